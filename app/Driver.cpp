@@ -1,0 +1,134 @@
+// The headless player.
+#include "app/Driver.h"
+
+#include <cmath>
+
+#include "game/board/LevelManager.h"
+#include "game/flow/Managers.h"
+#include "game/input/CharacterManager.h"
+#include "game/play/ShoeManager.h"
+#include "game/shoes/Shoes.h"
+
+namespace app {
+
+using engine::Vec2;
+using engine::Vec3;
+
+Driver::Driver(const Options& o) : engine_(std::make_unique<engine::Engine>(o.game.seed)), dt_(o.dt) {
+    auto prefs = std::make_unique<engine::MemoryPrefs>();
+    prefs->values = o.prefs;
+    engine_->prefs = std::move(prefs);
+    ok_ = BuildGame(*engine_, o.game, &error_);
+}
+
+void Driver::Step(int frames) {
+    for (int i = 0; i < frames; ++i) engine_->Step(dt_, pointer_);
+}
+
+void Driver::StepSeconds(float seconds) {
+    const double end = engine_->time + static_cast<double>(seconds) - 1e-6;
+    while (engine_->time < end) Step();
+}
+
+bool Driver::RunUntil(const std::function<bool()>& pred, float maxSeconds) {
+    const double end = engine_->time + static_cast<double>(maxSeconds);
+    while (!pred()) {
+        if (engine_->time >= end) return false;
+        Step();
+    }
+    return true;
+}
+
+void Driver::Press(Vec2 p) {
+    pointer_.down = true;
+    pointer_.pos = p;
+    Step();
+}
+
+void Driver::Move(Vec2 p) {
+    pointer_.pos = p;
+    Step();
+}
+
+void Driver::Release(Vec2 p) {
+    pointer_.down = false;
+    pointer_.pos = p;
+    Step();
+}
+
+void Driver::Tap(Vec2 p) {
+    Press(p);
+    Release(p);
+}
+
+Vec2 Driver::CellPoint(int index) const {
+    const auto* lm = game::Managers::levelManager;
+    const Vec3 c = lm ? lm->CellCenter(index) : Vec3{};
+    const Vec3 s = engine_->WorldToScreenPoint(c);
+    return {s.x, s.y};
+}
+
+Vec2 Driver::DockPoint(int slot) const {
+    const auto& slots = game::Managers::shoeManager->shoesDockSlots;
+    if (slot < 0 || slot >= static_cast<int>(slots.size())) return {};
+    // Aim at the middle of the shoe standing there, not the floor under it.
+    const Vec3 s = engine_->WorldToScreenPoint(slots[static_cast<size_t>(slot)]->Position() + Vec3{0, 0.35f, 0});
+    return {s.x, s.y};
+}
+
+bool Driver::ControlPoint(const std::string& name, Vec2& out) const {
+    engine::GameObject* c = FindControl(engine_->scene, name);
+    if (!c || !c->ActiveInHierarchy()) return false;
+    const auto r = engine::ui::ScreenRect(*c, static_cast<float>(engine_->screenWidth),
+                                          static_cast<float>(engine_->screenHeight));
+    out = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    return true;
+}
+
+bool Driver::PressButton(const std::string& name) {
+    Vec2 p;
+    if (!ControlPoint(name, p)) return false;
+    Tap(p);
+    return true;
+}
+
+bool Driver::DragTo(Vec2 from, int targetCell, int maxFrames) {
+    Press(from);
+    game::Shoes* carried = game::CharacterManager::selectingShoes;
+    if (!carried) {
+        Release(from);
+        return false;
+    }
+    const Vec2 goal = CellPoint(targetCell);
+    Vec2 finger = from;
+    int settled = 0;
+    for (int f = 0; f < maxFrames && game::CharacterManager::selectingShoes; ++f) {
+        // Where the carried shoe is seen on screen (the cell behind it from the camera).
+        const Vec3 s = engine_->WorldToScreenPoint(carried->gameObject->Position());
+        const Vec2 err{goal.x - s.x, goal.y - s.y};
+        const float dist = std::sqrt(err.x * err.x + err.y * err.y);
+        if (dist < 3.0f) {
+            if (++settled >= 3) break;
+        } else {
+            settled = 0;
+        }
+        // A finger covers the way in a few frames, as a hand would, without jumps.
+        const float maxStep = 60.0f;
+        Vec2 stepv = err * 0.5f;
+        const float len = std::sqrt(stepv.x * stepv.x + stepv.y * stepv.y);
+        if (len > maxStep) stepv = stepv * (maxStep / len);
+        finger = finger + stepv;
+        Move(finger);
+    }
+    Release(finger);
+    return true;
+}
+
+engine::RecordingAudio& Driver::Audio() const { return static_cast<engine::RecordingAudio&>(*engine_->audio); }
+engine::RecordingHaptics& Driver::Haptics() const { return static_cast<engine::RecordingHaptics&>(*engine_->haptics); }
+engine::RecordingAnalytics& Driver::Analytics() const {
+    return static_cast<engine::RecordingAnalytics&>(*engine_->analytics);
+}
+engine::MemoryPrefs& Driver::Prefs() const { return static_cast<engine::MemoryPrefs&>(*engine_->prefs); }
+
+}  // namespace app

@@ -1,0 +1,41 @@
+// The colours of the game in one place: lace/shoe/box colours by colour id, and the scene's
+// surfaces. The first six lace colours stay apart for the common colour blindnesses (after the
+// Okabe-Ito set, brightened).
+#pragma once
+
+#include <array>
+
+#include "engine/Math.h"
+
+namespace app::palette {
+
+using engine::Color;
+
+inline constexpr int kColorCount = 9;
+inline constexpr std::array<Color, kColorCount> kLace = {
+    Color::FromBytes(247, 160, 28),   // 0 orange
+    Color::FromBytes(92, 186, 240),   // 1 sky blue
+    Color::FromBytes(24, 170, 122),   // 2 green
+    Color::FromBytes(246, 222, 62),   // 3 yellow
+    Color::FromBytes(30, 104, 200),   // 4 deep blue
+    Color::FromBytes(226, 88, 34),    // 5 vermilion
+    Color::FromBytes(212, 122, 182),  // 6 pink-purple
+    Color::FromBytes(152, 98, 58),    // 7 brown
+    Color::FromBytes(32, 162, 172),   // 8 teal
+};
+
+inline constexpr Color kTile = Color::FromBytes(250, 246, 238);
+inline constexpr Color kTileDisabled = Color::FromBytes(196, 188, 178);
+inline constexpr Color kTileForSale = Color::FromBytes(140, 212, 150);
+inline constexpr Color kTileLocked = Color::FromBytes(168, 182, 198);
+inline constexpr Color kShoeGray = Color::FromBytes(222, 222, 226);
+inline constexpr Color kShoeGrayFinished = Color::FromBytes(245, 245, 245);
+inline constexpr Color kBackgroundTop = Color::FromBytes(255, 236, 214);
+inline constexpr Color kBackgroundBottom = Color::FromBytes(246, 200, 170);
+inline constexpr Color kAccent = Color::FromBytes(255, 122, 89);
+inline constexpr Color kInk = Color::FromBytes(74, 52, 46);
+inline constexpr Color kPanel = Color::FromBytes(255, 250, 243);
+inline constexpr Color kGreenButton = Color::FromBytes(78, 192, 114);
+inline constexpr Color kOrangeButton = Color::FromBytes(246, 142, 62);
+
+}  // namespace app::palette

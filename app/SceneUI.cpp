@@ -1,0 +1,298 @@
+// The user interface: top bar (settings, level, coins, progress), booster bar, dock cover,
+// settings menu, popups, the play/next button with its badges, the win panel, the logo, the
+// level-select field, the corner areas and the black screen. Laid out in reference units of a
+// 1080 x 1920 portrait screen, each element anchored to the edge it sits against.
+#include <string>
+
+#include "app/Palette.h"
+#include "app/SceneParts.h"
+#include "game/board/LevelManager.h"
+#include "game/flow/SceneManager.h"
+#include "game/flow/SoundManager.h"
+#include "game/input/CharacterManager.h"
+
+namespace app {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+struct UIBuilder {
+    engine::Scene& s;
+    game::SceneManager* sm;
+
+    GameObject* Node(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, int order = 0) {
+        GameObject* o = s.Create(name, parent);
+        auto* rt = o->Add<engine::RectTransform>();
+        rt->anchor = anchor;
+        rt->pos = pos;
+        rt->size = size;
+        rt->order = order;
+        return o;
+    }
+    GameObject* Stretch(GameObject* parent, const std::string& name, int order = 0) {
+        GameObject* o = Node(parent, name, {0.5f, 0.5f}, {0, 0}, {0, 0}, order);
+        auto* rt = o->Get<engine::RectTransform>();
+        rt->stretch = true;
+        return o;
+    }
+    engine::Panel* Panel(GameObject* o, float alpha, bool active) {
+        auto* p = o->Add<engine::Panel>();
+        p->alpha = alpha;
+        o->SetActive(active);
+        return p;
+    }
+    engine::Image* Img(GameObject* o, const std::string& sprite, Color c, float radius = 0.25f) {
+        auto* i = o->Add<engine::Image>();
+        i->sprite = sprite;
+        i->color = c;
+        i->cornerRadius = radius;
+        return i;
+    }
+    engine::Text* Label(GameObject* parent, const std::string& name, const std::string& text, float size, Vec2 anchor,
+                        Vec2 pos, Vec2 box, Color c = palette::kInk, engine::TextAlign align = engine::TextAlign::Center) {
+        GameObject* o = Node(parent, name, anchor, pos, box);
+        auto* t = o->Add<engine::Text>();
+        t->text = text;
+        t->fontSize = size;
+        t->color = c;
+        t->align = align;
+        return t;
+    }
+    // A button whose tap pulses it and clicks (AnimateButton), then runs the action.
+    GameObject* Btn(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 anchor, Vec2 pos,
+                    Vec2 size, Color c, std::function<void()> action, bool pulse = true) {
+        GameObject* o = Node(parent, name, anchor, pos, size);
+        Img(o, sprite, c, sprite.empty() ? 0.35f : 0.5f);
+        auto* b = o->Add<engine::Button>();
+        game::SceneManager* sceneManager = sm;
+        b->onClick = [sceneManager, action, pulse] {
+            if (pulse) sceneManager->AnimateButton();
+            if (action) action();
+        };
+        return o;
+    }
+};
+
+// Shows the "content" child of a menu exactly while its animator's state is "Appear", so the
+// settings menu's buttons take presses only while the menu is open.
+class MenuVisibility : public engine::ComponentT<MenuVisibility> {
+public:
+    engine::Animator* anim = nullptr;
+    GameObject* content = nullptr;
+    [[nodiscard]] bool WantsUpdate() const override { return true; }
+    void Update() override {
+        if (anim && content) content->SetActive(anim->state == "Appear");
+    }
+};
+
+}  // namespace
+
+void BuildUI(engine::Engine& e, SceneRefs& r) {
+    UIBuilder u{e.scene, r.sceneManager};
+    auto* sm = r.sceneManager;
+    auto* lm = r.levelManager;
+    auto* snd = r.soundManager;
+    auto* cm = r.characterManager;
+    namespace pal = palette;
+    const Color white{1, 1, 1, 1};
+
+    GameObject* canvas = u.Stretch(nullptr, "canvas", 10);
+
+    // Corner areas of the level-select code (drawn first, so any control above them wins).
+    const float kCorner = 110;
+    u.Btn(canvas, "cornerTL", "", {0, 1}, {kCorner / 2, -kCorner / 2}, {kCorner, kCorner}, Color(0, 0, 0, 0),
+          [lm] { lm->TL(); }, false)->Get<engine::Button>()->invisibleHit = true;
+    u.Btn(canvas, "cornerTR", "", {1, 1}, {-kCorner / 2, -kCorner / 2}, {kCorner, kCorner}, Color(0, 0, 0, 0),
+          [lm] { lm->TR(); }, false)->Get<engine::Button>()->invisibleHit = true;
+    u.Btn(canvas, "cornerBR", "", {1, 0}, {-kCorner / 2, kCorner / 2}, {kCorner, kCorner}, Color(0, 0, 0, 0),
+          [lm] { lm->BR(); }, false)->Get<engine::Button>()->invisibleHit = true;
+    u.Btn(canvas, "cornerBL", "", {0, 0}, {kCorner / 2, kCorner / 2}, {kCorner, kCorner}, Color(0, 0, 0, 0),
+          [lm] { lm->BL(); }, false)->Get<engine::Button>()->invisibleHit = true;
+
+    // --- Top bar -------------------------------------------------------------------------------
+    GameObject* settingsModule = u.Node(canvas, "settingsModule", {0, 1}, {120, -130}, {150, 150}, 1);
+    sm->settingsCanvasGroup = u.Panel(settingsModule, 0, false);
+    u.Btn(settingsModule, "btnSettings", "gear", {0.5f, 0.5f}, {0, 0}, {130, 130}, pal::kPanel, [lm] { lm->ToggleSettings(); });
+
+    lm->levelText = u.Label(canvas, "levelText", "", 70, {0.5f, 1}, {0, -130}, {560, 100});
+
+    GameObject* coinModule = u.Node(canvas, "coinModule", {1, 1}, {-180, -130}, {280, 110}, 1);
+    sm->coinModuleCanvasGroup = u.Panel(coinModule, 0, false);
+    u.Img(coinModule, "", pal::kPanel, 0.5f);
+    GameObject* coinIcon = u.Node(coinModule, "coinIcon", {0, 0.5f}, {55, 0}, {90, 90});
+    u.Img(coinIcon, "coin", white);
+    lm->coinText = u.Label(coinModule, "coinText", "0", 56, {0.5f, 0.5f}, {30, 0}, {180, 90});
+    lm->coinAnim = coinModule->Add<engine::Animator>();
+    lm->notEnoughCoinWarningAnim = u.Node(coinModule, "coinWarning", {0.5f, 0.5f}, {0, 0}, {280, 110})->Add<engine::Animator>();
+    lm->coinAttractorMin = e.scene.Create("coinAttractorMin");
+    lm->coinAttractorMin->localPosition = {3.0f, 6.0f, 8.0f};
+    lm->coinAttractorMax = e.scene.Create("coinAttractorMax");
+    lm->coinAttractorMax->localPosition = {4.0f, 6.0f, 8.0f};
+    lm->coinAttractor = e.scene.Create("coinAttractor");
+
+    GameObject* progress = u.Node(canvas, "progressModule", {0.5f, 1}, {0, -240}, {620, 64}, 1);
+    lm->progressModuleAnim = progress->Add<engine::Animator>();
+    GameObject* barBack = u.Node(progress, "progressBack", {0.5f, 0.5f}, {-50, 0}, {460, 40});
+    u.Img(barBack, "bar", Color::FromBytes(236, 214, 196), 0.5f);
+    GameObject* bar = u.Node(barBack, "progressBar", {0, 0.5f}, {0, 0}, {460, 40});
+    bar->Get<engine::RectTransform>()->pivot = {0, 0.5f};
+    bar->localScale = {0, 1, 1};
+    u.Img(bar, "bar", pal::kGreenButton, 0.5f);
+    lm->progressBarTransform = bar;
+    GameObject* goal = u.Node(progress, "goal", {1, 0.5f}, {-70, 0}, {140, 64});
+    lm->goalAnim = goal->Add<engine::Animator>();
+    lm->progressText = u.Label(goal, "progressText", "", 44, {0.5f, 0.5f}, {0, 0}, {140, 64});
+
+    // --- Booster bar -----------------------------------------------------------------------------
+    GameObject* boosters = u.Node(canvas, "boosterBar", {0.5f, 0}, {0, 190}, {900, 260}, 1);
+    sm->boosterCanvasGroup = u.Panel(boosters, 0, false);
+    lm->booserWarningAnim = boosters->Add<engine::Animator>();
+    const char* icons[3] = {"hammer", "swap", "shuffle"};
+    for (int i = 0; i < 3; ++i) {
+        const float x = (static_cast<float>(i) - 1) * 290;
+        auto action = i == 2 ? std::function<void()>([lm] { lm->Shuffle(); }) : std::function<void()>([lm] { lm->ActivateBooster(); });
+        GameObject* b = u.Btn(boosters, std::to_string(i), "circle", {0.5f, 0.5f}, {x, 30}, {180, 180}, pal::kPanel, action);
+        lm->boosterAnims.push_back(b->Add<engine::Animator>());
+        GameObject* icon = u.Node(b, "icon", {0.5f, 0.5f}, {0, 0}, {120, 120});
+        u.Img(icon, icons[i], white);
+        lm->boosterIconAnims.push_back(icon->Add<engine::Animator>());
+        GameObject* countBadge = u.Node(b, "countBadge", {1, 1}, {-20, -20}, {70, 70});
+        u.Img(countBadge, "badge", pal::kAccent, 0.5f);
+        lm->boosterCountTexts.push_back(u.Label(countBadge, "count", "0", 40, {0.5f, 0.5f}, {0, 0}, {70, 70}, white));
+        GameObject* priceBadge = u.Node(b, "priceBadge", {0.5f, 0}, {0, 10}, {150, 56});
+        u.Img(priceBadge, "", pal::kGreenButton, 0.5f);
+        lm->boosterPriceTexts.push_back(u.Label(priceBadge, "price", "", 36, {0.5f, 0.5f}, {0, 0}, {150, 56}, white));
+        lm->btnBoosterCaptions.push_back(u.Label(boosters, "caption" + std::to_string(i), "", 38, {0.5f, 0.5f},
+                                                 {x, -100}, {280, 56}));
+    }
+    lm->boosterInfoText = u.Label(canvas, "boosterInfoText", "", 46, {0.5f, 0}, {0, 430}, {1000, 80});
+
+    GameObject* cancel = u.Node(canvas, "cancelBooster", {0.5f, 0}, {0, 640}, {420, 120}, 2);
+    sm->btnDeactivateBoosterCanvasGroup = u.Panel(cancel, 0, false);
+    u.Btn(cancel, "btnCancelBooster", "", {0.5f, 0.5f}, {0, 0}, {380, 110}, pal::kOrangeButton,
+          [lm] { lm->DeactivateBooster(true); });
+    u.Label(cancel->Child(0), "label", "CANCEL", 48, {0.5f, 0.5f}, {0, 0}, {380, 110}, white);
+
+    GameObject* dockCover = u.Node(canvas, "dockCover", {0.5f, 0}, {0, 560}, {1080, 300}, 0);
+    lm->dockShoesCoverCanvasGroup = u.Panel(dockCover, 0, false);
+    u.Img(dockCover, "", Color(1, 1, 1, 0.55f), 0.1f);
+
+    // --- Settings menu (opened by the gear) ------------------------------------------------------
+    GameObject* menu = u.Node(canvas, "settingsMenu", {0, 1}, {120, -470}, {170, 520}, 3);
+    lm->settingsAnim = menu->Add<engine::Animator>();
+    GameObject* content = u.Node(menu, "content", {0.5f, 0.5f}, {0, 0}, {170, 520});
+    content->SetActive(false);
+    auto* vis = menu->Add<MenuVisibility>();
+    vis->anim = lm->settingsAnim;
+    vis->content = content;
+    u.Img(content, "", pal::kPanel, 0.3f);
+    u.Btn(content, "btnRestart", "restart", {0.5f, 1}, {0, -80}, {130, 130}, pal::kOrangeButton, [lm] { lm->ShowRestartPopup(); });
+    GameObject* soundBtn = u.Btn(content, "btnSound", "sound", {0.5f, 1}, {0, -210}, {130, 130}, pal::kGreenButton,
+                                 [snd] { snd->ToggleSound(); }, false);
+    snd->soundBtnImg = soundBtn->Get<engine::Image>();
+    snd->btnSoundAnim = soundBtn->Add<engine::Animator>();
+    snd->noSoundSymbol = u.Node(soundBtn, "noSound", {0.5f, 0.5f}, {0, 0}, {130, 130});
+    u.Img(snd->noSoundSymbol, "cross", white);
+    GameObject* hapticBtn = u.Btn(content, "btnHaptic", "haptic", {0.5f, 1}, {0, -340}, {130, 130}, pal::kGreenButton,
+                                  [sm] { sm->ToggleHaptic(); }, false);
+    sm->hapticBtnImg = hapticBtn->Get<engine::Image>();
+    sm->btnHapticAnim = hapticBtn->Add<engine::Animator>();
+    sm->noHapticSymbol = u.Node(hapticBtn, "noHaptic", {0.5f, 0.5f}, {0, 0}, {130, 130});
+    u.Img(sm->noHapticSymbol, "cross", white);
+    GameObject* cbBtn = u.Btn(content, "btnColorBlind", "colorblind", {0.5f, 1}, {0, -470}, {130, 130}, pal::kGreenButton,
+                              [&e] {
+                                  auto& p = *e.prefs;
+                                  p.SetInt("ColorBlind", p.GetInt("ColorBlind") == 1 ? 0 : 1);
+                                  p.Save();
+                                  if (e.onPrefsWritten) e.onPrefsWritten();
+                              });
+    (void)cbBtn;
+
+    // --- Play / next button with the badges and the win panel ------------------------------------
+    GameObject* finishModule = u.Node(canvas, "finishModule", {0.5f, 0.5f}, {0, 260}, {700, 300}, 4);
+    lm->finishModuleAnim = finishModule->Add<engine::Animator>();
+    u.Label(finishModule, "wellDone", "WELL DONE!", 96, {0.5f, 0.5f}, {0, 80}, {700, 120}, pal::kAccent);
+    GameObject* reward = u.Node(finishModule, "reward", {0.5f, 0.5f}, {0, -60}, {320, 110});
+    u.Img(reward, "", pal::kPanel, 0.5f);
+    u.Img(u.Node(reward, "coinIcon", {0, 0.5f}, {60, 0}, {90, 90}), "coin", white);
+    lm->finishModuleCoinText = u.Label(reward, "finishModuleCoinText", "", 60, {0.5f, 0.5f}, {40, 0}, {200, 100});
+
+    GameObject* btns = u.Node(canvas, "btnsPanel", {0.5f, 0}, {0, 420}, {1080, 400}, 5);
+    sm->btnsCanvanGroup = u.Panel(btns, 0, false);
+    GameObject* play = u.Btn(btns, "btnPlay", "", {0.5f, 0.5f}, {0, 0}, {560, 150}, pal::kGreenButton,
+                             [sm] { sm->LoadScene(); });
+    sm->btnPlayObj = play;
+    lm->btnPlayImg = play->Get<engine::Image>();
+    lm->btnPlayText = u.Label(play, "btnPlayText", "NEXT LEVEL", 64, {0.5f, 0.5f}, {0, 0}, {560, 150}, white);
+    GameObject* winBadge = u.Node(canvas, "winBadge", {0.5f, 0.5f}, {0, 520}, {300, 300}, 4);
+    u.Img(winBadge, "star", Color::FromBytes(255, 206, 64));
+    lm->winningBadgeAnim = winBadge->Add<engine::Animator>();
+    GameObject* loseBadge = u.Node(canvas, "loseBadge", {0.5f, 0.5f}, {0, 380}, {760, 200}, 4);
+    u.Label(loseBadge, "outOfSpace", "OUT OF SPACE", 96, {0.5f, 0.5f}, {0, 0}, {760, 160}, pal::kAccent);
+    lm->losingBadgeAnim = loseBadge->Add<engine::Animator>();
+
+    // --- Popups ------------------------------------------------------------------------------------
+    GameObject* restartPopup = u.Stretch(canvas, "restartPopup", 6);
+    sm->popupRestartCanvasGroup = u.Panel(restartPopup, 0, false);
+    sm->popupRestartCanvasGroup->modal = true;
+    u.Img(restartPopup, "", Color(0.2f, 0.12f, 0.1f, 0.45f), 0);
+    GameObject* rbox = u.Node(restartPopup, "box", {0.5f, 0.5f}, {0, 0}, {820, 520});
+    u.Img(rbox, "", pal::kPanel, 0.12f);
+    u.Label(rbox, "title", "RESTART LEVEL?", 72, {0.5f, 1}, {0, -110}, {760, 110});
+    u.Label(rbox, "info", "YOUR PROGRESS ON THIS LEVEL WILL BE LOST", 34, {0.5f, 1}, {0, -210}, {760, 80});
+    GameObject* yes = u.Btn(rbox, "btnConfirmRestart", "", {0.5f, 0}, {-190, 110}, {330, 130}, pal::kOrangeButton,
+                            [lm] { lm->Restart(); });
+    u.Label(yes, "label", "RESTART", 50, {0.5f, 0.5f}, {0, 0}, {330, 130}, white);
+    GameObject* no = u.Btn(rbox, "btnCancelRestart", "", {0.5f, 0}, {190, 110}, {330, 130}, pal::kGreenButton,
+                           [lm] { lm->HideRestartPopup(); });
+    u.Label(no, "label", "KEEP PLAYING", 40, {0.5f, 0.5f}, {0, 0}, {330, 130}, white);
+
+    GameObject* unlockPopup = u.Stretch(canvas, "unlockPopup", 7);
+    sm->unlockBoosterCanvasGroup = u.Panel(unlockPopup, 0, false);
+    sm->unlockBoosterCanvasGroup->modal = true;
+    u.Img(unlockPopup, "", Color(0.2f, 0.12f, 0.1f, 0.45f), 0);
+    GameObject* ubox = u.Node(unlockPopup, "box", {0.5f, 0.5f}, {0, 0}, {820, 720});
+    u.Img(ubox, "", pal::kPanel, 0.12f);
+    u.Label(ubox, "title", "NEW BOOSTER!", 76, {0.5f, 1}, {0, -100}, {760, 110}, pal::kAccent);
+    lm->unlockBoosterIcon = u.Img(u.Node(ubox, "icon", {0.5f, 0.5f}, {0, 60}, {220, 220}), "hammer", white);
+    lm->unlockBoosterInfoText = u.Label(ubox, "info", "", 38, {0.5f, 0.5f}, {0, -120}, {760, 120});
+    GameObject* ok = u.Btn(ubox, "btnCloseUnlock", "", {0.5f, 0}, {0, 100}, {360, 130}, pal::kGreenButton,
+                           [lm] { lm->HideUnlockBooster(); });
+    u.Label(ok, "label", "GOT IT", 52, {0.5f, 0.5f}, {0, 0}, {360, 130}, white);
+    lm->boosterIconSprites = {"hammer", "swap", "shuffle"};
+
+    // --- Level select (developer) ------------------------------------------------------------------
+    GameObject* cheat = u.Node(canvas, "cheatPanel", {0.5f, 0.5f}, {0, 0}, {700, 200}, 8);
+    lm->cheatCanvasGroup = u.Panel(cheat, 0, true);
+    GameObject* fieldParent = u.Node(cheat, "inputFieldParent", {0.5f, 0.5f}, {0, 0}, {600, 140});
+    fieldParent->SetActive(false);
+    GameObject* field = u.Node(fieldParent, "inputField", {0.5f, 0.5f}, {0, 0}, {600, 140});
+    u.Img(field, "", white, 0.2f);
+    lm->inputField = field->Add<engine::InputField>();
+    lm->inputField->maxLength = 12;
+
+    // --- Logo, frame counter, black screen ----------------------------------------------------------
+    GameObject* logo = u.Stretch(canvas, "logo", 20);
+    sm->logoCanvasGroup = u.Panel(logo, 1, true);
+    u.Img(logo, "", pal::kBackgroundTop, 0);
+    u.Img(u.Node(logo, "mark", {0.5f, 0.5f}, {0, 160}, {360, 360}), "logo", white);
+    u.Label(logo, "title", "EYELET", 150, {0.5f, 0.5f}, {0, -120}, {900, 200}, pal::kAccent);
+    sm->fpsText = u.Label(canvas, "fpsText", "", 32, {0, 0}, {120, 40}, {200, 50}, pal::kInk, engine::TextAlign::Left);
+
+    GameObject* black = u.Stretch(canvas, "blackScreen", 30);
+    cm->blackScreenCanvasGroup = u.Panel(black, 1, true);
+    u.Img(black, "", Color(0.05f, 0.03f, 0.03f, 1), 0);
+}
+
+engine::GameObject* FindControl(const engine::Scene& scene, const std::string& name) {
+    for (const auto& o : scene.Objects()) {
+        if (o->Destroyed() || o->name != name) continue;
+        if (o->Get<engine::Button>() || o->Get<engine::InputField>()) return o.get();
+    }
+    return nullptr;
+}
+
+}  // namespace app

@@ -1,0 +1,147 @@
+// The frame loop, pointer reading and camera projections.
+#include "engine/Engine.h"
+
+#include <cassert>
+
+namespace engine {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine::Engine(uint64_t seed) : scene(scheduler), random(seed) {
+    previous_ = gCurrent;
+    gCurrent = this;
+    SetCurrentScheduler(&scheduler);
+    audio = std::make_unique<RecordingAudio>();
+    haptics = std::make_unique<RecordingHaptics>();
+    analytics = std::make_unique<RecordingAnalytics>();
+    review = std::make_unique<RecordingReview>();
+    prefs = std::make_unique<MemoryPrefs>();
+}
+
+Engine::~Engine() {
+    scheduler.StopEverything();
+    gCurrent = previous_;
+    SetCurrentScheduler(previous_ ? &previous_->scheduler : nullptr);
+}
+
+Engine& Engine::Current() {
+    assert(gCurrent);
+    return *gCurrent;
+}
+
+bool Engine::HasCurrent() { return gCurrent != nullptr; }
+
+void Engine::ReadPointer(const PointerState& p) {
+    const bool wasDown = wasDown_;
+    wasDown_ = p.down;
+    Input in;
+    in.position = p.pos;
+    in.pressed = p.down && !wasDown;
+    in.held = p.down && wasDown;
+    in.released = !p.down && wasDown;
+    in.captured = input.captured;
+    const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    if (in.pressed) {
+        selectedObject = ui::HitTest(scene, p.pos, w, h);
+        in.captured = selectedObject != nullptr;
+        if (selectedObject) {
+            if (auto* f = selectedObject->Get<InputField>()) {
+                if (focusedField) focusedField->focused = false;
+                focusedField = f;
+                f->focused = true;
+            }
+        }
+    }
+    if (in.captured) {
+        // The press belongs to a control: the game sees nothing of it.
+        if (in.released) {
+            GameObject* sel = selectedObject;
+            in.captured = false;
+            if (sel && sel->ActiveInHierarchy()) {
+                auto* b = sel->Get<Button>();
+                if (b && b->enabled && b->onClick && ui::ScreenRect(*sel, w, h).Contains(p.pos)) b->onClick();
+            }
+        }
+        in.pressed = in.held = in.released = false;
+    }
+    input = in;
+}
+
+void Engine::AdvanceEffects(float dt) {
+    for (const auto& o : scene.Objects()) {
+        if (o->Destroyed()) continue;
+        for (const auto& c : o->Components()) {
+            Component* comp = c.get();
+            if (auto* a = dynamic_cast<Animator*>(comp)) {
+                a->stateTime += dt;
+            } else if (auto* pe = dynamic_cast<ParticleEffect*>(comp)) {
+                if (pe->playing) {
+                    pe->time += dt;
+                    if (pe->time >= pe->duration) pe->playing = false;
+                }
+            } else if (auto* t = dynamic_cast<Trail*>(comp)) {
+                for (auto& pt : t->points) pt.age += dt;
+                std::erase_if(t->points, [&](const Trail::Point& pt) { return pt.age > t->time; });
+                if (t->emitting && o->ActiveInHierarchy()) t->points.push_back({o->Position(), 0});
+            }
+        }
+    }
+}
+
+void Engine::Step(float dt, const PointerState& pointer) {
+    gCurrent = this;
+    SetCurrentScheduler(&scheduler);
+    ReadPointer(pointer);
+    if (paused) dt = 0;
+    deltaTime = dt;
+    time += static_cast<double>(dt);
+    ++frameCount;
+    scheduler.frame = frameCount;
+    scheduler.time = time;
+    scene.UpdateComponents();
+    scheduler.ResumeDue(frameCount, time);
+    AdvanceEffects(dt);
+    if (renderer) renderer->Draw(*this);
+    scene.Collect();
+}
+
+void Engine::TypeText(const std::string& text) {
+    InputField* f = focusedField;
+    if (!f) {
+        for (auto* cand : scene.FindAll<InputField>())
+            if (cand->gameObject->ActiveInHierarchy()) { f = cand; break; }
+    }
+    if (!f) return;
+    for (char ch : text) {
+        if (ch == '\b') {
+            if (!f->text.empty()) f->text.pop_back();
+        } else if (f->text.size() < f->maxLength) {
+            f->text.push_back(ch);
+        }
+    }
+}
+
+Ray Engine::ScreenPointToRay(Vec2 s) const {
+    if (!mainCamera) return {};
+    const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    const Mat4 vp = mainCamera->ProjectionMatrix(w, h) * mainCamera->ViewMatrix();
+    const Mat4 inv = vp.Inverse();
+    const float nx = 2.0f * s.x / w - 1.0f;
+    const float ny = 1.0f - 2.0f * s.y / h;
+    const Vec3 nearP = inv.Project({nx, ny, -1});
+    const Vec3 farP = inv.Project({nx, ny, 1});
+    const Vec3 origin = mainCamera->gameObject->Position();
+    return {origin, (farP - nearP).Normalized()};
+}
+
+Vec3 Engine::WorldToScreenPoint(Vec3 p) const {
+    if (!mainCamera) return {};
+    const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    const Vec3 view = mainCamera->ViewMatrix().MultiplyPoint(p);
+    const Vec3 ndc = mainCamera->ProjectionMatrix(w, h).Project(view);
+    return {(ndc.x + 1) * 0.5f * w, (1 - ndc.y) * 0.5f * h, view.z};
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+// The engine: one scene, its scheduler, frame time, pointer input, screen size, the random
+// source and the services. One engine is current at a time (the game reads time, input and
+// services through it, as scene code reads the engine's static clocks elsewhere).
+//
+// Frame order (Step): pointer state -> dt -> Update of every enabled component on an active
+// object -> resume timed sequences that are due -> advance animators, particles and trails ->
+// draw (scene, full-screen effects, user interface) -> free destroyed objects.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Components.h"
+#include "engine/Physics.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Sequence.h"
+#include "engine/Services.h"
+#include "engine/Spline.h"
+#include "engine/UI.h"
+
+namespace engine {
+
+struct PointerState {
+    bool down = false;  // is down this frame
+    Vec2 pos;           // screen pixels, origin top left
+};
+
+struct Input {
+    bool pressed = false;   // went down this frame
+    bool held = false;      // is down (and was down last frame)
+    bool released = false;  // came up this frame
+    Vec2 position;
+    // A press taken by a user-interface control: the game does not see it until release.
+    bool captured = false;
+};
+
+class IRenderer {
+public:
+    virtual ~IRenderer() = default;
+    virtual void Draw(class Engine& engine) = 0;
+};
+
+class Engine {
+public:
+    explicit Engine(uint64_t seed = 1);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    Scheduler scheduler;
+    Scene scene;
+    Random random;
+
+    // Time.
+    float deltaTime = 1.0f / 60.0f;
+    double time = 0;  // game time: the sum of the frame times so far
+    int64_t frameCount = 0;
+    int targetFrameRate = 60;
+    bool paused = false;
+
+    // Screen.
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+
+    Input input;
+    Camera* mainCamera = nullptr;
+
+    // Services. The null ones record what they were asked.
+    std::unique_ptr<IAudio> audio;
+    std::unique_ptr<IHaptics> haptics;
+    std::unique_ptr<IAnalytics> analytics;
+    std::unique_ptr<IReview> review;
+    std::unique_ptr<IPrefs> prefs;
+    std::unique_ptr<IRenderer> renderer;
+
+    // The UI object that took the current press (the "selected" button), if any.
+    GameObject* selectedObject = nullptr;
+    // The text field that receives typed text.
+    InputField* focusedField = nullptr;
+
+    // Runs one frame with the given frame time and pointer.
+    void Step(float dt, const PointerState& pointer);
+    // Typed text goes to the focused field.
+    void TypeText(const std::string& text);
+
+    // A ray from the main camera through a screen point.
+    [[nodiscard]] Ray ScreenPointToRay(Vec2 screen) const;
+    // A world point's screen position (pixels, origin top left); z is the distance along the view.
+    [[nodiscard]] Vec3 WorldToScreenPoint(Vec3 world) const;
+
+    // Called when a preference is written, so web saves can be flushed at once.
+    std::function<void()> onPrefsWritten;
+
+private:
+    void ReadPointer(const PointerState& p);
+    void AdvanceEffects(float dt);
+    bool wasDown_ = false;
+    Engine* previous_ = nullptr;
+};
+
+// Shorthands for scene code.
+inline float DeltaTime() { return Engine::Current().deltaTime; }
+inline Random& Rng() { return Engine::Current().random; }
+
+}  // namespace engine

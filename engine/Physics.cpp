@@ -1,0 +1,69 @@
+// Ray casts against oriented box colliders.
+#include "engine/Physics.h"
+
+#include <map>
+
+namespace engine::physics {
+
+int NameToLayer(const std::string& name) {
+    static const std::map<std::string, int> layers = {
+        {"Default", 0}, {"UI", 5}, {"Shoes", 8}, {"Drag", 9}, {"Board", 10}};
+    auto it = layers.find(name);
+    return it == layers.end() ? -1 : it->second;
+}
+
+// Slab test in the collider's local space, with the hit distance measured in world units.
+bool Raycast(const Collider& c, const Ray& ray, RaycastHit& hit, float maxDistance) {
+    if (!c.enabled || !c.gameObject->ActiveInHierarchy()) return false;
+    if (ray.direction.SqrLength() < 1e-12f) return false;
+    const Mat4 toLocal = c.gameObject->LocalToWorld().Inverse();
+    const Vec3 o = toLocal.MultiplyPoint(ray.origin);
+    const Vec3 d = toLocal.MultiplyVector(ray.direction);
+    const Vec3 lo = c.center - c.size * 0.5f, hi = c.center + c.size * 0.5f;
+    float tmin = -1e30f, tmax = 1e30f;
+    const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z};
+    const float los[3] = {lo.x, lo.y, lo.z}, his[3] = {hi.x, hi.y, hi.z};
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(ds[i]) < 1e-12f) {
+            if (os[i] < los[i] || os[i] > his[i]) return false;
+            continue;
+        }
+        float t1 = (los[i] - os[i]) / ds[i], t2 = (his[i] - os[i]) / ds[i];
+        if (t1 > t2) std::swap(t1, t2);
+        tmin = std::max(tmin, t1);
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return false;
+    }
+    float t = tmin >= 0 ? tmin : tmax;  // from inside the box, the exit point
+    if (t < 0) return false;
+    const Vec3 localHit = o + d * t;
+    const Vec3 worldHit = c.gameObject->LocalToWorld().MultiplyPoint(localHit);
+    const float dist = Distance(worldHit, ray.origin);
+    if (dist > maxDistance) return false;
+    hit.point = worldHit;
+    hit.distance = dist;
+    hit.collider = const_cast<Collider*>(&c);
+    return true;
+}
+
+bool Raycast(const Scene& scene, const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+    bool any = false;
+    RaycastHit best;
+    best.distance = 1e30f;
+    for (const auto& o : scene.Objects()) {
+        if (o->Destroyed() || !(layerMask & (1 << o->layer))) continue;
+        for (const auto& comp : o->Components()) {
+            auto* c = dynamic_cast<Collider*>(comp.get());
+            if (!c) continue;
+            RaycastHit h;
+            if (Raycast(*c, ray, h, maxDistance) && h.distance < best.distance) {
+                best = h;
+                any = true;
+            }
+        }
+    }
+    if (any) hit = best;
+    return any;
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,192 @@
+// Scene objects, components, cloning and the scene itself.
+#include "engine/Scene.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace engine {
+
+Component::~Component() = default;
+
+Scene& Component::GetScene() const { return gameObject->GetScene(); }
+
+SeqHandle Component::StartSequence(Seq seq) { return GetScene().scheduler.Start(this, std::move(seq)); }
+void Component::StopAllSequences() { GetScene().scheduler.StopAll(this); }
+void Component::StopSequence(SeqHandle h) { GetScene().scheduler.Stop(h); }
+bool Component::IsRunning(SeqHandle h) const { return GetScene().scheduler.IsRunning(h); }
+
+GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_(scene) {}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->active_ || o->destroyed_) return false;
+    return true;
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorld) {
+    if (parent == parent_) return;
+    const Vec3 wp = Position();
+    const Quat wr = Rotation();
+    const Vec3 ws = LossyScale();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorld) {
+        SetPosition(wp);
+        SetRotation(wr);
+        const Vec3 ps = parent_ ? parent_->LossyScale() : Vec3::One();
+        localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
+    }
+}
+
+GameObject* GameObject::FindChild(const std::string& n) const {
+    for (auto* c : children_) {
+        if (c->name == n && !c->destroyed_) return c;
+        if (auto* f = c->FindChild(n)) return f;
+    }
+    return nullptr;
+}
+
+Mat4 GameObject::LocalToWorld() const {
+    const Mat4 local = Mat4::TRS(localPosition, localRotation, localScale);
+    return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+Vec3 GameObject::Position() const { return parent_ ? parent_->LocalToWorld().MultiplyPoint(localPosition) : localPosition; }
+
+void GameObject::SetPosition(Vec3 world) {
+    localPosition = parent_ ? parent_->LocalToWorld().Inverse().MultiplyPoint(world) : world;
+}
+
+Quat GameObject::Rotation() const { return parent_ ? (parent_->Rotation() * localRotation).Normalized() : localRotation; }
+
+void GameObject::SetRotation(Quat world) {
+    localRotation = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world;
+}
+
+Vec3 GameObject::LossyScale() const {
+    const Vec3 ps = parent_ ? parent_->LossyScale() : Vec3::One();
+    return Scale(ps, localScale);
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
+    c->gameObject = this;
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    if (scene_->Started()) raw->Awake();
+    return raw;
+}
+
+Scene::Scene(Scheduler& s) : scheduler(s) {}
+
+Scene::~Scene() {
+    scheduler.StopEverything();
+}
+
+GameObject* Scene::Create(const std::string& name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(this, name));
+    GameObject* o = objects_.back().get();
+    o->id_ = nextId_++;
+    byId_[o->id_] = o;
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+    }
+    return o;
+}
+
+GameObject* Scene::Clone(const GameObject& original, GameObject* parent) {
+    CloneMap map;
+    std::vector<Component*> made;
+    // Copy the tree, keeping the local placement of the root.
+    std::function<GameObject*(const GameObject&, GameObject*)> copy = [&](const GameObject& src, GameObject* dstParent) {
+        GameObject* dst = Create(src.name, dstParent);
+        dst->layer = src.layer;
+        dst->active_ = src.active_;
+        dst->localPosition = src.localPosition;
+        dst->localRotation = src.localRotation;
+        dst->localScale = src.localScale;
+        map.map[&src] = dst;
+        for (const auto& c : src.components_) {
+            auto cc = c->Clone();
+            cc->gameObject = dst;
+            map.map[c.get()] = cc.get();
+            made.push_back(cc.get());
+            dst->components_.push_back(std::move(cc));
+        }
+        for (const auto* ch : src.children_)
+            if (!ch->destroyed_) copy(*ch, dst);
+        return dst;
+    };
+    GameObject* root = copy(original, parent);
+    root->active_ = true;
+    for (auto* c : made) c->RemapRefs(map);
+    if (started_)
+        for (auto* c : made) c->Awake();
+    return root;
+}
+
+void Scene::Destroy(GameObject* obj) {
+    if (!obj || obj->destroyed_) return;
+    std::function<void(GameObject*)> mark = [&](GameObject* o) {
+        o->destroyed_ = true;
+        byId_.erase(o->id_);
+        o->active_ = false;
+        for (auto& c : o->components_) scheduler.StopAll(c.get());
+        for (auto* ch : o->children_) mark(ch);
+    };
+    mark(obj);
+    if (obj->parent_) std::erase(obj->parent_->children_, obj);
+    obj->parent_ = nullptr;
+}
+
+void Scene::Collect() {
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+}
+
+GameObject* Scene::ById(uint64_t id) const {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
+}
+
+GameObject* Scene::Find(const std::string& name) const {
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && o->name == name) return o.get();
+    return nullptr;
+}
+
+Material* Scene::CreateMaterial(const std::string& name, Color color) {
+    materials_.push_back(std::make_unique<Material>());
+    materials_.back()->name = name;
+    materials_.back()->color = color;
+    return materials_.back().get();
+}
+
+Material* Scene::FindMaterial(const std::string& name) const {
+    for (const auto& m : materials_)
+        if (m->name == name) return m.get();
+    return nullptr;
+}
+
+void Scene::Start(const std::vector<Component*>& first) {
+    started_ = true;
+    std::vector<Component*> all;
+    for (const auto& o : objects_)
+        for (const auto& c : o->components_) all.push_back(c.get());
+    for (auto* c : first) c->Awake();
+    for (auto* c : all)
+        if (std::find(first.begin(), first.end(), c) == first.end()) c->Awake();
+}
+
+void Scene::UpdateComponents() {
+    std::vector<Component*> due;
+    for (const auto& o : objects_) {
+        if (!o->ActiveInHierarchy()) continue;
+        for (const auto& c : o->components_)
+            if (c->enabled && c->WantsUpdate()) due.push_back(c.get());
+    }
+    for (auto* c : due)
+        if (c->gameObject->ActiveInHierarchy() && c->enabled) c->Update();
+}
+
+}  // namespace engine

@@ -1,0 +1,217 @@
+// Scene objects, components and the scene that owns them.
+//
+// A GameObject has a name, an active flag, a parent and a transform. Components hang on objects;
+// they are created with the scene (Awake), may update once per frame, and own timed sequences.
+// Templates are ordinary (inactive) objects; Clone copies an object with its children and
+// components and points references inside the copied tree at the copies.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Sequence.h"
+
+namespace engine {
+
+class Scene;
+class GameObject;
+class Component;
+
+// Maps objects and components of a template tree to those of its clone.
+class CloneMap {
+public:
+    std::unordered_map<const void*, void*> map;
+    template <class T>
+    void Fix(T*& p) const {
+        if (!p) return;
+        auto it = map.find(static_cast<const void*>(p));
+        if (it != map.end()) p = static_cast<T*>(it->second);
+    }
+    template <class T>
+    void Fix(std::vector<T*>& v) const {
+        for (auto& p : v) Fix(p);
+    }
+};
+
+class Component {
+public:
+    virtual ~Component();
+    GameObject* gameObject = nullptr;
+    bool enabled = true;
+
+    // Creation step, run once when the scene starts (or when a clone is made at run time).
+    virtual void Awake() {}
+    // Called once per frame while enabled on an active object, if WantsUpdate() is true.
+    virtual void Update() {}
+    [[nodiscard]] virtual bool WantsUpdate() const { return false; }
+
+    [[nodiscard]] virtual std::unique_ptr<Component> Clone() const = 0;
+    virtual void RemapRefs(const CloneMap&) {}
+
+    SeqHandle StartSequence(Seq seq);
+    void StopAllSequences();
+    void StopSequence(SeqHandle h);
+    [[nodiscard]] bool IsRunning(SeqHandle h) const;
+
+    [[nodiscard]] Scene& GetScene() const;
+};
+
+// Gives a component type its Clone by copy construction.
+template <class Derived, class Base = Component>
+class ComponentT : public Base {
+public:
+    [[nodiscard]] std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+class GameObject {
+public:
+    GameObject(Scene* scene, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::string name;
+    int layer = 0;
+    // Unique for the life of the scene; Scene::ById finds the object while it exists.
+    [[nodiscard]] uint64_t Id() const { return id_; }
+
+    [[nodiscard]] bool ActiveSelf() const { return active_; }
+    [[nodiscard]] bool ActiveInHierarchy() const;
+    void SetActive(bool a) { active_ = a; }
+    [[nodiscard]] bool Destroyed() const { return destroyed_; }
+
+    // Transform, local to the parent.
+    Vec3 localPosition;
+    Quat localRotation;
+    Vec3 localScale = Vec3::One();
+
+    [[nodiscard]] GameObject* Parent() const { return parent_; }
+    // Re-parents; with keepWorld the world placement is kept.
+    void SetParent(GameObject* parent, bool keepWorld = true);
+    [[nodiscard]] const std::vector<GameObject*>& Children() const { return children_; }
+    [[nodiscard]] GameObject* Child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    // Depth-first search of the descendants by name.
+    [[nodiscard]] GameObject* FindChild(const std::string& n) const;
+
+    [[nodiscard]] Mat4 LocalToWorld() const;
+    [[nodiscard]] Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    [[nodiscard]] Quat Rotation() const;
+    void SetRotation(Quat world);
+    [[nodiscard]] Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+    [[nodiscard]] Vec3 LossyScale() const;
+    [[nodiscard]] Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().MultiplyPoint(local); }
+
+    template <class T, class... Args>
+    T* Add(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        AddComponent(std::move(c));
+        return raw;
+    }
+    template <class T>
+    [[nodiscard]] T* Get() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    [[nodiscard]] T* GetInChildren() const {
+        if (auto* t = Get<T>()) return t;
+        for (auto* ch : children_)
+            if (auto* t = ch->GetInChildren<T>()) return t;
+        return nullptr;
+    }
+    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    Component* AddComponent(std::unique_ptr<Component> c);
+
+    [[nodiscard]] Scene& GetScene() const { return *scene_; }
+
+private:
+    friend class Scene;
+    Scene* scene_;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool active_ = true;
+    bool destroyed_ = false;
+    uint64_t id_ = 0;
+};
+
+// A material: a colour and named float and integer properties. Shared by reference.
+struct Material {
+    std::string name;
+    Color color;
+    std::unordered_map<std::string, float> floats;
+    std::unordered_map<std::string, int> ints;
+    std::string texture;  // optional picture name, drawn by the renderer
+    void SetFloat(const std::string& k, float v) { floats[k] = v; }
+    [[nodiscard]] float GetFloat(const std::string& k) const {
+        auto it = floats.find(k);
+        return it == floats.end() ? 0.0f : it->second;
+    }
+    void SetInt(const std::string& k, int v) { ints[k] = v; }
+    [[nodiscard]] int GetInt(const std::string& k) const {
+        auto it = ints.find(k);
+        return it == ints.end() ? 0 : it->second;
+    }
+};
+
+class Scene {
+public:
+    explicit Scene(Scheduler& scheduler);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    GameObject* Create(const std::string& name, GameObject* parent = nullptr);
+    // Copies the object with its children and components under parent; the copy is active.
+    // Awake runs on the copy's components when the scene has already started.
+    GameObject* Clone(const GameObject& original, GameObject* parent);
+    // Marks the object and its children destroyed: deactivated, sequences stopped, detached.
+    // The memory is freed at the end of the frame (Collect).
+    void Destroy(GameObject* obj);
+    void Collect();
+
+    [[nodiscard]] GameObject* Find(const std::string& name) const;
+    // The object with this id, or nullptr once it has been destroyed.
+    [[nodiscard]] GameObject* ById(uint64_t id) const;
+    template <class T>
+    [[nodiscard]] std::vector<T*> FindAll() const {
+        std::vector<T*> out;
+        for (const auto& o : objects_)
+            if (!o->destroyed_)
+                for (const auto& c : o->components_)
+                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+
+    Material* CreateMaterial(const std::string& name, Color color = {});
+    [[nodiscard]] Material* FindMaterial(const std::string& name) const;
+    [[nodiscard]] const std::vector<std::unique_ptr<Material>>& Materials() const { return materials_; }
+
+    // Runs Awake on every component in creation order, with the components listed in
+    // `first` before all others (the manager registry must come first).
+    void Start(const std::vector<Component*>& first = {});
+    [[nodiscard]] bool Started() const { return started_; }
+    void UpdateComponents();
+
+    Scheduler& scheduler;
+
+private:
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<Material>> materials_;
+    std::unordered_map<uint64_t, GameObject*> byId_;
+    uint64_t nextId_ = 1;
+    bool started_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+// Interfaces of the outside services the game calls, each with a recording double for tests.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// --- Audio: play a named clip at a volume (0..1). -----------------------------------------
+class IAudio {
+public:
+    virtual ~IAudio() = default;
+    virtual void Play(const std::string& clip, float volume) = 0;
+    virtual void Suspend(bool) {}
+};
+
+class RecordingAudio : public IAudio {
+public:
+    struct Played { std::string clip; float volume; };
+    std::vector<Played> played;
+    void Play(const std::string& clip, float volume) override { played.push_back({clip, volume}); }
+    [[nodiscard]] int Count(const std::string& clip) const {
+        int n = 0;
+        for (const auto& p : played) n += p.clip == clip;
+        return n;
+    }
+};
+
+// --- Haptics -------------------------------------------------------------------------------
+enum class HapticKind { LightImpact, MediumImpact, Success, Failure };
+const char* HapticName(HapticKind k);
+
+class IHaptics {
+public:
+    virtual ~IHaptics() = default;
+    virtual void Play(HapticKind kind) = 0;
+};
+
+class RecordingHaptics : public IHaptics {
+public:
+    std::vector<HapticKind> played;
+    void Play(HapticKind kind) override { played.push_back(kind); }
+    [[nodiscard]] int Count(HapticKind k) const {
+        int n = 0;
+        for (auto p : played) n += p == k;
+        return n;
+    }
+};
+
+// --- Analytics: an event name and its arguments, in order. ---------------------------------
+struct AnalyticsEvent {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> args;
+    [[nodiscard]] std::string Arg(const std::string& key) const {
+        for (const auto& [k, v] : args)
+            if (k == key) return v;
+        return {};
+    }
+};
+
+class IAnalytics {
+public:
+    virtual ~IAnalytics() = default;
+    virtual void Send(const AnalyticsEvent& e) = 0;
+};
+
+class RecordingAnalytics : public IAnalytics {
+public:
+    std::vector<AnalyticsEvent> events;
+    void Send(const AnalyticsEvent& e) override { events.push_back(e); }
+};
+
+// --- Store review: two asynchronous operations. --------------------------------------------
+struct AsyncOp {
+    bool done = false;
+    std::string result;
+};
+
+class IReview {
+public:
+    virtual ~IReview() = default;
+    virtual std::shared_ptr<AsyncOp> RequestReviewFlow() = 0;
+    virtual std::shared_ptr<AsyncOp> LaunchReviewFlow(const std::string& info) = 0;
+};
+
+class RecordingReview : public IReview {
+public:
+    int requests = 0, launches = 0;
+    std::string launchedWith;
+    std::shared_ptr<AsyncOp> RequestReviewFlow() override {
+        ++requests;
+        auto op = std::make_shared<AsyncOp>();
+        op->done = true;
+        op->result = "review-info";
+        return op;
+    }
+    std::shared_ptr<AsyncOp> LaunchReviewFlow(const std::string& info) override {
+        ++launches;
+        launchedWith = info;
+        auto op = std::make_shared<AsyncOp>();
+        op->done = true;
+        return op;
+    }
+};
+
+// --- Persistent integer preferences: absent keys read 0. -----------------------------------
+class IPrefs {
+public:
+    virtual ~IPrefs() = default;
+    [[nodiscard]] virtual int GetInt(const std::string& key) const = 0;
+    virtual void SetInt(const std::string& key, int value) = 0;
+    [[nodiscard]] virtual bool HasKey(const std::string& key) const = 0;
+    // Writes to storage.
+    virtual void Save() = 0;
+    [[nodiscard]] virtual std::map<std::string, int> All() const = 0;
+};
+
+// Held in memory only: tests and the simulator never touch a player's saves.
+class MemoryPrefs : public IPrefs {
+public:
+    std::map<std::string, int> values;
+    int saves = 0;
+    [[nodiscard]] int GetInt(const std::string& key) const override {
+        auto it = values.find(key);
+        return it == values.end() ? 0 : it->second;
+    }
+    void SetInt(const std::string& key, int value) override { values[key] = value; }
+    [[nodiscard]] bool HasKey(const std::string& key) const override { return values.count(key) > 0; }
+    void Save() override { ++saves; }
+    [[nodiscard]] std::map<std::string, int> All() const override { return values; }
+};
+
+}  // namespace engine

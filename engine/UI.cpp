@@ -1,0 +1,84 @@
+// Layout of user-interface rectangles and hit testing of screen points.
+#include "engine/UI.h"
+
+#include <algorithm>
+
+namespace engine::ui {
+
+float ScaleFactor(float w, float h) { return std::min(w / 1080.0f, h / 1920.0f); }
+
+Rect ScreenRect(const GameObject& obj, float w, float h) {
+    const auto* rt = obj.Get<RectTransform>();
+    const GameObject* parent = obj.Parent();
+    Rect pr = (parent && parent->Get<RectTransform>()) ? ScreenRect(*parent, w, h) : Rect{0, 0, w, h};
+    if (!rt) return pr;
+    const float s = ScaleFactor(w, h);
+    if (rt->stretch) {
+        // pos = (left, bottom) inset, size = (right, top) inset.
+        return {pr.x + rt->pos.x * s, pr.y + rt->size.y * s, pr.w - (rt->pos.x + rt->size.x) * s,
+                pr.h - (rt->pos.y + rt->size.y) * s};
+    }
+    // Anchor point in the parent, y measured from the parent's bottom.
+    const float ax = pr.x + rt->anchor.x * pr.w + rt->pos.x * s;
+    const float ay = pr.y + (1 - rt->anchor.y) * pr.h - rt->pos.y * s;
+    const float rw = rt->size.x * s * obj.localScale.x, rh = rt->size.y * s * obj.localScale.y;
+    return {ax - rt->pivot.x * rw, ay - (1 - rt->pivot.y) * rh, rw, rh};
+}
+
+float EffectiveAlpha(const GameObject& obj) {
+    float a = 1;
+    for (const GameObject* o = &obj; o; o = o->Parent())
+        if (const auto* p = o->Get<Panel>()) a *= p->alpha;
+    return a;
+}
+
+namespace {
+void Children(const GameObject& o, std::vector<GameObject*>& out) {
+    std::vector<GameObject*> kids(o.Children().begin(), o.Children().end());
+    std::stable_sort(kids.begin(), kids.end(), [](GameObject* a, GameObject* b) {
+        const auto* ra = a->Get<RectTransform>();
+        const auto* rb = b->Get<RectTransform>();
+        return (ra ? ra->order : 0) < (rb ? rb->order : 0);
+    });
+    for (auto* k : kids) {
+        if (!k->Get<RectTransform>()) continue;
+        out.push_back(k);
+        Children(*k, out);
+    }
+}
+}  // namespace
+
+std::vector<GameObject*> DrawOrder(const Scene& scene) {
+    std::vector<GameObject*> roots;
+    for (const auto& o : scene.Objects())
+        if (!o->Destroyed() && !o->Parent() && o->Get<RectTransform>()) roots.push_back(o.get());
+    std::stable_sort(roots.begin(), roots.end(), [](GameObject* a, GameObject* b) {
+        return a->Get<RectTransform>()->order < b->Get<RectTransform>()->order;
+    });
+    std::vector<GameObject*> out;
+    for (auto* r : roots) {
+        out.push_back(r);
+        Children(*r, out);
+    }
+    return out;
+}
+
+GameObject* HitTest(const Scene& scene, Vec2 p, float w, float h) {
+    const auto order = DrawOrder(scene);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        GameObject* o = *it;
+        if (!o->ActiveInHierarchy()) continue;
+        const auto* b = o->Get<Button>();
+        const auto* panel = o->Get<Panel>();
+        const bool modal = panel && panel->modal;
+        const bool field = o->Get<InputField>() != nullptr;
+        if (!b && !modal && !field) continue;
+        if (!b || !b->invisibleHit)
+            if (EffectiveAlpha(*o) < 0.05f) continue;
+        if (b && !b->enabled) continue;
+        if (ScreenRect(*o, w, h).Contains(p)) return o;
+    }
+    return nullptr;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,83 @@
+// User-interface widgets: rectangles laid out in reference units, panels with an opacity, texts,
+// images, buttons and one text input field, plus hit testing of screen points.
+//
+// Layout: every UI object has a RectTransform. Its rectangle lies in its parent's rectangle
+// (the screen for a root): the anchor is a point of the parent rectangle (0..1, origin bottom
+// left), `pos` an offset from it and `size` the extent, both in reference units, which are
+// screen pixels scaled by min(screenW / 1080, screenH / 1920). With stretch set, the rectangle
+// fills the parent, inset by `pos` (left, bottom) and `size` (right, top).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/Scene.h"
+
+namespace engine {
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;  // screen pixels, origin top left
+    [[nodiscard]] bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+};
+
+class RectTransform : public ComponentT<RectTransform> {
+public:
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 pos;
+    Vec2 size{100, 100};
+    bool stretch = false;
+    int order = 0;  // drawing order among siblings' subtrees: higher draws later (on top)
+};
+
+// A group with an opacity: a panel. The object's active flag shows or hides it.
+class Panel : public ComponentT<Panel> {
+public:
+    float alpha = 1;
+    bool modal = false;  // a backdrop that takes every press while visible
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public ComponentT<Text> {
+public:
+    std::string text;
+    float fontSize = 60;  // reference units
+    Color color{1, 1, 1, 1};
+    TextAlign align = TextAlign::Center;
+    bool bold = true;
+};
+
+class Image : public ComponentT<Image> {
+public:
+    std::string sprite;  // a picture drawn by the renderer ("" = a plain rounded rectangle)
+    Color color{1, 1, 1, 1};
+    float cornerRadius = 0.25f;  // fraction of the shorter side
+};
+
+class Button : public ComponentT<Button> {
+public:
+    std::function<void()> onClick;
+    bool invisibleHit = false;  // an area that takes presses though it shows nothing
+};
+
+class InputField : public ComponentT<InputField> {
+public:
+    std::string text;
+    bool focused = false;
+    size_t maxLength = 12;
+};
+
+namespace ui {
+// Reference units to pixels for the current screen.
+float ScaleFactor(float screenW, float screenH);
+Rect ScreenRect(const GameObject& obj, float screenW, float screenH);
+// Product of the panel opacities of the object and its ancestors.
+float EffectiveAlpha(const GameObject& obj);
+// The topmost visible button (or modal panel) under a point; nullptr when the point is free.
+GameObject* HitTest(const Scene& scene, Vec2 point, float screenW, float screenH);
+// The UI roots in drawing order, and the children of an object in drawing order.
+std::vector<GameObject*> DrawOrder(const Scene& scene);
+}  // namespace ui
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// PNG reading and writing through stb_image.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO_FALLBACK
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/backend/core/Png.h"
+
+namespace engine::backend {
+
+bool LoadPngFromMemory(const uint8_t* data, size_t size, ImageRGBA& out, std::string* error) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 8 || !std::equal(kSignature, kSignature + 8, data)) {
+        if (error) *error = "not a PNG file";
+        return false;
+    }
+    int w = 0, h = 0, n = 0;
+    stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
+    if (!px) {
+        if (error) *error = std::string("unreadable PNG: ") + stbi_failure_reason();
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.pixels.assign(px, px + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(px);
+    return true;
+}
+
+bool LoadPng(const std::string& path, ImageRGBA& out, std::string* error) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        if (error) *error = "missing or unreadable file";
+        return false;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    return LoadPngFromMemory(bytes.data(), bytes.size(), out, error);
+}
+
+bool WritePng(const std::string& path, const ImageRGBA& image) {
+    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) != 0;
+}
+
+}  // namespace engine::backend

@@ -1,0 +1,360 @@
+// The meshes of the game, each assembled from the primitives of MeshBuilder.
+#include "engine/backend/gl/GameMeshes.h"
+
+#include <cmath>
+
+#include "engine/backend/gl/MeshBuilder.h"
+
+namespace engine::gl {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+float Smooth(float e0, float e1, float x) {
+    const float t = Clamp01((x - e0) / (e1 - e0));
+    return t * t * (3 - 2 * t);
+}
+
+// Tile meshes are modelled y-up and then laid into the tile's x-y plane, top toward -z.
+void ToTileSpace(MeshData& m) {
+    for (Vertex& v : m.vertices) {
+        const float y = v.pos[1], z = v.pos[2];
+        v.pos[1] = z, v.pos[2] = -y;
+        const float ny = v.normal[1], nz = v.normal[2];
+        v.normal[1] = nz, v.normal[2] = -ny;
+    }
+}
+
+Outline2 Inverted(const Outline2& o) {
+    Outline2 r = o;
+    for (Vec2& n : r.normals) n = n * -1.0f;
+    return r;
+}
+
+// A vertical wall along an outline from y0 to y1 (normals along the outline's normals).
+void Wall(MeshData& m, const Outline2& o, float y0, float y1, const VertexStyle& st) {
+    Sweep(m, o, {{0, y0, 1, 0}, {0, y1, 1, 0}}, st, false, false);
+}
+
+MeshData Tile() {
+    MeshData m;
+    const Outline2 o = RoundedRectOutline(0.465f, 0.465f, 0.13f, 8);
+    Sweep(m, o, SlabProfile(-0.16f, 0.0f, 0.045f, 0.0f, 5), Tinted(1.0f), false, true);
+    ToTileSpace(m);
+    return m;
+}
+
+// The slab laid over a tile for sale or a locked tile: a pillow-like block with a lighter inset.
+MeshData CoverSlab(float height) {
+    MeshData m;
+    const Outline2 o = RoundedRectOutline(0.44f, 0.44f, 0.14f, 8);
+    Sweep(m, o, SlabProfile(-0.01f, height, 0.05f, 0.0f, 5), Tinted(1.0f), false, false);
+    // A faintly recessed face, so the label reads as pressed into the block.
+    const Outline2 in = RoundedRectOutline(0.33f, 0.33f, 0.09f, 8);
+    FlatRing(m, o, 0.05f, in, 0.0f, height, Tinted(1.0f));
+    Sweep(m, Inverted(in), {{0, height, 0.6f, 0.8f}, {0.02f, height - 0.012f, 0.3f, 1.0f}}, Tinted(0.93f), false, false);
+    Disc(m, {0, height - 0.012f, 0}, 0.31f, 0.31f, Tinted(0.95f), 4);
+    // The disc above is a diamond of four corners: cover the inset with the outline's own cap.
+    Sweep(m, RoundedRectOutline(0.31f, 0.31f, 0.07f, 8), {{0, height - 0.012f, 0, 1}}, Tinted(0.95f), false, true);
+    ToTileSpace(m);
+    return m;
+}
+
+MeshData DockStand() {
+    MeshData m;
+    const Outline2 o = CircleOutline(0.6f, 56);
+    Sweep(m, o, SlabProfile(-0.1f, 0.02f, 0.05f, 0.02f, 5), Tinted(0.92f), false, false);
+    const Outline2 in = CircleOutline(0.47f, 56);
+    FlatRing(m, o, 0.05f, in, 0.0f, 0.02f, Tinted(1.0f));
+    Sweep(m, in, {{0, 0.02f, 0.4f, 1}, {0.03f, 0.012f, 0, 1}}, Tinted(0.9f), false, true);
+    return m;
+}
+
+MeshData Border() {
+    MeshData m;
+    const Outline2 outer = RoundedRectOutline(0.5f, 0.5f, 0.16f, 8);
+    const Outline2 inner = RoundedRectOutline(0.44f, 0.44f, 0.11f, 8);
+    Sweep(m, outer, SlabProfile(0.0f, 0.04f, 0.018f, 0.0f, 3), Tinted(1.0f), false, false);
+    FlatRing(m, outer, 0.018f, inner, -0.012f, 0.04f, Tinted(1.0f));
+    Sweep(m, Inverted(inner), {{-0.012f, 0.04f, 0.7f, 0.7f}, {0, 0.028f, 1, 0}, {0, 0.0f, 1, 0}}, Tinted(0.9f), false,
+          false);
+    return m;
+}
+
+MeshData Eyelet() {
+    MeshData m;
+    Torus(m, 0.034f, 0.011f, Tinted(1.0f), 20, 8);
+    m.Transform(Mat4::TRS({0, 0.008f, 0}, {}, Vec3::One()));
+    Disc(m, {0, 0.006f, 0}, 0.025f, 0.025f, Fixed(Color::FromBytes(70, 58, 56)), 16);
+    return m;
+}
+
+MeshData LandingMarker() {
+    MeshData m;
+    const Outline2 outer = RoundedRectOutline(0.48f, 0.48f, 0.15f, 8);
+    const Outline2 inner = RoundedRectOutline(0.4f, 0.4f, 0.09f, 8);
+    const VertexStyle ring = Fixed(Color::FromBytes(96, 206, 134));
+    Sweep(m, outer, SlabProfile(0.0f, 0.03f, 0.012f, 0.0f, 2), ring, false, false);
+    FlatRing(m, outer, 0.012f, inner, 0.0f, 0.03f, ring);
+    Wall(m, Inverted(inner), 0.0f, 0.03f, ring);
+    Sweep(m, inner, {{0, 0.012f, 0, 1}}, Tinted(1.0f), false, true);
+    return m;
+}
+
+MeshData Shoebox() {
+    MeshData m;
+    const float hx = 0.62f, hz = 0.45f, h = 0.55f, wall = 0.045f, r = 0.09f;
+    const Outline2 outer = RoundedRectOutline(hx, hz, r, 6);
+    const Outline2 inner = RoundedRectOutline(hx - wall, hz - wall, r - wall * 0.7f, 6);
+    Sweep(m, outer, SlabProfile(0.0f, h, 0.018f, 0.03f, 3), Tinted(1.0f), false, false);
+    FlatRing(m, outer, 0.018f, inner, 0.0f, h, Tinted(0.96f));
+    const VertexStyle paper = Fixed(Color::FromBytes(238, 228, 214));
+    Wall(m, Inverted(inner), 0.05f, h, Tinted(0.8f));
+    Sweep(m, inner, {{0, 0.05f, 0, 1}}, paper, false, true);
+    // The label on the front (toward the camera): white, and where the colour-blind symbol goes.
+    const float lw = 0.25f, lh = 0.15f, ly = 0.28f, lz = -hz - 0.003f;
+    VertexStyle label = Fixed(Color::FromBytes(255, 252, 246));
+    label.mark = kMarkFromInstance;
+    const Vec3 n{0, 0, -1};
+    const uint32_t a = m.Add({-lw, ly - lh, lz}, n, label, 0, 0);
+    const uint32_t b = m.Add({lw, ly - lh, lz}, n, label, 1, 0);
+    const uint32_t c = m.Add({lw, ly + lh, lz}, n, label, 1, 1);
+    const uint32_t d = m.Add({-lw, ly + lh, lz}, n, label, 0, 1);
+    m.Quad(a, b, c, d);
+    return m;
+}
+
+MeshData ShoeboxLid() {
+    MeshData m;
+    const Outline2 o = RoundedRectOutline(0.655f, 0.48f, 0.1f, 6);
+    const size_t first = m.vertices.size();
+    Sweep(m, o, SlabProfile(-0.075f, 0.075f, 0.035f, 0.0f, 4), Tinted(1.0f), false, true);
+    Sweep(m, o, {{0, -0.075f, 0, -1}}, Tinted(0.72f), true, false);
+    // Hinged at its back edge: the lid's origin is the hinge line.
+    m.Transform(Mat4::TRS({0, 0, -0.45f}, {}, Vec3::One()), first);
+    return m;
+}
+
+MeshData Coin() {
+    MeshData m;
+    Sweep(m, CircleOutline(0.32f, 40), SlabProfile(-0.045f, 0.045f, 0.025f, 0.025f, 4), Tinted(1.0f), true, true);
+    for (float side : {1.0f, -1.0f}) {
+        const size_t f = m.vertices.size();
+        Torus(m, 0.22f, 0.018f, Tinted(0.92f), 32, 6);
+        m.Transform(Mat4::TRS({0, 0.045f * side, 0}, {}, Vec3::One()), f);
+    }
+    // Upright, facing the camera (-z).
+    m.Transform(Mat4::TRS({}, Quat::Euler({-90, 0, 0}), Vec3::One()));
+    return m;
+}
+
+MeshData Hand() {
+    MeshData m;
+    const VertexStyle glove = Tinted(1.0f);
+    const VertexStyle cuff = Tinted(0.86f);
+    // Pointing down and forward; the fingertip is the object's origin.
+    Capsule(m, {0, 0.07f, 0}, {0.02f, 0.36f, -0.26f}, 0.075f, glove);
+    Ellipsoid(m, {0.08f, 0.5f, -0.5f}, {0.21f, 0.16f, 0.24f}, glove);
+    for (int k = 0; k < 3; ++k) {
+        const float x = 0.07f + 0.1f * static_cast<float>(k);
+        Capsule(m, {x, 0.36f, -0.32f}, {x + 0.02f, 0.46f, -0.42f}, 0.07f, glove);
+    }
+    Capsule(m, {-0.13f, 0.5f, -0.52f}, {-0.2f, 0.4f, -0.3f}, 0.068f, glove);
+    Ellipsoid(m, {0.1f, 0.62f, -0.78f}, {0.19f, 0.12f, 0.1f}, cuff);
+    return m;
+}
+
+// --- The shoe -------------------------------------------------------------------------------
+// A chunky toy sneaker: a two-tone sole, an upper lofted from superellipse cross-sections, a
+// padded collar round a dark opening, a tongue under the laces and a toe cap in the second
+// material. The lacing area's top passes through the scene's eyelets (x = +-0.12, y = 0.44).
+struct ShoeShape {
+    float length = 0.86f;
+    float collar = 0.47f;  // height of the collar
+    float base = 0.08f;    // where the upper meets the sole
+
+    [[nodiscard]] float HalfWidth(float z) const {
+        const float half = length * 0.5f;
+        const float zn = Clamp(z / half, -1.0f, 1.0f);
+        const float b = zn < 0.2f ? 0.218f + (0.262f - 0.218f) * Smooth(-1.0f, 0.2f, zn)
+                                  : 0.262f - 0.03f * Smooth(0.2f, 1.0f, zn);
+        const float e = zn < 0 ? 4.0f : 2.6f;
+        return b * std::sqrt(std::max(0.0f, 1 - std::pow(std::fabs(zn), e)));
+    }
+    [[nodiscard]] float Height(float z) const {
+        const float lace = 0.465f;
+        if (z >= 0) return lace - (lace - 0.25f) * Smooth(0.17f, 0.43f, z);
+        const float heel = lace + (collar - lace) * (1 - Smooth(-0.36f, -0.26f, z));
+        return heel - 0.03f * Smooth(-0.38f, -0.43f, z);
+    }
+    // The upper's surface height over a point of the footprint.
+    [[nodiscard]] float Top(float x, float z) const {
+        const float w = HalfWidth(z);
+        if (w <= 1e-4f) return base;
+        const float a = std::min(1.0f, std::fabs(x) / w);
+        return base + (Height(z) - base) * std::pow(std::max(0.0f, 1 - std::pow(a, 2.6f)), 1 / 2.2f);
+    }
+};
+
+MeshData Shoe(bool highTop) {
+    MeshData m;
+    ShoeShape s;
+    if (highTop) s.collar = 0.56f;
+    const float half = s.length * 0.5f;
+
+    // Sole: a warm grey outsole under a white midsole, both following the footprint.
+    Outline2 foot;
+    const int n = 36;
+    for (int i = 0; i <= n; ++i) {  // right side, heel to toe
+        const float z = -half * std::cos(kPi * static_cast<float>(i) / n);
+        foot.points.push_back({s.HalfWidth(z) + 0.02f, z});
+    }
+    for (int i = n - 1; i > 0; --i) {  // left side, toe to heel
+        const float z = -half * std::cos(kPi * static_cast<float>(i) / n);
+        foot.points.push_back({-(s.HalfWidth(z) + 0.02f), z});
+    }
+    // Round the tips: the footprint's ends are single points; widen them a little.
+    foot.points[0].y -= 0.018f;
+    foot.points[n].y += 0.018f;
+    ComputeOutlineNormals(foot);
+    // Outward normals must point away from the centre: fix the direction if the outline runs
+    // the other way round.
+    if (foot.normals[n / 2].x < 0)
+        for (Vec2& nv : foot.normals) nv = nv * -1.0f;
+    Sweep(m, foot, SlabProfile(0.0f, 0.04f, 0.0f, 0.018f, 3), Fixed(Color::FromBytes(214, 200, 188)), true, false);
+    Sweep(m, foot, SlabProfile(0.035f, 0.1f, 0.03f, 0.0f, 4), Fixed(Color::FromBytes(252, 250, 246)), false, false);
+
+    // Upper.
+    const auto upper = [&](float u, float v) {
+        const float z = -half * std::cos(kPi * u);
+        const float phi = v * kPi;
+        const float c = std::cos(phi), sn = std::sin(phi);
+        const float x = s.HalfWidth(z) * (c < 0 ? -1.0f : 1.0f) * std::pow(std::fabs(c), 2 / 2.6f);
+        const float y = s.base + (s.Height(z) - s.base) * std::pow(std::fabs(sn), 2 / 2.2f);
+        return Vec3{x, y, z};
+    };
+    const auto upperStyle = [&](float u, float v) {
+        const Vec3 p = upper(u, v);
+        const float toeCap = Smooth(0.24f, 0.29f, p.z);
+        const float heelCap = Smooth(-0.36f, -0.40f, p.z) * (1 - Smooth(0.22f, 0.3f, p.y));
+        const float second = std::max(toeCap, heelCap);
+        const float ao = 0.8f + 0.2f * Smooth(s.base, s.base + 0.14f, p.y);
+        const auto shade = static_cast<uint8_t>(ao * 255.0f);
+        // Slot blend: 1 = main material, 0.5 = second.
+        const auto slot = static_cast<uint8_t>((1.0f - 0.5f * second) * 255.0f);
+        return VertexStyle{shade, shade, shade, slot, -1};
+    };
+    ParametricSurface(m, 48, 20, false, upper, upperStyle);
+    // The upper's normals must face outward: the top's normal points up.
+    {
+        const size_t first = m.vertices.size() - 49 * 21;
+        const Vertex& top = m.vertices[first + 10 * 49 + 24];
+        if (top.normal[1] < 0) {
+            for (size_t i = first; i < m.vertices.size(); ++i)
+                for (float& c : m.vertices[i].normal) c = -c;
+            // Tri ordered the faces by the old normals: flip them with the normals.
+            for (size_t t = m.indices.size() - 48 * 20 * 6; t < m.indices.size(); t += 3)
+                std::swap(m.indices[t + 1], m.indices[t + 2]);
+        }
+    }
+
+    // Collar: a dark opening with a padded rim following the body's top.
+    const float cz = highTop ? -0.33f : -0.335f, crx = 0.15f, crz = 0.085f;
+    const auto onTop = [&](float x, float z, float lift) { return Vec3{x, s.Top(x, z) + lift, z}; };
+    ParametricSurface(
+        m, 32, 4, true,
+        [&](float u, float v) {
+            const float a = u * 2 * kPi;
+            return onTop(std::cos(a) * crx * v, cz + std::sin(a) * crz * v, 0.004f);
+        },
+        [](float, float v) { return Fixed(Color::FromBytes(static_cast<int>(70 + 30 * v), static_cast<int>(56 + 24 * v), static_cast<int>(54 + 22 * v))); });
+    // Its normals were found by differences: point them up.
+    for (size_t i = m.vertices.size() - 33 * 5; i < m.vertices.size(); ++i)
+        if (m.vertices[i].normal[1] < 0)
+            for (float& c : m.vertices[i].normal) c = -c;
+    ParametricSurface(
+        m, 40, 10, true,
+        [&](float u, float v) {
+            const float a = u * 2 * kPi, b = v * 2 * kPi;
+            const Vec3 centre = onTop(std::cos(a) * crx, cz + std::sin(a) * crz, 0.012f);
+            const Vec3 out = Vec3{std::cos(a) / crx, 0, std::sin(a) / crz}.Normalized();
+            return centre + out * (0.032f * std::cos(b)) + Vec3{0, 0.026f * std::sin(b), 0};
+        },
+        [](float, float) { return Tinted(0.97f, kSlotSecond); });
+    // The rim is a tube: its normals point away from its core line.
+    {
+        const size_t first = m.vertices.size() - 40 * 11;
+        for (size_t k = 0; k < 40 * 11; ++k) {
+            Vertex& v = m.vertices[first + k];
+            const float a = static_cast<float>(k % 40) / 40 * 2 * kPi;
+            const Vec3 centre = onTop(std::cos(a) * crx, cz + std::sin(a) * crz, 0.012f);
+            const Vec3 nn = (Vec3{v.pos[0], v.pos[1], v.pos[2]} - centre).Normalized();
+            v.normal[0] = nn.x, v.normal[1] = nn.y, v.normal[2] = nn.z;
+        }
+    }
+    // Tongue: a soft flap along the lacing area, lifted at the collar.
+    {
+        const size_t first = m.vertices.size();
+        RoundedBox(m, {}, {0.085f, 0.016f, 0.25f}, 0.016f, Tinted(0.98f, kSlotSecond), 3);
+        m.Transform(Mat4::TRS({0, 0.462f, -0.05f}, Quat::Euler({-7, 0, 0}), Vec3::One()), first);
+    }
+    // A stripe on each side, the sneaker's mark.
+    for (float side : {-1.0f, 1.0f}) {
+        ParametricSurface(
+            m, 16, 2, false,
+            [&, side](float u, float v) {
+                const float z = -0.25f + 0.42f * u;
+                const float yc = 0.2f + 0.09f * u;
+                const float y = yc + (v - 0.5f) * (0.05f + 0.03f * (1 - u));
+                const float w = s.HalfWidth(z);
+                const float a = std::pow(std::max(0.0f, 1 - std::pow((y - s.base) / (s.Height(z) - s.base), 2.2f)), 1 / 2.6f);
+                return Vec3{side * (w * a + 0.004f), y, z};
+            },
+            [](float, float) { return Tinted(0.98f, kSlotSecond); });
+        // Face outward (away from the shoe's middle).
+        const size_t first = m.vertices.size() - 17 * 3;
+        for (size_t i = first; i < m.vertices.size(); ++i)
+            if (m.vertices[i].normal[0] * side < 0)
+                for (float& c : m.vertices[i].normal) c = -c;
+    }
+    return m;
+}
+
+}  // namespace
+
+bool BuildGameMesh(const std::string& name, MeshData& out) {
+    if (name == "tile") out = Tile();
+    else if (name == "tileForSale") out = CoverSlab(0.095f);
+    else if (name == "lockedTile") out = CoverSlab(0.095f);
+    else if (name == "shoe4") out = Shoe(false);
+    else if (name == "shoe6") out = Shoe(true);
+    else if (name == "eyelet") out = Eyelet();
+    else if (name == "border") out = Border();
+    else if (name == "shoebox") out = Shoebox();
+    else if (name == "shoeboxLid") out = ShoeboxLid();
+    else if (name == "dockStand") out = DockStand();
+    else if (name == "landingMarker") out = LandingMarker();
+    else if (name == "hand") out = Hand();
+    else if (name == "coin") out = Coin();
+    else if (name == "board") out = BuildBoard(1, 1);
+    else return false;
+    return true;
+}
+
+MeshData BuildBoard(float sx, float sz) {
+    MeshData m;
+    const Outline2 o = RoundedRectOutline(std::max(0.2f, sx * 0.5f), std::max(0.2f, sz * 0.5f), 0.38f, 10);
+    Sweep(m, o, SlabProfile(kBoardTop - 0.42f, kBoardTop, 0.12f, 0.06f, 5), Tinted(1.0f), false, true);
+    return m;
+}
+
+Vec2 ShadowFootprint(const std::string& mesh) {
+    if (mesh == "shoe4" || mesh == "shoe6") return {0.34f, 0.52f};
+    if (mesh == "shoebox") return {0.78f, 0.6f};
+    if (mesh == "coin") return {0.3f, 0.12f};
+    if (mesh == "hand") return {0.22f, 0.3f};
+    return {0, 0};
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,43 @@
+// Small helpers around the OpenGL ES 3.0 API: the one header that includes it, shader programs
+// and owning handles for buffers, textures and framebuffers.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <string>
+
+namespace engine::gl {
+
+// Compiles and links a program from `#version 300 es` sources; 0 with the log in *error.
+GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, const char* name, std::string* error);
+
+// An offscreen colour target (RGBA8 texture) with an optional depth buffer, and an optional
+// multisampled twin that resolves into it.
+class RenderTarget {
+public:
+    RenderTarget() = default;
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+    ~RenderTarget() { Release(); }
+
+    // (Re)creates the target when the size or sample count changed.
+    void Ensure(int width, int height, bool depth, int samples);
+    // Binds the framebuffer to draw into (the multisampled one when there is one).
+    void BindForDrawing() const;
+    // Copies the multisampled picture into the texture; nothing to do without samples.
+    void Resolve() const;
+    void Release();
+
+    [[nodiscard]] GLuint Texture() const { return texture_; }
+    [[nodiscard]] GLuint Framebuffer() const { return fbo_; }
+    [[nodiscard]] int Width() const { return width_; }
+    [[nodiscard]] int Height() const { return height_; }
+
+private:
+    int width_ = 0, height_ = 0, samples_ = 0;
+    bool depth_ = false;
+    GLuint texture_ = 0, fbo_ = 0, depthRb_ = 0;
+    GLuint msFbo_ = 0, msColorRb_ = 0, msDepthRb_ = 0;
+};
+
+}  // namespace engine::gl

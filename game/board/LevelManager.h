@@ -1,0 +1,190 @@
+// The level: its map and grid, tiles and their pools, goal and progress, coins, the finish,
+// boosters, the settings menu, restart and the level-select code.
+// Split by concern: LevelManager.cpp (creation, Init, goal, progress, coins, finish),
+// LevelManager_Map.cpp (map and grid), LevelManager_Tiles.cpp, LevelManager_Boosters.cpp,
+// LevelManager_Settings.cpp.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Curve.h"
+#include "engine/Engine.h"
+#include "game/board/LevelImage.h"
+
+namespace game {
+
+class LevelManager : public engine::ComponentT<LevelManager> {
+public:
+    // --- The level map -------------------------------------------------------------------
+    static inline std::vector<engine::Color> bitmap;
+    static inline int width = 0;
+    static inline int height = 0;
+    static inline float tileCount = 0;
+    static inline float availableTileCount = 0;
+    static inline std::vector<int> disabledTiles;
+
+    // --- Tile pools ------------------------------------------------------------------------
+    static inline std::vector<engine::GameObject*> allTiles, availableTiles, activeTiles;
+    static inline engine::GameObject* currentTile = nullptr;
+    static inline std::vector<engine::GameObject*> allTileForSales, availableTileForSales, activeTileForSales;
+    static inline engine::GameObject* currentTileForSale = nullptr;
+    static inline std::vector<engine::GameObject*> allLockedTiles, availableLockedTiles, activeLockedTiles;
+    static inline engine::GameObject* currentLockedTile = nullptr;
+    static inline int tileUnlockParticleIndex = 0;
+
+    // --- Progress and coins ----------------------------------------------------------------
+    static inline int currentLevel = 1;
+    static inline int attempt = 0;
+    static inline bool finished = false;
+    static inline int totalGoalCount = 0;
+    static inline int totalGoalFinished = 0;
+    static inline float rainbowEveryColor = 0;
+    static inline float rainbowCountDown = 0;
+    static inline int lastCollectShoeBoxIndex = 0;
+    static inline int coin = 0;
+
+    // --- Boosters and settings -------------------------------------------------------------
+    static inline std::vector<int> boosterCounts{0, 0, 0};
+    static inline int activatingBoosterIndex = -1;
+    static inline int swapIndex0 = -1;
+    static inline int swapIndex1 = -1;
+    static inline bool settingsShown = false;
+    static inline std::string cheat;
+
+    // --- Tuning: map and tiles -------------------------------------------------------------
+    std::vector<LevelImage> maps;
+    float unitWidth = 1, unitHeight = 1;
+    engine::GameObject* tileParent = nullptr;
+    engine::GameObject* tileTemplate = nullptr;
+    engine::GameObject* tileForSaleTemplate = nullptr;
+    engine::GameObject* lockedTileTemplate = nullptr;
+    engine::Material* tile_Normal = nullptr;
+    engine::Material* tile_Disabled = nullptr;
+    int tileForSalePrice = 50;
+    std::vector<engine::ParticleEffect*> tileUnlockParticles;
+    engine::Animator* notEnoughCoinWarningAnim = nullptr;
+
+    // --- Tuning: goals, colours, coins -----------------------------------------------------
+    std::vector<std::string> goals;
+    std::vector<float> rainbowEveryColors;
+    std::vector<int> maxColorCounts;
+    int maxColorCountLimit = 6;
+    std::vector<std::string> priorities;
+    int coinPerLevel = 50;
+    int coinHapticCount = 7;
+    float coinHapticDelay = 0.3f;
+    float coinHapticIntervalMin = 0.05f, coinHapticIntervalMax = 0.12f;
+    engine::GameObject* coinAttractor = nullptr;
+    engine::GameObject* coinAttractorMin = nullptr;
+    engine::GameObject* coinAttractorMax = nullptr;
+    engine::Text* coinText = nullptr;
+    engine::Text* finishModuleCoinText = nullptr;
+    engine::Text* levelText = nullptr;
+    engine::Text* progressText = nullptr;
+    engine::GameObject* progressBarTransform = nullptr;
+    engine::Animator* progressModuleAnim = nullptr;
+    engine::Animator* finishModuleAnim = nullptr;
+    engine::Animator* coinAnim = nullptr;
+    engine::Animator* goalAnim = nullptr;
+    engine::Animator* winningBadgeAnim = nullptr;
+    engine::Animator* losingBadgeAnim = nullptr;
+    engine::Animator* settingsAnim = nullptr;
+    engine::Text* btnPlayText = nullptr;
+    engine::Image* btnPlayImg = nullptr;
+    engine::Color nextLevelColor{0.30f, 0.75f, 0.45f, 1};
+    engine::Color replayColor{0.95f, 0.55f, 0.25f, 1};
+    engine::InputField* inputField = nullptr;
+    engine::Panel* cheatCanvasGroup = nullptr;
+    std::string cheatCode = "0123";
+
+    // --- Tuning: boosters ------------------------------------------------------------------
+    std::vector<int> levelToUnlockBoosters{3, 5, 7};
+    std::vector<int> boosterPrices{100, 100, 80};
+    std::vector<engine::Animator*> boosterAnims;
+    std::vector<engine::Animator*> boosterIconAnims;
+    std::vector<engine::Text*> btnBoosterCaptions;
+    std::vector<std::string> boosterCaptions;
+    std::vector<std::string> boosterInfoStrings;
+    std::vector<engine::Text*> boosterCountTexts;
+    std::vector<engine::Text*> boosterPriceTexts;
+    engine::Text* boosterInfoText = nullptr;
+    engine::Animator* booserWarningAnim = nullptr;
+    engine::Panel* dockShoesCoverCanvasGroup = nullptr;
+    engine::Image* unlockBoosterIcon = nullptr;
+    std::vector<std::string> boosterIconSprites;
+    std::vector<std::string> unlockBoosterInfo;
+    engine::Text* unlockBoosterInfoText = nullptr;
+
+    void Awake() override;
+
+    // Per level.
+    void Init();
+    engine::Seq SetupGoal_();
+    void UpdateProgress();
+    void AddCoin(int amount);
+    void DisplayCoinText();
+    // The coin display table: 9999, 12.3k, 123k, 1.2m, 12m.
+    [[nodiscard]] static std::string FormatCoins(int c);
+    void FinishLevel();
+    engine::Seq FinishLevelDelay_();
+    engine::Seq StartCoinHaptic_();
+
+    // Map and grid.
+    void LoadMap();
+    [[nodiscard]] static engine::Vec3 GetWorldPositionFromPixelIndex(int index, int w, int h, float unitX, float unitY);
+    [[nodiscard]] static int GetIndexFromWorldPosition(engine::Vec3 pos, int w, int h, float unitX, float unitY);
+    [[nodiscard]] engine::Vec3 CellCenter(int index) const {
+        return GetWorldPositionFromPixelIndex(index, width, height, unitWidth, unitHeight);
+    }
+    [[nodiscard]] int IndexAt(engine::Vec3 pos) const { return GetIndexFromWorldPosition(pos, width, height, unitWidth, unitHeight); }
+    // The level map has no tile there (opaque black).
+    [[nodiscard]] static bool IsMapHole(int index);
+
+    // Tiles.
+    void PutATileAt(int index);
+    void PutATileForSaleAt(int index);
+    void PutALockedTileAt(int index, int value);
+    [[nodiscard]] bool HaveTileForSaleAt(int index) const;
+    [[nodiscard]] bool HaveLockedTileAt(int index) const;
+    void PurchaseTileForSale(int index);
+    void UpdateLockedTiles();
+    void DisableTileAt(int index);
+    void EnableTileAt(int index);
+    void PlayTileUnlockParticle(int index);
+    void ReturnTilesToPools();
+
+    // Boosters.
+    void ShowBoosters();
+    engine::Seq ShowBoosters_();
+    void ActivateBooster(int index);
+    void ActivateBooster();
+    void DeactivateBooster(bool showSettings);
+    void DecreaseBooster(int index);
+    void Shuffle();
+    void ShowUnlockBooster(int id);
+    void HideUnlockBooster();
+    void UpdateBoosterBadges(int index);
+
+    // Settings, restart, level select.
+    void ShowSettings();
+    engine::Seq ShowSettings_();
+    void ToggleSettings();
+    engine::Seq ToggleSettings_();
+    void ShowRestartPopup();
+    void HideRestartPopup();
+    void Restart();
+    engine::Seq Restart_();
+    void TL();
+    void TR();
+    void BR();
+    void BL();
+    void CheckCheatCode();
+    // A whole number from 1 up to the largest int; anything else gives 0.
+    [[nodiscard]] static int ParseLevelNumber(const std::string& text);
+
+private:
+    engine::SeqHandle showBoosters_;
+};
+
+}  // namespace game

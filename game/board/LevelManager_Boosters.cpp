@@ -1,0 +1,183 @@
+// LevelManager: the hammer, swap and shuffle boosters: the booster bar, the booster mode that
+// waits for a target, counts and prices, and the unlock popup.
+#include <string>
+
+#include "game/GameCommon.h"
+#include "game/board/LevelManager.h"
+#include "game/board/LevelManager_Internal.h"
+#include "game/flow/SoundManager.h"
+#include "game/input/CharacterManager.h"
+#include "game/play/ShoeManager.h"
+
+namespace game {
+
+using namespace board;
+
+namespace {
+
+template <class T>
+T At(const std::vector<T>& v, size_t i, T fallback = T()) {
+    return i < v.size() ? v[i] : fallback;
+}
+
+engine::GameObject* ObjectOf(const engine::Component* c) { return c ? c->gameObject : nullptr; }
+
+engine::GameObject* ParentOf(const engine::Component* c) { return c ? c->gameObject->Parent() : nullptr; }
+
+void SetActive(engine::GameObject* o, bool active) {
+    if (o) o->SetActive(active);
+}
+
+void PlayWrong() {
+    if (Managers::soundManager) Play(Managers::soundManager->wrong);
+}
+
+}  // namespace
+
+void LevelManager::UpdateBoosterBadges(int index) {
+    const size_t i = static_cast<size_t>(index);
+    const bool owned = At(boosterCounts, i) > 0;
+    SetActive(ParentOf(At(boosterCountTexts, i)), owned);
+    SetActive(ParentOf(At(boosterPriceTexts, i)), !owned);
+}
+
+void LevelManager::ShowBoosters() {
+    SetText(boosterInfoText, "");
+    for (size_t i = 0; i < boosterAnims.size() && i < boosterCounts.size(); ++i) {
+        boosterCounts[i] = PrefInt("BoosterCount" + std::to_string(i));
+        SetText(At(boosterCountTexts, i), std::to_string(boosterCounts[i]));
+    }
+    // A bar still waiting from the level before (a quick restart) must not press a booster in
+    // this one.
+    if (IsRunning(showBoosters_)) StopSequence(showBoosters_);
+    showBoosters_ = StartSequence(ShowBoosters_());
+}
+
+engine::Seq LevelManager::ShowBoosters_() {
+    if (engine::Panel* bar = Managers::sceneManager ? Managers::sceneManager->boosterCanvasGroup : nullptr) {
+        bar->gameObject->SetActive(true);
+        bar->alpha = 0;
+        ShowPanel(bar, 0.68f);
+    }
+    co_await engine::NextFrame();
+
+    for (size_t i = 0; i < boosterIconAnims.size(); ++i) {
+        const int unlockLevel = At(levelToUnlockBoosters, i);
+        if (currentLevel < unlockLevel) {
+            SetText(At(btnBoosterCaptions, i), "LEVEL " + std::to_string(unlockLevel));
+            Trigger(At(boosterAnims, i), "Lock");
+            SetActive(ParentOf(At(boosterCountTexts, i)), false);
+            SetActive(ParentOf(At(boosterPriceTexts, i)), false);
+        } else {
+            SetText(At(btnBoosterCaptions, i), At(boosterCaptions, i));
+            Trigger(At(boosterAnims, i), "Reset");
+            Trigger(At(boosterIconAnims, i), "Reset");
+            UpdateBoosterBadges(static_cast<int>(i));
+        }
+    }
+
+    // On the level where the hammer or the swap unlocks, it switches itself on to show how it
+    // works. When both unlock together the swap's press cancels the hammer.
+    for (size_t i = 0; i < 2 && i < boosterCounts.size(); ++i) {
+        if (currentLevel == At(levelToUnlockBoosters, i) && boosterCounts[i] >= 1) {
+            co_await engine::Seconds(0.68f);
+            ActivateBooster(static_cast<int>(i));
+        }
+    }
+}
+
+void LevelManager::ActivateBooster(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= boosterCounts.size()) return;
+    const size_t i = static_cast<size_t>(index);
+    SceneManager* scm = Managers::sceneManager;
+    if (currentLevel < At(levelToUnlockBoosters, i)) {
+        // A locked button only buzzes.
+    } else if (activatingBoosterIndex != -1) {
+        DeactivateBooster(true);
+    } else if (boosterCounts[i] < 1 && coin < At(boosterPrices, i)) {
+        Trigger(booserWarningAnim, "Warning");
+        PlayWrong();
+    } else {
+        for (size_t k = 0; k < boosterAnims.size(); ++k) SetActive(ObjectOf(boosterAnims[k]), k == i);
+        ShowPanel(dockShoesCoverCanvasGroup, 0);
+        if (scm && Alpha(scm->coinModuleCanvasGroup) > 0.1f) HidePanel(scm->coinModuleCanvasGroup);
+        if (scm && Alpha(scm->settingsCanvasGroup) > 0.1f) HidePanel(scm->settingsCanvasGroup);
+        activatingBoosterIndex = index;
+        Trigger(At(boosterAnims, i), "Activate");
+        Trigger(At(boosterIconAnims, i), "Activate");
+        SetText(boosterInfoText, At(boosterInfoStrings, i));
+        if (scm) ShowPanel(scm->btnDeactivateBoosterCanvasGroup, 0);
+    }
+    Haptic(engine::HapticKind::LightImpact);
+}
+
+void LevelManager::ActivateBooster() {
+    // The pressed button's object is named with its booster number.
+    const engine::GameObject* button = engine::Engine::Current().selectedObject;
+    int index = -1;
+    if (!button || !ParseInt(button->name, index)) return;
+    ActivateBooster(index);
+}
+
+void LevelManager::DeactivateBooster(bool showSettings) {
+    if (activatingBoosterIndex != -1) {
+        SceneManager* scm = Managers::sceneManager;
+        if (showSettings && scm) {
+            if (Alpha(scm->coinModuleCanvasGroup) < 0.1f) ShowPanel(scm->coinModuleCanvasGroup, 0);
+            if (Alpha(scm->settingsCanvasGroup) < 0.1f) ShowPanel(scm->settingsCanvasGroup, 0);
+        }
+        for (engine::Animator* button : boosterAnims) SetActive(ObjectOf(button), true);
+        HidePanel(dockShoesCoverCanvasGroup);
+        const size_t i = static_cast<size_t>(activatingBoosterIndex);
+        Trigger(At(boosterAnims, i), "Deactivate");
+        Trigger(At(boosterIconAnims, i), "Reset");
+        activatingBoosterIndex = -1;
+        SetText(boosterInfoText, "");
+        if (scm) HidePanel(scm->btnDeactivateBoosterCanvasGroup);
+    }
+    Haptic(engine::HapticKind::LightImpact);
+    CharacterManager::canTouch = true;
+}
+
+void LevelManager::DecreaseBooster(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= boosterCounts.size()) return;
+    const size_t i = static_cast<size_t>(index);
+    if (boosterCounts[i] < 1) {
+        AddCoin(-At(boosterPrices, i));  // paid with coins; the count stays 0
+    } else {
+        boosterCounts[i] -= 1;
+        SetPref("BoosterCount" + std::to_string(i), boosterCounts[i]);
+        SetText(At(boosterCountTexts, i), std::to_string(boosterCounts[i]));
+    }
+    UpdateBoosterBadges(index);
+}
+
+void LevelManager::Shuffle() {
+    if (currentLevel < At(levelToUnlockBoosters, 2)) return;
+    if (activatingBoosterIndex == -1) {
+        if (boosterCounts[2] <= 0 && coin < At(boosterPrices, 2)) {
+            Trigger(booserWarningAnim, "Warning");
+            PlayWrong();
+            Haptic(engine::HapticKind::LightImpact);
+            DeactivateBooster(true);
+            return;
+        }
+        if (Managers::shoeManager) Managers::shoeManager->SpawnShoes();
+        DecreaseBooster(2);
+    }
+    // With a hammer or swap waiting, the shuffle button only cancels it.
+    DeactivateBooster(true);
+}
+
+void LevelManager::ShowUnlockBooster(int id) {
+    const size_t i = static_cast<size_t>(id);
+    if (unlockBoosterIcon) unlockBoosterIcon->sprite = At(boosterIconSprites, i);
+    SetText(unlockBoosterInfoText, At(unlockBoosterInfo, i));
+    if (Managers::sceneManager) ShowPanel(Managers::sceneManager->unlockBoosterCanvasGroup, 0);
+}
+
+void LevelManager::HideUnlockBooster() {
+    if (Managers::sceneManager) HidePanel(Managers::sceneManager->unlockBoosterCanvasGroup);
+}
+
+}  // namespace game

@@ -1,0 +1,61 @@
+// Small helpers shared by the LevelManager source files: preferences, texts, triggers, panel
+// fades and sounds, each tolerant of a reference the scene left empty.
+#pragma once
+
+#include <charconv>
+#include <string>
+#include <string_view>
+
+#include "engine/Engine.h"
+#include "game/flow/Managers.h"
+#include "game/flow/SceneManager.h"
+
+namespace game::board {
+
+inline int PrefInt(const std::string& key) {
+    const auto& p = engine::Engine::Current().prefs;
+    return p ? p->GetInt(key) : 0;
+}
+
+inline void SetPref(const std::string& key, int value) {
+    if (auto& p = engine::Engine::Current().prefs) p->SetInt(key, value);
+}
+
+inline void SetText(engine::Text* t, const std::string& s) {
+    if (t) t->text = s;
+}
+
+inline void Trigger(engine::Animator* a, const char* name) {
+    if (a) a->SetTrigger(name);
+}
+
+inline void Play(engine::AudioSource* s) {
+    if (s) s->Play();
+}
+
+inline float Alpha(const engine::Panel* p) { return p ? p->alpha : 0.0f; }
+
+inline void ShowPanel(engine::Panel* p, float delay) {
+    if (p && Managers::sceneManager) Managers::sceneManager->ShowUI(p, delay);
+}
+
+inline void HidePanel(engine::Panel* p) {
+    if (p && Managers::sceneManager) Managers::sceneManager->HideUI(p);
+}
+
+// The whole text as a decimal int (an optional leading '-'); false for anything else.
+inline bool ParseInt(std::string_view s, int& out) {
+    if (s.empty()) return false;
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+// The text of a tile's first child (the price of a tile for sale, the number of a locked one).
+inline engine::Text* FirstChildText(const engine::GameObject* obj) {
+    if (!obj) return nullptr;
+    engine::GameObject* child = obj->Child(0);
+    return child ? child->GetInChildren<engine::Text>() : nullptr;
+}
+
+}  // namespace game::board

@@ -1,0 +1,116 @@
+// Start-up, the level cycle and the frame counter.
+#include "game/flow/SceneManager.h"
+
+#include "game/GameCommon.h"
+#include "game/board/LevelManager.h"
+#include "game/flow/CameraManager.h"
+#include "game/flow/Managers.h"
+#include "game/flow/SoundManager.h"
+#include "game/flow/ThemeManager.h"
+#include "game/input/CharacterManager.h"
+#include "game/play/ShoeManager.h"
+#include "game/shoes/LaceManager.h"
+
+namespace game {
+
+using engine::Clamp01;
+using engine::DeltaTime;
+
+namespace {
+// t / duration for a fade; a fade of no length is at its end at once.
+float Ratio(float t, float duration) { return duration > 0 ? Clamp01(t / duration) : 1.0f; }
+}  // namespace
+
+void SceneManager::Awake() {
+    auto& e = engine::Engine::Current();
+    if (e.analytics) e.analytics->Send({"gameStart", {}});
+    e.targetFrameRate = 60;
+    gameState = "Menu";
+    session = 0;
+    fpsTimer = 0;
+    frameCount = 0;
+    if (fpsText) fpsText->text.clear();
+    hapticOff = e.prefs->GetInt("HapticOff");
+    if (hapticBtnImg) hapticBtnImg->sprite = hapticOff != 0 ? hapticOffSprite : hapticOnSprite;
+    if (noHapticSymbol) noHapticSymbol->SetActive(hapticOff != 0);
+    reviewClient = e.review.get();
+    LoadScene();
+}
+
+void SceneManager::Update() {
+    if (showFPS) CalculateFPS();
+}
+
+void SceneManager::LoadScene() {
+    gameState = "Scene";
+    StartNewLevel();
+}
+
+void SceneManager::StartNewLevel() {
+    LevelManager::finished = false;
+    if (IsRunning(showNewLevel_)) StopSequence(showNewLevel_);
+    showNewLevel_ = StartSequence(ShowNewLevel_());
+}
+
+// Black screen in, the level's initialisation, black screen out.
+engine::Seq SceneManager::ShowNewLevel_() {
+    auto* cm = Managers::characterManager;
+    engine::Panel* black = cm->blackScreenCanvasGroup;
+    black->gameObject->SetActive(true);
+    float t = 0;
+    while (t <= cm->blackScreenShowTime) {
+        black->alpha = Ratio(t, cm->blackScreenShowTime);
+        co_await engine::NextFrame();
+        t += DeltaTime();
+    }
+    black->alpha = 1;
+    CharacterManager::canHideBlackScreen = true;
+    co_await engine::Seconds(0.128f);
+    Managers::sceneManager->StartSequence(Managers::sceneManager->Init_());
+    co_await engine::Seconds(showHideUITime + 0.068f);
+    t = 0;
+    while (t <= cm->blackScreenHideTime) {
+        black->alpha = 1 - Ratio(t, cm->blackScreenHideTime);
+        co_await engine::NextFrame();
+        t += DeltaTime();
+    }
+    black->alpha = 0;
+    black->gameObject->SetActive(false);
+}
+
+void SceneManager::Init() { StartSequence(Init_()); }
+void SceneManager::Restart() { StartSequence(Init_()); }
+
+// The per-level initialisation: the managers in their fixed order one frame after the lace
+// pool was reset, then the mission-start event.
+engine::Seq SceneManager::Init_() {
+    ++session;
+    engine::Engine::Current().prefs->SetInt("Session", session);
+    if (btnPlayObj) btnPlayObj->SetActive(true);
+    auto* lm = Managers::levelManager;
+    if (lm->winningBadgeAnim) lm->winningBadgeAnim->SetTrigger("Reset");
+    if (lm->losingBadgeAnim) lm->losingBadgeAnim->SetTrigger("Reset");
+    if (session == 1) HideUI(logoCanvasGroup);
+    HideUI(btnsCanvanGroup);
+    Managers::laceManager->Init();
+    co_await engine::NextFrame();
+    Managers::levelManager->Init();
+    Managers::shoeManager->Init();
+    Managers::characterManager->Init();
+    Managers::cameraManager->Init();
+    Managers::soundManager->Init();
+    Managers::themeManager->Init();
+    SendLevelEvent("missionStart", LevelManager::currentLevel, LevelManager::attempt);
+}
+
+void SceneManager::CalculateFPS() {
+    frameCount += 1;
+    fpsTimer += DeltaTime();
+    if (fpsTimer >= 0.368f) {
+        if (fpsText) fpsText->text = std::to_string(engine::RoundHalfEven(static_cast<float>(frameCount) / fpsTimer));
+        fpsTimer = 0;
+        frameCount = 0;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,86 @@
+// Panel fades, the button press pulse and the haptics switch.
+#include "game/GameCommon.h"
+#include "game/flow/Managers.h"
+#include "game/flow/SceneManager.h"
+#include "game/flow/SoundManager.h"
+
+namespace game {
+
+using engine::Clamp01;
+using engine::DeltaTime;
+
+void SceneManager::ShowUI(engine::Panel* canvas, float delay) { StartSequence(ShowUI_(canvas, delay)); }
+void SceneManager::HideUI(engine::Panel* canvas) { StartSequence(HideUI_(canvas)); }
+
+engine::Seq SceneManager::ShowUI_(engine::Panel* canvas, float delay) {
+    if (!canvas) co_return;
+    canvas->alpha = 0;  // the panel keeps its active flag while the delay runs
+    co_await engine::Seconds(delay);
+    canvas->gameObject->SetActive(true);
+    float t = 0;
+    while (t <= showHideUITime) {
+        canvas->alpha = showHideUITime > 0 ? Clamp01(t / showHideUITime) : 1.0f;
+        co_await engine::NextFrame();
+        t += DeltaTime();
+    }
+    canvas->alpha = 1;
+}
+
+engine::Seq SceneManager::HideUI_(engine::Panel* canvas) {
+    if (!canvas) co_return;
+    const float start = canvas->alpha;
+    float t = 0;
+    while (t <= showHideUITime) {
+        canvas->alpha = start * (1 - (showHideUITime > 0 ? Clamp01(t / showHideUITime) : 1.0f));
+        co_await engine::NextFrame();
+        t += DeltaTime();
+    }
+    canvas->alpha = 0;
+    canvas->gameObject->SetActive(false);
+}
+
+void SceneManager::ShowUIImmediate(engine::Panel* canvas) {
+    if (!canvas) return;
+    canvas->gameObject->SetActive(true);
+    canvas->alpha = 1;
+}
+
+void SceneManager::AnimateButton() {
+    if (auto* click = Managers::soundManager->click) click->Play();
+    if (auto* selected = engine::Engine::Current().selectedObject) StartSequence(AnimateButton_(selected));
+}
+
+// Grows toward the top scale, then shrinks toward the rest scale; each frame moves from where
+// the button is, and a button destroyed meanwhile is left alone.
+engine::Seq SceneManager::AnimateButton_(engine::GameObject* button) {
+    if (!button) co_return;
+    const uint64_t id = button->Id();
+    engine::Scene& scene = GetScene();
+    const engine::Vec3 rest = button->localScale;
+    const engine::Vec3 top = rest * buttonAnimateScaleMult;
+    const float grow = buttonAnimateTime * 0.268f;
+    const float shrink = buttonAnimateTime * 0.732f;
+    float t = 0;
+    while (t <= grow) {
+        if (auto* b = scene.ById(id)) b->localScale = b->localScale + (top - b->localScale) * (grow > 0 ? Clamp01(t / grow) : 1.0f);
+        co_await engine::NextFrame();
+        t += DeltaTime();
+    }
+    t = 0;
+    while (t <= shrink) {
+        if (auto* b = scene.ById(id)) b->localScale = b->localScale + (rest - b->localScale) * (shrink > 0 ? Clamp01(t / shrink) : 1.0f);
+        co_await engine::NextFrame();
+        t += DeltaTime();
+    }
+}
+
+void SceneManager::ToggleHaptic() {
+    hapticOff = 1 - hapticOff;
+    if (noHapticSymbol) noHapticSymbol->SetActive(hapticOff != 0);
+    if (btnHapticAnim) btnHapticAnim->SetTrigger("Tap");
+    engine::Engine::Current().prefs->SetInt("HapticOff", hapticOff);
+    if (auto* click = Managers::soundManager->click) click->Play();
+    if (hapticOff == 0) Haptic(engine::HapticKind::LightImpact);
+}
+
+}  // namespace game

@@ -1,0 +1,47 @@
+// Sound effects, one audio source per effect and the coin sounds in turn, and the sound switch.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+
+namespace game {
+
+class SoundManager : public engine::ComponentT<SoundManager> {
+public:
+    static inline int soundOff = -1;
+    static inline float soundVolume = 1;
+    static inline int coinIndex = 0;
+
+    engine::Image* soundBtnImg = nullptr;
+    std::string soundOnSprite = "sound";
+    std::string soundOffSprite = "soundOff";
+    engine::Animator* btnSoundAnim = nullptr;
+    engine::GameObject* noSoundSymbol = nullptr;
+
+    engine::AudioSource* finishLevel = nullptr;
+    engine::AudioSource* complete = nullptr;
+    engine::AudioSource* click = nullptr;
+    engine::AudioSource* startGame = nullptr;
+    engine::AudioSource* gameOver = nullptr;
+    engine::AudioSource* wrong = nullptr;
+    std::vector<engine::AudioSource*> coins;
+    engine::AudioSource* hammer = nullptr;
+    engine::AudioSource* swap = nullptr;
+    engine::AudioSource* tileUnlock = nullptr;
+    engine::AudioSource* boxClose = nullptr;
+    engine::AudioSource* laceFlying = nullptr;
+    engine::AudioSource* shoeFinish = nullptr;
+    engine::AudioSource* shoeLanding = nullptr;
+
+    void Awake() override;
+    void UpdateVolume();
+    void UpdateSprites();
+    void ToggleSound();
+    void Save();
+    void Init();
+    void PlayCoinSound();
+};
+
+}  // namespace game

@@ -1,0 +1,190 @@
+// The shoe pool, the shoes placed by the level map, dealing the dock and the colour pick that
+// steers new laces towards the colours the shoeboxes ask for.
+#include "game/play/ShoeManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "game/GameCommon.h"
+#include "game/board/LevelManager.h"
+#include "game/flow/Managers.h"
+#include "game/play/Shoebox.h"
+#include "game/shoes/Shoes.h"
+
+namespace game {
+
+namespace {
+
+// One band of the colour-pick table: "T_P", a board-fill threshold and a box-colour chance.
+// Either decimal separator is read, so the table reads the same whatever the device's format.
+float ParseDecimal(std::string s) {
+    std::replace(s.begin(), s.end(), ',', '.');
+    float v = 0;
+    const auto* b = s.data();
+    std::from_chars(b, b + s.size(), v);
+    return v;
+}
+
+void ParseBand(const std::string& entry, float& threshold, float& chance) {
+    const auto cut = entry.find('_');
+    threshold = ParseDecimal(entry.substr(0, cut));
+    chance = cut == std::string::npos ? 0.0f : ParseDecimal(entry.substr(cut + 1));
+}
+
+bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+
+}  // namespace
+
+void ShoeManager::Awake() {
+    allShoes.clear();
+    availableShoes.clear();
+    activeShoes.clear();
+    dockShoes.clear();
+    connectingShoes.clear();
+    sortingShoes.clear();
+    commonColorIDs.clear();
+    commonColorCounts.clear();
+    lockedLaces.clear();
+    finishedShoes.clear();
+    availableColorIDs_ForShoeboxes.clear();
+    currentShoes = nullptr;
+    shoesInDock = 0;
+    shoesOnBoard = 0;
+    landedShoeCount = 0;
+    lastLandingIndex = -1;
+    shoesTemplate = nullptr;
+    scoreToIncreaseColor = 1;
+    // A new scene is a new run of the game: the box particles start again from the first.
+    shoeBoxParticleIndex = 0;
+}
+
+void ShoeManager::Init() {
+    shoesOnBoard = 0;
+    finishedShoes.clear();
+    landedShoeCount = 0;
+    availableShoes.clear();
+    dockShoes.clear();
+    std::fill(activeShoes.begin(), activeShoes.end(), nullptr);
+
+    PreSpawnShoes();
+    for (auto* box : shoeboxes)
+        if (box) box->Appear();
+
+    // The watchers of the previous level normally ended when it stopped being played, but one
+    // caught in its settle wait (a box still busy at a restart) would otherwise live on into
+    // this level beside the new one.
+    StopSequence(outOfSpaceCheck_);
+    StopSequence(boxRecheck_);
+    outOfSpaceCheck_ = StartSequence(CheckOutOfSpace_());
+    boxRecheck_ = StartSequence(DoubleCheckShoeboxes_());
+}
+
+void ShoeManager::PrepareShoes(bool destroy) {
+    for (auto* shoe : allShoes) {
+        shoe->Reset();
+        if (destroy) {
+            // Reset has put it back in the pool; a destroyed shoe must not be handed out again.
+            std::erase(availableShoes, shoe);
+            GetScene().Destroy(shoe->gameObject);
+        }
+    }
+    if (destroy) allShoes.clear();
+}
+
+void ShoeManager::PreSpawnShoes() {
+    const auto& bitmap = LevelManager::bitmap;
+    const int cells = static_cast<int>(std::min(bitmap.size(), activeShoes.size()));
+    for (int index = 0; index < cells; ++index)
+        if (engine::ColorsEqual(bitmap[static_cast<size_t>(index)], engine::Color(1, 0, 0, 1)))
+            PreSpawnAPairOfShoesAt(index);
+}
+
+void ShoeManager::PreSpawnAPairOfShoesAt(int index) {
+    TakeShoe()->PreAppear(index);
+    ++shoesOnBoard;
+}
+
+Shoes* ShoeManager::TakeShoe() {
+    if (!availableShoes.empty()) {
+        currentShoes = availableShoes.front();
+        availableShoes.erase(availableShoes.begin());
+        return currentShoes;
+    }
+    engine::GameObject* made = GetScene().Clone(*shoesTemplate->gameObject, shoesParent);
+    currentShoes = made->Get<Shoes>();
+    allShoes.push_back(currentShoes);
+    return currentShoes;
+}
+
+void ShoeManager::SpawnFirstShoes() { StartSequence(SpawnFirstShoes_()); }
+
+bool ShoeManager::FirstTwoBoxesReady() const {
+    for (size_t i = 0; i < 2 && i < shoeboxes.size(); ++i)
+        if (shoeboxes[i] && !shoeboxes[i]->ready) return false;
+    return true;
+}
+
+engine::Seq ShoeManager::SpawnFirstShoes_() {
+    co_await engine::NextFrame();
+    while (!FirstTwoBoxesReady()) co_await engine::NextFrame();
+    if (LevelManager::currentLevel == 1) SpawnShoes_Tut();
+    else SpawnShoes();
+    if (LevelManager::currentLevel == 1 || LevelManager::currentLevel == 2) StartSequence(AnimateTutHand_(2, 5));
+}
+
+void ShoeManager::SpawnShoes() {
+    for (auto* shoe : dockShoes) shoe->Reset();
+    dockShoes.clear();
+    for (int i = 0; i < static_cast<int>(shoesDockSlots.size()); ++i) {
+        PutAPairOfShoesAt(i);
+        dockShoes.push_back(currentShoes);
+    }
+    shoesInDock = 3;
+}
+
+void ShoeManager::PutAPairOfShoesAt(int index) { TakeShoe()->Appear(index); }
+
+void ShoeManager::PutAPairOfShoesAt(int index, const std::vector<int>& cols) { TakeShoe()->Appear(index, cols); }
+
+int ShoeManager::GetAColorID(const std::vector<int>& colIDs_) {
+    const float fill = (LevelManager::tileCount - LevelManager::availableTileCount) / LevelManager::tileCount;
+
+    // The band is the last entry whose threshold the fill has reached, except that the last
+    // entry only closes the table. A table too short to give a band leaves the chance at 0, so
+    // the pick chooses among all candidates.
+    float chance = 0;
+    if (Managers::levelManager) {
+        const auto& priorities = Managers::levelManager->priorities;
+        const int n = static_cast<int>(priorities.size());
+        int k = 0;
+        float threshold = 0, p = 0;
+        while (k < n) {
+            ParseBand(priorities[static_cast<size_t>(k)], threshold, p);
+            if (threshold > fill) break;
+            ++k;
+        }
+        const int band = std::min(k, n - 1) - 1;
+        if (band >= 0) ParseBand(priorities[static_cast<size_t>(band)], threshold, chance);
+    }
+
+    std::vector<int> boxColors;
+    for (size_t i = 0; i < 2 && i < shoeboxes.size(); ++i) {
+        const Shoebox* box = shoeboxes[i];
+        if (box && box->ready && box->colorID != kRainbowColorID && Contains(colIDs_, box->colorID))
+            boxColors.push_back(box->colorID);
+    }
+    std::vector<int> others;
+    for (int id : colIDs_)
+        if (!(chance > 0 && Contains(boxColors, id))) others.push_back(id);
+    if (boxColors.empty() && others.empty()) return -1;
+
+    const float u = engine::Rng().Value();
+    const std::vector<int>* chosen = &others;
+    if (u < chance && !boxColors.empty()) chosen = &boxColors;
+    else if (others.empty()) return -1;
+    const int r = engine::Rng().Draw100();
+    return (*chosen)[static_cast<size_t>(r) % chosen->size()];
+}
+
+}  // namespace game

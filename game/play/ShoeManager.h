@@ -1,0 +1,139 @@
+// The shoes on the board and in the dock: the pool, dealing and the colour choice
+// (ShoeManager.cpp), the merge pass (ShoeManager_Merge.cpp), the out-of-space check and box
+// re-check (ShoeManager_Watchers.cpp), shoebox helpers (ShoeManager_Boxes.cpp) and the tutorial
+// (ShoeManager_Tutorial.cpp).
+#pragma once
+
+#include <vector>
+
+#include "engine/Curve.h"
+#include "engine/Engine.h"
+
+namespace game {
+
+class Shoes;
+class Lace;
+class Shoebox;
+
+class ShoeManager : public engine::ComponentT<ShoeManager> {
+public:
+    // --- Shared state ----------------------------------------------------------------------
+    static inline std::vector<Shoes*> allShoes, availableShoes, activeShoes, dockShoes;
+    static inline Shoes* currentShoes = nullptr;
+    static inline int shoesInDock = 0;
+    static inline int shoesOnBoard = 0;
+    static inline int landedShoeCount = 0;
+    static inline int lastLandingIndex = -1;
+    static inline std::vector<Shoes*> connectingShoes, sortingShoes;
+    static inline std::vector<int> commonColorIDs, commonColorCounts;
+    static inline std::vector<Lace*> lockedLaces;
+    static inline std::vector<Shoes*> finishedShoes;
+    static inline std::vector<int> availableColorIDs_ForShoeboxes;
+    static inline Shoes* shoesTemplate = nullptr;
+    static inline int scoreToIncreaseColor = 1;
+    static inline int shoeBoxParticleIndex = 0;
+
+    int maxColorCount = 6;
+    int currentMaxColorCount = 3;
+    int finishParticleIndex = 0;
+
+    // --- Tuning: dealing and colours ---------------------------------------------------------
+    engine::GameObject* shoesParent = nullptr;
+    Shoes* shoeTemplate4 = nullptr;
+    Shoes* shoeTemplate6 = nullptr;
+    std::vector<engine::GameObject*> shoesDockSlots;
+    int minLace = 3, maxLace = 4;
+    int maxSameColorCount = 3;
+    float maxColorAtMilestone = 0.6f;
+
+    // --- Tuning: shoe motion -------------------------------------------------------------------
+    engine::GameObject* shoesStartPos = nullptr;
+    float shoesAppearDuration = 0.3f;
+    float shoesAppearInterval = 0.06f;
+    engine::AnimationCurve appearCurve = engine::AnimationCurve::Overshoot(0.06f);
+    std::vector<engine::Material*> shoesMats;
+    engine::Material* shoesMatGray = nullptr;
+    engine::Material* shoesMatGray_Finished = nullptr;
+    float shoeLandingDuration = 0.2f;
+    float swapDuration = 0.2f;
+    float shoeJumpingDuration = 0.4f;
+    float shoeJumpingMaxHeight = 1.5f;
+    engine::AnimationCurve shoeJumpingHeightCurve = engine::AnimationCurve::Arc();
+    float shoesOutlineWidth = 4;
+    engine::Color shoesOutlineColor{1, 0.85f, 0.3f, 1};
+    engine::ParticleEffect* hammerParticle = nullptr;
+
+    // --- Tuning: collector weights -------------------------------------------------------------
+    int colorWeight = 10, freeSlotWeight = 3, otherColorCountWeight = 2, colorCountWeight = 1;
+
+    // --- Tuning: shoeboxes ---------------------------------------------------------------------
+    std::vector<Shoebox*> shoeboxes;
+    std::vector<engine::Material*> shoeboxMats;
+    std::vector<engine::ParticleEffect*> shoeboxParticles;
+    std::vector<engine::ParticleEffect*> finishParticles;
+
+    // --- Tuning: tutorial hand -----------------------------------------------------------------
+    engine::GameObject* tutHandTransform = nullptr;
+    engine::Spline* tutHandSpline = nullptr;
+    float splineHandleLengthRatio = 0.4f;
+    float tutSplineOffset = 1.0f;
+    float tutSplineHeight = 1.0f;
+    float tutHandMovingDuration = 1.2f;
+    float tutHandPause = 0.4f;
+    float tutHandStop = 0.3f;
+    engine::Trail* tutTrail = nullptr;
+    float tutTrailTime = 0.35f;
+
+    void Awake() override;
+    void Init();
+
+    // Pool and dealing.
+    void PrepareShoes(bool destroy);
+    void PreSpawnShoes();
+    void PreSpawnAPairOfShoesAt(int index);
+    void SpawnFirstShoes();
+    engine::Seq SpawnFirstShoes_();
+    void SpawnShoes();
+    void PutAPairOfShoesAt(int index);
+    void PutAPairOfShoesAt(int index, const std::vector<int>& cols);
+    [[nodiscard]] int GetAColorID(const std::vector<int>& colIDs_);
+    // Takes a shoe from the front of the pool or clones the template; sets currentShoes.
+    Shoes* TakeShoe();
+
+    // Merge pass.
+    void CollectConnectingShoes(int index);
+    void Sort();
+    engine::Seq Sort_();
+    engine::Seq AfterMathSort_(std::vector<Shoes*> shoes_);
+    [[nodiscard]] static int HaveCommonColors(const Shoes* shoes0, const Shoes* shoes1);
+    void MoveLaces();
+
+    // Watchers.
+    engine::Seq CheckOutOfSpace_();
+    engine::Seq DoubleCheckShoeboxes_();
+    [[nodiscard]] bool IsBoardFull() const;
+
+    // Shoeboxes.
+    [[nodiscard]] bool HaveShoeboxWithColor(int colID) const;
+    void PlayShoeBoxParticle(engine::Vec3 pos);
+    void PlayFinishParticleAt(engine::Vec3 pos);
+    // The box search of a finished shoe: a ready box of its colour, else a ready rainbow box,
+    // from lastCollectShoeBoxIndex onwards. Returns true when a box took the shoe.
+    bool FindBoxFor(Shoes* shoe);
+
+    // Tutorial.
+    void SpawnShoes_Tut();
+    void AnimateTutHand(int shoeIndex_, int index_);
+    engine::Seq AnimateTutHand_(int shoeIndex, int index);
+    void AlignSplineWithPoints(engine::Spline* spline, const std::vector<engine::Vec3>& points_);
+    // The tutorial step that a landing runs on level 1 after its merge call.
+    void TutorialStepAfterLanding();
+
+    // Both of the first two shoeboxes are open and waiting (a box the scene lacks counts as ready).
+    [[nodiscard]] bool FirstTwoBoxesReady() const;
+
+private:
+    engine::SeqHandle outOfSpaceCheck_, boxRecheck_;
+};
+
+}  // namespace game

@@ -1,0 +1,56 @@
+// What the shoe manager does for the shoeboxes: the colour test of a box reopening, the box
+// search of a finished shoe, and the two rotating sets of particle effects.
+#include "game/GameCommon.h"
+#include "game/board/LevelManager.h"
+#include "game/play/ShoeManager.h"
+#include "game/play/Shoebox.h"
+#include "game/shoes/Shoes.h"
+
+namespace game {
+
+namespace {
+
+void PlayNext(const std::vector<engine::ParticleEffect*>& effects, int& next, engine::Vec3 pos) {
+    if (effects.empty()) return;
+    const int n = static_cast<int>(effects.size());
+    next = ((next % n) + n) % n;
+    if (engine::ParticleEffect* effect = effects[static_cast<size_t>(next)]) {
+        effect->gameObject->SetPosition(pos);
+        effect->Play();
+    }
+    next = (next + 1) % n;
+}
+
+}  // namespace
+
+bool ShoeManager::HaveShoeboxWithColor(int colID) const {
+    for (const Shoebox* box : shoeboxes)
+        if (box && box->colorID == colID) return true;
+    return false;
+}
+
+void ShoeManager::PlayShoeBoxParticle(engine::Vec3 pos) { PlayNext(shoeboxParticles, shoeBoxParticleIndex, pos); }
+
+void ShoeManager::PlayFinishParticleAt(engine::Vec3 pos) { PlayNext(finishParticles, finishParticleIndex, pos); }
+
+// Boxes are tried from the one that packed last, wrapping round: a ready box of the shoe's
+// colour first, then a ready rainbow box.
+bool ShoeManager::FindBoxFor(Shoes* shoe) {
+    const int n = static_cast<int>(shoeboxes.size());
+    if (n == 0) return false;
+    const int start = ((LevelManager::lastCollectShoeBoxIndex % n) + n) % n;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < n; ++i) {
+            Shoebox* box = shoeboxes[static_cast<size_t>((i + start) % n)];
+            if (!box || !box->ready) continue;
+            const bool fits = pass == 0 ? box->colorID == shoe->colorID : box->colorID == kRainbowColorID;
+            if (fits) {
+                box->PackShoes(shoe);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace game

@@ -1,0 +1,162 @@
+// A shoebox: opens asking for a colour (a fixed pair on the tutorial level, now and then a
+// rainbow box, otherwise a pool colour no box holds), packs finished shoes one at a time, and
+// reopens until the level's goal is reached.
+#include "game/play/Shoebox.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/GameCommon.h"
+#include "game/board/LevelManager.h"
+#include "game/flow/Managers.h"
+#include "game/flow/SoundManager.h"
+#include "game/play/ShoeManager.h"
+#include "game/shoes/Shoes.h"
+
+namespace game {
+
+namespace {
+
+void Trigger(engine::Animator* a, const char* name) {
+    if (a) a->SetTrigger(name);
+}
+
+// Redraws allowed before the colour choice stops insisting on a colour no box holds. The
+// tuning keeps a free colour in the pool, so the bound is only ever reached when there is none.
+constexpr int kMaxColorRedraws = 100;
+
+}  // namespace
+
+void Shoebox::Awake() {
+    spawnIndex = -1;
+    homePosition = gameObject->Position();
+}
+
+void Shoebox::Appear() {
+    ready = false;
+    ++spawnIndex;
+    // A reopening supersedes whatever the box was doing. In play the only sequence running is
+    // the packing that calls this at its end; at a level start it may be a packing of the
+    // level just left, which must not count a goal step or reopen the box in the new level.
+    StopAllSequences();
+    StartSequence(Appear_());
+}
+
+int Shoebox::DrawColor() {
+    ShoeManager* sm = Managers::shoeManager;
+    const auto& pool = ShoeManager::availableColorIDs_ForShoeboxes;
+    const auto draw = [&pool] { return pool[static_cast<size_t>(engine::Rng().Draw100()) % pool.size()]; };
+    int c = draw();
+    for (int redraw = 0; redraw < kMaxColorRedraws && sm->HaveShoeboxWithColor(c); ++redraw) c = draw();
+    if (!sm->HaveShoeboxWithColor(c)) return c;
+    // Still taken after every redraw: take the first free pool colour, or, when every pool
+    // colour is held by a box, the last draw.
+    for (int id : pool)
+        if (!sm->HaveShoeboxWithColor(id)) return id;
+    return c;
+}
+
+engine::Seq Shoebox::Appear_() {
+    gameObject->SetPosition(homePosition);
+    if (LevelManager::currentLevel == 1 && spawnIndex <= 1) {
+        if (spawnIndex == 0) SetColor(2);
+        else if (spawnIndex == 1) SetColor(0);
+    } else if (Managers::shoeManager && !Managers::shoeManager->HaveShoeboxWithColor(kRainbowColorID) &&
+               LevelManager::rainbowCountDown >= LevelManager::rainbowEveryColor) {
+        LevelManager::rainbowCountDown = 0;
+        SetColor(kRainbowColorID);
+    } else {
+        LevelManager::rainbowCountDown += 1;
+        // An empty pool has no colour to offer; the box keeps the one it has.
+        if (Managers::shoeManager && !ShoeManager::availableColorIDs_ForShoeboxes.empty()) SetColor(DrawColor());
+    }
+    Trigger(anim, "Open");
+    co_await engine::Seconds(0.568f);
+    FindShoesToPack();
+}
+
+void Shoebox::SetColor(int colID) {
+    colorID = colID;
+    const ShoeManager* sm = Managers::shoeManager;
+    if (!sm || sm->shoeboxMats.empty()) return;
+    const auto& mats = sm->shoeboxMats;
+    engine::Material* mat = nullptr;
+    if (colID == kRainbowColorID) mat = mats.back();
+    else if (colID >= 0 && colID < static_cast<int>(mats.size())) mat = mats[static_cast<size_t>(colID)];
+    if (!mat) return;
+    for (auto* r : shoeboxMeshRenderers)
+        if (r) r->SetMaterial(mat);
+}
+
+void Shoebox::FindShoesToPack() {
+    if (LevelManager::totalGoalFinished < LevelManager::totalGoalCount) {
+        auto& queue = ShoeManager::finishedShoes;
+        for (auto it = queue.begin(); it != queue.end(); ++it) {
+            Shoes* shoe = *it;
+            // A queued shoe smashed off the board has been reset; it is no longer there to pack.
+            if (!shoe->finished || shoe->index < 0) continue;
+            if (shoe->colorID == colorID || colorID == kRainbowColorID) {
+                queue.erase(it);
+                PackShoes(shoe);
+                return;
+            }
+        }
+    }
+    ready = true;
+}
+
+void Shoebox::PackShoes(Shoes* _shoes) {
+    if (LevelManager::totalGoalFinished >= LevelManager::totalGoalCount) return;
+    ready = false;
+    LevelManager::availableTileCount += 1;
+    LevelManager::lastCollectShoeBoxIndex = index;
+    if (Managers::levelManager) Managers::levelManager->UpdateProgress();
+    StartSequence(PackShoes_(_shoes));
+}
+
+engine::Seq Shoebox::PackShoes_(Shoes* shoes_) {
+    shoes = shoes_;
+    gameObject->SetPosition(shoes_->gameObject->Position());
+    shoes_->JumpIntoBox(this);
+    const ShoeManager* sm = Managers::shoeManager;
+    co_await engine::Seconds(sm ? sm->shoeJumpingDuration : 0.0f);
+
+    Trigger(anim, "Close");
+    if (Managers::soundManager && Managers::soundManager->boxClose) Managers::soundManager->boxClose->Play();
+    Haptic(engine::HapticKind::LightImpact);
+    co_await engine::Seconds(0.318f);
+
+    shoes_->Reset();
+    co_await engine::Seconds(0.268f);
+
+    Trigger(anim, "Vanish");
+    LevelManager* lm = Managers::levelManager;
+    if (lm) lm->UpdateLockedTiles();
+    co_await engine::Seconds(0.298f);
+
+    const int done = LevelManager::totalGoalFinished, goal = LevelManager::totalGoalCount;
+    if (lm) {
+        Trigger(lm->goalAnim, "Add");
+        if (lm->progressText) lm->progressText->text = std::to_string(done) + "/" + std::to_string(goal);
+        if (lm->progressBarTransform && goal > 0)
+            lm->progressBarTransform->localScale = {static_cast<float>(done) / static_cast<float>(goal), 1, 1};
+    }
+    if (done == goal) {
+        co_await engine::Seconds(0.218f);
+        if (lm) lm->FinishLevel();
+        Haptic(engine::HapticKind::LightImpact);
+    } else {
+        Appear();
+        Haptic(engine::HapticKind::LightImpact);
+    }
+}
+
+void Shoebox::Reset() {
+    shoes = nullptr;
+    ready = false;
+    colorID = -1;
+    gameObject->SetPosition(kParkingPosition);
+    Trigger(anim, "Reset");
+}
+
+}  // namespace game

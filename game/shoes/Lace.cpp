@@ -1,0 +1,136 @@
+// One lace: placing it in a slot, returning it to the pool, and its flight to a new slot.
+#include "game/shoes/Lace.h"
+
+#include <algorithm>
+
+#include "game/GameCommon.h"
+#include "game/flow/Managers.h"
+#include "game/shoes/LaceManager.h"
+#include "game/shoes/Slot.h"
+
+namespace game {
+
+namespace {
+
+engine::GameObject* SlotHolder(const Slot* slot) {
+    if (!slot->eyelets.empty() && slot->eyelets[0]) return slot->eyelets[0]->Parent();
+    return slot->gameObject;
+}
+
+float Ratio(float t, float duration) { return duration > 0 ? t / duration : 1.0f; }
+
+}  // namespace
+
+Lace::FlightTiming Lace::Timing(float a, float l, float speed, float maxDuration, float maxStretchFactor) {
+    const float maxStretch = a * maxStretchFactor;
+    return {maxStretch, std::min((l - a) / speed, maxDuration),
+            0.68f * std::min(std::min(maxStretch, a) / speed, maxDuration)};
+}
+
+void Lace::Appear(Slot* _slot, int _colID) {
+    LaceManager* lm = Managers::laceManager;
+    if (!_slot || !lm) return;
+    // Hung on the slot holder so that the lace moves with its shoe.
+    gameObject->SetParent(SlotHolder(_slot));
+    gameObject->SetPosition({});
+    gameObject->SetRotation(engine::Quat{});
+    slot = target = _slot;
+    colorID = _colID;
+    if (meshRenderer) {
+        meshRenderer->mesh = lm->laceMesh;
+        if (_colID >= 0 && static_cast<size_t>(_colID) < lm->laceMats.size())
+            meshRenderer->SetMaterial(lm->laceMats[static_cast<size_t>(_colID)]);
+    }
+    lm->SetSplineToSlot(slot, spline);
+    if (bender && spline) {
+        const float length = spline->Length();
+        bender->sourceRotation = lm->laceBendRotation;
+        bender->sourceScale = lm->laceBendScale + Vec3{length, 0, 0};
+        bender->stretch = true;
+        bender->SetInterval(spline, 0, length);
+    }
+}
+
+void Lace::Reset() {
+    StopAllSequences();
+    // Flights cut short here will never end on their own: take them off the count now, or
+    // everything waiting for the laces to land would wait for ever.
+    LaceManager::movingLaceCount -= flightsInProgress;
+    flightsInProgress = 0;
+    colorID = -1;
+    target = nullptr;
+    if (Managers::laceManager) gameObject->SetParent(Managers::laceManager->laceParent);
+    gameObject->SetPosition(kParkingPosition);
+    slot = nullptr;
+    auto& pool = LaceManager::availableLaces;
+    if (std::find(pool.begin(), pool.end(), this) == pool.end()) pool.push_back(this);
+    auto& active = LaceManager::activeLaces;
+    if (auto it = std::find(active.begin(), active.end(), this); it != active.end()) active.erase(it);
+}
+
+void Lace::MoveToTargetSlot() {
+    if (slot == target || !target || !slot) return;
+    LaceManager::movingLaceCount += 1;
+    flightsInProgress += 1;
+    gameObject->SetPosition({});
+    gameObject->SetParent(SlotHolder(target), true);
+    StartSequence(MoveToTheNewSlot_());
+}
+
+// A staggered start, then two phases on the flight curve: the front end runs from the end of
+// the old loop to the end of the curve with the back end at most maxStretch behind, then the
+// back end catches up to where the new loop begins. The lace then returns to its own curve,
+// reshaped to the new slot. The lace keeps its old slot during the delay, so a second merge
+// pass in that time can send it on a second flight; each flight counts once.
+engine::Seq Lace::MoveToTheNewSlot_() {
+    const LaceManager* lm = Managers::laceManager;
+    if (!lm || !bender || !spline || !movingSpline) {
+        // Nothing to draw it with: it lands at once, and the flight still ends.
+        slot = target;
+        EndFlight();
+        co_return;
+    }
+    co_await engine::Seconds(engine::Rng().Range(0.0f, lm->movingDuration));
+
+    gameObject->SetPosition({});
+    Managers::laceManager->SetASplineToConnectSlots(movingSpline, slot, target);
+    slot = target;
+    const float a = spline->Length();
+    const float l = movingSpline->Length();
+    const float dist = l - a;
+    const auto [maxStretch, duration1, duration2] =
+        Timing(a, l, lm->laceMovingSpeed, lm->laceMovingMaxDuration, lm->jumpingMaxStretch);
+    const float last = std::max(l - 0.0001f, 0.0f);
+    co_await engine::NextFrame();
+
+    float t = 0;
+    while (t <= duration1) {
+        const float e = engine::Clamp01(lm->jumpingCurve.Evaluate(Ratio(t, duration1)));
+        const float head = a + (l - a) * e;
+        const float tail = std::max(head - maxStretch, 0.0f);
+        bender->SetInterval(movingSpline, engine::Clamp(tail, 0.0f, last), engine::Clamp(head, 0.0f, last));
+        co_await engine::NextFrame();
+        t += engine::DeltaTime();
+    }
+
+    const float start = std::max(l - maxStretch, 0.0f);
+    t = 0;
+    while (t <= duration2) {
+        const float e = engine::Clamp01(lm->jumpingCurve.Evaluate(Ratio(t, duration2)));
+        const float tail = start + (dist - start) * e;
+        bender->SetInterval(movingSpline, engine::Clamp(tail, 0.0f, last), l);
+        co_await engine::NextFrame();
+        t += engine::DeltaTime();
+    }
+
+    Managers::laceManager->SetSplineToSlot(slot, spline);
+    bender->SetInterval(spline, 0, spline->Length());
+    EndFlight();
+}
+
+void Lace::EndFlight() {
+    LaceManager::movingLaceCount -= 1;
+    flightsInProgress -= 1;
+}
+
+}  // namespace game

@@ -1,0 +1,114 @@
+// The lace pool, the shaping of a lace's loop over its slot and of the flight curve between two
+// slots. Node coordinates are world coordinates: each spline object is put at the world origin
+// with no rotation before it is shaped.
+#include "game/shoes/LaceManager.h"
+
+#include <algorithm>
+
+#include "game/GameCommon.h"
+#include "game/shoes/Lace.h"
+#include "game/shoes/Slot.h"
+
+namespace game {
+
+namespace {
+
+Vec3 EyeletPosition(const Slot* slot, size_t k) {
+    if (k < slot->eyelets.size() && slot->eyelets[k]) return slot->eyelets[k]->Position();
+    return slot->gameObject->Position();
+}
+
+// Trims or pads the node list in place to exactly `count` nodes.
+void ResizeNodes(engine::Spline* spline, size_t count) {
+    while (spline->NodeCount() > count) spline->RemoveNode(0);
+    while (spline->NodeCount() < count) spline->AddNode({Vec3{0, 0, 0}, Vec3{0, 0, 1}});
+}
+
+void PlaceAtOrigin(engine::Spline* spline) {
+    spline->gameObject->SetPosition({});
+    spline->gameObject->SetRotation(engine::Quat{});
+}
+
+void SetNode(engine::Spline* spline, size_t i, Vec3 position, Vec3 direction) {
+    spline->SetPosition(i, position);
+    spline->SetDirection(i, direction);
+}
+
+}  // namespace
+
+void LaceManager::Awake() {
+    allLaces.clear();
+    availableLaces.clear();
+    activeLaces.clear();
+    currentLace = nullptr;
+    movingLaceCount = 0;
+}
+
+void LaceManager::Init() {
+    availableLaces.clear();
+    activeLaces.clear();
+    for (Lace* lace : allLaces) lace->Reset();
+    // Each reset has taken back its own flights; nothing is in flight at a level start.
+    movingLaceCount = 0;
+}
+
+void LaceManager::PutALaceToSlot(Slot* slot, int colID_) {
+    if (!availableLaces.empty()) {
+        currentLace = availableLaces.front();
+        availableLaces.erase(availableLaces.begin());
+    } else {
+        currentLace = nullptr;
+        if (laceTemplate) {
+            engine::GameObject* obj = GetScene().Clone(*laceTemplate, laceParent);
+            currentLace = obj->Get<Lace>();
+        }
+        if (!currentLace) return;
+        allLaces.push_back(currentLace);
+    }
+    currentLace->Appear(slot, colID_);
+    activeLaces.push_back(currentLace);
+}
+
+// Out of eyelet 0, arching over the middle node towards eyelet 1, and down into eyelet 1.
+void LaceManager::SetSplineToSlot(Slot* slot, engine::Spline* spline) {
+    if (!slot || !spline) return;
+    PlaceAtOrigin(spline);
+    ResizeNodes(spline, 3);
+    const Vec3 e0 = EyeletPosition(slot, 0), e1 = EyeletPosition(slot, 1);
+    const Vec3 middle = (e0 + e1) / 2 + Vec3::Up() * laceMiddlePointHeight + Vec3::Back() * laceMiddlePointZOffset;
+    SetNode(spline, 0, e0, e0 + Vec3::Up() * laceHandleLength);
+    SetNode(spline, 1, middle, middle + (e1 - e0).Normalized() * laceHandleLength);
+    SetNode(spline, 2, e1, e1 + Vec3::Down() * laceHandleLength);
+}
+
+// The old loop, a dip under the old exit eyelet, an arc over a peak (raised by the distance,
+// pushed sideways at random), a dip under the new entry eyelet, and the new loop.
+void LaceManager::SetASplineToConnectSlots(engine::Spline* spline, Slot* fromSlot, Slot* toSlot) {
+    if (!spline || !fromSlot || !toSlot) return;
+    PlaceAtOrigin(spline);
+    ResizeNodes(spline, 9);
+    const Vec3 f0 = EyeletPosition(fromSlot, 0), f1 = EyeletPosition(fromSlot, 1);
+    const Vec3 t0 = EyeletPosition(toSlot, 0), t1 = EyeletPosition(toSlot, 1);
+    const float h = laceMiddlePointHeight, z = laceMiddlePointZOffset, k = laceHandleLength;
+    const Vec3 up = Vec3::Up(), down = Vec3::Down(), back = Vec3::Back(), right = Vec3::Right();
+
+    const Vec3 d = t0 - f1 - up * h;
+    const float dLength = d.Length();
+    const float height = dLength < laceMovingHeight_Min ? laceMovingHeight_Min : std::min(dLength, laceMovingHeight_Max);
+    const float r = engine::Rng().Range(-laceMovingOffset, laceMovingOffset);
+
+    const Vec3 fromMiddle = (f0 + f1) / 2 + up * h + back * z;
+    const Vec3 peak = (f1 + t0) / 2 + up * height + (right * d.z + back * d.x) * r;
+    const Vec3 toMiddle = (t0 + t1) / 2 + up * h + back * z;
+    SetNode(spline, 0, f0, f0 + up * k);
+    SetNode(spline, 1, fromMiddle, fromMiddle + (f1 - f0).Normalized() * k);
+    SetNode(spline, 2, f1, f1 + down * k);
+    SetNode(spline, 3, f1, f1 + up * k);
+    SetNode(spline, 4, peak, peak + d * laceHandleLength_Jumping);
+    SetNode(spline, 5, t0, t0 + down * k);
+    SetNode(spline, 6, t0, t0 + up * k);
+    SetNode(spline, 7, toMiddle, toMiddle + (t1 - t0).Normalized() * k);
+    SetNode(spline, 8, t1, t1 + down * k);
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+// The lace pool, the shaping of lace loops and flight curves, and the count of laces in flight.
+#pragma once
+
+#include <vector>
+
+#include "engine/Curve.h"
+#include "engine/Engine.h"
+
+namespace game {
+
+class Lace;
+class Slot;
+
+class LaceManager : public engine::ComponentT<LaceManager> {
+public:
+    static inline std::vector<Lace*> allLaces, availableLaces, activeLaces;
+    static inline Lace* currentLace = nullptr;
+    static inline int movingLaceCount = 0;
+
+    engine::GameObject* laceParent = nullptr;
+    engine::GameObject* laceTemplate = nullptr;  // carries the Lace component
+    engine::Vec3 laceBendRotation;
+    engine::Vec3 laceBendScale = engine::Vec3::One();
+    std::vector<engine::Material*> laceMats;
+    std::vector<engine::Material*> laceMats_Finished;
+    engine::GameObject* splineParent = nullptr;
+    engine::GameObject* splineTemplate = nullptr;
+    float laceMiddlePointHeight = 0.12f;
+    float laceMiddlePointZOffset = 0.0f;
+    float laceHandleLength = 0.06f;
+    float laceHandleLength_Jumping = 0.5f;
+    float laceMovingHeight_Min = 0.4f;
+    float laceMovingHeight_Max = 1.2f;
+    float laceMovingOffset = 0.3f;
+    std::string laceMesh = "lace";
+    float laceMovingSpeed = 8.0f;
+    float laceMovingMaxDuration = 0.3f;
+    engine::AnimationCurve jumpingCurve = engine::AnimationCurve::EaseInOut();
+    float jumpingMaxStretch = 1.5f;
+    float movingDuration = 0.1f;
+
+    void Awake() override;
+    void Init();
+    void PutALaceToSlot(Slot* slot, int colID_);
+    void SetSplineToSlot(Slot* slot, engine::Spline* spline);
+    void SetASplineToConnectSlots(engine::Spline* spline, Slot* fromSlot, Slot* toSlot);
+};
+
+}  // namespace game

@@ -1,0 +1,89 @@
+// One shoe: its lace slots and laces, the colour arithmetic on them (Shoes.cpp), and its
+// motions and life cycle (Shoes_Motion.cpp).
+#pragma once
+
+#include <vector>
+
+#include "engine/Engine.h"
+
+namespace game {
+
+class Lace;
+class Slot;
+class Shoebox;
+
+class Shoes : public engine::ComponentT<Shoes> {
+public:
+    int colorID = -1;
+    bool finished = false;
+    int index = -1;
+    int dockIndex = 0;
+    std::vector<Slot*> slots;
+    std::vector<Lace*> laces;
+    engine::Collider* collider = nullptr;
+    engine::GameObject* border = nullptr;
+    std::vector<engine::Outline*> outlines;
+    engine::Animator* anim = nullptr;
+    int matchColorNumber = 0;
+    int otherColorNumber = 0;
+    int freeSlotNumber = 0;
+    int colorCount = 0;
+    int weight = 0;
+    std::vector<engine::MeshRenderer*> shoeMeshRenderers;
+
+    // Colour arithmetic.
+    [[nodiscard]] int CountColor(int colID, bool ignoreLockingStatus) const;
+    void CalculateParamsColor(int colID);
+    [[nodiscard]] Lace* FindLaceWithColor(int colID) const;
+    [[nodiscard]] Lace* FindLaceNotColor(int colID) const;
+    void TakeLacesFromOther(Shoes* other, int colID);
+    void TakeAllLaces(int colID, const std::vector<Shoes*>& shoes);
+    [[nodiscard]] bool IsComplete() const;
+    [[nodiscard]] bool IsLocked() const;
+    void SortLaces();
+    void Finished();
+    void SetColor();
+    // The slot count of the level's template.
+    [[nodiscard]] int SlotCount() const;
+
+    // Life cycle and motion.
+    void Awake() override;
+    void Appear(int index_);
+    void Appear(int index_, const std::vector<int>& cols_);
+    engine::Seq Appear_(int index_, std::vector<int> cols, bool givenColors);
+    void PreAppear(int index_);
+    engine::Seq GetLaces_PreSpawn_();
+    void GetLaces();
+    void GetLaces(const std::vector<int>& cols);
+    void PutALaceToSlot(int slotIndex, int colID_);
+    void Reset();
+    void SetOutline(bool val);
+    void Land(int _index, bool swapping);
+    engine::Seq Land_(int index_, bool swapping_);
+    void LandSwap();
+    engine::Seq LandSwap_();
+    void MoveToSlot(int index_);
+    engine::Seq MoveToSlot_(int index_);
+    void MoveBack();
+    engine::Seq MoveBack_();
+    void Hammered();
+    void Vanish();
+    engine::Seq Vanish_();
+    engine::Seq SetColor_();
+    void JumpIntoBox(Shoebox* box_);
+    engine::Seq JumpIntoBox_(Shoebox* box_);
+
+    void RemapRefs(const engine::CloneMap& m) override {
+        m.Fix(slots);
+        m.Fix(collider);
+        m.Fix(border);
+        m.Fix(outlines);
+        m.Fix(anim);
+        m.Fix(shoeMeshRenderers);
+    }
+
+private:
+    void CommonPreparation();
+};
+
+}  // namespace game

@@ -1,0 +1,460 @@
+// A shoe's life: creation, appearing in the dock or on the board, the lace draws, landing and
+// swapping, highlight, hammer, vanishing, the finish effects, the jump into a box, and the
+// return to the pool.
+#include <algorithm>
+
+#include "game/GameCommon.h"
+#include "game/board/LevelManager.h"
+#include "game/flow/Managers.h"
+#include "game/flow/SoundManager.h"
+#include "game/input/CharacterManager.h"
+#include "game/play/ShoeManager.h"
+#include "game/play/Shoebox.h"
+#include "game/shoes/Lace.h"
+#include "game/shoes/LaceManager.h"
+#include "game/shoes/Shoes.h"
+#include "game/shoes/Slot.h"
+
+namespace game {
+
+using engine::HapticKind;
+using engine::NextFrame;
+using engine::Seconds;
+
+namespace {
+
+// t / duration; a zero duration counts as already done rather than dividing by zero.
+float Ratio(float t, float duration) { return duration > 0 ? t / duration : 1.0f; }
+
+template <class T>
+void RemoveFirst(std::vector<T*>& list, const T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+
+bool OnBoard(int index) { return index >= 0 && static_cast<size_t>(index) < ShoeManager::activeShoes.size(); }
+
+void SetCell(int index, Shoes* shoe) {
+    if (OnBoard(index)) ShoeManager::activeShoes[static_cast<size_t>(index)] = shoe;
+}
+
+Vec3 CellCenter(int index) {
+    return Managers::levelManager ? Managers::levelManager->CellCenter(index) : Vec3{};
+}
+
+void Play(engine::AudioSource* SoundManager::*source) {
+    if (Managers::soundManager)
+        if (engine::AudioSource* s = Managers::soundManager->*source) s->Play();
+}
+
+// The number of laces a draw aims for: minLace plus a draw reduced over the span of targets.
+int DrawLaceTarget(const ShoeManager& sm) {
+    const int span = std::max(1, sm.maxLace - sm.minLace + 1);
+    return sm.minLace + engine::Rng().Draw100() % span;
+}
+
+// The length of the next run of one colour: shorter than the last run, at most the remaining
+// target, and never filling every slot with one colour.
+int DrawRunLength(const ShoeManager& sm, int prev, int remaining, int slotCount) {
+    const int r = engine::Rng().Draw100();
+    const int n = std::min({sm.maxSameColorCount, prev - 1, remaining, r % std::max(1, sm.maxLace) + 1, slotCount - 1});
+    return std::max(n, 1);
+}
+
+}  // namespace
+
+// --- Creation and preparation ----------------------------------------------------------------
+
+void Shoes::Awake() {
+    laces.clear();
+    outlines.clear();
+    const ShoeManager* sm = Managers::shoeManager;
+    for (engine::MeshRenderer* r : shoeMeshRenderers) {
+        if (!r) continue;
+        // A clone already carries the template's outline on the copied object.
+        auto* o = r->gameObject->Get<engine::Outline>();
+        if (!o) o = r->gameObject->Add<engine::Outline>();
+        if (sm) {
+            o->width = sm->shoesOutlineWidth;
+            o->color = sm->shoesOutlineColor;
+        }
+        outlines.push_back(o);
+    }
+}
+
+void Shoes::CommonPreparation() {
+    finished = false;
+    colorID = -1;
+    gameObject->SetActive(true);
+    if (collider) collider->enabled = false;
+    if (border) border->SetActive(false);
+    if (anim) anim->SetTrigger("Reset");
+    SetOutline(false);
+    const ShoeManager* sm = Managers::shoeManager;
+    if (!sm) return;
+    gameObject->SetParent(sm->shoesParent);
+    for (engine::MeshRenderer* r : shoeMeshRenderers) {
+        if (!r) continue;
+        if (r->materials.size() < 2) r->materials.resize(2);
+        r->materials[0] = sm->shoesMatGray;
+        r->materials[1] = sm->shoesMatGray;
+    }
+}
+
+// --- Appearing ---------------------------------------------------------------------------------
+
+void Shoes::Appear(int index_) {
+    CommonPreparation();
+    index = -1;
+    if (const ShoeManager* sm = Managers::shoeManager; sm && sm->shoesStartPos) {
+        gameObject->SetPosition(sm->shoesStartPos->Position());
+        gameObject->SetRotation(sm->shoesStartPos->Rotation());
+    }
+    dockIndex = index_;
+    StartSequence(Appear_(index_, {}, false));
+}
+
+void Shoes::Appear(int index_, const std::vector<int>& cols_) {
+    CommonPreparation();
+    index = -1;
+    if (const ShoeManager* sm = Managers::shoeManager; sm && sm->shoesStartPos) {
+        gameObject->SetPosition(sm->shoesStartPos->Position());
+        gameObject->SetRotation(sm->shoesStartPos->Rotation());
+    }
+    dockIndex = index_;
+    // The sequence holds its own copy: the caller may change its list afterwards.
+    StartSequence(Appear_(index_, cols_, true));
+}
+
+// Three frames, the lace draw, one frame, the dock slot's stagger, then the flight from the
+// start position into the dock slot. Shoes with given colours stay unpickable (the tutorial
+// decides which of them may be picked).
+engine::Seq Shoes::Appear_(int index_, std::vector<int> cols, bool givenColors) {
+    co_await NextFrame();
+    co_await NextFrame();
+    co_await NextFrame();
+    if (givenColors) GetLaces(cols);
+    else GetLaces();
+    co_await NextFrame();
+    const ShoeManager* sm = Managers::shoeManager;
+    if (!sm) co_return;
+    co_await Seconds(sm->shoesAppearInterval * static_cast<float>(index_));
+    const bool haveSlot = index_ >= 0 && static_cast<size_t>(index_) < sm->shoesDockSlots.size();
+    auto dockPos = [&] { return haveSlot ? sm->shoesDockSlots[static_cast<size_t>(index_)]->Position() : gameObject->Position(); };
+    float t = 0;
+    while (t <= sm->shoesAppearDuration) {
+        const Vec3 start = sm->shoesStartPos ? sm->shoesStartPos->Position() : gameObject->Position();
+        const float a = sm->appearCurve.Evaluate(Ratio(t, sm->shoesAppearDuration));
+        gameObject->SetPosition(start + (dockPos() - start) * a);
+        co_await NextFrame();
+        t += engine::DeltaTime();
+    }
+    gameObject->SetPosition(dockPos());
+    if (!givenColors && collider) collider->enabled = true;
+}
+
+void Shoes::PreAppear(int index_) {
+    CommonPreparation();
+    index = index_;
+    SetCell(index_, this);
+    gameObject->SetPosition(CellCenter(index_));
+    gameObject->SetRotation(engine::Quat{});
+    StartSequence(GetLaces_PreSpawn_());
+}
+
+// --- Lace draws -------------------------------------------------------------------------------
+
+void Shoes::GetLaces() {
+    laces.clear();
+    ShoeManager* sm = Managers::shoeManager;
+    if (!sm) return;
+    int target = DrawLaceTarget(*sm);
+    std::vector<int> candidates = ShoeManager::availableColorIDs_ForShoeboxes;
+    int prev = 10;
+    // The attempt counter is compared with the shrinking remaining target, so a dock shoe
+    // often ends below its first target.
+    for (int i = 0; i < target; ++i) {
+        const int c = sm->GetAColorID(candidates);
+        if (c == -1) continue;
+        candidates.erase(std::find(candidates.begin(), candidates.end(), c));
+        const int n = DrawRunLength(*sm, prev, target, SlotCount());
+        for (int k = 0; k < n; ++k) PutALaceToSlot(static_cast<int>(laces.size()), c);
+        target -= n;
+        prev = n;
+    }
+}
+
+// A pre-placed shoe draws until it has its whole target or no colour is left. On level 4 and
+// later it may take any colour the level can reach, not only those already in play.
+engine::Seq Shoes::GetLaces_PreSpawn_() {
+    co_await NextFrame();
+    laces.clear();
+    ShoeManager* sm = Managers::shoeManager;
+    if (!sm) co_return;
+    int target = DrawLaceTarget(*sm);
+    std::vector<int> candidates;
+    if (LevelManager::currentLevel >= 4) {
+        for (int c = 0; c < sm->maxColorCount; ++c) candidates.push_back(c);
+    } else {
+        candidates = ShoeManager::availableColorIDs_ForShoeboxes;
+    }
+    int prev = 10;
+    // A refused pick is drawn again. Each draw succeeds with the box-colour chance, so this
+    // ends at once in play; the cap only keeps a tuning that can never grant a colour from
+    // hanging the level start (the shoe then keeps what it has, as when colours run out).
+    constexpr int kMaxRedraws = 10000;
+    while (target >= 1) {
+        if (candidates.empty()) break;
+        int c = -1;
+        for (int tries = 0; c == -1 && tries < kMaxRedraws; ++tries) c = sm->GetAColorID(candidates);
+        if (c == -1) break;
+        candidates.erase(std::find(candidates.begin(), candidates.end(), c));
+        const int n = DrawRunLength(*sm, prev, target, SlotCount());
+        for (int k = 0; k < n; ++k) PutALaceToSlot(static_cast<int>(laces.size()), c);
+        target -= n;
+        prev = n;
+    }
+}
+
+void Shoes::GetLaces(const std::vector<int>& cols) {
+    laces.clear();
+    for (size_t k = 0; k < cols.size(); ++k) PutALaceToSlot(static_cast<int>(k), cols[k]);
+}
+
+void Shoes::PutALaceToSlot(int slotIndex, int colID_) {
+    // A shoe never holds more laces than it has slots, whatever the tuning asks for.
+    if (slotIndex < 0 || static_cast<size_t>(slotIndex) >= slots.size()) return;
+    LaceManager* lm = Managers::laceManager;
+    if (!lm) return;
+    lm->PutALaceToSlot(slots[static_cast<size_t>(slotIndex)], colID_);
+    if (LaceManager::currentLace) laces.push_back(LaceManager::currentLace);
+}
+
+// --- Pool ----------------------------------------------------------------------------------------
+
+void Shoes::Reset() {
+    StopAllSequences();
+    index = -1;
+    if (collider) collider->enabled = false;
+    gameObject->SetActive(false);
+    if (Managers::shoeManager) gameObject->SetParent(Managers::shoeManager->shoesParent);
+    gameObject->SetPosition(kParkingPosition);
+    for (Lace* lace : laces) lace->Reset();
+    laces.clear();
+    auto& pool = ShoeManager::availableShoes;
+    if (std::find(pool.begin(), pool.end(), this) == pool.end()) pool.push_back(this);
+}
+
+void Shoes::SetOutline(bool val) {
+    for (engine::Outline* o : outlines)
+        if (o) o->enabled_ = val;
+}
+
+// --- Landing ---------------------------------------------------------------------------------
+
+void Shoes::Land(int _index, bool swapping) {
+    // Counted down whatever the outcome; a refused landing does not give it back.
+    LevelManager::availableTileCount -= 1;
+    RemoveFirst(ShoeManager::dockShoes, this);
+    StartSequence(Land_(_index, swapping));
+}
+
+// Flies the shoe to the cell (or back to its dock slot when the cell cannot take it) with the
+// input gate closed, then books the landing and starts the merge pass. Each frame covers a
+// growing fraction of the remaining way, so the shoe decelerates into place.
+engine::Seq Shoes::Land_(int index_, bool swapping_) {
+    SetOutline(false);
+    LevelManager* lm = Managers::levelManager;
+    ShoeManager* sm = Managers::shoeManager;
+    const bool refused = !OnBoard(index_) || !lm || lm->HaveLockedTileAt(index_) || lm->HaveTileForSaleAt(index_) ||
+                         LevelManager::IsMapHole(index_) ||
+                         (ShoeManager::activeShoes[static_cast<size_t>(index_)] && LevelManager::activatingBoosterIndex != 1);
+    Vec3 target = gameObject->Position();
+    CharacterManager::canTouch = false;
+    if (refused) {
+        if (sm && dockIndex >= 0 && static_cast<size_t>(dockIndex) < sm->shoesDockSlots.size())
+            target = sm->shoesDockSlots[static_cast<size_t>(dockIndex)]->Position();
+    } else {
+        index = index_;
+        if (collider) collider->enabled = false;
+        ShoeManager::landedShoeCount += 1;
+        target = CellCenter(index_);
+    }
+    const float duration = sm ? sm->shoeLandingDuration : 0.0f;
+    float t = 0;
+    while (t <= duration) {
+        const Vec3 p = gameObject->Position();
+        gameObject->SetPosition(p + (target - p) * engine::Clamp01(Ratio(t, duration)));
+        co_await NextFrame();
+        t += engine::DeltaTime();
+    }
+    gameObject->SetPosition(target);
+    if (refused) {
+        if (collider) collider->enabled = true;
+        CharacterManager::canTouch = true;
+        co_return;
+    }
+    Haptic(HapticKind::LightImpact);
+    CharacterManager::canTouch = true;
+    const int cell = index;
+    SetCell(cell, this);
+    if (!swapping_) {
+        ShoeManager::shoesInDock -= 1;
+        ShoeManager::shoesOnBoard += 1;
+    }
+    if (!sm) co_return;
+    if (ShoeManager::shoesInDock == 0) sm->SpawnShoes();
+    ShoeManager::lastLandingIndex = cell;
+    if (ShoeManager::shoesOnBoard > 1) {
+        sm->CollectConnectingShoes(cell);
+        sm->Sort();
+    }
+    if (LevelManager::currentLevel == 1 && ShoeManager::landedShoeCount <= 3) sm->TutorialStepAfterLanding();
+}
+
+void Shoes::LandSwap() {
+    LevelManager::availableTileCount += 1;
+    StartSequence(LandSwap_());
+}
+
+// The other shoe of a swap has already glided over while the finger hovered; it settles on
+// the carried shoe's old cell once that shoe's own landing is well under way.
+engine::Seq Shoes::LandSwap_() {
+    index = LevelManager::swapIndex0;
+    co_await Seconds(0.398f);
+    co_await NextFrame();
+    const int cell = index;
+    gameObject->SetPosition(CellCenter(cell));
+    SetCell(cell, this);
+    ShoeManager::lastLandingIndex = cell;
+    if (ShoeManager::shoesOnBoard > 1 && Managers::shoeManager && OnBoard(cell)) {
+        Managers::shoeManager->CollectConnectingShoes(cell);
+        Managers::shoeManager->Sort();
+    }
+}
+
+// --- Swap glides ------------------------------------------------------------------------------
+
+void Shoes::MoveToSlot(int index_) { StartSequence(MoveToSlot_(index_)); }
+
+void Shoes::MoveBack() {
+    StopAllSequences();
+    StartSequence(MoveBack_());
+}
+
+engine::Seq Shoes::MoveToSlot_(int index_) {
+    const Vec3 start = gameObject->Position();
+    const Vec3 target = CellCenter(index_);
+    const float duration = Managers::shoeManager ? Managers::shoeManager->swapDuration : 0.0f;
+    float t = 0;
+    while (t <= duration) {
+        gameObject->SetPosition(start + (target - start) * engine::Clamp01(Ratio(t, duration)));
+        co_await NextFrame();
+        t += engine::DeltaTime();
+    }
+    gameObject->SetPosition(target);
+}
+
+engine::Seq Shoes::MoveBack_() {
+    const Vec3 start = gameObject->Position();
+    const Vec3 target = CellCenter(index);
+    const float duration = Managers::shoeManager ? Managers::shoeManager->swapDuration : 0.0f;
+    float t = 0;
+    while (t <= duration) {
+        gameObject->SetPosition(start + (target - start) * engine::Clamp01(Ratio(t, duration)));
+        co_await NextFrame();
+        t += engine::DeltaTime();
+    }
+    gameObject->SetPosition(target);
+}
+
+// --- Leaving the board -----------------------------------------------------------------------
+
+void Shoes::Hammered() {
+    SetCell(index, nullptr);
+    // A merge pass still waiting for flying laces must not keep a shoe that has left the board.
+    RemoveFirst(ShoeManager::connectingShoes, this);
+    if (ShoeManager* sm = Managers::shoeManager; sm && sm->hammerParticle) {
+        sm->hammerParticle->gameObject->SetPosition(gameObject->Position());
+        sm->hammerParticle->Play();
+    }
+    Haptic(HapticKind::LightImpact);
+    Play(&SoundManager::hammer);
+    Reset();
+}
+
+void Shoes::Vanish() {
+    LevelManager::availableTileCount += 1;
+    if (collider) collider->enabled = false;
+    // The cell is free at once, while the shoe is still seen vanishing.
+    SetCell(index, nullptr);
+    RemoveFirst(ShoeManager::connectingShoes, this);
+    StartSequence(Vanish_());
+}
+
+engine::Seq Shoes::Vanish_() {
+    co_await Seconds(0.468f);
+    if (anim) anim->SetTrigger("Disappear");
+    co_await Seconds(2.68f);
+    Reset();
+}
+
+// The finish effects, then the box search: a ready box of the shoe's colour, else a ready
+// rainbow box, else the queue of finished shoes.
+engine::Seq Shoes::SetColor_() {
+    if (anim) anim->SetTrigger("Finished");
+    ShoeManager* sm = Managers::shoeManager;
+    const size_t col = static_cast<size_t>(colorID);
+    if (sm) {
+        for (engine::MeshRenderer* r : shoeMeshRenderers) {
+            if (!r) continue;
+            if (r->materials.size() < 2) r->materials.resize(2);
+            if (colorID >= 0 && col < sm->shoesMats.size()) r->materials[0] = sm->shoesMats[col];
+            r->materials[1] = sm->shoesMatGray_Finished;
+        }
+    }
+    if (const LaceManager* lm = Managers::laceManager; lm && colorID >= 0 && col < lm->laceMats_Finished.size())
+        for (Lace* lace : laces)
+            if (lace->meshRenderer) lace->meshRenderer->SetMaterial(lm->laceMats_Finished[col]);
+    Play(&SoundManager::shoeFinish);
+    Haptic(HapticKind::MediumImpact);
+    if (sm) sm->PlayFinishParticleAt(gameObject->Position());
+    co_await Seconds(0.368f);
+    if (!sm || LevelManager::totalGoalFinished >= LevelManager::totalGoalCount) co_return;
+    if (!sm->FindBoxFor(this)) {
+        auto& queue = ShoeManager::finishedShoes;
+        if (std::find(queue.begin(), queue.end(), this) == queue.end()) queue.push_back(this);
+    }
+}
+
+void Shoes::JumpIntoBox(Shoebox* box_) {
+    SetCell(index, nullptr);
+    if (border) border->SetActive(false);
+    StartSequence(JumpIntoBox_(box_));
+}
+
+// A hop onto the box's shoe place: straight across, lifted by the height curve, turning into
+// the box's rotation. The box may move meanwhile; the jump follows it.
+engine::Seq Shoes::JumpIntoBox_(Shoebox* box_) {
+    const Vec3 s0 = gameObject->Position();
+    const engine::Quat r0 = gameObject->Rotation();
+    const ShoeManager* sm = Managers::shoeManager;
+    engine::GameObject* place = box_ ? box_->shoesPos : nullptr;
+    if (!sm || !place) co_return;
+    float t = 0;
+    while (t <= sm->shoeJumpingDuration) {
+        const float u = Ratio(t, sm->shoeJumpingDuration);
+        const Vec3 b = place->Position();
+        const float lift = sm->shoeJumpingMaxHeight * sm->shoeJumpingHeightCurve.Evaluate(u);
+        gameObject->SetPosition(s0 + (b - s0) * u + Vec3::Up() * lift);
+        gameObject->SetRotation(engine::Nlerp(r0, place->Rotation(), u));
+        co_await NextFrame();
+        t += engine::DeltaTime();
+    }
+    gameObject->SetPosition(place->Position());
+    gameObject->SetRotation(place->Rotation());
+    Managers::shoeManager->PlayShoeBoxParticle(gameObject->Position());
+    Haptic(HapticKind::MediumImpact);
+}
+
+}  // namespace game

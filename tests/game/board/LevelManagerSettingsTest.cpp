@@ -1,0 +1,121 @@
+// The settings menu and its input gate, the restart's abandon event and the corner code.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/game/board/BoardScene.h"
+
+namespace {
+
+using namespace board_test;
+using engine::HapticKind;
+using game::CharacterManager;
+using game::LevelManager;
+
+class LevelManagerSettings : public testing::Test {
+protected:
+    BoardScene s;
+    void SetUp() override {
+        s.Create();
+        CharacterManager::isAlive = true;
+        CharacterManager::canTouch = true;
+    }
+};
+
+TEST_F(LevelManagerSettings, OpeningClosesTheGateAtOnceAndClosingReopensItLater) {
+    s.lm->ToggleSettings();
+    EXPECT_TRUE(LevelManager::settingsShown);
+    EXPECT_EQ(s.lm->settingsAnim->LastTrigger(), "Appear");
+    EXPECT_FALSE(CharacterManager::canTouch);
+    EXPECT_EQ(s.haptics().Count(HapticKind::LightImpact), 1);
+
+    s.lm->ToggleSettings();
+    EXPECT_FALSE(LevelManager::settingsShown);
+    EXPECT_EQ(s.lm->settingsAnim->LastTrigger(), "Disappear");
+    s.StepSeconds(0.25f);
+    EXPECT_FALSE(CharacterManager::canTouch);
+    s.StepSeconds(0.05f);
+    EXPECT_TRUE(CharacterManager::canTouch);
+    EXPECT_EQ(s.haptics().Count(HapticKind::LightImpact), 2);
+}
+
+TEST_F(LevelManagerSettings, ToggleDoesNothingOnceTheLevelIsOver) {
+    CharacterManager::isAlive = false;
+    s.lm->ToggleSettings();
+    EXPECT_FALSE(LevelManager::settingsShown);
+    EXPECT_TRUE(s.lm->settingsAnim->history.empty());
+    EXPECT_TRUE(CharacterManager::canTouch);
+    EXPECT_TRUE(s.haptics().played.empty());
+}
+
+TEST_F(LevelManagerSettings, MenuIsResetWhenTheSettingsButtonComesOn) {
+    engine::Panel* button = s.scm->settingsCanvasGroup;
+    button->gameObject->SetActive(false);
+    s.lm->StartSequence(s.lm->ShowSettings_());
+    s.Step(3);
+    EXPECT_TRUE(s.lm->settingsAnim->history.empty());
+    button->gameObject->SetActive(true);
+    s.Step(1);
+    EXPECT_EQ(s.lm->settingsAnim->history, (std::vector<std::string>{"Reset"}));
+}
+
+TEST_F(LevelManagerSettings, RestartReportsTheAbandonedLevel) {
+    LevelManager::currentLevel = 6;
+    LevelManager::attempt = 3;
+    LevelManager::totalGoalFinished = 4;
+    s.lm->Restart();
+    EXPECT_FALSE(CharacterManager::isAlive);
+    ASSERT_EQ(s.analytics().events.size(), 1u);
+    const engine::AnalyticsEvent& e = s.analytics().events[0];
+    EXPECT_EQ(e.name, "missionAbandon");
+    EXPECT_EQ(e.Arg("missionName"), "Level_6");
+    EXPECT_EQ(e.Arg("missionID"), "6");
+    EXPECT_EQ(e.Arg("missionAttempt"), "3");
+    EXPECT_EQ(e.Arg("userScore"), "4");
+    EXPECT_EQ(e.Arg("isTutorial"), "false");
+}
+
+TEST_F(LevelManagerSettings, CornerCode) {
+    engine::GameObject* field = s.lm->inputField->gameObject->Parent();
+    const struct {
+        const char* taps;
+        bool opens;
+    } cases[] = {
+        {"0213", true},
+        {"3310213", true},  // taps before the code do not matter
+        {"2013", false},    // the same corners in another order
+        {"021", false},
+        {"02103", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.taps);
+        LevelManager::cheat.clear();
+        field->SetActive(false);
+        s.lm->cheatCanvasGroup->alpha = 0;
+        for (const char* t = c.taps; *t; ++t) {
+            switch (*t) {
+                case '0': s.lm->TL(); break;
+                case '1': s.lm->TR(); break;
+                case '2': s.lm->BR(); break;
+                default: s.lm->BL(); break;
+            }
+        }
+        EXPECT_EQ(field->ActiveSelf(), c.opens);
+        EXPECT_EQ(s.lm->cheatCanvasGroup->alpha, c.opens ? 1.0f : 0.0f);
+        EXPECT_EQ(LevelManager::cheat, c.opens ? "" : c.taps);
+    }
+}
+
+TEST_F(LevelManagerSettings, CodeStartsAgainAfterItWasRecognised) {
+    for (auto tap : {&LevelManager::TL, &LevelManager::BR, &LevelManager::TR, &LevelManager::BL}) (s.lm->*tap)();
+    ASSERT_EQ(LevelManager::cheat, "");
+    // The last taps of the first code do not count towards a second one.
+    s.lm->inputField->gameObject->Parent()->SetActive(false);
+    s.lm->BR();
+    s.lm->TR();
+    s.lm->BL();
+    EXPECT_FALSE(s.lm->inputField->gameObject->Parent()->ActiveSelf());
+    EXPECT_EQ(LevelManager::cheat, "213");
+}
+
+}  // namespace

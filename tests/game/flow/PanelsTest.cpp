@@ -1,0 +1,110 @@
+// Panel fades and the button press pulse.
+#include <gtest/gtest.h>
+
+#include "app/Game.h"
+#include "game/flow/Managers.h"
+#include "game/flow/SceneManager.h"
+#include "tests/game/GameFixture.h"
+
+namespace game::testing {
+namespace {
+
+class PanelsTest : public GameFixture {
+protected:
+    engine::Panel* MakePanel(float alpha, bool active) {
+        auto* o = driver->Engine().scene.Create("testPanel");
+        auto* p = o->Add<engine::Panel>();
+        p->alpha = alpha;
+        o->SetActive(active);
+        return p;
+    }
+};
+
+TEST_F(PanelsTest, ShowFadesInFromZeroAfterItsDelay) {
+    auto& d = Start();
+    d.StepSeconds(2);
+    auto* sm = Managers::sceneManager;
+    engine::Panel* p = MakePanel(1, true);
+    sm->ShowUI(p, 0.1f);
+    EXPECT_EQ(p->alpha, 0);  // a visible panel first drops to 0
+    d.Step();
+    EXPECT_EQ(p->alpha, 0);  // still within the delay
+    float prev = 0;
+    for (int f = 0; f < 40; ++f) {
+        d.Step();
+        EXPECT_GE(p->alpha, prev);
+        prev = p->alpha;
+    }
+    EXPECT_EQ(p->alpha, 1);
+    // An inactive panel is activated when its delayed fade begins.
+    engine::Panel* q = MakePanel(0, false);
+    sm->ShowUI(q, 0);
+    EXPECT_FALSE(q->gameObject->ActiveSelf());
+    d.Step();
+    EXPECT_TRUE(q->gameObject->ActiveSelf());
+}
+
+TEST_F(PanelsTest, HideFadesFromTheCurrentOpacityAndDeactivates) {
+    auto& d = Start();
+    d.StepSeconds(2);
+    auto* sm = Managers::sceneManager;
+    engine::Panel* p = MakePanel(0.4f, true);
+    sm->HideUI(p);
+    EXPECT_FLOAT_EQ(p->alpha, 0.4f);  // t = 0 on the first step
+    d.Step();
+    EXPECT_LT(p->alpha, 0.4f);
+    EXPECT_GT(p->alpha, 0.3f);
+    d.StepSeconds(sm->showHideUITime + 0.1f);
+    EXPECT_EQ(p->alpha, 0);
+    EXPECT_FALSE(p->gameObject->ActiveSelf());
+    engine::Panel* inactive = MakePanel(0, false);
+    sm->HideUI(inactive);
+    d.StepSeconds(sm->showHideUITime + 0.1f);
+    EXPECT_EQ(inactive->alpha, 0);
+    EXPECT_FALSE(inactive->gameObject->ActiveSelf());
+}
+
+TEST_F(PanelsTest, ButtonPulseTakesAnEnlargedScaleAsItsRestAndSurvivesDestruction) {
+    auto& d = Start();
+    d.StepSeconds(2);
+    auto* sm = Managers::sceneManager;
+    auto* button = d.Engine().scene.Create("pulseButton");
+    d.Engine().selectedObject = button;
+    sm->AnimateButton();
+    const int clicks = d.Audio().Count("click");
+    EXPECT_EQ(clicks, 1);
+    d.StepSeconds(sm->buttonAnimateTime * 0.2f);
+    const float enlarged = button->localScale.x;
+    ASSERT_GT(enlarged, 1.0f);
+    sm->AnimateButton();  // tapped again mid-pulse
+    float top = 0;
+    for (int f = 0; f < 60; ++f) {
+        d.Step();
+        top = std::max(top, button->localScale.x);
+    }
+    EXPECT_GT(top, sm->buttonAnimateScaleMult);  // above the first pulse's top
+    EXPECT_GT(button->localScale.x, 1.0f);       // ends near the enlarged rest, not at 1
+    // A button destroyed mid-pulse: the pulse runs on without touching anything.
+    auto* doomed = d.Engine().scene.Create("doomed");
+    d.Engine().selectedObject = doomed;
+    sm->AnimateButton();
+    d.Step(2);
+    d.Engine().scene.Destroy(doomed);
+    d.StepSeconds(sm->buttonAnimateTime + 0.1f);
+    SUCCEED();  // AddressSanitizer would report a touch of the freed object
+}
+
+TEST_F(PanelsTest, PressOnAControlIsNotSeenByTheBoard) {
+    auto& d = Start();
+    d.StepSeconds(3);
+    engine::Vec2 p;
+    ASSERT_TRUE(d.ControlPoint("btnSettings", p));
+    d.Press(p);
+    EXPECT_FALSE(d.Engine().input.pressed);
+    EXPECT_EQ(d.Engine().selectedObject, app::FindControl(d.Engine().scene, "btnSettings"));
+    d.Release(p);
+    EXPECT_FALSE(d.Engine().input.released);
+}
+
+}  // namespace
+}  // namespace game::testing

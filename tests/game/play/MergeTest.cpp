@@ -1,0 +1,169 @@
+// The merge pass on boards laid out by hand (level 2: a 4 x 4 board, four-slot shoes; the
+// landing is on cell 5, whose neighbours are 1 below, 4 left, 6 right and 9 above).
+#include <map>
+#include <string>
+
+#include "tests/game/play/PlayFixture.h"
+
+namespace game::testing {
+namespace {
+
+using Board = std::map<int, std::vector<int>>;
+
+struct MergeCase {
+    std::string name;
+    Board board;          // cell -> lace colours in slot order
+    int landed;           // the cell just landed on
+    Board now;            // each remaining shoe's colours (sorted) right after the cycles
+    std::vector<int> vanished;
+    std::vector<int> finished;
+    Board settled;        // after the laces land and the after-pass ran; empty: same as `now`
+    std::vector<int> vanishedLater;
+};
+
+const MergeCase kCases[] = {
+    {"NoTouchingShoe", {{5, {0, 0, 1}}, {15, {0, 1}}}, 5, {{5, {0, 0, 1}}, {15, {0, 1}}}, {}, {}, {}, {}},
+    // 1 and 4 do not touch each other; 5 shares nothing and drops out.
+    {"LandedSharesNothingNeighboursMerge",
+     {{1, {0, 1}}, {4, {0, 3}}, {5, {2, 2}}},
+     5,
+     {{1, {0, 0, 1}}, {4, {3}}, {5, {2, 2}}},
+     {}, {}, {}, {}},
+    // Colours 0 and 1 both count 2; 0 is found first (shoe 5's first lace), so 5 gathers 0 and
+    // 6 then gathers 1. Choosing 1 first would leave 5 with the 1s.
+    {"EqualCountsColourFoundFirst", {{5, {0, 1}}, {6, {1, 0}}}, 5, {{5, {0, 0}}, {6, {1, 1}}}, {}, {}, {}, {}},
+    // 1 and 5 weigh the same for colour 0; 5 was just landed on, so it gathers.
+    {"EqualWeightsShoeJustLanded", {{1, {0, 2}}, {5, {0, 1}}}, 5, {{1, {2}}, {5, {0, 0, 1}}}, {}, {}, {}, {}},
+    {"GiverEmptiedVanishesSameCycle", {{5, {0, 0, 1}}, {6, {0}}}, 5, {{5, {0, 0, 0, 1}}}, {6}, {}, {}, {}},
+    {"CompletedShoeFinishedAtOnce", {{5, {0, 0, 0}}, {6, {0, 2}}}, 5, {{5, {0, 0, 0, 0}}, {6, {2}}}, {}, {5}, {}, {}},
+    // A full gatherer trades its 1s for the 0s of both neighbours and completes; then 6
+    // gathers the 1s it was given back and the one left with 1.
+    {"FullGathererExchanges",
+     {{1, {0, 2}}, {5, {0, 0, 1, 1}}, {6, {1, 0}}},
+     5,
+     {{1, {2}}, {5, {0, 0, 0, 0}}, {6, {1, 1, 1}}},
+     {}, {5}, {}, {}},
+    // 7 is not in the group; the after-pass lets 6 pull 7's 0s. 6 is then complete but stays
+    // unfinished until a later pass, and 7, left without laces, vanishes.
+    {"AfterPassPullsFromNeighbourOutsideGroup",
+     {{5, {0, 1}}, {6, {0}}, {7, {0, 0}}},
+     5,
+     {{5, {1}}, {6, {0, 0}}, {7, {0, 0}}},
+     {}, {},
+     {{5, {1}}, {6, {0, 0, 0, 0}}},
+     {7}},
+};
+
+class MergeTable : public PlayFixture, public ::testing::WithParamInterface<MergeCase> {};
+
+TEST_P(MergeTable, LeavesTheBoardAsExpected) {
+    const MergeCase& c = GetParam();
+    StartLevel(2);
+    ClearBoard();
+    KeepBoxesAway();
+    std::map<int, Shoes*> shoes;
+    for (const auto& [cell, cols] : c.board) shoes[cell] = Place(cell, cols);
+
+    LandAt(c.landed);
+
+    for (const auto& [cell, cols] : c.now) EXPECT_EQ(Colors(cell), cols) << "cell " << cell;
+    for (int cell : c.vanished) EXPECT_EQ(ShoeManager::activeShoes[static_cast<size_t>(cell)], nullptr) << cell;
+    for (const auto& [cell, shoe] : shoes) {
+        const bool shouldFinish = std::find(c.finished.begin(), c.finished.end(), cell) != c.finished.end();
+        EXPECT_EQ(shoe->finished, shouldFinish) << "cell " << cell;
+        EXPECT_EQ(shoe->colorID, -1) << "cell " << cell << " is coloured before its laces land";
+    }
+
+    SettlePass();
+    const Board& settled = c.settled.empty() ? c.now : c.settled;
+    for (const auto& [cell, cols] : settled) EXPECT_EQ(Colors(cell), cols) << "settled cell " << cell;
+    for (int cell : c.vanished) EXPECT_EQ(ShoeManager::activeShoes[static_cast<size_t>(cell)], nullptr) << cell;
+    for (int cell : c.vanishedLater) EXPECT_EQ(ShoeManager::activeShoes[static_cast<size_t>(cell)], nullptr) << cell;
+    for (const auto& [cell, shoe] : shoes) {
+        const bool shouldFinish = std::find(c.finished.begin(), c.finished.end(), cell) != c.finished.end();
+        EXPECT_EQ(shoe->finished, shouldFinish) << "settled cell " << cell;
+        if (shouldFinish) EXPECT_EQ(shoe->colorID, shoe->laces.front()->colorID) << "settled cell " << cell;
+        else EXPECT_EQ(shoe->colorID, -1) << "settled cell " << cell;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, MergeTable, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<MergeCase>& i) { return i.param.name; });
+
+class MergePass : public PlayFixture {};
+
+TEST_F(MergePass, NoTouchingShoeMovesNothingAndEndsAtOnce) {
+    StartLevel(2);
+    ClearBoard();
+    Place(5, {0, 0, 1});
+    Place(15, {0, 1});
+    const auto haptics = driver->Haptics().played.size();
+    LandAt(5);
+    EXPECT_TRUE(ShoeManager::connectingShoes.empty());
+    EXPECT_EQ(LaceManager::movingLaceCount, 0);
+    EXPECT_EQ(driver->Haptics().played.size(), haptics);
+}
+
+TEST_F(MergePass, EachCyclePlaysALightHaptic) {
+    StartLevel(2);
+    ClearBoard();
+    KeepBoxesAway();
+    Place(1, {0, 2});
+    Place(5, {0, 0, 1, 1});
+    Place(6, {1, 0});
+    const int before = driver->Haptics().Count(engine::HapticKind::LightImpact);
+    LandAt(5);
+    EXPECT_EQ(driver->Haptics().Count(engine::HapticKind::LightImpact) - before, 2);
+}
+
+// The gatherer is smashed while the laces it received are still flying: the pass must still
+// land the others, sweep and end.
+TEST_F(MergePass, HammeringTheGathererWhileLacesFlyDoesNotFreezeThePass) {
+    StartLevel(2);
+    ClearBoard();
+    KeepBoxesAway();
+    Place(1, {0, 2});
+    Shoes* gatherer = Place(5, {0, 0, 1, 1});
+    Place(6, {1, 0});
+    LandAt(5);
+    ASSERT_GT(LaceManager::movingLaceCount, 0);
+    gatherer->Hammered();
+    ASSERT_TRUE(driver->RunUntil(
+        [] { return ShoeManager::connectingShoes.empty() && LaceManager::movingLaceCount == 0; }, 2.0f))
+        << "the pass is still waiting for laces of a shoe that left the board";
+    EXPECT_EQ(Colors(1), (std::vector<int>{2}));
+    EXPECT_EQ(Colors(6), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(ShoeManager::activeShoes[5], nullptr);
+}
+
+// A group member smashed in the frame between the pass's end and its after-pass has left the
+// board (index -1); the after-pass skips it and still serves the others.
+TEST_F(MergePass, AfterPassSkipsAShoeThatLeftTheBoard) {
+    StartLevel(2);
+    ClearBoard();
+    KeepBoxesAway();
+    Shoes* landed = Place(5, {0, 1});
+    Place(6, {0});
+    Place(7, {0, 0});
+    LandAt(5);
+    ASSERT_TRUE(driver->RunUntil([] { return ShoeManager::connectingShoes.empty(); }, 2.0f));
+    landed->Hammered();
+    ASSERT_EQ(landed->index, -1);
+    driver->Step();
+    EXPECT_EQ(Colors(6), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(ShoeManager::activeShoes[7], nullptr);
+}
+
+TEST_F(MergePass, HaveCommonColorsIsTheFirstPairInLaceOrder) {
+    StartLevel(2);
+    ClearBoard();
+    const Shoes* a = Place(0, {3, 1, 2});
+    const Shoes* b = Place(2, {2, 1});
+    const Shoes* c = Place(8, {4});
+    EXPECT_EQ(ShoeManager::HaveCommonColors(a, b), 1);
+    EXPECT_EQ(ShoeManager::HaveCommonColors(b, a), 2);
+    EXPECT_EQ(ShoeManager::HaveCommonColors(a, c), -1);
+}
+
+}  // namespace
+}  // namespace game::testing

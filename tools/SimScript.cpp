@@ -1,0 +1,317 @@
+// eyelet-sim: builds the real scene with null backends and plays a script of pointer actions.
+#include "tools/SimScript.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "game/board/LevelManager.h"
+#include "game/flow/Managers.h"
+#include "game/flow/CameraManager.h"
+#include "game/flow/SceneManager.h"
+#include "game/flow/SoundManager.h"
+#include "game/input/CharacterManager.h"
+#include "game/play/ShoeManager.h"
+#include "game/play/Shoebox.h"
+#include "game/shoes/Lace.h"
+#include "game/shoes/LaceManager.h"
+#include "game/shoes/Shoes.h"
+
+namespace tools {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+ordered_json LacesOf(const game::Shoes* s) {
+    ordered_json l = ordered_json::array();
+    for (const auto* lace : s->laces) l.push_back(lace->colorID);
+    return l;
+}
+
+ordered_json ShoeJson(const game::Shoes* s) {
+    ordered_json j;
+    j["laces"] = LacesOf(s);
+    j["finished"] = s->finished;
+    j["colorID"] = s->colorID;
+    return j;
+}
+
+// Friendly names of the controls, mapped to their object names.
+std::string ControlName(const std::string& n) {
+    static const std::map<std::string, std::string> names = {
+        {"hammer", "0"},         {"swap", "1"},
+        {"shuffle", "2"},        {"cancel", "btnCancelBooster"},
+        {"settings", "btnSettings"}, {"restart", "btnRestart"},
+        {"confirm", "btnConfirmRestart"}, {"keep", "btnCancelRestart"},
+        {"sound", "btnSound"},   {"haptics", "btnHaptic"},
+        {"colorblind", "btnColorBlind"}, {"play", "btnPlay"},
+        {"next", "btnPlay"},     {"tl", "cornerTL"},
+        {"tr", "cornerTR"},      {"br", "cornerBR"},
+        {"bl", "cornerBL"},      {"unlockok", "btnCloseUnlock"},
+        {"field", "inputField"}};
+    auto it = names.find(n);
+    return it == names.end() ? n : it->second;
+}
+
+bool ParseTarget(app::Driver& d, std::istringstream& in, engine::Vec2& p, std::string* error) {
+    std::string a;
+    in >> a;
+    if (a == "cell" || a == "dock") {
+        int k = -1;
+        if (!(in >> k)) {
+            *error = "expected a number after " + a;
+            return false;
+        }
+        p = a == "cell" ? d.CellPoint(k) : d.DockPoint(k);
+        return true;
+    }
+    try {
+        p.x = std::stof(a);
+    } catch (...) {
+        *error = "expected X Y, cell N or dock N";
+        return false;
+    }
+    if (!(in >> p.y)) {
+        *error = "expected X Y";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ordered_json DumpState(app::Driver& d) {
+    using game::LevelManager;
+    using game::ShoeManager;
+    ordered_json j;
+    j["gameState"] = game::SceneManager::gameState;
+    j["session"] = game::SceneManager::session;
+    j["frame"] = d.Engine().frameCount;
+    j["time"] = d.Engine().time;
+    j["currentLevel"] = LevelManager::currentLevel;
+    j["attempt"] = LevelManager::attempt;
+    j["width"] = LevelManager::width;
+    j["height"] = LevelManager::height;
+    j["tileCount"] = LevelManager::tileCount;
+    j["availableTileCount"] = LevelManager::availableTileCount;
+    j["disabledTiles"] = LevelManager::disabledTiles;
+    ordered_json cells = ordered_json::array();
+    auto* lm = game::Managers::levelManager;
+    for (int i = 0; i < LevelManager::width * LevelManager::height; ++i) {
+        if (LevelManager::IsMapHole(i)) {
+            cells.push_back("hole");
+        } else if (lm->HaveTileForSaleAt(i)) {
+            cells.push_back("forSale");
+        } else if (lm->HaveLockedTileAt(i)) {
+            ordered_json l;
+            for (auto* t : LevelManager::activeLockedTiles) {
+                const auto us = t->name.find('_');
+                if (us != std::string::npos && t->name.substr(0, us) == std::to_string(i))
+                    l["locked"] = std::atoi(t->name.substr(us + 1).c_str());
+            }
+            cells.push_back(l);
+        } else {
+            cells.push_back("tile");
+        }
+    }
+    j["cells"] = cells;
+    j["coin"] = LevelManager::coin;
+    j["coinText"] = lm->coinText ? lm->coinText->text : "";
+    j["levelText"] = lm->levelText ? lm->levelText->text : "";
+    j["progressText"] = lm->progressText ? lm->progressText->text : "";
+    j["totalGoalCount"] = LevelManager::totalGoalCount;
+    j["totalGoalFinished"] = LevelManager::totalGoalFinished;
+    j["finished"] = LevelManager::finished;
+    j["availableColorIDs_ForShoeboxes"] = ShoeManager::availableColorIDs_ForShoeboxes;
+    ordered_json prefs = ordered_json::object();
+    for (const auto& [k, v] : d.Engine().prefs->All()) prefs[k] = v;
+    j["prefs"] = prefs;
+    ordered_json active = ordered_json::array();
+    for (const auto* s : ShoeManager::activeShoes) active.push_back(s ? ShoeJson(s) : ordered_json());
+    j["activeShoes"] = active;
+    ordered_json dock = ordered_json::array();
+    for (const auto* s : ShoeManager::dockShoes) {
+        ordered_json ds;
+        ds["dockIndex"] = s->dockIndex;
+        ds["laces"] = LacesOf(s);
+        ds["pickable"] = s->collider && s->collider->enabled;
+        dock.push_back(ds);
+    }
+    j["dockShoes"] = dock;
+    j["shoesInDock"] = ShoeManager::shoesInDock;
+    j["shoesOnBoard"] = ShoeManager::shoesOnBoard;
+    j["landedShoeCount"] = ShoeManager::landedShoeCount;
+    ordered_json boxes = ordered_json::array();
+    for (const auto* b : game::Managers::shoeManager->shoeboxes) {
+        ordered_json bj;
+        bj["colorID"] = b->colorID;
+        bj["ready"] = b->ready;
+        boxes.push_back(bj);
+    }
+    j["shoeboxes"] = boxes;
+    ordered_json fin = ordered_json::array();
+    for (const auto* s : ShoeManager::finishedShoes) fin.push_back(ShoeJson(s));
+    j["finishedShoes"] = fin;
+    j["movingLaceCount"] = game::LaceManager::movingLaceCount;
+    j["isAlive"] = game::CharacterManager::isAlive;
+    j["canTouch"] = game::CharacterManager::canTouch;
+    j["boosterCounts"] = LevelManager::boosterCounts;
+    j["activatingBoosterIndex"] = LevelManager::activatingBoosterIndex;
+    j["swapIndex0"] = LevelManager::swapIndex0;
+    j["swapIndex1"] = LevelManager::swapIndex1;
+    j["settingsShown"] = LevelManager::settingsShown;
+    j["soundOff"] = game::SoundManager::soundOff;
+    j["hapticOff"] = game::SceneManager::hapticOff;
+    auto* cam = game::Managers::cameraManager;
+    j["fieldOfView"] = cam && cam->camera ? cam->camera->fieldOfView : 0.0f;
+    j["_Intensity"] = cam && cam->grayScaleMat ? cam->grayScaleMat->GetFloat("_Intensity") : 0.0f;
+    ordered_json events = ordered_json::array();
+    for (const auto& e : d.Analytics().events) {
+        ordered_json ej;
+        ej["name"] = e.name;
+        ordered_json args = ordered_json::object();
+        for (const auto& [k, v] : e.args) args[k] = v;
+        ej["args"] = args;
+        events.push_back(ej);
+    }
+    j["events"] = events;
+    return j;
+}
+
+bool RunScript(app::Driver& d, std::istream& script, std::ostream& out, std::string* error) {
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(script, line)) {
+        ++lineNo;
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream in(line);
+        std::string cmd;
+        if (!(in >> cmd)) continue;
+        std::string why;
+        auto fail = [&](const std::string& w) {
+            *error = "line " + std::to_string(lineNo) + ": " + w;
+            return false;
+        };
+        if (cmd == "wait") {
+            std::string amount;
+            in >> amount;
+            if (amount.size() < 2) return fail("wait needs a count like 30f or 1.5s");
+            const char unit = amount.back();
+            double v = 0;
+            try {
+                v = std::stod(amount.substr(0, amount.size() - 1));
+            } catch (...) {
+                return fail("wait needs a count like 30f or 1.5s");
+            }
+            if (v < 0 || v > 1e6) return fail("wait count out of range");
+            if (unit == 'f') d.Step(static_cast<int>(v));
+            else if (unit == 's') d.StepSeconds(static_cast<float>(v));
+            else return fail("wait unit must be f (frames) or s (seconds)");
+        } else if (cmd == "press" || cmd == "move" || cmd == "release" || cmd == "tap") {
+            engine::Vec2 p;
+            if (!ParseTarget(d, in, p, &why)) return fail(why);
+            if (cmd == "press") d.Press(p);
+            else if (cmd == "move") d.Move(p);
+            else if (cmd == "release") d.Release(p);
+            else d.Tap(p);
+        } else if (cmd == "drag") {
+            std::string kind, to;
+            int from = -1, cell = -1;
+            if (!(in >> kind >> from >> to >> cell) || (kind != "dock" && kind != "cell") || to != "cell")
+                return fail("drag needs: drag dock K cell N, or drag cell M cell N");
+            const engine::Vec2 start = kind == "dock" ? d.DockPoint(from) : d.CellPoint(from);
+            d.DragTo(start, cell);
+        } else if (cmd == "button") {
+            std::string name;
+            in >> name;
+            if (!d.PressButton(ControlName(name))) return fail("no visible control named " + name);
+        } else if (cmd == "type") {
+            std::string rest;
+            std::getline(in, rest);
+            const auto b = rest.find_first_not_of(' ');
+            d.Type(b == std::string::npos ? "" : rest.substr(b));
+        } else if (cmd == "dump") {
+            out << DumpState(d).dump() << "\n";
+        } else {
+            return fail("unknown command " + cmd);
+        }
+    }
+    return true;
+}
+
+int SimMain(int argc, char** argv) {
+    app::Driver::Options o;
+    std::string scriptFile;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--seed") {
+            o.game.seed = std::strtoull(next().c_str(), nullptr, 10);
+        } else if (a == "--screen") {
+            const std::string s = next();
+            const auto x = s.find('x');
+            if (x == std::string::npos) {
+                std::cerr << "eyelet-sim: --screen wants WIDTHxHEIGHT\n";
+                return 2;
+            }
+            o.game.screenWidth = std::atoi(s.substr(0, x).c_str());
+            o.game.screenHeight = std::atoi(s.substr(x + 1).c_str());
+            if (o.game.screenWidth < 16 || o.game.screenHeight < 16 || o.game.screenWidth > 16384 ||
+                o.game.screenHeight > 16384) {
+                std::cerr << "eyelet-sim: screen size out of range\n";
+                return 2;
+            }
+        } else if (a == "--dt") {
+            o.dt = std::strtof(next().c_str(), nullptr);
+            if (!(o.dt > 0 && o.dt < 1)) {
+                std::cerr << "eyelet-sim: --dt must be between 0 and 1 second\n";
+                return 2;
+            }
+        } else if (a == "--pref") {
+            const std::string kv = next();
+            const auto eq = kv.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                std::cerr << "eyelet-sim: --pref wants Key=Value\n";
+                return 2;
+            }
+            o.prefs[kv.substr(0, eq)] = std::atoi(kv.substr(eq + 1).c_str());
+        } else if (a == "--assets") {
+            o.game.assetsDir = next();
+        } else if (a == "--script") {
+            scriptFile = next();
+        } else if (a == "-h" || a == "--help") {
+            std::cout << "usage: eyelet-sim [--seed N] [--screen WxH] [--dt S] [--pref Key=Value]... [--assets DIR] "
+                         "[--script FILE]\n(the script is read from standard input without --script; see docs/sim.md)\n";
+            return 0;
+        } else {
+            std::cerr << "eyelet-sim: unknown option " << a << "\n";
+            return 2;
+        }
+    }
+    app::Driver d(o);
+    if (!d.Ok()) {
+        std::cerr << "eyelet-sim: " << d.Error() << "\n";
+        return 1;
+    }
+    std::string error;
+    bool ok;
+    if (!scriptFile.empty()) {
+        std::ifstream f(scriptFile);
+        if (!f) {
+            std::cerr << "eyelet-sim: cannot read " << scriptFile << "\n";
+            return 1;
+        }
+        ok = RunScript(d, f, std::cout, &error);
+    } else {
+        ok = RunScript(d, std::cin, std::cout, &error);
+    }
+    if (!ok) {
+        std::cerr << "eyelet-sim: " << error << "\n";
+        return 1;
+    }
+    std::cout << DumpState(d).dump() << "\n";
+    return 0;
+}
+
+}  // namespace tools
