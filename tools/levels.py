@@ -11,10 +11,11 @@ import struct
 import zlib
 
 LEVELS = [
-    # 1: the tutorial board (cells 5, 6 and 2 must be free tiles)
-    ["...",
-     "...",
-     "..."],
+    # 1: the tutorial board. Cells 5 and 6 touch, and so do 6 and 2, so that each of the
+    # tutorial's three shoes meets the one before it.
+    ["....",
+     "....",
+     "...."],
     # 2
     ["....",
      "....",
