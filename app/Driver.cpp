@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app/ScreenPoints.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/input/CharacterManager.h"
@@ -61,29 +62,11 @@ void Driver::Tap(Vec2 p) {
     Release(p);
 }
 
-Vec2 Driver::CellPoint(int index) const {
-    const auto* lm = game::Managers::levelManager;
-    const Vec3 c = lm ? lm->CellCenter(index) : Vec3{};
-    const Vec3 s = engine_->WorldToScreenPoint(c);
-    return {s.x, s.y};
-}
+Vec2 Driver::CellPoint(int index) const { return CellScreenPoint(*engine_, index); }
 
-Vec2 Driver::DockPoint(int slot) const {
-    const auto& slots = game::Managers::shoeManager->shoesDockSlots;
-    if (slot < 0 || slot >= static_cast<int>(slots.size())) return {};
-    // Aim at the middle of the shoe standing there, not the floor under it.
-    const Vec3 s = engine_->WorldToScreenPoint(slots[static_cast<size_t>(slot)]->Position() + Vec3{0, 0.35f, 0});
-    return {s.x, s.y};
-}
+Vec2 Driver::DockPoint(int slot) const { return DockScreenPoint(*engine_, slot); }
 
-bool Driver::ControlPoint(const std::string& name, Vec2& out) const {
-    engine::GameObject* c = FindControl(engine_->scene, name);
-    if (!c || !c->ActiveInHierarchy()) return false;
-    const auto r = engine::ui::ScreenRect(*c, static_cast<float>(engine_->screenWidth),
-                                          static_cast<float>(engine_->screenHeight));
-    out = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-    return true;
-}
+bool Driver::ControlPoint(const std::string& name, Vec2& out) const { return ControlScreenPoint(*engine_, name, out); }
 
 bool Driver::PressButton(const std::string& name) {
     Vec2 p;

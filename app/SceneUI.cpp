@@ -264,6 +264,20 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
     u.Label(ok, "label", "GOT IT", 52, {0.5f, 0.5f}, {0, 0}, {360, 130}, white);
     lm->boosterIconSprites = {"hammer", "swap", "shuffle"};
 
+    // The review dialog, shown by the review service after certain won levels.
+    GameObject* reviewPopup = u.Stretch(canvas, "reviewPopup", 9);
+    u.Panel(reviewPopup, 1, false)->modal = true;
+    u.Img(reviewPopup, "", Color(0.2f, 0.12f, 0.1f, 0.45f), 0);
+    GameObject* vbox = u.Node(reviewPopup, "box", {0.5f, 0.5f}, {0, 0}, {820, 560});
+    u.Img(vbox, "", pal::kPanel, 0.12f);
+    u.Label(vbox, "title", "ENJOYING EYELET?", 70, {0.5f, 1}, {0, -100}, {760, 110}, pal::kAccent);
+    u.Img(u.Node(vbox, "stars", {0.5f, 0.5f}, {0, 40}, {120, 120}), "star", Color::FromBytes(255, 206, 64));
+    u.Label(vbox, "info", "A QUICK RATING HELPS US A LOT", 36, {0.5f, 0.5f}, {0, -60}, {760, 70});
+    GameObject* rate = u.Btn(vbox, "btnRateYes", "", {0.5f, 0}, {-190, 100}, {330, 130}, pal::kGreenButton, nullptr);
+    u.Label(rate, "label", "RATE IT", 50, {0.5f, 0.5f}, {0, 0}, {330, 130}, white);
+    GameObject* later = u.Btn(vbox, "btnRateLater", "", {0.5f, 0}, {190, 100}, {330, 130}, pal::kOrangeButton, nullptr);
+    u.Label(later, "label", "NOT NOW", 50, {0.5f, 0.5f}, {0, 0}, {330, 130}, white);
+
     // --- Level select (developer) ------------------------------------------------------------------
     GameObject* cheat = u.Node(canvas, "cheatPanel", {0.5f, 0.5f}, {0, 0}, {700, 200}, 8);
     lm->cheatCanvasGroup = u.Panel(cheat, 0, true);

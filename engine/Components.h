@@ -36,6 +36,9 @@ public:
     std::string state = "Idle";
     float stateTime = 0;
     std::vector<std::string> history;  // every trigger set, in order (tests read it)
+    // The pose between showings is hidden: a badge, menu or win panel drawn only from "Appear"
+    // until it is dismissed ("Idle", "Reset" and "Disappear" hide it). Read by the renderer.
+    bool hiddenAtRest = false;
     void SetTrigger(const std::string& trigger) {
         state = trigger;
         stateTime = 0;

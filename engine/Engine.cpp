@@ -70,23 +70,16 @@ void Engine::ReadPointer(const PointerState& p) {
 }
 
 void Engine::AdvanceEffects(float dt) {
-    for (const auto& o : scene.Objects()) {
-        if (o->Destroyed()) continue;
-        for (const auto& c : o->Components()) {
-            Component* comp = c.get();
-            if (auto* a = dynamic_cast<Animator*>(comp)) {
-                a->stateTime += dt;
-            } else if (auto* pe = dynamic_cast<ParticleEffect*>(comp)) {
-                if (pe->playing) {
-                    pe->time += dt;
-                    if (pe->time >= pe->duration) pe->playing = false;
-                }
-            } else if (auto* t = dynamic_cast<Trail*>(comp)) {
-                for (auto& pt : t->points) pt.age += dt;
-                std::erase_if(t->points, [&](const Trail::Point& pt) { return pt.age > t->time; });
-                if (t->emitting && o->ActiveInHierarchy()) t->points.push_back({o->Position(), 0});
-            }
-        }
+    for (auto* a : scene.Cached<Animator>()) a->stateTime += dt;
+    for (auto* pe : scene.Cached<ParticleEffect>()) {
+        if (!pe->playing) continue;
+        pe->time += dt;
+        if (pe->time >= pe->duration) pe->playing = false;
+    }
+    for (auto* t : scene.Cached<Trail>()) {
+        for (auto& pt : t->points) pt.age += dt;
+        std::erase_if(t->points, [&](const Trail::Point& pt) { return pt.age > t->time; });
+        if (t->emitting && t->gameObject->ActiveInHierarchy()) t->points.push_back({t->gameObject->Position(), 0});
     }
 }
 

@@ -50,16 +50,12 @@ bool Raycast(const Scene& scene, const Ray& ray, RaycastHit& hit, float maxDista
     bool any = false;
     RaycastHit best;
     best.distance = 1e30f;
-    for (const auto& o : scene.Objects()) {
-        if (o->Destroyed() || !(layerMask & (1 << o->layer))) continue;
-        for (const auto& comp : o->Components()) {
-            auto* c = dynamic_cast<Collider*>(comp.get());
-            if (!c) continue;
-            RaycastHit h;
-            if (Raycast(*c, ray, h, maxDistance) && h.distance < best.distance) {
-                best = h;
-                any = true;
-            }
+    for (auto* c : scene.Cached<Collider>()) {
+        if (!(layerMask & (1 << c->gameObject->layer))) continue;
+        RaycastHit h;
+        if (Raycast(*c, ray, h, maxDistance) && h.distance < best.distance) {
+            best = h;
+            any = true;
         }
     }
     if (any) hit = best;

@@ -73,6 +73,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
     c->gameObject = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    scene_->Changed();
     if (scene_->Started()) raw->Awake();
     return raw;
 }
@@ -88,6 +89,7 @@ GameObject* Scene::Create(const std::string& name, GameObject* parent) {
     GameObject* o = objects_.back().get();
     o->id_ = nextId_++;
     byId_[o->id_] = o;
+    Changed();
     if (parent) {
         o->parent_ = parent;
         parent->children_.push_back(o);
@@ -120,6 +122,7 @@ GameObject* Scene::Clone(const GameObject& original, GameObject* parent) {
     };
     GameObject* root = copy(original, parent);
     root->active_ = true;
+    Changed();
     for (auto* c : made) c->RemapRefs(map);
     if (started_)
         for (auto* c : made) c->Awake();
@@ -136,12 +139,15 @@ void Scene::Destroy(GameObject* obj) {
         for (auto* ch : o->children_) mark(ch);
     };
     mark(obj);
+    Changed();
     if (obj->parent_) std::erase(obj->parent_->children_, obj);
     obj->parent_ = nullptr;
 }
 
 void Scene::Collect() {
+    const size_t before = objects_.size();
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+    if (objects_.size() != before) Changed();
 }
 
 GameObject* Scene::ById(uint64_t id) const {
@@ -179,14 +185,16 @@ void Scene::Start(const std::vector<Component*>& first) {
 }
 
 void Scene::UpdateComponents() {
-    std::vector<Component*> due;
-    for (const auto& o : objects_) {
-        if (!o->ActiveInHierarchy()) continue;
-        for (const auto& c : o->components_)
-            if (c->enabled && c->WantsUpdate()) due.push_back(c.get());
+    if (updatablesVersion_ != version_) {
+        updatables_.clear();
+        for (auto* c : Cached<Component>())
+            if (c->WantsUpdate()) updatables_.push_back(c);
+        updatablesVersion_ = version_;
     }
+    // A copy: an update may add objects.
+    const std::vector<Component*> due = updatables_;
     for (auto* c : due)
-        if (c->gameObject->ActiveInHierarchy() && c->enabled) c->Update();
+        if (!c->gameObject->Destroyed() && c->enabled && c->gameObject->ActiveInHierarchy()) c->Update();
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -185,13 +186,27 @@ public:
     [[nodiscard]] GameObject* ById(uint64_t id) const;
     template <class T>
     [[nodiscard]] std::vector<T*> FindAll() const {
-        std::vector<T*> out;
-        for (const auto& o : objects_)
-            if (!o->destroyed_)
-                for (const auto& c : o->components_)
-                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        return out;
+        return Cached<T>();
     }
+    // Every component of type T (or derived) on objects not destroyed, in creation order. The
+    // list is rebuilt only after the scene's objects or components change.
+    template <class T>
+    [[nodiscard]] const std::vector<T*>& Cached() const {
+        auto& slot = caches_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_unique<CacheOf<T>>();
+        auto& c = static_cast<CacheOf<T>&>(*slot);
+        if (c.version != version_) {
+            c.items.clear();
+            for (const auto& o : objects_)
+                if (!o->destroyed_)
+                    for (const auto& comp : o->components_)
+                        if (auto* t = dynamic_cast<T*>(comp.get())) c.items.push_back(t);
+            c.version = version_;
+        }
+        return c.items;
+    }
+    // Bumped whenever objects or components are added, destroyed or freed.
+    void Changed() { ++version_; }
     [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
 
     Material* CreateMaterial(const std::string& name, Color color = {});
@@ -212,6 +227,18 @@ private:
     std::unordered_map<uint64_t, GameObject*> byId_;
     uint64_t nextId_ = 1;
     bool started_ = false;
+    struct CacheBase {
+        virtual ~CacheBase() = default;
+        uint64_t version = ~0ull;
+    };
+    template <class T>
+    struct CacheOf : CacheBase {
+        std::vector<T*> items;
+    };
+    mutable std::unordered_map<std::type_index, std::unique_ptr<CacheBase>> caches_;
+    uint64_t version_ = 0;
+    std::vector<Component*> updatables_;
+    uint64_t updatablesVersion_ = ~0ull;
 };
 
 }  // namespace engine

@@ -181,15 +181,19 @@ void LevelManager::Init() {
 }
 
 engine::Seq LevelManager::SetupGoal_() {
-    const std::string goal = goals.empty() ? std::string() : goals[static_cast<size_t>(currentLevel - 1) % goals.size()];
+    const std::string goal =
+        goals.empty() ? std::string() : goals[static_cast<size_t>(currentLevel - 1) % goals.size()];
     const std::vector<std::string_view> fields = Split(goal, '_');
     const std::string_view difficulty = fields.size() > 1 ? fields[1] : std::string_view();
     const bool sixSlots = fields.size() >= 3;
 
     size_t rainbowIndex = 2;
-    if (EqualsIgnoreCase(difficulty, "easy")) rainbowIndex = 0;
-    else if (EqualsIgnoreCase(difficulty, "mid")) rainbowIndex = 1;
-    else if (sixSlots) rainbowIndex = 3;
+    if (EqualsIgnoreCase(difficulty, "easy"))
+        rainbowIndex = 0;
+    else if (EqualsIgnoreCase(difficulty, "mid"))
+        rainbowIndex = 1;
+    else if (sixSlots)
+        rainbowIndex = 3;
     if (rainbowIndex < rainbowEveryColors.size()) rainbowEveryColor = rainbowEveryColors[rainbowIndex];
 
     ShoeManager* sm = Managers::shoeManager;
@@ -254,7 +258,9 @@ void LevelManager::AddCoin(int amount) {
     DisplayCoinText();
 }
 
-void LevelManager::DisplayCoinText() { SetText(coinText, FormatCoins(coin)); }
+void LevelManager::DisplayCoinText() {
+    SetText(coinText, FormatCoins(coin));
+}
 
 std::string LevelManager::FormatCoins(int c) {
     if (c <= 9999) return std::to_string(c);

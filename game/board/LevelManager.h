@@ -137,7 +137,9 @@ public:
     [[nodiscard]] engine::Vec3 CellCenter(int index) const {
         return GetWorldPositionFromPixelIndex(index, width, height, unitWidth, unitHeight);
     }
-    [[nodiscard]] int IndexAt(engine::Vec3 pos) const { return GetIndexFromWorldPosition(pos, width, height, unitWidth, unitHeight); }
+    [[nodiscard]] int IndexAt(engine::Vec3 pos) const {
+        return GetIndexFromWorldPosition(pos, width, height, unitWidth, unitHeight);
+    }
     // The level map has no tile there (opaque black).
     [[nodiscard]] static bool IsMapHole(int index);
 

@@ -20,9 +20,13 @@ T At(const std::vector<T>& v, size_t i, T fallback = T()) {
     return i < v.size() ? v[i] : fallback;
 }
 
-engine::GameObject* ObjectOf(const engine::Component* c) { return c ? c->gameObject : nullptr; }
+engine::GameObject* ObjectOf(const engine::Component* c) {
+    return c ? c->gameObject : nullptr;
+}
 
-engine::GameObject* ParentOf(const engine::Component* c) { return c ? c->gameObject->Parent() : nullptr; }
+engine::GameObject* ParentOf(const engine::Component* c) {
+    return c ? c->gameObject->Parent() : nullptr;
+}
 
 void SetActive(engine::GameObject* o, bool active) {
     if (o) o->SetActive(active);
@@ -77,10 +81,12 @@ engine::Seq LevelManager::ShowBoosters_() {
     }
 
     // On the level where the hammer or the swap unlocks, it switches itself on to show how it
-    // works. When both unlock together the swap's press cancels the hammer.
+    // works. When both unlock together the swap's press cancels the hammer. A level that ended
+    // meanwhile (lost, or left by a restart) gets no press.
     for (size_t i = 0; i < 2 && i < boosterCounts.size(); ++i) {
         if (currentLevel == At(levelToUnlockBoosters, i) && boosterCounts[i] >= 1) {
             co_await engine::Seconds(0.68f);
+            if (!CharacterManager::isAlive) co_return;
             ActivateBooster(static_cast<int>(i));
         }
     }

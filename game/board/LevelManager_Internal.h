@@ -33,7 +33,9 @@ inline void Play(engine::AudioSource* s) {
     if (s) s->Play();
 }
 
-inline float Alpha(const engine::Panel* p) { return p ? p->alpha : 0.0f; }
+inline float Alpha(const engine::Panel* p) {
+    return p ? p->alpha : 0.0f;
+}
 
 inline void ShowPanel(engine::Panel* p, float delay) {
     if (p && Managers::sceneManager) Managers::sceneManager->ShowUI(p, delay);

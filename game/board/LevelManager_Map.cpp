@@ -49,7 +49,8 @@ void LevelManager::LoadMap() {
     std::vector<std::array<uint8_t, 4>> bytes(cells, std::array<uint8_t, 4>{0, 0, 0, 0});
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
-            const size_t src = (static_cast<size_t>(height - 1 - r) * static_cast<size_t>(width) + static_cast<size_t>(c)) * 4;
+            const size_t src =
+                (static_cast<size_t>(height - 1 - r) * static_cast<size_t>(width) + static_cast<size_t>(c)) * 4;
             const size_t dst = static_cast<size_t>(r) * static_cast<size_t>(width) + static_cast<size_t>(c);
             if (src + 3 >= image.rgba.size()) continue;  // a short pixel buffer reads as transparent black
             for (size_t k = 0; k < 4; ++k) bytes[dst][k] = image.rgba[src + k];

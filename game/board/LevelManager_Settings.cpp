@@ -12,7 +12,9 @@ namespace game {
 
 using namespace board;
 
-void LevelManager::ShowSettings() { StartSequence(ShowSettings_()); }
+void LevelManager::ShowSettings() {
+    StartSequence(ShowSettings_());
+}
 
 engine::Seq LevelManager::ShowSettings_() {
     engine::Panel* panel = Managers::sceneManager ? Managers::sceneManager->settingsCanvasGroup : nullptr;

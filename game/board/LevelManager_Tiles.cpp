@@ -92,9 +92,8 @@ bool LevelManager::HaveTileForSaleAt(int index) const {
 
 bool LevelManager::HaveLockedTileAt(int index) const {
     const std::string key = std::to_string(index);
-    return std::any_of(activeLockedTiles.begin(), activeLockedTiles.end(), [&](const engine::GameObject* t) {
-        return t->name.substr(0, t->name.find('_')) == key;
-    });
+    return std::any_of(activeLockedTiles.begin(), activeLockedTiles.end(),
+                       [&](const engine::GameObject* t) { return t->name.substr(0, t->name.find('_')) == key; });
 }
 
 void LevelManager::PurchaseTileForSale(int index) {

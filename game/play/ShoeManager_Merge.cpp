@@ -7,7 +7,6 @@
 
 #include "game/GameCommon.h"
 #include "game/board/LevelManager.h"
-#include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
 #include "game/shoes/Lace.h"
 #include "game/shoes/LaceManager.h"
@@ -62,7 +61,6 @@ void ShoeManager::Sort() { StartSequence(Sort_()); }
 // only shrinks, so the cycles end. Then waits for the laces to land before finishing shoes.
 engine::Seq ShoeManager::Sort_() {
     if (connectingShoes.size() < 2) co_return;
-    const bool playing = CharacterManager::isAlive;
 
     for (;;) {
         commonColorIDs.clear();
@@ -124,14 +122,6 @@ engine::Seq ShoeManager::Sort_() {
 
     MoveLaces();
     while (LaceManager::movingLaceCount > 0) co_await engine::NextFrame();
-
-    // A level left while its laces flew (a restart returns every lace to the pool, so the
-    // wait ends at once) has no pass to finish: the shoes still on its board hold pooled laces
-    // and would count as complete with no colour.
-    if (playing && !CharacterManager::isAlive) {
-        connectingShoes.clear();
-        co_return;
-    }
 
     for (Shoes* shoe : activeShoes) {
         if (!shoe) continue;

@@ -17,7 +17,9 @@ engine::GameObject* SlotHolder(const Slot* slot) {
     return slot->gameObject;
 }
 
-float Ratio(float t, float duration) { return duration > 0 ? t / duration : 1.0f; }
+float Ratio(float t, float duration) {
+    return duration > 0 ? t / duration : 1.0f;
+}
 
 }  // namespace
 

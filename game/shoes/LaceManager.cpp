@@ -94,7 +94,8 @@ void LaceManager::SetASplineToConnectSlots(engine::Spline* spline, Slot* fromSlo
 
     const Vec3 d = t0 - f1 - up * h;
     const float dLength = d.Length();
-    const float height = dLength < laceMovingHeight_Min ? laceMovingHeight_Min : std::min(dLength, laceMovingHeight_Max);
+    const float height =
+        dLength < laceMovingHeight_Min ? laceMovingHeight_Min : std::min(dLength, laceMovingHeight_Max);
     const float r = engine::Rng().Range(-laceMovingOffset, laceMovingOffset);
 
     const Vec3 fromMiddle = (f0 + f1) / 2 + up * h + back * z;

@@ -24,7 +24,9 @@ using engine::Seconds;
 namespace {
 
 // t / duration; a zero duration counts as already done rather than dividing by zero.
-float Ratio(float t, float duration) { return duration > 0 ? t / duration : 1.0f; }
+float Ratio(float t, float duration) {
+    return duration > 0 ? t / duration : 1.0f;
+}
 
 template <class T>
 void RemoveFirst(std::vector<T*>& list, const T* item) {
@@ -32,7 +34,14 @@ void RemoveFirst(std::vector<T*>& list, const T* item) {
     if (it != list.end()) list.erase(it);
 }
 
-bool OnBoard(int index) { return index >= 0 && static_cast<size_t>(index) < ShoeManager::activeShoes.size(); }
+void RemoveFirst(std::vector<int>& list, int item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+
+bool OnBoard(int index) {
+    return index >= 0 && static_cast<size_t>(index) < ShoeManager::activeShoes.size();
+}
 
 void SetCell(int index, Shoes* shoe) {
     if (OnBoard(index)) ShoeManager::activeShoes[static_cast<size_t>(index)] = shoe;
@@ -133,14 +142,19 @@ engine::Seq Shoes::Appear_(int index_, std::vector<int> cols, bool givenColors) 
     co_await NextFrame();
     co_await NextFrame();
     co_await NextFrame();
-    if (givenColors) GetLaces(cols);
-    else GetLaces();
+    if (givenColors) {
+        GetLaces(cols);
+    } else {
+        GetLaces();
+    }
     co_await NextFrame();
     const ShoeManager* sm = Managers::shoeManager;
     if (!sm) co_return;
     co_await Seconds(sm->shoesAppearInterval * static_cast<float>(index_));
     const bool haveSlot = index_ >= 0 && static_cast<size_t>(index_) < sm->shoesDockSlots.size();
-    auto dockPos = [&] { return haveSlot ? sm->shoesDockSlots[static_cast<size_t>(index_)]->Position() : gameObject->Position(); };
+    auto dockPos = [&] {
+        return haveSlot ? sm->shoesDockSlots[static_cast<size_t>(index_)]->Position() : gameObject->Position();
+    };
     float t = 0;
     while (t <= sm->shoesAppearDuration) {
         const Vec3 start = sm->shoesStartPos ? sm->shoesStartPos->Position() : gameObject->Position();
@@ -176,7 +190,7 @@ void Shoes::GetLaces() {
     for (int i = 0; i < target; ++i) {
         const int c = sm->GetAColorID(candidates);
         if (c == -1) continue;
-        candidates.erase(std::find(candidates.begin(), candidates.end(), c));
+        RemoveFirst(candidates, c);
         const int n = DrawRunLength(*sm, prev, target, SlotCount());
         for (int k = 0; k < n; ++k) PutALaceToSlot(static_cast<int>(laces.size()), c);
         target -= n;
@@ -208,7 +222,7 @@ engine::Seq Shoes::GetLaces_PreSpawn_() {
         int c = -1;
         for (int tries = 0; c == -1 && tries < kMaxRedraws; ++tries) c = sm->GetAColorID(candidates);
         if (c == -1) break;
-        candidates.erase(std::find(candidates.begin(), candidates.end(), c));
+        RemoveFirst(candidates, c);
         const int n = DrawRunLength(*sm, prev, target, SlotCount());
         for (int k = 0; k < n; ++k) PutALaceToSlot(static_cast<int>(laces.size()), c);
         target -= n;
@@ -266,9 +280,10 @@ engine::Seq Shoes::Land_(int index_, bool swapping_) {
     SetOutline(false);
     LevelManager* lm = Managers::levelManager;
     ShoeManager* sm = Managers::shoeManager;
-    const bool refused = !OnBoard(index_) || !lm || lm->HaveLockedTileAt(index_) || lm->HaveTileForSaleAt(index_) ||
-                         LevelManager::IsMapHole(index_) ||
-                         (ShoeManager::activeShoes[static_cast<size_t>(index_)] && LevelManager::activatingBoosterIndex != 1);
+    const bool refused =
+        !OnBoard(index_) || !lm || lm->HaveLockedTileAt(index_) || lm->HaveTileForSaleAt(index_) ||
+        LevelManager::IsMapHole(index_) ||
+        (ShoeManager::activeShoes[static_cast<size_t>(index_)] && LevelManager::activatingBoosterIndex != 1);
     Vec3 target = gameObject->Position();
     CharacterManager::canTouch = false;
     if (refused) {
@@ -335,7 +350,9 @@ engine::Seq Shoes::LandSwap_() {
 
 // --- Swap glides ------------------------------------------------------------------------------
 
-void Shoes::MoveToSlot(int index_) { StartSequence(MoveToSlot_(index_)); }
+void Shoes::MoveToSlot(int index_) {
+    StartSequence(MoveToSlot_(index_));
+}
 
 void Shoes::MoveBack() {
     StopAllSequences();

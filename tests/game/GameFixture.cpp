@@ -1,6 +1,7 @@
 // Helpers of the game fixture.
 #include "tests/game/GameFixture.h"
 
+#include "game/flow/Managers.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
 #include "game/shoes/Shoes.h"
@@ -11,9 +12,10 @@ void GameFixture::WaitForDock(float maxSeconds) {
     const bool ready = driver->RunUntil(
         [] {
             if (!CharacterManager::canTouch || ShoeManager::dockShoes.size() < 3) return false;
-            for (auto* s : ShoeManager::dockShoes)
-                if (s->collider && s->collider->enabled) return true;
-            return false;
+            // The shoe of the last slot arrives last; the tutorial's may be pickable before it lands.
+            auto* last = ShoeManager::dockShoes.back();
+            const auto slot = Managers::shoeManager->shoesDockSlots[static_cast<size_t>(last->dockIndex)]->Position();
+            return last->collider && last->collider->enabled && (last->gameObject->Position() - slot).Length() < 1e-3f;
         },
         maxSeconds);
     ASSERT_TRUE(ready) << "the dock never became pickable";

@@ -12,10 +12,14 @@ namespace game::testing {
 class GameFixture : public ::testing::Test {
 protected:
     // Builds a new game; earlier games of this test are discarded.
+    // The tests' own level set and tuning (tests/data/assets), fixed whatever the shipped levels are.
+    static std::string TestAssets() { return std::string(EYELET_TEST_DATA) + "/assets"; }
+
     app::Driver& Start(std::map<std::string, int> prefs = {}, int screenW = 1080, int screenH = 1920,
-                       uint64_t seed = 1) {
+                       uint64_t seed = 1, std::string assets = TestAssets()) {
         driver.reset();
         app::Driver::Options o;
+        o.game.assetsDir = std::move(assets);
         o.prefs = std::move(prefs);
         o.game.screenWidth = screenW;
         o.game.screenHeight = screenH;

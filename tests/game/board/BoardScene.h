@@ -24,7 +24,9 @@ inline constexpr Rgba kWhite{255, 255, 255, 255};
 inline constexpr Rgba kBlack{0, 0, 0, 255};
 inline constexpr Rgba kGreen{0, 255, 0, 255};
 inline constexpr Rgba kRed{255, 0, 0, 255};
-inline Rgba Locked(uint8_t value, uint8_t alpha = 255) { return {value, 0, 255, alpha}; }
+inline Rgba Locked(uint8_t value, uint8_t alpha = 255) {
+    return {value, 0, 255, alpha};
+}
 
 // A level image from rows listed top first, as the file stores them.
 inline game::LevelImage ImageTopFirst(int w, const std::vector<std::vector<Rgba>>& rowsTopFirst) {
@@ -38,7 +40,8 @@ inline game::LevelImage ImageTopFirst(int w, const std::vector<std::vector<Rgba>
 
 // A w x h image of one colour.
 inline game::LevelImage Filled(int w, int h, Rgba px) {
-    return ImageTopFirst(w, std::vector<std::vector<Rgba>>(static_cast<size_t>(h), std::vector<Rgba>(static_cast<size_t>(w), px)));
+    return ImageTopFirst(
+        w, std::vector<std::vector<Rgba>>(static_cast<size_t>(h), std::vector<Rgba>(static_cast<size_t>(w), px)));
 }
 
 struct BoardScene {
@@ -63,8 +66,18 @@ struct BoardScene {
         game::CharacterManager::canTouch = false;
         game::ShoeManager::shoesTemplate = nullptr;
         game::ShoeManager::scoreToIncreaseColor = 1;
-        game::ShoeManager::availableColorIDs_ForShoeboxes.clear();
+        // Shared lists may still name objects of a scene that an earlier test destroyed.
+        game::ShoeManager::allShoes.clear();
+        game::ShoeManager::availableShoes.clear();
         game::ShoeManager::activeShoes.clear();
+        game::ShoeManager::dockShoes.clear();
+        game::ShoeManager::connectingShoes.clear();
+        game::ShoeManager::sortingShoes.clear();
+        game::ShoeManager::finishedShoes.clear();
+        game::ShoeManager::lockedLaces.clear();
+        game::ShoeManager::currentShoes = nullptr;
+        game::ShoeManager::availableColorIDs_ForShoeboxes.clear();
+        game::CharacterManager::selectingShoes = nullptr;
 
         scm = Obj("sceneManager")->Add<game::SceneManager>();
         sm = Obj("shoeManager")->Add<game::ShoeManager>();
@@ -90,9 +103,9 @@ struct BoardScene {
         cm->landingArea = Obj("landingArea");
         cm->finishParticle = Obj("finishParticle")->Add<engine::ParticleEffect>();
 
-        for (engine::Panel** p : {&scm->btnsCanvanGroup, &scm->coinModuleCanvasGroup, &scm->settingsCanvasGroup,
-                                  &scm->boosterCanvasGroup, &scm->btnDeactivateBoosterCanvasGroup,
-                                  &scm->popupRestartCanvasGroup, &scm->unlockBoosterCanvasGroup})
+        for (engine::Panel** p :
+             {&scm->btnsCanvanGroup, &scm->coinModuleCanvasGroup, &scm->settingsCanvasGroup, &scm->boosterCanvasGroup,
+              &scm->btnDeactivateBoosterCanvasGroup, &scm->popupRestartCanvasGroup, &scm->unlockBoosterCanvasGroup})
             *p = Obj("panel")->Add<engine::Panel>();
 
         normal = scene.CreateMaterial("tileNormal");

@@ -19,12 +19,8 @@ struct CentreCase {
 
 TEST(LevelManagerGrid, CellCentres) {
     const CentreCase cases[] = {
-        {0, 3, 2, 1, 1, {-1, 0, -0.5f}},
-        {4, 3, 2, 1, 1, {0, 0, 0.5f}},
-        {5, 3, 2, 1, 1, {1, 0, 0.5f}},
-        {0, 1, 1, 2, 3, {0, 0, 0}},
-        {3, 4, 4, 1, 1, {1.5f, 0, -1.5f}},
-        {15, 4, 4, 2, 0.5f, {3, 0, 0.75f}},
+        {0, 3, 2, 1, 1, {-1, 0, -0.5f}}, {4, 3, 2, 1, 1, {0, 0, 0.5f}},     {5, 3, 2, 1, 1, {1, 0, 0.5f}},
+        {0, 1, 1, 2, 3, {0, 0, 0}},      {3, 4, 4, 1, 1, {1.5f, 0, -1.5f}}, {15, 4, 4, 2, 0.5f, {3, 0, 0.75f}},
         {1, 2, 1, 1, 1, {0.5f, 0, 0}},  // even width: no centre on x = 0
     };
     for (const auto& c : cases) {
@@ -52,15 +48,13 @@ TEST(LevelManagerGrid, IndexOfWorldPoint) {
         {{-1.01f, 0, 0}, 2, 1, 1, 1, -1},   // left of the grid
         {{1.5f, 0, -1.5f}, 4, 4, 1, 1, 3},  // column 3, row 0
         {{0, 0, 2.1f}, 4, 4, 1, 1, -1},     // row 4 does not exist
-        {{0.9f, 0, 1.4f}, 1, 1, 2, 3, 0},
-        {{1.1f, 0, 0}, 1, 1, 2, 3, -1},
-        {{1.0f, 0, 0}, 3, 1, 1, 1, 2},      // border between columns 1 and 2: column 2 (even)
-        {{-1.5f, 0, 0}, 3, 1, 1, 1, 0},     // the grid's left edge (cx = -0.5) goes to the even column 0
-        {{1.0f, 0, 0}, 2, 1, 1, 1, -1},     // the right edge of an even width (cx = 1.5) goes to column 2
-        {{1e30f, 0, 0}, 3, 3, 1, 1, -1},    // far away never overflows the rounding
-        {{inf, 0, 0}, 3, 3, 1, 1, -1},
-        {{0, 0, 0}, 3, 3, 0, 1, -1},        // a zero cell size gives no cell
-        {{0, 0, 0}, 0, 0, 1, 1, -1},        // no grid at all
+        {{0.9f, 0, 1.4f}, 1, 1, 2, 3, 0},  {{1.1f, 0, 0}, 1, 1, 2, 3, -1},
+        {{1.0f, 0, 0}, 3, 1, 1, 1, 2},    // border between columns 1 and 2: column 2 (even)
+        {{-1.5f, 0, 0}, 3, 1, 1, 1, 0},   // the grid's left edge (cx = -0.5) goes to the even column 0
+        {{1.0f, 0, 0}, 2, 1, 1, 1, -1},   // the right edge of an even width (cx = 1.5) goes to column 2
+        {{1e30f, 0, 0}, 3, 3, 1, 1, -1},  // far away never overflows the rounding
+        {{inf, 0, 0}, 3, 3, 1, 1, -1},     {{0, 0, 0}, 3, 3, 0, 1, -1},  // a zero cell size gives no cell
+        {{0, 0, 0}, 0, 0, 1, 1, -1},                                     // no grid at all
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "point (" << c.pos.x << ", " << c.pos.z << ") in " << c.w << "x" << c.h);

@@ -82,9 +82,7 @@ TEST_F(LevelManagerMap, AlphaIsFreeForLockedTilesAndTransparentBlackIsATile) {
 
 TEST_F(LevelManagerMap, ImagesCycleWithTheLevelNumber) {
     s.lm->maps = {Filled(1, 1, kWhite), Filled(2, 1, kWhite), Filled(3, 1, kWhite)};
-    const struct {
-        int level, width;
-    } cases[] = {{1, 1}, {2, 2}, {3, 3}, {4, 1}, {6, 3}, {7, 1}};
+    const struct { int level, width; } cases[] = {{1, 1}, {2, 2}, {3, 3}, {4, 1}, {6, 3}, {7, 1}};
     for (const auto& c : cases) {
         LevelManager::currentLevel = c.level;
         s.lm->ReturnTilesToPools();

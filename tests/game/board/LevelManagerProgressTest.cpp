@@ -4,8 +4,8 @@
 #include <climits>
 #include <string>
 
-#include "game/play/ShoeManager.h"
 #include "game/GameCommon.h"
+#include "game/play/ShoeManager.h"
 #include "game/shoes/Shoes.h"
 #include "tests/game/board/BoardScene.h"
 
@@ -87,9 +87,8 @@ TEST_F(LevelManagerProgress, GoalStrings) {
         float rainbow;
         bool sixSlots;
     } cases[] = {
-        {"12_Easy", 12, 4, false},  {"20_hard_x", 20, 7, true}, {"15_mid_6", 15, 6, true},
-        {"9_hard", 9, 8, false},    {"5_MID", 5, 6, false},     {"3_whatever", 3, 8, false},
-        {"30_easy_6", 30, 4, true},
+        {"12_Easy", 12, 4, false}, {"20_hard_x", 20, 7, true},  {"15_mid_6", 15, 6, true},  {"9_hard", 9, 8, false},
+        {"5_MID", 5, 6, false},    {"3_whatever", 3, 8, false}, {"30_easy_6", 30, 4, true},
     };
     s.Create();
     for (const auto& c : cases) {
@@ -209,7 +208,8 @@ TEST_F(LevelManagerProgress, TypedLevelIsTakenOnlyWhenItIsAWholeNumberFromOne) {
     const struct {
         const char* typed;
         int level;
-    } cases[] = {{"25", 25}, {"0", 4}, {"-3", 4}, {"abc", 4}, {"12abc", 4}, {"99999999999", 4}, {"2147483647", INT_MAX}};
+    } cases[] = {
+        {"25", 25}, {"0", 4}, {"-3", 4}, {"abc", 4}, {"12abc", 4}, {"99999999999", 4}, {"2147483647", INT_MAX}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         s.prefs().SetInt("CurrentLevel", 4);

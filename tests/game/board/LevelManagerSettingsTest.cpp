@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/game/GameFixture.h"
 #include "tests/game/board/BoardScene.h"
 
 namespace {
@@ -81,11 +82,9 @@ TEST_F(LevelManagerSettings, CornerCode) {
         const char* taps;
         bool opens;
     } cases[] = {
-        {"0213", true},
-        {"3310213", true},  // taps before the code do not matter
-        {"2013", false},    // the same corners in another order
-        {"021", false},
-        {"02103", false},
+        {"0213", true},  {"3310213", true},  // taps before the code do not matter
+        {"2013", false},                     // the same corners in another order
+        {"021", false},  {"02103", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.taps);
@@ -94,10 +93,18 @@ TEST_F(LevelManagerSettings, CornerCode) {
         s.lm->cheatCanvasGroup->alpha = 0;
         for (const char* t = c.taps; *t; ++t) {
             switch (*t) {
-                case '0': s.lm->TL(); break;
-                case '1': s.lm->TR(); break;
-                case '2': s.lm->BR(); break;
-                default: s.lm->BL(); break;
+                case '0':
+                    s.lm->TL();
+                    break;
+                case '1':
+                    s.lm->TR();
+                    break;
+                case '2':
+                    s.lm->BR();
+                    break;
+                default:
+                    s.lm->BL();
+                    break;
             }
         }
         EXPECT_EQ(field->ActiveSelf(), c.opens);
@@ -107,7 +114,10 @@ TEST_F(LevelManagerSettings, CornerCode) {
 }
 
 TEST_F(LevelManagerSettings, CodeStartsAgainAfterItWasRecognised) {
-    for (auto tap : {&LevelManager::TL, &LevelManager::BR, &LevelManager::TR, &LevelManager::BL}) (s.lm->*tap)();
+    s.lm->TL();
+    s.lm->BR();
+    s.lm->TR();
+    s.lm->BL();
     ASSERT_EQ(LevelManager::cheat, "");
     // The last taps of the first code do not count towards a second one.
     s.lm->inputField->gameObject->Parent()->SetActive(false);
@@ -119,3 +129,66 @@ TEST_F(LevelManagerSettings, CodeStartsAgainAfterItWasRecognised) {
 }
 
 }  // namespace
+
+namespace game::testing {
+namespace {
+
+class LevelManagerSettingsInGame : public GameFixture {
+protected:
+    LevelManager& lm() { return *Managers::levelManager; }
+    static int Starts(app::Driver& d) {
+        int n = 0;
+        for (const auto& e : d.Analytics().events) n += e.name == "missionStart";
+        return n;
+    }
+    // Plays until the next level start has gone out and its dock can be used.
+    void WaitForNextStart(app::Driver& d, int startsBefore) {
+        ASSERT_TRUE(d.RunUntil([&] { return Starts(d) > startsBefore; }, 3));
+        WaitForDock();
+    }
+};
+
+TEST_F(LevelManagerSettingsInGame, RestartFromThePopupPlaysTheSameLevelAgain) {
+    auto& d = Start({{"CurrentLevel", 4}});
+    WaitForDock();
+    d.StepSeconds(1.0f);
+    ASSERT_TRUE(d.PressButton("btnSettings"));
+    EXPECT_TRUE(LevelManager::settingsShown);
+    EXPECT_FALSE(CharacterManager::canTouch);
+    d.StepSeconds(0.5f);
+    ASSERT_TRUE(d.PressButton("btnRestart"));
+    EXPECT_FALSE(LevelManager::settingsShown);  // asking for a restart closes the menu
+    d.StepSeconds(0.5f);
+    const int starts = Starts(d);
+    ASSERT_TRUE(d.PressButton("btnConfirmRestart"));
+
+    ASSERT_EQ(d.Analytics().events.back().name, "missionAbandon");
+    EXPECT_EQ(d.Analytics().events.back().Arg("missionName"), "Level_4");
+    EXPECT_EQ(d.Analytics().events.back().Arg("missionAttempt"), "1");
+    WaitForNextStart(d, starts);
+    EXPECT_EQ(LevelManager::currentLevel, 4);
+    EXPECT_EQ(LevelManager::attempt, 2);
+    EXPECT_EQ(lm().levelText->text, "LEVEL 4");
+}
+
+TEST_F(LevelManagerSettingsInGame, CornerCodeThenTypedLevelIsPlayedAtTheRestart) {
+    auto& d = Start({{"CurrentLevel", 2}});
+    WaitForDock();
+    // The scene's code, tapped on the corner areas after one stray tap.
+    std::string taps = "1" + lm().cheatCode;
+    const char* corners[] = {"cornerTL", "cornerTR", "cornerBR", "cornerBL"};
+    for (char t : taps) ASSERT_TRUE(d.PressButton(corners[t - '0']));
+    ASSERT_TRUE(lm().inputField->gameObject->Parent()->ActiveSelf());
+    ASSERT_TRUE(d.PressButton("inputField"));
+    d.Type("25");
+    const int starts = Starts(d);
+    lm().Restart();
+    WaitForNextStart(d, starts);
+    EXPECT_EQ(LevelManager::currentLevel, 25);
+    EXPECT_EQ(d.Prefs().GetInt("CurrentLevel"), 25);
+    EXPECT_FALSE(lm().inputField->gameObject->Parent()->ActiveSelf());
+    EXPECT_EQ(lm().inputField->text, "");
+}
+
+}  // namespace
+}  // namespace game::testing

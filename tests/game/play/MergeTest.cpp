@@ -54,6 +54,8 @@ const MergeCase kCases[] = {
      {7}},
 };
 
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
+
 class MergeTable : public PlayFixture, public ::testing::WithParamInterface<MergeCase> {};
 
 TEST_P(MergeTable, LeavesTheBoardAsExpected) {
@@ -152,6 +154,29 @@ TEST_F(MergePass, AfterPassSkipsAShoeThatLeftTheBoard) {
     driver->Step();
     EXPECT_EQ(Colors(6), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(ShoeManager::activeShoes[7], nullptr);
+}
+
+// A restart returns every lace to the pool while the pass still waits for them; the pass of
+// the level left behind must leave nothing behind in the new one.
+TEST_F(MergePass, ARestartWhileLacesFlyLeavesTheNewLevelClean) {
+    StartLevel(2);
+    ClearBoard();
+    KeepBoxesAway();
+    Place(1, {0, 2});
+    Place(5, {0, 0, 1, 1});
+    Place(6, {1, 0});
+    Place(9, {2, 2, 1, 1});
+    LandAt(5);
+    ASSERT_GT(LaceManager::movingLaceCount, 0);
+    Managers::levelManager->Restart();
+    ASSERT_TRUE(driver->RunUntil([] { return !CharacterManager::isAlive; }, 1.0f));
+    ASSERT_TRUE(driver->RunUntil([] { return CharacterManager::isAlive; }, 2.0f));
+    WaitForDock();
+    driver->StepSeconds(1.0f);
+    EXPECT_TRUE(ShoeManager::finishedShoes.empty());
+    for (const Shoes* shoe : ShoeManager::activeShoes) EXPECT_EQ(shoe, nullptr);
+    for (const Shoes* shoe : ShoeManager::dockShoes) EXPECT_FALSE(shoe->finished);
+    EXPECT_EQ(LaceManager::movingLaceCount, 0);
 }
 
 TEST_F(MergePass, HaveCommonColorsIsTheFirstPairInLaceOrder) {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/GameCommon.h"
 #include "game/board/LevelManager.h"
+#include "game/flow/Managers.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
 #include "game/play/Shoebox.h"
@@ -25,6 +27,7 @@ protected:
     void StartLevel(int level) {
         Start({{"CurrentLevel", level}});
         WaitForDock();
+        ASSERT_EQ(LevelManager::currentLevel, level);
     }
 
     // Returns every board shoe to the pool and empties every cell.

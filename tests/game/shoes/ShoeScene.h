@@ -114,6 +114,13 @@ struct ShoeScene {
             sm->shoeboxParticles.push_back(Obj("shoeboxParticle")->Add<engine::ParticleEffect>());
         }
         lm->priorities = {"0_0", "1_0"};
+
+        // Tiles for sale and locked tiles, so that landings can be refused on them.
+        lm->tileParent = Obj("tileParent");
+        lm->tileForSaleTemplate = Obj("tileForSaleTemplate", templates);
+        Obj("price", lm->tileForSaleTemplate)->Add<engine::Text>();
+        lm->lockedTileTemplate = Obj("lockedTileTemplate", templates);
+        Obj("number", lm->lockedTileTemplate)->Add<engine::Text>();
     }
 
     ~ShoeScene() {
@@ -152,8 +159,10 @@ struct ShoeScene {
         LevelManager::currentLevel = 2;
         LevelManager::totalGoalFinished = 0;
         LevelManager::totalGoalCount = 10;
-        LevelManager::activeLockedTiles.clear();
-        LevelManager::activeTileForSales.clear();
+        for (auto* pool :
+             {&LevelManager::allLockedTiles, &LevelManager::availableLockedTiles, &LevelManager::activeLockedTiles,
+              &LevelManager::allTileForSales, &LevelManager::availableTileForSales, &LevelManager::activeTileForSales})
+            pool->clear();
         LaceManager::allLaces.clear();
         LaceManager::availableLaces.clear();
         LaceManager::activeLaces.clear();

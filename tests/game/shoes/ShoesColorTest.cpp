@@ -39,11 +39,11 @@ TEST_F(ShoesColor, CollectorScoreTable) {
         int match, freeSlots, other, colors;
     };
     const Case cases[] = {
-        {4, "", 0, 0, 6, 6, 6},      // an empty shoe, either template
+        {4, "", 0, 0, 6, 6, 6},  // an empty shoe, either template
         {6, "", 0, 0, 6, 6, 6},
-        {6, "AAb", 0, 2, 5, 5, 4},   // a locked lace of another colour takes a free slot away
+        {6, "AAb", 0, 2, 5, 5, 4},  // a locked lace of another colour takes a free slot away
         {6, "AAB", 0, 2, 6, 5, 4},
-        {4, "BCD", 0, 0, 6, 3, 3},   // the colour itself absent
+        {4, "BCD", 0, 0, 6, 3, 3},  // the colour itself absent
         {4, "bcDA", 0, 1, 4, 3, 2},
         {4, "AAAA", 1, 0, 6, 2, 5},
     };
@@ -68,13 +68,11 @@ TEST_F(ShoesColor, LaceToTakeAndLaceToGiveBack) {
         int notColor;   // index of FindLaceNotColor's lace, -1 none
     };
     const Case cases[] = {
-        {4, "ABAB", 0, 2, 3},      // the last one of each kind
-        {4, "AbAb", 0, 2, -1},     // full, but every other colour is locked
-        {4, "aBaB", 0, -1, 3},     // every lace of the colour is locked
-        {6, "ABC", 0, 0, -1},      // a free slot: nothing needs giving back
-        {4, "ABC", 1, 1, -1},
-        {6, "ABCDEF", 0, 0, 5},
-        {4, "", 0, -1, -1},
+        {4, "ABAB", 0, 2, 3},   // the last one of each kind
+        {4, "AbAb", 0, 2, -1},  // full, but every other colour is locked
+        {4, "aBaB", 0, -1, 3},  // every lace of the colour is locked
+        {6, "ABC", 0, 0, -1},   // a free slot: nothing needs giving back
+        {4, "ABC", 1, 1, -1},  {6, "ABCDEF", 0, 0, 5}, {4, "", 0, -1, -1},
     };
     for (const Case& c : cases) {
         Shoes* shoe = s.MakeShoe(c.slots, c.laces);
@@ -94,14 +92,14 @@ TEST_F(ShoesColor, TakeLacesFromOtherTable) {
     };
     // Always taking colour A.
     const Case cases[] = {
-        {4, "AB", "AC", "ABa", "C"},           // a free slot: the lace simply comes over, locked
-        {4, "ABCD", "AA", "ABaa", "DC"},       // full: one of its other colours goes back per lace
-        {4, "Abcd", "AA", "Abcd", "AA"},       // full with every other colour locked: nothing moves
-        {4, "B", "aC", "B", "aC"},             // the other's only A is locked: nothing moves
-        {4, "AAA", "AAA", "AAAa", "AA"},       // stops once it holds A in every slot
-        {4, "bbbb", "A", "bbbb", "A"},         // a locked shoe neither takes nor gives
-        {6, "ABC", "AA", "ABCaa", ""},         // six slots, three laces: two free slots filled
-        {4, "BC", "DE", "BC", "DE"},           // no A anywhere
+        {4, "AB", "AC", "ABa", "C"},      // a free slot: the lace simply comes over, locked
+        {4, "ABCD", "AA", "ABaa", "DC"},  // full: one of its other colours goes back per lace
+        {4, "Abcd", "AA", "Abcd", "AA"},  // full with every other colour locked: nothing moves
+        {4, "B", "aC", "B", "aC"},        // the other's only A is locked: nothing moves
+        {4, "AAA", "AAA", "AAAa", "AA"},  // stops once it holds A in every slot
+        {4, "bbbb", "A", "bbbb", "A"},    // a locked shoe neither takes nor gives
+        {6, "ABC", "AA", "ABCaa", ""},    // six slots, three laces: two free slots filled
+        {4, "BC", "DE", "BC", "DE"},      // no A anywhere
     };
     for (const Case& c : cases) {
         ShoeManager::lockedLaces.clear();
@@ -179,10 +177,9 @@ TEST_F(ShoesColor, CompleteAndLockedTable) {
         bool complete, locked;
     };
     const Case cases[] = {
-        {4, "AAAA", true, false}, {4, "AAA", false, false},  {4, "AAAB", false, false},
-        {4, "", false, false},    {4, "aaaa", true, true},   {4, "aaaB", false, false},
-        {4, "aab", false, false}, {4, "abcd", false, true},  {6, "AAAAAA", true, false},
-        {6, "AAAA", false, false}, {6, "aaaaaa", true, true},
+        {4, "AAAA", true, false},   {4, "AAA", false, false},  {4, "AAAB", false, false}, {4, "", false, false},
+        {4, "aaaa", true, true},    {4, "aaaB", false, false}, {4, "aab", false, false},  {4, "abcd", false, true},
+        {6, "AAAAAA", true, false}, {6, "AAAA", false, false}, {6, "aaaaaa", true, true},
     };
     for (const Case& c : cases) {
         Shoes* shoe = s.MakeShoe(c.slots, c.laces);
@@ -204,12 +201,9 @@ TEST_F(ShoesColor, SlotCountIsTheLevelTemplates) {
 
 TEST_F(ShoesColor, SortLacesTable) {
     const std::pair<const char*, const char*> cases[] = {
-        {"ABBCCC", "CCCBBA"},
-        {"ABCC", "CCBA"},  // C is exchanged to the front past A, which lands behind B
-        {"ABAB", "AABB"},  // equal counts never exchange
-        {"BAA", "AAB"},
-        {"CABCAB", "CCAABB"},
-        {"", ""},
+        {"ABBCCC", "CCCBBA"}, {"ABCC", "CCBA"},  // C is exchanged to the front past A, which lands behind B
+        {"ABAB", "AABB"},                        // equal counts never exchange
+        {"BAA", "AAB"},       {"CABCAB", "CCAABB"}, {"", ""},
     };
     for (const auto& [before, after] : cases) {
         Shoes* shoe = s.MakeShoe(6, before);

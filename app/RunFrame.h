@@ -1,0 +1,54 @@
+// One frame of the game as the native and the web main loops run it: the frame time measured
+// from a clock, the pointer events a platform delivered since the last frame turned into this
+// frame's pointer state, then Engine::Step.
+#pragma once
+
+#include <deque>
+
+#include "engine/Engine.h"
+
+namespace app {
+
+// Pointer events arrive between frames, sometimes several in one frame (a quick tap is a press
+// and a release before the next frame). The game reads one pointer state per frame, so a press
+// or a release is held back to the next frame when another one already happened in this frame:
+// every tap is seen as a press in one frame and a release in a later one.
+class PointerQueue {
+public:
+    void Down(engine::Vec2 pos);
+    void Move(engine::Vec2 pos);
+    void Up(engine::Vec2 pos);
+    // The pointer state for the next frame.
+    engine::PointerState Next();
+    // Whether the pointer is down once every queued event has been taken.
+    [[nodiscard]] bool WillBeDown() const;
+    [[nodiscard]] size_t Pending() const { return events_.size(); }
+
+private:
+    struct Event {
+        enum class Kind { Down, Move, Up } kind;
+        engine::Vec2 pos;
+    };
+    std::deque<Event> events_;
+    engine::PointerState state_;
+};
+
+// Frame times from a clock in seconds. The first frame (and the first after Reset) takes the
+// target frame time; a longer gap (a stalled tab, a debugger) is clamped to maxDt so the game
+// never jumps by one huge step.
+class FrameClock {
+public:
+    explicit FrameClock(float maxDt = 0.1f) : maxDt_(maxDt) {}
+    float Tick(double nowSeconds, int targetFrameRate);
+    void Reset() { started_ = false; }
+
+private:
+    float maxDt_;
+    double last_ = 0;
+    bool started_ = false;
+};
+
+// Runs one frame: dt from the clock, the pointer from the queue, then the engine's Step.
+void RunFrame(engine::Engine& engine, FrameClock& clock, PointerQueue& pointer, double nowSeconds);
+
+}  // namespace app

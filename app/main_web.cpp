@@ -1,0 +1,269 @@
+// The web build's main loop: the game in the page's canvas at the device's pixel ratio, a finger
+// (or the mouse) as the pointer, saves in localStorage, haptics through navigator.vibrate, and
+// the game paused while the page is hidden. The functions at the bottom are what web/boot.js
+// reads for window.eyelet (the page's small query, used by the browser tests).
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <nlohmann/json.hpp>
+
+#include "app/Game.h"
+#include "app/ReviewDialog.h"
+#include "app/RunFrame.h"
+#include "app/ScreenPoints.h"
+#include "engine/backend/web/Page.h"
+#include "engine/backend/web/WebAnalytics.h"
+#include "engine/backend/web/WebHaptics.h"
+#include "engine/backend/web/WebPrefs.h"
+#include "game/board/LevelManager.h"
+#include "game/flow/SceneManager.h"
+#include "game/input/CharacterManager.h"
+#include "game/play/ShoeManager.h"
+#include "game/shoes/Shoes.h"
+
+namespace {
+
+namespace web = engine::backend::web;
+
+constexpr const char* kCanvas = "#canvas";
+
+// Plays nothing: the page's sounds until an audio backend is linked in.
+class SilentAudio : public engine::IAudio {
+public:
+    void Play(const std::string&, float) override {}
+};
+
+struct WebGame {
+    std::unique_ptr<engine::Engine> engine;
+    app::PointerQueue pointer;
+    app::FrameClock clock;
+    web::CanvasSize canvas;
+    int touchId = -1;  // the finger that is the pointer; other fingers are ignored
+    bool mouseDown = false;
+    bool firstFrameDone = false;
+    std::string reply;  // the last answer handed to the page
+};
+
+WebGame* gGame = nullptr;
+
+// Canvas pixels of a point given in CSS pixels of the page. The canvas sits at the page's origin.
+engine::Vec2 ToCanvas(double cssX, double cssY) {
+    const auto& c = gGame->canvas;
+    const double sx = c.cssWidth > 0 ? c.width / c.cssWidth : 1.0;
+    const double sy = c.cssHeight > 0 ? c.height / c.cssHeight : 1.0;
+    return {static_cast<float>(cssX * sx), static_cast<float>(cssY * sy)};
+}
+
+void Resize() {
+    gGame->canvas = web::FitCanvas(kCanvas);
+    if (gGame->engine) {
+        gGame->engine->screenWidth = gGame->canvas.width;
+        gGame->engine->screenHeight = gGame->canvas.height;
+    }
+}
+
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
+    Resize();
+    return EM_FALSE;
+}
+
+// --- Touch: the first finger down drives the pointer until it lifts. Handling every touch event
+// (returning true) stops the browser from scrolling, zooming and sending mouse events after it.
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
+    WebGame& g = *gGame;
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        const engine::Vec2 p = ToCanvas(t.clientX, t.clientY);
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            if (g.touchId != -1 || g.mouseDown) continue;
+            g.touchId = t.identifier;
+            g.pointer.Down(p);
+        } else if (t.identifier == g.touchId) {
+            if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                g.pointer.Move(p);
+            } else {
+                // A cancelled touch (the system took it) lifts the finger where it was last seen,
+                // so the pointer never stays down.
+                g.pointer.Up(p);
+                g.touchId = -1;
+            }
+        }
+    }
+    return EM_TRUE;
+}
+
+// --- Mouse: the left button on the canvas; moves and the release anywhere in the window.
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
+    WebGame& g = *gGame;
+    if (g.touchId != -1) return EM_FALSE;
+    const engine::Vec2 p = ToCanvas(e->clientX, e->clientY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        if (e->button != 0 || g.mouseDown) return EM_FALSE;
+        g.mouseDown = true;
+        g.pointer.Down(p);
+        return EM_TRUE;
+    }
+    if (!g.mouseDown) return EM_FALSE;
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        g.pointer.Move(p);
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0) {
+        g.mouseDown = false;
+        g.pointer.Up(p);
+    }
+    return EM_FALSE;
+}
+
+// --- Keys: digits and backspace for the level-select field; every other key stays the browser's.
+EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
+    if (e->ctrlKey || e->metaKey || e->altKey) return EM_FALSE;
+    const std::string key = e->key;
+    if (key == "Backspace") {
+        gGame->engine->TypeText("\b");
+        return EM_TRUE;
+    }
+    if (key.size() == 1 && key[0] >= ' ' && key[0] <= '~') {
+        gGame->engine->TypeText(key);
+        return EM_TRUE;
+    }
+    return EM_FALSE;
+}
+
+void OnVisibility(bool hidden) {
+    WebGame& g = *gGame;
+    // Hidden: time stands still and the sound stops; shown: the gap is not counted as a frame.
+    g.engine->paused = hidden;
+    if (g.engine->audio) g.engine->audio->Suspend(hidden);
+    if (!hidden) g.clock.Reset();
+}
+
+void Frame() {
+    WebGame& g = *gGame;
+    app::RunFrame(*g.engine, g.clock, g.pointer, emscripten_get_now() / 1000.0);
+    if (!g.firstFrameDone) {
+        g.firstFrameDone = true;
+        EM_ASM({
+            if (typeof Module.onFirstFrame === "function") Module.onFirstFrame();
+        });
+    }
+}
+
+EM_JS(void, eyelet_report_error, (const char* message), {
+    var text = UTF8ToString(message);
+    console.error("eyelet: " + text);
+    if (typeof Module.onError === "function") Module.onError(text);
+});
+
+uint64_t SeedFromPage() {
+    const double seed = EM_ASM_DOUBLE({
+        var s = new URLSearchParams(location.search).get("seed");
+        var n = s === null ? NaN : Number(s);
+        return Number.isInteger(n) && n >= 0 ? n : Date.now() % 2147483647;
+    });
+    return static_cast<uint64_t>(seed);
+}
+
+nlohmann::json PointJson(engine::Vec2 p) {
+    const auto& c = gGame->canvas;
+    const double sx = c.width > 0 ? c.cssWidth / c.width : 1.0;
+    const double sy = c.height > 0 ? c.cssHeight / c.height : 1.0;
+    return {{"x", p.x * sx}, {"y", p.y * sy}};
+}
+
+const char* Reply(const nlohmann::json& j) {
+    gGame->reply = j.dump();
+    return gGame->reply.c_str();
+}
+
+}  // namespace
+
+// --- The page's query (web/boot.js wraps these as window.eyelet). Points are in CSS pixels.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* eyelet_state() {
+    using game::LevelManager;
+    using game::ShoeManager;
+    if (!gGame || !gGame->engine) return "null";
+    const engine::Engine& e = *gGame->engine;
+    nlohmann::json dock = nlohmann::json::array();
+    for (const auto* s : ShoeManager::dockShoes)
+        dock.push_back({{"slot", s->dockIndex}, {"pickable", s->collider && s->collider->enabled}});
+    const nlohmann::json j = {
+        {"level", LevelManager::currentLevel},
+        {"progress", {{"finished", LevelManager::totalGoalFinished}, {"total", LevelManager::totalGoalCount}}},
+        {"coins", LevelManager::coin},
+        {"gameState", game::SceneManager::gameState},
+        {"isAlive", game::CharacterManager::isAlive},
+        {"canTouch", game::CharacterManager::canTouch},
+        {"carrying", game::CharacterManager::selectingShoes != nullptr},
+        {"shoesOnBoard", ShoeManager::shoesOnBoard},
+        {"dock", dock},
+        {"frame", e.frameCount},
+        {"time", e.time},
+        {"paused", e.paused},
+        {"screen", {{"width", e.screenWidth}, {"height", e.screenHeight}}},
+    };
+    return Reply(j);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* eyelet_cell_point(int index) {
+    return Reply(PointJson(app::CellScreenPoint(*gGame->engine, index)));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* eyelet_dock_point(int slot) {
+    return Reply(PointJson(app::DockScreenPoint(*gGame->engine, slot)));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* eyelet_control_point(const char* name) {
+    engine::Vec2 p;
+    if (!app::ControlScreenPoint(*gGame->engine, name, p)) return "null";
+    return Reply(PointJson(p));
+}
+
+}  // extern "C"
+
+int main() {
+    static WebGame game;
+    gGame = &game;
+    web::UnlockAudioOnGesture();
+    Resize();
+
+    game.engine = std::make_unique<engine::Engine>();
+    engine::Engine& e = *game.engine;
+    e.prefs = std::make_unique<web::WebPrefs>();
+    e.haptics = std::make_unique<web::WebHaptics>();
+    e.analytics = std::make_unique<web::WebAnalytics>();
+    e.audio = std::make_unique<SilentAudio>();
+    e.review = app::MakeDialogReview(e);
+
+    app::GameOptions options;
+    options.assetsDir = "/assets";
+    options.seed = SeedFromPage();
+    options.screenWidth = game.canvas.width;
+    options.screenHeight = game.canvas.height;
+    std::string error;
+    if (!app::BuildGame(e, options, &error)) {
+        eyelet_report_error(error.c_str());
+        return 1;
+    }
+
+    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
+    web::WatchVisibility(OnVisibility);
+    if (web::PageHidden()) OnVisibility(true);
+
+    emscripten_set_main_loop(Frame, 0, false);
+    return 0;
+}

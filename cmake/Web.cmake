@@ -1,0 +1,85 @@
+# The web build, configured with emcmake (see web/build.sh): the game as WebAssembly with WebGL2
+# for the page in web/, and eyelet-sim as a node program for the replay comparison.
+#
+# Emscripten's sysroot hides /usr/include, so the header-only libraries come in through a folder
+# of links of our own.
+set(EYELET_WEB_INCLUDE ${CMAKE_BINARY_DIR}/include)
+file(MAKE_DIRECTORY ${EYELET_WEB_INCLUDE})
+foreach(lib stb nlohmann)
+  if(NOT EXISTS ${EYELET_WEB_INCLUDE}/${lib})
+    file(CREATE_LINK /usr/include/${lib} ${EYELET_WEB_INCLUDE}/${lib} SYMBOLIC)
+  endif()
+endforeach()
+target_include_directories(eyelet_engine SYSTEM PUBLIC ${EYELET_WEB_INCLUDE} ${EYELET_WEB_INCLUDE}/stb)
+
+# Exceptions stay off in the game (it throws none); the simulator catches bad numbers in scripts.
+target_compile_options(eyelet_sim PRIVATE -fexceptions)
+target_compile_options(eyelet-sim PRIVATE -fexceptions)
+target_link_options(eyelet-sim PRIVATE -fexceptions -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
+                    -sEXIT_RUNTIME=1)
+
+# --- The page's module: eyelet.js + eyelet.wasm + eyelet.data (the assets, mounted at /assets).
+file(GLOB EYELET_WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/web/*.cpp)
+add_library(eyelet_backend_web STATIC ${EYELET_WEB_BACKEND_SOURCES})
+target_link_libraries(eyelet_backend_web PUBLIC eyelet_backend_core)
+target_compile_options(eyelet_backend_web PRIVATE ${EYELET_WARNINGS})
+
+set(EYELET_SITE ${CMAKE_BINARY_DIR}/site)
+set(EYELET_WEB_ASSETS ${CMAKE_BINARY_DIR}/web-assets)
+file(GLOB_RECURSE EYELET_ASSET_FILES CONFIGURE_DEPENDS ${EYELET_ASSETS_DIR}/*)
+
+# The assets the page loads: the game's data files as they are.
+add_custom_command(
+  OUTPUT ${EYELET_WEB_ASSETS}/.stamp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${EYELET_WEB_ASSETS}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${EYELET_ASSETS_DIR} ${EYELET_WEB_ASSETS}
+  COMMAND ${CMAKE_COMMAND} -E touch ${EYELET_WEB_ASSETS}/.stamp
+  DEPENDS ${EYELET_ASSET_FILES}
+  COMMENT "Collecting the web build's assets")
+add_custom_target(eyelet_web_assets DEPENDS ${EYELET_WEB_ASSETS}/.stamp)
+
+add_executable(eyelet_web app/main_web.cpp)
+set_target_properties(eyelet_web PROPERTIES OUTPUT_NAME eyelet SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${EYELET_SITE})
+add_dependencies(eyelet_web eyelet_web_assets)
+# The assets are packed at link time: a changed asset links again.
+set_target_properties(eyelet_web PROPERTIES LINK_DEPENDS ${EYELET_WEB_ASSETS}/.stamp)
+target_link_libraries(eyelet_web PRIVATE eyelet_app eyelet_backend_web)
+target_compile_options(eyelet_web PRIVATE ${EYELET_WARNINGS})
+target_link_options(eyelet_web PRIVATE
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_eyelet_state,_eyelet_cell_point,_eyelet_dock_point,_eyelet_control_point"
+  "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString"
+  --preload-file ${EYELET_WEB_ASSETS}@/assets
+  --exclude-file ${EYELET_WEB_ASSETS}/.stamp)
+
+# --- The page: our own files beside the module, icons drawn by a script, and a service worker
+# that knows every file by a hash of the lot.
+set(EYELET_PAGE_FILES index.html boot.js manifest.webmanifest)
+set(EYELET_PAGE_OUTPUTS)
+foreach(f ${EYELET_PAGE_FILES})
+  add_custom_command(
+    OUTPUT ${EYELET_SITE}/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${f} ${EYELET_SITE}/${f}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f})
+  list(APPEND EYELET_PAGE_OUTPUTS ${EYELET_SITE}/${f})
+endforeach()
+
+find_program(EYELET_NODE NAMES node nodejs REQUIRED)
+set(EYELET_ICONS icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png)
+list(TRANSFORM EYELET_ICONS PREPEND ${EYELET_SITE}/ OUTPUT_VARIABLE EYELET_ICON_OUTPUTS)
+add_custom_command(
+  OUTPUT ${EYELET_ICON_OUTPUTS}
+  COMMAND ${EYELET_NODE} ${CMAKE_SOURCE_DIR}/web/tools/icons.mjs ${EYELET_SITE}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/tools/icons.mjs
+  COMMENT "Drawing the page's icons")
+
+add_custom_command(
+  OUTPUT ${EYELET_SITE}/sw.js
+  COMMAND ${EYELET_NODE} ${CMAKE_SOURCE_DIR}/web/tools/stamp-sw.mjs ${CMAKE_SOURCE_DIR}/web/sw.js ${EYELET_SITE}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/tools/stamp-sw.mjs eyelet_web ${EYELET_PAGE_OUTPUTS}
+          ${EYELET_ICON_OUTPUTS}
+  COMMENT "Listing the page's files for the service worker")
+
+add_custom_target(eyelet_page ALL DEPENDS ${EYELET_SITE}/sw.js)

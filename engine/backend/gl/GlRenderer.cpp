@@ -1,0 +1,313 @@
+// The renderer's set-up, the frame's passes, the background and the full-screen effects.
+#include "engine/backend/gl/GlRenderer.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "engine/backend/gl/GameMeshes.h"
+#include "engine/backend/gl/Shaders.h"
+
+namespace engine::gl {
+
+namespace {
+
+void CountDraw(FrameStats& s) { ++s.drawCalls; }
+
+// Lace and instance vertex attributes: positions 0..4 per vertex, 5..11 per instance.
+void SetMeshAttributes() {
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, mark)));
+}
+
+GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+}  // namespace
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+    if (!ready_) return;
+    for (GpuMesh& m : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    const GLuint programs[] = {litProgram_,  outlineProgram_, spriteProgram_,   backgroundProgram_,
+                               copyProgram_, grayProgram_,    pixelateProgram_, uiProgram_};
+    for (GLuint p : programs) glDeleteProgram(p);
+    const GLuint vaos[] = {emptyVao_, spriteVao_, laceVao_, uiVao_};
+    glDeleteVertexArrays(4, vaos);
+    const GLuint buffers[] = {instanceBuffer_, spriteVbo_, laceVbo_, laceIbo_, uiVbo_, uiIbo_};
+    glDeleteBuffers(6, buffers);
+    glDeleteTextures(1, &fontTexture_);
+}
+
+bool GlRenderer::Init(const Options& o, std::string* error) {
+    samples_ = o.samples;
+    struct P {
+        GLuint* out;
+        const char* vs;
+        const char* fs;
+        const char* name;
+    };
+    const P programs[] = {
+        {&litProgram_, shaders::kLitVertex, shaders::kLitFragment, "lit"},
+        {&outlineProgram_, shaders::kOutlineVertex, shaders::kOutlineFragment, "outline"},
+        {&spriteProgram_, shaders::kSpriteVertex, shaders::kSpriteFragment, "sprite"},
+        {&backgroundProgram_, shaders::kFullscreenVertex, shaders::kBackgroundFragment, "background"},
+        {&copyProgram_, shaders::kFullscreenVertex, shaders::kCopyFragment, "copy"},
+        {&grayProgram_, shaders::kFullscreenVertex, shaders::kGrayscaleFragment, "grayscale"},
+        {&pixelateProgram_, shaders::kFullscreenVertex, shaders::kPixelateFragment, "pixelate"},
+        {&uiProgram_, shaders::kUiVertex, shaders::kUiFragment, "ui"},
+    };
+    for (const P& p : programs) {
+        *p.out = BuildProgram(p.vs, p.fs, p.name, error);
+        if (!*p.out) return false;
+    }
+    if (!font_.Load(o.fontPath, error)) return false;
+
+    glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.AtlasWidth(), font_.AtlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font_.Atlas().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceBuffer_);
+
+    // Sprites: position, uv, colour, shape.
+    glGenVertexArrays(1, &spriteVao_);
+    glGenBuffers(1, &spriteVbo_);
+    glBindVertexArray(spriteVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    const auto ss = static_cast<GLsizei>(sizeof(SpriteVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ss, reinterpret_cast<void*>(offsetof(SpriteVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ss, reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, ss, reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, ss, reinterpret_cast<void*>(offsetof(SpriteVertex, shape)));
+
+    // Laces: the mesh layout from a buffer rewritten every frame; the instance values are
+    // constants set before the draw.
+    glGenVertexArrays(1, &laceVao_);
+    glGenBuffers(1, &laceVbo_);
+    glGenBuffers(1, &laceIbo_);
+    glBindVertexArray(laceVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, laceVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, laceIbo_);
+    SetMeshAttributes();
+
+    // The interface: position, local, colour, two parameter sets.
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glGenBuffers(1, &uiIbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+    const auto us = static_cast<GLsizei>(sizeof(Painter::Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(Painter::Vertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(Painter::Vertex, local)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, us, reinterpret_cast<void*>(offsetof(Painter::Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(Painter::Vertex, p0)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(Painter::Vertex, p1)));
+    glBindVertexArray(0);
+
+    ready_ = true;
+    return true;
+}
+
+int GlRenderer::Upload(const MeshData& m) {
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
+                 m.indices.data(), GL_STATIC_DRAW);
+    SetMeshAttributes();
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(m.indices.size());
+    meshes_.push_back(g);
+    return static_cast<int>(meshes_.size() - 1);
+}
+
+int GlRenderer::MeshId(const std::string& name) {
+    auto it = meshIds_.find(name);
+    if (it != meshIds_.end()) return it->second;
+    MeshData m;
+    const int id = BuildGameMesh(name, m) ? Upload(m) : -1;
+    meshIds_[name] = id;
+    return id;
+}
+
+int GlRenderer::BoardMeshId(float sx, float sz) {
+    // Sizes to a hundredth of a unit: a board resized by an animation reuses close meshes.
+    const std::pair<int, int> key{static_cast<int>(std::lround(sx * 100)), static_cast<int>(std::lround(sz * 100))};
+    auto it = boardMeshes_.find(key);
+    if (it != boardMeshes_.end()) return it->second;
+    if (boardMeshes_.size() > 64) boardMeshes_.clear();  // a board that keeps changing size: stay bounded
+    const int id = Upload(BuildBoard(static_cast<float>(key.first) / 100, static_cast<float>(key.second) / 100));
+    boardMeshes_[key] = id;
+    return id;
+}
+
+void GlRenderer::BindInstanceAttributes(size_t first) const {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const size_t base = first * sizeof(Instance);
+    for (int k = 0; k < 4; ++k) {
+        glEnableVertexAttribArray(static_cast<GLuint>(5 + k));
+        glVertexAttribPointer(static_cast<GLuint>(5 + k), 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, model) + static_cast<size_t>(k) * 16));
+        glVertexAttribDivisor(static_cast<GLuint>(5 + k), 1);
+    }
+    const size_t offs[3] = {offsetof(Instance, color0), offsetof(Instance, color1), offsetof(Instance, params)};
+    for (int k = 0; k < 3; ++k) {
+        glEnableVertexAttribArray(static_cast<GLuint>(9 + k));
+        glVertexAttribPointer(static_cast<GLuint>(9 + k), 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offs[k]));
+        glVertexAttribDivisor(static_cast<GLuint>(9 + k), 1);
+    }
+}
+
+void GlRenderer::Draw(Engine& e) {
+    if (!ready_) return;
+    stats_ = {};
+    const int w = e.screenWidth, h = e.screenHeight;
+    if (w <= 0 || h <= 0) return;
+    colorBlind_ = e.prefs && e.prefs->GetInt("ColorBlind") == 1;
+    time_ = static_cast<float>(e.time);
+
+    GLuint finalFbo = 0;
+    if (offscreen_) {
+        output_.Ensure(w, h, false, 0);
+        finalFbo = output_.Framebuffer();
+    }
+    scene_.Ensure(w, h, true, samples_);
+    scene_.BindForDrawing();
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const Camera* cam = e.mainCamera;
+    if (cam && cam->gameObject && cam->gameObject->ActiveInHierarchy()) {
+        DrawBackground(*cam, w, h);
+        const Mat4 view = cam->ViewMatrix();
+        const Mat4 proj = cam->ProjectionMatrix(static_cast<float>(w), static_cast<float>(h));
+        CollectWorld(e, view);
+        DrawWorld(e, proj * view, cam->gameObject->Position(), w, h);
+    }
+    scene_.Resolve();
+    RunEffects(e, finalFbo, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
+    glViewport(0, 0, w, h);
+    DrawUi(e, w, h);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawBackground(const Camera& cam, int w, int h) {
+    // A warm light at the top going to a slightly deeper tone below, from the camera's colour.
+    const Color c = cam.background;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(backgroundProgram_);
+    glUniform3f(U(backgroundProgram_, "uTop"), std::min(1.0f, c.r * 1.01f + 0.01f), std::min(1.0f, c.g * 1.01f + 0.01f),
+                std::min(1.0f, c.b * 1.01f + 0.01f));
+    glUniform3f(U(backgroundProgram_, "uBottom"), c.r * 0.965f, c.g * 0.85f, c.b * 0.79f);
+    glUniform2f(U(backgroundProgram_, "uGlow"), 0.5f, 0.55f);
+    glUniform1f(U(backgroundProgram_, "uAspect"), static_cast<float>(w) / static_cast<float>(h));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    CountDraw(stats_);
+}
+
+void GlRenderer::RunEffects(Engine& e, GLuint finalFbo, int w, int h) {
+    std::vector<const ScreenEffect*> effects;
+    if (const Camera* cam = e.mainCamera; cam && cam->gameObject && cam->gameObject->ActiveInHierarchy())
+        for (const auto& c : cam->gameObject->Components())
+            if (const auto* fx = dynamic_cast<const ScreenEffect*>(c.get()); fx && fx->enabled && fx->mat)
+                effects.push_back(fx);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    glActiveTexture(GL_TEXTURE0);
+    GLuint src = scene_.Texture();
+    const size_t n = effects.empty() ? 1 : effects.size();
+    for (size_t i = 0; i < n; ++i) {
+        const bool last = i + 1 == n;
+        RenderTarget& ping = i % 2 == 0 ? pingA_ : pingB_;
+        if (last) {
+            glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
+            glViewport(0, 0, w, h);
+        } else {
+            ping.Ensure(w, h, false, 0);
+            ping.BindForDrawing();
+        }
+        GLuint program = copyProgram_;
+        const ScreenEffect* fx = effects.empty() ? nullptr : effects[i];
+        if (fx && fx->effect == "grayscale") {
+            program = grayProgram_;
+            glUseProgram(program);
+            glUniform1f(U(program, "uIntensity"), fx->mat->GetFloat("_Intensity"));
+        } else if (fx && fx->effect == "pixelate" && fx->mat->GetInt("_Pixelate") > 1) {
+            program = pixelateProgram_;
+            glUseProgram(program);
+            glUniform2f(U(program, "uSize"), static_cast<float>(w), static_cast<float>(h));
+            glUniform1f(U(program, "uCell"), static_cast<float>(fx->mat->GetInt("_Pixelate")));
+        } else {
+            glUseProgram(program);
+        }
+        glBindTexture(GL_TEXTURE_2D, src);
+        glUniform1i(U(program, "uSrc"), 0);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        CountDraw(stats_);
+        if (!last) src = ping.Texture();
+    }
+}
+
+bool GlRenderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) const {
+    if (!offscreen_ || !output_.Framebuffer()) return false;
+    width = output_.Width();
+    height = output_.Height();
+    std::vector<uint8_t> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, output_.Framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // GL's rows start at the bottom.
+    rgba.resize(raw.size());
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(raw.begin() + static_cast<long>(static_cast<size_t>(height - 1 - y) * row), row,
+                    rgba.begin() + static_cast<long>(static_cast<size_t>(y) * row));
+    return true;
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,146 @@
+// The renderer: draws the engine's scene with OpenGL ES 3.0 each frame. The world (lit meshes
+// in instanced batches, laces bent along their splines, contact shadows, outlines, particles,
+// trails and world-space labels) goes into a multisampled offscreen picture; the camera's
+// full-screen effects take it to the screen; the user interface is drawn on top.
+//
+// It reads the scene and never changes it: animator states turn into motions only while drawing.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/backend/gl/Font.h"
+#include "engine/backend/gl/GlUtil.h"
+#include "engine/backend/gl/MeshData.h"
+#include "engine/backend/gl/Motion.h"
+#include "engine/backend/gl/Painter.h"
+
+namespace engine::gl {
+
+struct FrameStats {
+    int drawCalls = 0;
+    int meshInstances = 0;
+    int laces = 0;
+    int particles = 0;
+    int uiVertices = 0;
+};
+
+class GlRenderer : public IRenderer {
+public:
+    struct Options {
+        std::string fontPath;
+        int samples = 4;  // multisampling of the world picture
+    };
+
+    GlRenderer();
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Needs a current GL ES 3.0 context. False with a reason when a shader or the font fails.
+    bool Init(const Options& options, std::string* error);
+    void Draw(Engine& engine) override;
+
+    // Frames go to the default framebuffer (a window) unless offscreen is set: then into a
+    // picture of the engine's screen size that ReadPixels returns (screenshots, tests).
+    void SetOffscreen(bool offscreen) { offscreen_ = offscreen; }
+    // The last frame as RGBA rows from the top.
+    bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) const;
+
+    [[nodiscard]] const FrameStats& Stats() const { return stats_; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+    struct Instance {
+        float model[16];
+        float color0[4];
+        float color1[4];
+        float params[4];  // mark id, gloss, rainbow, flatness
+    };
+    struct Item {
+        int mesh = -1;
+        Instance inst{};
+        float depth = 0;
+        bool transparent = false;
+        const Outline* outline = nullptr;
+    };
+    struct SpriteVertex {
+        float pos[3];
+        float uv[2];
+        uint8_t color[4];
+        float shape[2];
+    };
+    // What the world pass gathers from the scene each frame.
+    struct WorldFrame {
+        std::vector<Item> items;
+        std::vector<Item> outlines;
+        std::vector<SpriteVertex> shadows;
+        std::vector<SpriteVertex> sprites;   // particles and trails
+        std::vector<SpriteVertex> labels;    // world-space text
+        MeshData laces;
+        std::unordered_map<const GameObject*, Mat4> world;
+        std::vector<std::pair<const Bender*, float>> benders;  // with the alpha they are drawn at
+    };
+
+    int MeshId(const std::string& name);
+    int BoardMeshId(float sx, float sz);
+    int Upload(const MeshData& m);
+    void BindInstanceAttributes(size_t firstInstance) const;
+
+    // The world pass (GlRenderer_World.cpp).
+    void CollectWorld(Engine& e, const Mat4& view);
+    void Visit(Engine& e, const GameObject& o, const Mat4& parent, float alpha, const Motion* boxMotion,
+               const Mat4& view);
+    void AddMeshItem(Engine& e, const GameObject& o, const MeshRenderer& r, const Mat4& m, float alpha,
+                     const Mat4& view);
+    void AddShadow(const std::string& mesh, const Mat4& m, float alpha);
+    void AddLace(Engine& e, const Bender& b, float alpha);
+    void AddWorldText(const Text& t, const Mat4& m, float alpha);
+    void AddParticles(const GameObject& o, const ParticleEffect& p, const Mat4& m, const Mat4& view);
+    void AddTrail(const Trail& t, const Mat4& view);
+    void DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, int h);
+    void DrawSprites(const std::vector<SpriteVertex>& v, const Mat4& viewProj);
+
+    // Screen passes.
+    void DrawBackground(const Camera& cam, int w, int h);
+    void RunEffects(Engine& e, GLuint finalFbo, int w, int h);
+
+    // The user interface (GlRenderer_Ui.cpp).
+    void DrawUi(Engine& e, int w, int h);
+    void FlushUi(int w, int h);
+
+    bool ready_ = false;
+    bool offscreen_ = false;
+    int samples_ = 4;
+    FrameStats stats_;
+
+    GLuint litProgram_ = 0, outlineProgram_ = 0, spriteProgram_ = 0;
+    GLuint backgroundProgram_ = 0, copyProgram_ = 0, grayProgram_ = 0, pixelateProgram_ = 0, uiProgram_ = 0;
+    GLuint emptyVao_ = 0;
+    GLuint instanceBuffer_ = 0;
+    GLuint spriteVao_ = 0, spriteVbo_ = 0;
+    GLuint laceVao_ = 0, laceVbo_ = 0, laceIbo_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    GLuint fontTexture_ = 0;
+
+    RenderTarget scene_, pingA_, pingB_, output_;
+    std::vector<GpuMesh> meshes_;
+    std::unordered_map<std::string, int> meshIds_;
+    std::map<std::pair<int, int>, int> boardMeshes_;
+
+    Font font_;
+    Painter painter_;
+    WorldFrame frame_;
+    std::vector<Instance> instanceScratch_;
+    bool colorBlind_ = false;
+    float time_ = 0;
+};
+
+}  // namespace engine::gl

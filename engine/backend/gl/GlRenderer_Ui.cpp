@@ -1,0 +1,243 @@
+// The user-interface pass: every object with a rectangle, in drawing order, with its panel
+// opacity and its animator's motion, as candy-like buttons, soft panels, pictures and text.
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/backend/gl/GlRenderer.h"
+#include "engine/backend/gl/Icons.h"
+
+namespace engine::gl {
+
+namespace {
+
+// An object's visual placement on top of its layout: p' = scale * p + offset, per axis.
+struct UiXform {
+    float sx = 1, sy = 1, tx = 0, ty = 0;
+    float alpha = 1, dim = 0, flash = 0;
+    [[nodiscard]] Vec2 Apply(Vec2 p) const { return {sx * p.x + tx, sy * p.y + ty}; }
+    [[nodiscard]] Rect Apply(const Rect& r) const {
+        const Vec2 a = Apply(Vec2{r.x, r.y});
+        return {a.x, a.y, r.w * sx, r.h * sy};
+    }
+    // This placement followed by a scale s about the point c (in layout space) and a shift.
+    [[nodiscard]] UiXform Then(float s1, float s2, Vec2 c, Vec2 shift) const {
+        UiXform o = *this;
+        // q = c + s (p - c) + shift, then this placement.
+        const float bx = c.x - s1 * c.x + shift.x, by = c.y - s2 * c.y + shift.y;
+        o.sx = sx * s1;
+        o.sy = sy * s2;
+        o.tx = sx * bx + tx;
+        o.ty = sy * by + ty;
+        return o;
+    }
+};
+
+Color Lighten(Color c, float t) { return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a}; }
+Color Darken(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Color Alpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+Rect Shifted(const Rect& r, float dx, float dy) { return {r.x + dx, r.y + dy, r.w, r.h}; }
+Rect Inset(const Rect& r, float d) { return {r.x + d, r.y + d, r.w - 2 * d, r.h - 2 * d}; }
+
+const Color kInk = Color::FromBytes(74, 52, 46);
+const Color kShadow{0.36f, 0.2f, 0.14f, 1};
+
+// A raised, glossy button face with a darker lip below it; pressed, it sinks onto the lip.
+void CandyRect(Painter& p, const Rect& r, float radius, Color c, bool pressed, bool round) {
+    const float lip = std::max(3.0f, r.h * 0.075f);
+    const float sink = pressed ? lip * 0.75f : 0;
+    if (round) {
+        const float rad = std::min(r.w, r.h) * 0.5f;
+        const Vec2 ctr{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+        p.Shadow({ctr.x - rad, ctr.y - rad + lip * 1.4f, rad * 2, rad * 2}, rad, rad * 0.18f, Alpha(kShadow, 0.22f * c.a));
+        p.Circle({ctr.x, ctr.y + lip}, rad, Darken(c, 0.76f));
+        p.Circle({ctr.x, ctr.y + sink}, rad, Lighten(c, 0.08f));
+        p.Circle({ctr.x, ctr.y + sink + rad * 0.06f}, rad * 0.9f, c);
+        p.Circle({ctr.x, ctr.y + sink}, rad * 0.78f, Alpha({1, 1, 1, 1}, 0.28f * c.a), rad * 0.07f, -2.6f, -1.2f);
+        return;
+    }
+    p.Shadow(Shifted(r, 0, lip * 1.5f), radius, std::max(4.0f, r.h * 0.09f), Alpha(kShadow, 0.24f * c.a));
+    p.RoundRect(Shifted(r, 0, lip), radius, Darken(c, 0.76f));
+    const Rect face = Shifted(r, 0, sink);
+    p.RoundRect(face, radius, Lighten(c, 0.16f), c);
+    const Rect gloss{face.x + face.w * 0.06f, face.y + face.h * 0.08f, face.w * 0.88f, face.h * 0.32f};
+    p.RoundRect(gloss, std::min(radius, gloss.h * 0.5f), Alpha({1, 1, 1, 1}, 0.26f * c.a), Alpha({1, 1, 1, 1}, 0.04f * c.a));
+}
+
+}  // namespace
+
+void GlRenderer::DrawUi(Engine& e, int w, int h) {
+    painter_.Begin(static_cast<float>(w), static_cast<float>(h));
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const float ref = ui::ScaleFactor(fw, fh);
+    std::unordered_map<const GameObject*, UiXform> placed;
+    const auto order = ui::DrawOrder(e.scene);
+    for (GameObject* o : order) {
+        if (!o->ActiveInHierarchy()) continue;
+        const GameObject* parent = o->Parent();
+        UiXform xf;
+        if (parent) {
+            auto it = placed.find(parent);
+            if (it == placed.end()) continue;  // the parent was hidden by its motion
+            xf = it->second;
+        }
+        const Rect raw = ui::ScreenRect(*o, fw, fh);
+        const Vec2 centre{raw.x + raw.w * 0.5f, raw.y + raw.h * 0.5f};
+        if (const auto* anim = o->Get<Animator>()) {
+            const std::string prev = anim->history.size() >= 2 ? anim->history[anim->history.size() - 2] : std::string();
+            const Motion m = Evaluate(MotionSetFor(*o, *anim), anim->state, anim->stateTime, prev);
+            if (m.hidden) continue;
+            xf = xf.Then(m.scale.x, m.scale.y, centre, {m.offset.x * ref, -m.offset.y * ref});
+            xf.alpha *= m.alpha;
+            xf.dim = std::max(xf.dim, m.dim);
+            xf.flash = std::max(xf.flash, m.flash);
+            if (m.glow > 0) {
+                const Rect g = xf.Apply(raw);
+                painter_.SetTint(0, 0);
+                painter_.SetAlpha(ui::EffectiveAlpha(*o) * xf.alpha);
+                const float rad = std::min(g.w, g.h) * 0.5f;
+                painter_.Shadow(Inset(g, -g.h * 0.04f), rad, g.h * 0.16f, Alpha(Color::FromBytes(255, 236, 140), 0.8f * m.glow));
+            }
+        }
+        const Rect r = xf.Apply(raw);
+        const float alpha = ui::EffectiveAlpha(*o) * xf.alpha;
+        painter_.SetAlpha(alpha);
+        painter_.SetTint(xf.dim, xf.flash);
+
+        const auto* btn = o->Get<Button>();
+        const bool pressed = btn && e.selectedObject == o && e.input.captured;
+        const float lip = std::max(3.0f, r.h * 0.075f);
+        const auto* img = o->Get<Image>();
+        if (img && img->enabled && alpha > 0.003f) {
+            const Color c = img->color;
+            const auto* rt = o->Get<RectTransform>();
+            const bool isButton = btn && !btn->invisibleHit;
+            if (img->sprite.empty()) {
+                const float radius = img->cornerRadius * std::min(r.w, r.h);
+                if (isButton) {
+                    CandyRect(painter_, r, radius, c, pressed, false);
+                } else if (rt && rt->stretch) {
+                    painter_.RoundRect(r, radius, c, Darken(c, 0.97f));
+                } else {
+                    if (c.a > 0.9f)
+                        painter_.Shadow(Shifted(r, 0, r.h * 0.03f + 3), radius, std::max(6.0f, std::min(r.w, r.h) * 0.08f),
+                                        Alpha(kShadow, 0.2f));
+                    painter_.RoundRect(r, radius, Lighten(c, 0.05f), Darken(c, 0.97f));
+                }
+            } else if (img->sprite == "circle" && isButton) {
+                CandyRect(painter_, r, 0, c, pressed, true);
+            } else if (IsGlyphIcon(img->sprite) && isButton) {
+                CandyRect(painter_, r, 0, c, pressed, true);
+                const float side = std::min(r.w, r.h) * 0.62f;
+                const Rect ir{r.x + (r.w - side) * 0.5f, r.y + (r.h - side) * 0.5f + (pressed ? lip * 0.75f : 0), side, side};
+                DrawIcon(painter_, font_, img->sprite, ir, Luma(c) > 0.72f ? kInk : Color{1, 1, 1, 1}, time_);
+            } else if (img->sprite == "bar") {
+                const bool fill = o->Parent() && o->Parent()->Get<Image>() && o->Parent()->Get<Image>()->sprite == "bar";
+                if (r.w > 0.5f) {
+                    const float rad = r.h * 0.5f;
+                    if (fill) {
+                        painter_.RoundRect(r, rad, Lighten(c, 0.12f), Darken(c, 0.92f));
+                        const Rect gl{r.x + rad * 0.5f, r.y + r.h * 0.16f, std::max(0.0f, r.w - rad), r.h * 0.26f};
+                        if (gl.w > 1) painter_.RoundRect(gl, gl.h * 0.5f, Alpha({1, 1, 1, 1}, 0.35f));
+                    } else {
+                        painter_.RoundRect(Inset(r, -3), rad + 3, Alpha({1, 1, 1, 1}, 0.9f));
+                        painter_.RoundRect(r, rad, Darken(c, 0.9f), c);
+                    }
+                }
+            } else {
+                DrawIcon(painter_, font_, img->sprite, r, c, time_);
+            }
+        }
+        if (xf.flash > 0 && !img && o->Children().empty()) {
+            // A warning on an empty spot: a red glow over the place it points at.
+            painter_.SetTint(0, 0);
+            painter_.Shadow(r, std::min(r.w, r.h) * 0.5f, r.h * 0.18f, Alpha(Color::FromBytes(240, 70, 60), 0.55f * xf.flash));
+            painter_.SetTint(xf.dim, xf.flash);
+        }
+
+        auto drawText = [&](const std::string& text, float size, Color col, TextAlign align, const Rect& box) {
+            if (text.empty() || col.a * alpha <= 0.003f || size <= 0) return;
+            size *= xf.sy;
+            // Fit: wrap at spaces when the box has room for more lines, otherwise shrink.
+            std::vector<std::string> lines{text};
+            float widest = font_.Measure(text, size);
+            if (widest > box.w) {
+                auto wrapped = font_.Wrap(text, size, box.w);
+                if (wrapped.size() > 1 && static_cast<float>(wrapped.size()) * size * 1.08f <= box.h * 1.02f) {
+                    lines = wrapped;
+                    widest = 0;
+                    for (const auto& l : lines) widest = std::max(widest, font_.Measure(l, size));
+                }
+            }
+            if (widest > box.w) size *= box.w / widest;
+            const float lineH = size * 1.08f;
+            const float cap = font_.CapHeight(size);
+            const float blockH = static_cast<float>(lines.size() - 1) * lineH + cap;
+            if (blockH > box.h * 1.15f) size *= box.h * 1.15f / blockH;
+            const float lh = size * 1.08f, ch = font_.CapHeight(size);
+            const float block = static_cast<float>(lines.size() - 1) * lh + ch;
+            float baseline = box.y + (box.h - block) * 0.5f + ch;
+            const bool light = Luma(col) > 0.6f;
+            for (const auto& line : lines) {
+                const float lw = font_.Measure(line, size);
+                const float x = align == TextAlign::Left ? box.x : align == TextAlign::Right ? box.x + box.w - lw : box.x + (box.w - lw) * 0.5f;
+                if (light) painter_.TextShadow(font_, line, size, x, baseline + size * 0.07f, Alpha(kShadow, 0.35f * col.a), 0.12f);
+                painter_.Text(font_, line, size, x, baseline, col);
+                baseline += lh;
+            }
+        };
+        const Rect textBox = r;
+        if (const auto* field = o->Get<InputField>(); field && field->enabled) {
+            const float size = r.h * 0.5f;
+            drawText(field->text, size / std::max(xf.sy, 1e-3f), kInk, TextAlign::Center, Inset(r, r.h * 0.12f));
+            if (field->focused && std::fmod(time_, 1.0f) < 0.55f) {
+                const float tw = font_.Measure(field->text, size);
+                const float x = r.x + (r.w + tw) * 0.5f + size * 0.08f;
+                painter_.Line({x, r.y + r.h * 0.25f}, {x, r.y + r.h * 0.75f}, std::max(2.0f, size * 0.07f), kInk);
+            }
+        }
+        if (const auto* t = o->Get<Text>(); t && t->enabled)
+            drawText(t->text, t->fontSize * ref, t->color, t->align, textBox);
+
+        // Children of a scaled object (a button's pulse) scale with it, about its pivot.
+        UiXform childXf = xf;
+        if (const auto* rt = o->Get<RectTransform>(); rt && !rt->stretch &&
+                                                      (std::fabs(o->localScale.x - 1) > 1e-4f || std::fabs(o->localScale.y - 1) > 1e-4f)) {
+            const Vec2 pivot{raw.x + rt->pivot.x * raw.w, raw.y + (1 - rt->pivot.y) * raw.h};
+            // ScreenRect already scaled this object's own rectangle; children follow only when
+            // the scale looks like a pulse (both axes alike), not a bar's fill.
+            if (std::fabs(o->localScale.x - o->localScale.y) < 1e-3f && o->localScale.x > 1e-3f)
+                childXf = childXf.Then(o->localScale.x, o->localScale.y, pivot, {});
+        }
+        // What sits on a pressed button sinks with its face.
+        if (pressed) childXf = childXf.Then(1, 1, {}, {0, lip * 0.75f / std::max(xf.sy, 1e-3f)});
+        placed[o] = childXf;
+    }
+    FlushUi(w, h);
+}
+
+void GlRenderer::FlushUi(int w, int h) {
+    stats_.uiVertices = static_cast<int>(painter_.Vertices().size());
+    if (painter_.Empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProgram_);
+    glUniform2f(glGetUniformLocation(uiProgram_, "uScreen"), static_cast<float>(w), static_cast<float>(h));
+    glUniform1i(glGetUniformLocation(uiProgram_, "uFont"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(painter_.Vertices().size() * sizeof(Painter::Vertex)),
+                 painter_.Vertices().data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(painter_.Indices().size() * sizeof(uint32_t)),
+                 painter_.Indices().data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(painter_.Indices().size()), GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    glDisable(GL_BLEND);
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,148 @@
+// Filling the 2D batch: every shape is one quad whose fragment shader measures the distance to
+// the shape, so edges stay smooth at any size without textures.
+#include "engine/backend/gl/Painter.h"
+
+#include <cmath>
+
+#include "engine/backend/gl/Font.h"
+
+namespace engine::gl {
+
+namespace {
+uint8_t Byte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+}  // namespace
+
+Color Painter::Shade(Color c) const {
+    if (dim_ > 0) {
+        const float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+        const float g = 0.55f + 0.35f * l;
+        c = {c.r + (g - c.r) * dim_ * 0.85f, c.g + (g - c.g) * dim_ * 0.85f, c.b + (g - c.b) * dim_ * 0.85f, c.a};
+    }
+    if (flash_ > 0) {
+        const Color red{0.95f, 0.3f, 0.25f, c.a};
+        const float f = flash_ * 0.6f;
+        c = {c.r + (red.r - c.r) * f, c.g + (red.g - c.g) * f, c.b + (red.b - c.b) * f, c.a};
+    }
+    return c;
+}
+
+void Painter::Begin(float w, float h) {
+    verts_.clear();
+    indices_.clear();
+    alpha_ = 1;
+    dim_ = flash_ = 0;
+    w_ = w;
+    h_ = h;
+}
+
+void Painter::Quad(Vec2 c, Vec2 he, float angle, Color top, Color bottom, const float p0[4], const float p1[4],
+                   float pad) {
+    const float cs = std::cos(angle), sn = std::sin(angle);
+    const Vec2 e{he.x + pad, he.y + pad};
+    const Vec2 corners[4] = {{-e.x, -e.y}, {e.x, -e.y}, {e.x, e.y}, {-e.x, e.y}};
+    const auto base = static_cast<uint32_t>(verts_.size());
+    for (int k = 0; k < 4; ++k) {
+        const Vec2 l = corners[k];
+        Vertex v{};
+        v.pos[0] = c.x + l.x * cs - l.y * sn;
+        v.pos[1] = c.y + l.x * sn + l.y * cs;
+        v.local[0] = l.x;
+        v.local[1] = l.y;
+        const Color col = Shade(k < 2 ? top : bottom);
+        v.color[0] = Byte(col.r);
+        v.color[1] = Byte(col.g);
+        v.color[2] = Byte(col.b);
+        v.color[3] = Byte(col.a * alpha_);
+        for (int i = 0; i < 4; ++i) v.p0[i] = p0[i], v.p1[i] = p1[i];
+        verts_.push_back(v);
+    }
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void Painter::RoundRect(const Rect& r, float radius, Color top, Color bottom, float angle, float border) {
+    if (r.w <= 0 || r.h <= 0 || (top.a <= 0 && bottom.a <= 0) || alpha_ <= 0) return;
+    const Vec2 he{r.w * 0.5f, r.h * 0.5f};
+    radius = std::min(radius, std::min(he.x, he.y));
+    const float p0[4] = {he.x, he.y, radius, 1.0f};
+    const float p1[4] = {border, 0, 0, 0};
+    Quad({r.x + he.x, r.y + he.y}, he, angle, top, bottom, p0, p1, 1.5f);
+}
+
+void Painter::Shadow(const Rect& r, float radius, float blur, Color c) {
+    if (r.w <= 0 || r.h <= 0 || c.a <= 0 || alpha_ <= 0) return;
+    const Vec2 he{r.w * 0.5f, r.h * 0.5f};
+    radius = std::min(radius, std::min(he.x, he.y));
+    const float p0[4] = {he.x, he.y, radius, std::max(blur, 1.0f)};
+    const float p1[4] = {0, 0, 0, 1};
+    Quad({r.x + he.x, r.y + he.y}, he, 0, c, c, p0, p1, blur + 1);
+}
+
+void Painter::Circle(Vec2 c, float radius, Color col, float thickness, float a0, float a1) {
+    if (radius <= 0 || col.a <= 0 || alpha_ <= 0) return;
+    const float p0[4] = {radius, thickness, a0, a1};
+    const float p1[4] = {0, 0, 0, 2};
+    const float e = radius + thickness * 0.5f;
+    Quad(c, {e, e}, 0, col, col, p0, p1, 1.5f);
+}
+
+void Painter::Line(Vec2 a, Vec2 b, float width, Color col) {
+    if (col.a <= 0 || alpha_ <= 0) return;
+    const Vec2 c = (a + b) * 0.5f;
+    const float r = width * 0.5f;
+    const Vec2 he{std::fabs(b.x - a.x) * 0.5f + r, std::fabs(b.y - a.y) * 0.5f + r};
+    const float p0[4] = {a.x - c.x, a.y - c.y, b.x - c.x, b.y - c.y};
+    const float p1[4] = {r, 0, 0, 3};
+    Quad(c, he, 0, col, col, p0, p1, 1.5f);
+}
+
+void Painter::Triangle(Vec2 a, Vec2 b, Vec2 c, Color col, float rounding) {
+    if (col.a <= 0 || alpha_ <= 0) return;
+    const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    const Vec2 m{(minX + maxX) * 0.5f, (minY + maxY) * 0.5f};
+    const float p0[4] = {a.x - m.x, a.y - m.y, b.x - m.x, b.y - m.y};
+    const float p1[4] = {c.x - m.x, c.y - m.y, rounding, 4};
+    Quad(m, {(maxX - minX) * 0.5f + rounding, (maxY - minY) * 0.5f + rounding}, 0, col, col, p0, p1, 1.5f);
+}
+
+void Painter::Star(Vec2 c, float radius, float inner, int points, Color col) {
+    if (col.a <= 0 || alpha_ <= 0) return;
+    const float p0[4] = {radius, inner, static_cast<float>(points), 0};
+    const float p1[4] = {0, 0, 0, 5};
+    Quad(c, {radius, radius}, 0, col, col, p0, p1, 1.5f);
+}
+
+void Painter::Text(const Font& font, const std::string& text, float size, float x, float baseline, Color col) {
+    if (col.a <= 0 || alpha_ <= 0 || !font.Loaded()) return;
+    std::vector<GlyphQuad> quads;
+    font.Layout(text, size, x, baseline, quads);
+    const float edge = font.EdgeWidth(size);
+    col = Shade(col);
+    for (const GlyphQuad& q : quads) {
+        const auto base = static_cast<uint32_t>(verts_.size());
+        const float xs[4] = {q.x0, q.x1, q.x1, q.x0}, ys[4] = {q.y0, q.y0, q.y1, q.y1};
+        const float us[4] = {q.u0, q.u1, q.u1, q.u0}, vs[4] = {q.v0, q.v0, q.v1, q.v1};
+        for (int k = 0; k < 4; ++k) {
+            Vertex v{};
+            v.pos[0] = xs[k], v.pos[1] = ys[k];
+            v.local[0] = us[k], v.local[1] = vs[k];
+            v.color[0] = Byte(col.r), v.color[1] = Byte(col.g), v.color[2] = Byte(col.b), v.color[3] = Byte(col.a * alpha_);
+            v.p0[0] = edge;
+            v.p1[3] = 6;
+            verts_.push_back(v);
+        }
+        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+}
+
+void Painter::TextShadow(const Font& font, const std::string& text, float size, float x, float baseline, Color col,
+                         float spread) {
+    const size_t first = verts_.size();
+    Text(font, text, size, x, baseline, col);
+    for (size_t i = first; i < verts_.size(); ++i) {
+        verts_[i].p0[1] = spread;
+        verts_[i].p1[3] = 7;
+    }
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,392 @@
+// Shader sources. Lighting is a warm hemisphere plus one soft key light with a wrapped diffuse
+// term, a small specular and a rim, tuned for a bright toy-like look rather than realism.
+#include "engine/backend/gl/Shaders.h"
+
+namespace engine::gl::shaders {
+
+const char* const kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in float aMark;
+layout(location = 5) in vec4 iM0;
+layout(location = 6) in vec4 iM1;
+layout(location = 7) in vec4 iM2;
+layout(location = 8) in vec4 iM3;
+layout(location = 9) in vec4 iColor0;
+layout(location = 10) in vec4 iColor1;
+layout(location = 11) in vec4 iParams;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vAlbedo;
+out vec2 vUv;
+out float vMark;
+out float vMain;
+flat out vec4 vParams;
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec4 wp = m * vec4(aPos, 1.0);
+    // Normals under a placement with scale: divide by the squared axis lengths.
+    vec3 s2 = max(vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz)), vec3(1e-10));
+    vNormal = mat3(m) * (aNormal / s2);
+    float slot = aColor.a;
+    vec3 albedo;
+    if (slot >= 0.5) {
+        albedo = mix(iColor1.rgb, iColor0.rgb, (slot - 0.5) * 2.0) * aColor.rgb;
+    } else {
+        albedo = mix(aColor.rgb, iColor1.rgb, slot * 2.0);
+    }
+    vMain = slot >= 0.75 ? 1.0 : 0.0;
+    vAlbedo = vec4(albedo, iColor0.a);
+    vWorld = wp.xyz;
+    vUv = aUv;
+    vMark = aMark;
+    vParams = iParams;
+    gl_Position = uViewProj * wp;
+}
+)";
+
+const char* const kLitFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vAlbedo;
+in vec2 vUv;
+in float vMark;
+in float vMain;
+flat in vec4 vParams;
+uniform vec3 uCamPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uRainbow[9];
+out vec4 fragColor;
+
+// Colour-blind marks: one motif per colour id on a plane of motif cells.
+float Motif(float id, vec2 p) {
+    vec2 f = fract(p);
+    int k = int(id + 0.5) % 9;
+    if (k == 0) return step(0.5, fract(p.x + p.y));                                      // diagonal stripes
+    if (k == 1) return 1.0 - smoothstep(0.26, 0.32, length(f - 0.5));                  // dots
+    if (k == 2) return 1.0 - smoothstep(0.1, 0.17, abs(f.y - abs(f.x - 0.5) * 1.4 - 0.15)); // zigzag
+    if (k == 3) return step(0.55, f.x);                                                 // rings across
+    if (k == 4) return 1.0 - smoothstep(0.1, 0.17, abs(fract(p.x + abs(f.y - 0.5)) - 0.5)); // chevrons
+    if (k == 5) return step(0.62, abs(f.y - 0.5) * 2.0);                                // two lines along
+    if (k == 6) return step(0.5, fract((floor(p.x) + floor(p.y)) * 0.5) * 2.0 - 0.5);  // checks
+    if (k == 7) return max(step(abs(f.x - 0.5), 0.1) * step(abs(f.y - 0.5), 0.32),
+                           step(abs(f.y - 0.5), 0.1) * step(abs(f.x - 0.5), 0.32));     // crosses
+    return 1.0 - smoothstep(0.08, 0.15, abs(f.y - 0.5 - 0.25 * sin(p.x * 6.2832)));     // waves
+}
+
+vec3 MarkColor(vec3 albedo) {
+    float l = dot(albedo, vec3(0.299, 0.587, 0.114));
+    return l > 0.55 ? albedo * 0.3 : mix(albedo, vec3(1.0), 0.8);
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(uCamPos - vWorld);
+    vec3 albedo = vAlbedo.rgb;
+    float gloss = vParams.y;
+    // A rainbow box: soft diagonal bands of the palette over its main surfaces.
+    if (vParams.z > 0.5 && vMain > 0.5) {
+        float t = (vWorld.x * 1.6 + vWorld.y * 2.2 + vWorld.z * 0.4) * 1.3;
+        float i = floor(t);
+        float f = smoothstep(0.42, 0.58, fract(t));
+        int a = int(mod(i, 6.0));
+        int b = int(mod(i + 1.0, 6.0));
+        albedo = mix(uRainbow[a], uRainbow[b], f);
+    }
+    float mark = vMark > 99.0 ? vParams.x : vMark;
+    if (mark >= 0.0) {
+        if (vMark > 99.0) {
+            // The shoebox label: a disc carrying the colour's motif in ink.
+            vec2 q = (vUv - 0.5) * vec2(1.7, 1.0);
+            float disc = 1.0 - smoothstep(0.4, 0.43, length(q));
+            float m = Motif(mark, vUv * vec2(5.1, 3.0));
+            albedo = mix(albedo, vec3(0.3, 0.23, 0.21), disc * m);
+        } else {
+            float m = Motif(mark, vUv);
+            albedo = mix(albedo, MarkColor(albedo), m * 0.85);
+        }
+    }
+    float ndl = dot(n, uLightDir);
+    float wrap = clamp((ndl + 0.5) / 1.5, 0.0, 1.0);
+    wrap = wrap * wrap * (3.0 - 2.0 * wrap);
+    vec3 hemi = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    vec3 h = normalize(uLightDir + v);
+    float spec = pow(max(dot(n, h), 0.0), mix(18.0, 70.0, gloss)) * (0.12 + 0.55 * gloss);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
+    vec3 col = albedo * (hemi + uLightColor * wrap) + uLightColor * spec + vec3(1.0, 0.96, 0.9) * rim;
+    // Flat surfaces (a disabled tile) keep less of the light's modelling.
+    col = mix(col, albedo * (uSky * 0.9 + uLightColor * 0.35), vParams.w);
+    fragColor = vec4(col, vAlbedo.a);
+}
+)";
+
+const char* const kOutlineVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 5) in vec4 iM0;
+layout(location = 6) in vec4 iM1;
+layout(location = 7) in vec4 iM2;
+layout(location = 8) in vec4 iM3;
+layout(location = 9) in vec4 iColor0;
+layout(location = 11) in vec4 iParams;
+uniform mat4 uViewProj;
+uniform vec2 uScreen;
+out vec4 vColor;
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec3 s2 = max(vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz)), vec3(1e-10));
+    vec3 wn = normalize(mat3(m) * (aNormal / s2));
+    vec4 wp = m * vec4(aPos, 1.0);
+    vec4 c = uViewProj * wp;
+    vec4 cn = uViewProj * vec4(wp.xyz + wn * 0.01, 1.0);
+    vec2 dir = cn.xy / cn.w - c.xy / c.w;
+    float l = length(dir);
+    dir = l > 1e-6 ? dir / l : vec2(0.0);
+    // A constant width in pixels whatever the distance.
+    c.xy += dir * iParams.x * 2.0 / uScreen * c.w;
+    vColor = iColor0;
+    gl_Position = c;
+}
+)";
+
+const char* const kOutlineFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+const char* const kSpriteVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aShape;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+flat out vec2 vShape;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+flat in vec2 vShape;
+uniform sampler2D uFont;
+out vec4 fragColor;
+float Star(vec2 p, float r, float inner) {
+    float a = atan(p.x, p.y);
+    float seg = 6.2832 / 5.0;
+    float k = abs(mod(a, seg) - seg * 0.5) / (seg * 0.5);
+    return length(p) / (r * mix(inner, 1.0, pow(k, 3.0)));
+}
+void main() {
+    int shape = int(vShape.x + 0.5);
+    vec2 p = vUv * 2.0 - 1.0;
+    float a = 1.0;
+    if (shape == 0) {          // soft blob (contact shadow, dust puff)
+        float d = length(p);
+        a = 1.0 - smoothstep(0.15, 1.0, d);
+        a *= a;
+    } else if (shape == 1) {   // star
+        float d = Star(p, 0.95, 0.42);
+        a = 1.0 - smoothstep(0.85, 1.0, d);
+    } else if (shape == 2) {   // confetti piece
+        vec2 q = abs(p);
+        a = 1.0 - smoothstep(0.8, 1.0, max(q.x, q.y));
+    } else if (shape == 3) {   // ring
+        float d = length(p);
+        a = 1.0 - smoothstep(0.0, 0.12, abs(d - 0.82));
+    } else if (shape == 4) {   // glyph
+        float s = texture(uFont, vUv).r;
+        a = smoothstep(0.5 - vShape.y, 0.5 + vShape.y, s);
+    } else if (shape == 5) {   // glyph shadow
+        float s = texture(uFont, vUv).r;
+        a = smoothstep(0.25, 0.55, s) * 0.6;
+    } else if (shape == 6) {   // ribbon: soft across, fading toward its tail
+        a = (1.0 - smoothstep(0.3, 1.0, abs(p.y))) * vUv.x;
+    } else if (shape == 7) {   // twinkle
+        vec2 q = abs(p);
+        float cross = max(1.0 - smoothstep(0.0, 0.16, q.x) , 1.0 - smoothstep(0.0, 0.16, q.y)) * (1.0 - smoothstep(0.4, 1.0, max(q.x, q.y)));
+        a = max(cross, 1.0 - smoothstep(0.0, 0.45, length(p)));
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+const char* const kFullscreenVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kBackgroundFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform vec3 uTop;
+uniform vec3 uBottom;
+uniform vec2 uGlow;     // centre of the soft light behind the board, in 0..1
+uniform float uAspect;  // width / height
+out vec4 fragColor;
+void main() {
+    float t = smoothstep(0.0, 1.0, vUv.y);
+    vec3 c = mix(uBottom, uTop, t);
+    vec2 d = (vUv - uGlow) * vec2(uAspect, 1.0);
+    c += vec3(1.0, 0.97, 0.9) * 0.09 * exp(-dot(d, d) * 5.0);
+    // A faint vignette holds the eye on the board.
+    vec2 q = vUv - 0.5;
+    c *= 1.0 - 0.12 * dot(q, q) * 2.0;
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kCopyFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uSrc;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uSrc, vUv).rgb, 1.0); }
+)";
+
+const char* const kGrayscaleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uSrc;
+uniform float uIntensity;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uSrc, vUv).rgb;
+    float l = dot(c, vec3(0.299, 0.587, 0.114));
+    fragColor = vec4(mix(c, vec3(l), clamp(uIntensity, 0.0, 1.0)), 1.0);
+}
+)";
+
+const char* const kPixelateFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uSrc;
+uniform vec2 uSize;   // picture size in pixels
+uniform float uCell;  // cell size in pixels
+out vec4 fragColor;
+void main() {
+    vec2 px = floor(gl_FragCoord.xy / uCell) * uCell + uCell * 0.5;
+    fragColor = vec4(texture(uSrc, min(px, uSize - 0.5) / uSize).rgb, 1.0);
+}
+)";
+
+const char* const kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aP0;
+layout(location = 4) in vec4 aP1;
+uniform vec2 uScreen;
+out vec2 vLocal;
+out vec4 vColor;
+flat out vec4 vP0;
+flat out vec4 vP1;
+void main() {
+    vLocal = aLocal;
+    vColor = aColor;
+    vP0 = aP0;
+    vP1 = aP1;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 300 es
+precision highp float;
+in vec2 vLocal;
+in vec4 vColor;
+flat in vec4 vP0;
+flat in vec4 vP1;
+uniform sampler2D uFont;
+out vec4 fragColor;
+
+float RoundBox(vec2 p, vec2 h, float r) {
+    vec2 q = abs(p) - h + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float Segment(vec2 p, vec2 a, vec2 b) {
+    vec2 pa = p - a, ba = b - a;
+    float h = clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
+    return length(pa - ba * h);
+}
+float Cross2(vec2 a, vec2 b) { return a.x * b.y - a.y * b.x; }
+float Triangle(vec2 p, vec2 a, vec2 b, vec2 c) {
+    vec2 e0 = b - a, e1 = c - b, e2 = a - c;
+    vec2 v0 = p - a, v1 = p - b, v2 = p - c;
+    vec2 pq0 = v0 - e0 * clamp(dot(v0, e0) / dot(e0, e0), 0.0, 1.0);
+    vec2 pq1 = v1 - e1 * clamp(dot(v1, e1) / dot(e1, e1), 0.0, 1.0);
+    vec2 pq2 = v2 - e2 * clamp(dot(v2, e2) / dot(e2, e2), 0.0, 1.0);
+    float s = sign(Cross2(e0, e2));
+    vec2 d = min(min(vec2(dot(pq0, pq0), s * Cross2(v0, e0)), vec2(dot(pq1, pq1), s * Cross2(v1, e1))),
+                 vec2(dot(pq2, pq2), s * Cross2(v2, e2)));
+    return -sqrt(d.x) * sign(d.y);
+}
+float Star(vec2 p, float r, float inner, float n) {
+    float a = atan(p.x, -p.y);
+    float seg = 6.2832 / n;
+    float k = abs(mod(a + seg * 0.5, seg) - seg * 0.5) / (seg * 0.5);
+    // Distance to the star's rim along the ray, scaled to pixels near the edge.
+    float rim = r * mix(1.0, inner, pow(k, 0.8));
+    return (length(p) - rim) * mix(1.0, 0.6, k);
+}
+float Coverage(float d, float soft) { return clamp(0.5 - d / max(soft, 0.75), 0.0, 1.0); }
+
+void main() {
+    int kind = int(vP1.w + 0.5);
+    vec2 p = vLocal;
+    float a = 1.0;
+    if (kind == 0) {         // rounded box: half size, radius, edge softness
+        a = Coverage(RoundBox(p, vP0.xy, vP0.z), vP0.w);
+        if (vP1.x > 0.0) a *= 1.0 - Coverage(RoundBox(p, vP0.xy - vP1.x, max(vP0.z - vP1.x, 0.0)), vP0.w);
+    } else if (kind == 1) {  // soft shadow box: half size, radius, blur
+        float d = RoundBox(p, vP0.xy, vP0.z);
+        a = 1.0 - smoothstep(-vP0.w, vP0.w, d);
+    } else if (kind == 2) {  // ring or disc: radius, thickness (0 = filled), arc start, arc end
+        float r = length(p);
+        float d = vP0.y > 0.0 ? abs(r - vP0.x) - vP0.y * 0.5 : r - vP0.x;
+        if (vP0.w - vP0.z < 6.28) {
+            float ang = atan(p.y, p.x);
+            float mid = (vP0.z + vP0.w) * 0.5, half = (vP0.w - vP0.z) * 0.5;
+            float da = abs(mod(ang - mid + 3.14159, 6.28318) - 3.14159);
+            float outside = (da - half) * r;
+            d = max(d, outside);
+        }
+        a = Coverage(d, 1.0);
+    } else if (kind == 3) {  // capsule segment: a, b; p1.x radius
+        a = Coverage(Segment(p, vP0.xy, vP0.zw) - vP1.x, 1.0);
+    } else if (kind == 4) {  // triangle a, b, c (c in p1.xy); p1.z rounding
+        a = Coverage(Triangle(p, vP0.xy, vP0.zw, vP1.xy) - vP1.z, 1.0);
+    } else if (kind == 5) {  // star: radius, inner ratio, points
+        a = Coverage(Star(p, vP0.x, vP0.y, vP0.z), 1.0);
+    } else if (kind == 6) {  // glyph: local holds atlas uv; p0.x edge width, p0.y outline
+        float s = texture(uFont, p).r;
+        a = smoothstep(0.5 - vP0.x, 0.5 + vP0.x, s);
+    } else if (kind == 7) {  // soft glyph shadow
+        float s = texture(uFont, p).r;
+        a = smoothstep(0.5 - vP0.x - vP0.y, 0.5 + vP0.x, s);
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+}  // namespace engine::gl::shaders

@@ -1,0 +1,91 @@
+// GLFW window, GLES context and input.
+#include "engine/backend/gl/Window.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+namespace engine::gl {
+
+Window::~Window() {
+    if (window_) glfwDestroyWindow(window_);
+    if (initialised_) glfwTerminate();
+}
+
+bool Window::Open(const Options& o, std::string* error) {
+    if (!glfwInit()) {
+        const char* d = nullptr;
+        glfwGetError(&d);
+        if (error) *error = std::string("cannot start GLFW: ") + (d ? d : "no display?");
+        return false;
+    }
+    initialised_ = true;
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_VISIBLE, o.visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    window_ = glfwCreateWindow(o.width, o.height, o.title.c_str(), nullptr, nullptr);
+    if (!window_) {
+        const char* d = nullptr;
+        glfwGetError(&d);
+        if (error) *error = std::string("cannot open a GL ES 3.0 window: ") + (d ? d : "unknown reason");
+        return false;
+    }
+    glfwMakeContextCurrent(window_);
+    if (o.aspectWidth > 0 && o.aspectHeight > 0) glfwSetWindowAspectRatio(window_, o.aspectWidth, o.aspectHeight);
+    glfwSetWindowUserPointer(window_, this);
+    glfwSetCharCallback(window_, &Window::OnChar);
+    glfwSetKeyCallback(window_, &Window::OnKey);
+    return true;
+}
+
+bool Window::ShouldClose() const { return !window_ || glfwWindowShouldClose(window_); }
+void Window::PollEvents() { glfwPollEvents(); }
+void Window::SwapBuffers() { glfwSwapBuffers(window_); }
+void Window::SetSwapInterval(int interval) { glfwSwapInterval(interval); }
+
+int Window::FramebufferWidth() const {
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(window_, &w, &h);
+    return w;
+}
+
+int Window::FramebufferHeight() const {
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(window_, &w, &h);
+    return h;
+}
+
+PointerState Window::Pointer() const {
+    PointerState p;
+    double x = 0, y = 0;
+    glfwGetCursorPos(window_, &x, &y);
+    int ww = 1, wh = 1, fw = 1, fh = 1;
+    glfwGetWindowSize(window_, &ww, &wh);
+    glfwGetFramebufferSize(window_, &fw, &fh);
+    // Cursor positions are in window units; the game works in framebuffer pixels.
+    const double sx = ww > 0 ? static_cast<double>(fw) / ww : 1.0, sy = wh > 0 ? static_cast<double>(fh) / wh : 1.0;
+    p.pos = {static_cast<float>(x * sx), static_cast<float>(y * sy)};
+    p.down = glfwGetMouseButton(window_, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
+    return p;
+}
+
+std::string Window::TakeTypedText() {
+    std::string t;
+    t.swap(typed_);
+    return t;
+}
+
+void Window::OnChar(GLFWwindow* w, unsigned int cp) {
+    auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
+    // The font has the printable ASCII range; other characters are not typed.
+    if (self && cp >= 32 && cp < 127) self->typed_.push_back(static_cast<char>(cp));
+}
+
+void Window::OnKey(GLFWwindow* w, int key, int, int action, int) {
+    auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
+    if (self && key == GLFW_KEY_BACKSPACE && (action == GLFW_PRESS || action == GLFW_REPEAT)) self->typed_.push_back('\b');
+}
+
+}  // namespace engine::gl

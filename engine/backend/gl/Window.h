@@ -1,0 +1,52 @@
+// The native window: GLFW with an OpenGL ES 3.0 context through EGL (which also works under Xvfb
+// with Mesa's software renderer), the mouse as the finger and typed text.
+#pragma once
+
+#include <string>
+
+#include "engine/Engine.h"
+
+struct GLFWwindow;
+
+namespace engine::gl {
+
+class Window {
+public:
+    struct Options {
+        int width = 450;
+        int height = 800;
+        std::string title = "Eyelet";
+        bool visible = true;
+        // Keeps the window at this shape while it is resized (0 = any shape).
+        int aspectWidth = 9, aspectHeight = 16;
+    };
+
+    Window() = default;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
+
+    bool Open(const Options& options, std::string* error);
+    [[nodiscard]] bool ShouldClose() const;
+    void PollEvents();
+    void SwapBuffers();
+    void SetSwapInterval(int interval);
+
+    [[nodiscard]] int FramebufferWidth() const;
+    [[nodiscard]] int FramebufferHeight() const;
+    // The left mouse button as the finger, in framebuffer pixels from the top left.
+    [[nodiscard]] PointerState Pointer() const;
+    // Text typed since the last call; backspace arrives as '\b'.
+    std::string TakeTypedText();
+
+    [[nodiscard]] GLFWwindow* Handle() const { return window_; }
+
+private:
+    static void OnChar(GLFWwindow* w, unsigned int codepoint);
+    static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
+    GLFWwindow* window_ = nullptr;
+    std::string typed_;
+    bool initialised_ = false;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,26 @@
+// Analytics events to the page.
+#include "engine/backend/web/WebAnalytics.h"
+
+#include <emscripten.h>
+
+#include "engine/backend/core/FilePrefs.h"
+
+namespace {
+
+EM_JS(void, eyelet_analytics, (const char* line), {
+    var text = UTF8ToString(line);
+    if (typeof Module.onAnalytics === "function") Module.onAnalytics(JSON.parse(text));
+    else console.info("eyelet analytics " + text);
+});
+
+}  // namespace
+
+namespace engine::backend::web {
+
+void WebAnalytics::Send(const AnalyticsEvent& e) {
+    std::string line = FileAnalytics::ToJsonLine(e);
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    eyelet_analytics(line.c_str());
+}
+
+}  // namespace engine::backend::web

@@ -1,0 +1,162 @@
+// Pick, drag and drop through the real pointer and camera; tile purchase taps; the swap's tile
+// count; the player's death.
+#include <gtest/gtest.h>
+
+#include "game/GameCommon.h"
+#include "game/board/LevelManager.h"
+#include "game/flow/CameraManager.h"
+#include "game/flow/Managers.h"
+#include "game/flow/SceneManager.h"
+#include "game/input/CharacterManager.h"
+#include "game/play/ShoeManager.h"
+#include "game/shoes/Shoes.h"
+#include "tests/game/GameFixture.h"
+
+namespace game::testing {
+namespace {
+
+class TouchTest : public GameFixture {
+protected:
+    Shoes* DockShoe(int slot) {
+        for (auto* s : ShoeManager::allShoes)
+            if (s->gameObject->ActiveSelf() && s->index == -1 && s->dockIndex == slot) return s;
+        return nullptr;
+    }
+    Shoes* ShoeOn(int cell) { return ShoeManager::activeShoes[static_cast<size_t>(cell)]; }
+};
+
+TEST_F(TouchTest, DropsOnRefusedCellsFlyBackToTheDock) {
+    struct Case { const char* what; int level; int cell; };
+    // Level 4: for-sale corners below, holes above; level 5: a locked tile at 7 and shoes at the
+    // start on 16 and 18; level 1: every cell but 5 disabled.
+    const Case cases[] = {{"for sale", 4, 0},  {"hole", 4, 20},     {"locked", 5, 7},
+                          {"occupied", 5, 16}, {"disabled", 1, 0},  {"outside the grid", 4, 27}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& d = Start({{"CurrentLevel", c.level}});
+        WaitForDock();
+        Shoes* shoe = DockShoe(2);
+        ASSERT_NE(shoe, nullptr);
+        Shoes* before = c.cell < static_cast<int>(ShoeManager::activeShoes.size()) ? ShoeOn(c.cell) : nullptr;
+        const float freeBefore = LevelManager::availableTileCount;
+        ASSERT_TRUE(d.DragDockToCell(2, c.cell));
+        d.StepSeconds(1.0f);
+        if (c.cell < static_cast<int>(ShoeManager::activeShoes.size())) {
+            EXPECT_EQ(ShoeOn(c.cell), before);
+        }
+        EXPECT_EQ(shoe->index, -1);
+        const engine::Vec3 slot = Managers::shoeManager->shoesDockSlots[2]->Position();
+        EXPECT_LT((shoe->gameObject->Position() - slot).Length(), 1e-4f);
+        EXPECT_TRUE(shoe->collider->enabled);  // it can be picked again
+        // As the design has it: the shoe leaves the dock list and one free tile is counted off.
+        EXPECT_EQ(std::count(ShoeManager::dockShoes.begin(), ShoeManager::dockShoes.end(), shoe), 0);
+        EXPECT_EQ(LevelManager::availableTileCount, freeBefore - 1);
+    }
+}
+
+TEST_F(TouchTest, AnAcceptedDropLandsOnTheCellSeenBehindTheShoe) {
+    auto& d = Start({{"CurrentLevel", 5}});
+    WaitForDock();
+    Shoes* shoe = DockShoe(1);
+    ASSERT_NE(shoe, nullptr);
+    const int haptics = static_cast<int>(d.Haptics().played.size());
+    // Carry it over cell 12 and look at the landing marker before letting go.
+    d.Press(d.DockPoint(1));
+    ASSERT_EQ(CharacterManager::selectingShoes, shoe);
+    EXPECT_TRUE(shoe->outlines.empty() || shoe->outlines[0]->enabled_);
+    const engine::Vec2 goal = d.CellPoint(12);
+    engine::Vec2 finger = d.DockPoint(1);
+    for (int f = 0; f < 90; ++f) {
+        const engine::Vec3 s = d.Engine().WorldToScreenPoint(shoe->gameObject->Position());
+        finger = finger + engine::Vec2{goal.x - s.x, goal.y - s.y} * 0.3f;
+        d.Move(finger);
+    }
+    const engine::Vec3 marker = Managers::characterManager->landingArea->Position();
+    EXPECT_LT((marker - Managers::levelManager->CellCenter(12)).Length(), 1e-4f);
+    d.Release(finger);
+    EXPECT_EQ(Managers::characterManager->landingArea->Position(), kParkingPosition);
+    d.StepSeconds(0.5f);
+    EXPECT_EQ(ShoeOn(12), shoe);
+    EXPECT_EQ(shoe->index, 12);
+    EXPECT_FALSE(shoe->collider->enabled);
+    // Light impacts: the pick-up, the release and the landing.
+    EXPECT_GE(static_cast<int>(d.Haptics().played.size()) - haptics, 3);
+}
+
+TEST_F(TouchTest, ATapOnADockShoeDropsItBehindItsSlotAndItFliesBack) {
+    auto& d = Start({{"CurrentLevel", 2}});
+    WaitForDock();
+    Shoes* shoe = DockShoe(0);
+    d.Haptics().played.clear();
+    d.Tap(d.DockPoint(0));
+    d.StepSeconds(0.6f);
+    EXPECT_EQ(shoe->index, -1);
+    EXPECT_TRUE(shoe->collider->enabled);
+    EXPECT_EQ(d.Haptics().Count(engine::HapticKind::LightImpact), 2);
+}
+
+TEST_F(TouchTest, TapsOnTilesForSaleBuyWithEnoughCoins) {
+    for (int coins : {50, 49}) {
+        SCOPED_TRACE(coins);
+        auto& d = Start({{"CurrentLevel", 4}, {"Coin", coins}});
+        WaitForDock();
+        auto* lm = Managers::levelManager;
+        ASSERT_TRUE(lm->HaveTileForSaleAt(0));
+        const float freeBefore = LevelManager::availableTileCount;
+        d.Audio().played.clear();
+        d.Haptics().played.clear();
+        d.Tap(d.CellPoint(0));
+        EXPECT_EQ(d.Haptics().Count(engine::HapticKind::LightImpact), 1);
+        if (coins >= lm->tileForSalePrice) {
+            EXPECT_FALSE(lm->HaveTileForSaleAt(0));
+            EXPECT_EQ(LevelManager::coin, coins - lm->tileForSalePrice);
+            EXPECT_EQ(LevelManager::availableTileCount, freeBefore + 1);
+            EXPECT_EQ(d.Audio().Count("tileUnlock"), 1);
+        } else {
+            EXPECT_TRUE(lm->HaveTileForSaleAt(0));
+            EXPECT_EQ(LevelManager::coin, coins);
+            EXPECT_EQ(d.Audio().Count("wrong"), 1);
+            EXPECT_EQ(lm->notEnoughCoinWarningAnim->LastTrigger(), "Warning");
+        }
+    }
+}
+
+TEST_F(TouchTest, SwapMovesKeepTheFreeTileCountHonest) {
+    // A swap to a free cell, a swap with a partner and a drop back home each leave the number of
+    // free tiles as it was: no cell changes between taken and free.
+    struct Case { const char* what; int to; };
+    const Case cases[] = {{"to a free cell", 12}, {"with a partner", 18}, {"back home", 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& d = Start({{"CurrentLevel", 6}, {"BoosterCount1", 2}});
+        WaitForDock();
+        if (!ShoeOn(16)) GTEST_SKIP() << "level 6 no longer starts with shoes on 16 and 18";
+        const float before = LevelManager::availableTileCount;
+        ASSERT_TRUE(d.PressButton("1"));
+        ASSERT_EQ(LevelManager::activatingBoosterIndex, 1);
+        d.StepSeconds(0.3f);
+        ASSERT_TRUE(d.DragCellToCell(16, c.to));
+        d.StepSeconds(1.0f);
+        EXPECT_EQ(LevelManager::availableTileCount, before);
+        EXPECT_EQ(LevelManager::swapIndex0, -1);
+        EXPECT_EQ(LevelManager::swapIndex1, -1);
+    }
+}
+
+TEST_F(TouchTest, DieRunsItsEffectsOnce) {
+    auto& d = Start({{"CurrentLevel", 2}});
+    WaitForDock();
+    d.Haptics().played.clear();
+    Managers::characterManager->Die();
+    Managers::characterManager->Die();
+    EXPECT_FALSE(CharacterManager::isAlive);  // the game over reopens the gate; no input is read
+    EXPECT_EQ(d.Haptics().Count(engine::HapticKind::Failure), 1);
+    EXPECT_EQ(SceneManager::gameState, "GameOver");
+    int fails = 0;
+    for (const auto& e : d.Analytics().events) fails += e.name == "missionFail";
+    EXPECT_EQ(fails, 1);
+    EXPECT_GT(CameraManager::shakeCount, 0);
+}
+
+}  // namespace
+}  // namespace game::testing

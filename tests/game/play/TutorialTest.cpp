@@ -1,0 +1,125 @@
+// The tutorial of level 1 (a 3 x 3 board; the script uses cells 5, 6 and 2) and the hand shown
+// once more on level 2.
+#include <cmath>
+
+#include "engine/Spline.h"
+#include "tests/game/play/PlayFixture.h"
+
+namespace game::testing {
+namespace {
+
+class Tutorial : public PlayFixture {
+protected:
+    static std::vector<int> LaceColors(const Shoes* shoe) {
+        std::vector<int> out;
+        for (const Lace* l : shoe->laces) out.push_back(l->colorID);
+        return out;
+    }
+    static bool Pickable(const Shoes* shoe) { return shoe->collider->enabled; }
+    bool HandShown() { return SM().tutHandTransform->Parent()->ActiveSelf(); }
+    // The hand's path as the last animation laid it: from node 0 over node 1 to node 2.
+    const std::vector<engine::SplineNode>& Path() { return SM().tutHandSpline->Nodes(); }
+    void ExpectPath(int slot, int cell) {
+        ASSERT_EQ(Path().size(), 3u);
+        EXPECT_EQ(Path()[0].position, SM().shoesDockSlots[static_cast<size_t>(slot)]->Position());
+        EXPECT_EQ(Path()[2].position, Managers::levelManager->CellCenter(cell));
+    }
+    // Which side the middle of the path bulges to, seen along the world's right axis.
+    float Bulge() { return Path()[1].position.x - (Path()[0].position.x + Path()[2].position.x) / 2; }
+    static bool Disabled(int cell) {
+        const auto& d = LevelManager::disabledTiles;
+        return std::find(d.begin(), d.end(), cell) != d.end();
+    }
+};
+
+TEST_F(Tutorial, DealsTheFixedDockWithOnlySlotTwoPickable) {
+    StartLevel(1);
+    driver->StepSeconds(0.6f);
+    ASSERT_EQ(ShoeManager::dockShoes.size(), 3u);
+    EXPECT_EQ(LaceColors(ShoeManager::dockShoes[0]), (std::vector<int>{2, 2, 2, 2}));
+    EXPECT_EQ(LaceColors(ShoeManager::dockShoes[1]), (std::vector<int>{0, 0, 2, 2}));
+    EXPECT_EQ(LaceColors(ShoeManager::dockShoes[2]), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_FALSE(Pickable(ShoeManager::dockShoes[0]));
+    EXPECT_FALSE(Pickable(ShoeManager::dockShoes[1]));
+    EXPECT_TRUE(Pickable(ShoeManager::dockShoes[2]));
+    EXPECT_EQ(ShoeManager::shoesInDock, 3);
+}
+
+TEST_F(Tutorial, HandSweepsFromSlotTwoToCellFiveAndHidesWhenAShoeIsPicked) {
+    StartLevel(1);
+    ASSERT_TRUE(driver->RunUntil([this] { return HandShown(); }, 1.0f));
+    ExpectPath(2, 5);
+    EXPECT_LT(Bulge(), 0) << "from slot 2 the path bulges to the left";
+    const engine::Vec3 at = SM().tutHandTransform->Position();
+    driver->Step(10);
+    EXPECT_NE(SM().tutHandTransform->Position(), at);
+
+    driver->Press(driver->DockPoint(2));
+    ASSERT_NE(CharacterManager::selectingShoes, nullptr);
+    driver->Step();
+    EXPECT_FALSE(HandShown());
+}
+
+TEST_F(Tutorial, EachOfTheFirstThreeLandingsMovesTheScriptOn) {
+    StartLevel(1);
+    driver->StepSeconds(0.6f);
+    ASSERT_TRUE(driver->DragDockToCell(2, 5));
+    ASSERT_TRUE(driver->RunUntil([] { return ShoeManager::landedShoeCount == 1 && CharacterManager::canTouch; }, 1.0f));
+    EXPECT_TRUE(Disabled(5));
+    EXPECT_FALSE(Disabled(6));
+    EXPECT_TRUE(Pickable(ShoeManager::dockShoes.back()));
+    EXPECT_EQ(ShoeManager::dockShoes.back()->dockIndex, 1);
+    driver->StepSeconds(0.4f);
+    ExpectPath(1, 6);
+
+    ASSERT_TRUE(driver->DragDockToCell(1, 6));
+    ASSERT_TRUE(driver->RunUntil([] { return ShoeManager::landedShoeCount == 2 && CharacterManager::canTouch; }, 1.0f));
+    EXPECT_TRUE(Disabled(6));
+    EXPECT_FALSE(Disabled(2));
+    EXPECT_TRUE(Pickable(ShoeManager::dockShoes.back()));
+    EXPECT_EQ(ShoeManager::dockShoes.back()->dockIndex, 0);
+    driver->StepSeconds(0.4f);
+    ExpectPath(0, 2);
+    EXPECT_GT(Bulge(), 0) << "from slot 0 the path bulges to the right";
+
+    ASSERT_TRUE(driver->DragDockToCell(0, 2));
+    ASSERT_TRUE(driver->RunUntil([] { return ShoeManager::landedShoeCount == 3 && CharacterManager::canTouch; }, 1.0f));
+    EXPECT_TRUE(LevelManager::disabledTiles.empty());
+}
+
+TEST_F(Tutorial, Level2ShowsTheHandFromSlotTwoToCellFive) {
+    StartLevel(2);
+    ASSERT_TRUE(driver->RunUntil([this] { return HandShown(); }, 1.0f));
+    ExpectPath(2, 5);
+}
+
+TEST_F(Tutorial, NoHandFromLevel3On) {
+    StartLevel(3);
+    driver->StepSeconds(1.0f);
+    EXPECT_FALSE(HandShown());
+}
+
+TEST_F(Tutorial, AlignSplineWithPointsGivesInnerNodesSmoothHandles) {
+    StartLevel(3);
+    auto* spline = driver->Engine().scene.Create("testSpline")->Add<engine::Spline>();
+    for (int i = 0; i < 5; ++i) spline->AddNode({{9, 9, 9}, {9, 9, 10}});
+    SM().splineHandleLengthRatio = 0.5f;
+    SM().AlignSplineWithPoints(spline, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}});
+    const auto& n = spline->Nodes();
+    ASSERT_EQ(n.size(), 3u);
+    const float h = std::sqrt(2.0f) * 0.5f;
+    EXPECT_EQ(n[0].direction, n[0].position);
+    EXPECT_EQ(n[2].direction, (engine::Vec3{2, 0, 0}));
+    EXPECT_NEAR(n[1].direction.x, 1 + h, 1e-5f);
+    EXPECT_NEAR(n[1].direction.y, 1, 1e-5f);
+    EXPECT_NEAR(n[1].up.z, -h, 1e-5f);
+    EXPECT_NEAR(n[1].up.x, 0, 1e-5f);
+
+    // Neighbours at one point give no direction: the handle is zero, not a division by zero.
+    SM().AlignSplineWithPoints(spline, {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {3, 0, 0}});
+    ASSERT_EQ(spline->NodeCount(), 4u);
+    EXPECT_EQ(spline->Nodes()[1].direction, (engine::Vec3{1, 0, 0}));
+}
+
+}  // namespace
+}  // namespace game::testing

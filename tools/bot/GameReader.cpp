@@ -1,0 +1,84 @@
+// The game's static state as the bot's board model.
+#include "tools/bot/GameReader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "game/board/LevelManager.h"
+#include "game/flow/Managers.h"
+#include "game/play/ShoeManager.h"
+#include "game/play/Shoebox.h"
+#include "game/shoes/Lace.h"
+#include "game/shoes/Shoes.h"
+
+namespace bot {
+
+Board ReadBoard() {
+    using game::LevelManager;
+    using game::ShoeManager;
+    Board b;
+    const auto* lm = game::Managers::levelManager;
+    const auto* sm = game::Managers::shoeManager;
+    b.width = LevelManager::width;
+    b.height = LevelManager::height;
+    b.slotCount = ShoeManager::shoesTemplate ? static_cast<int>(ShoeManager::shoesTemplate->slots.size()) : 4;
+    b.weights = {sm->colorWeight, sm->freeSlotWeight, sm->otherColorCountWeight, sm->colorCountWeight};
+    const int n = b.Size();
+    b.cells.assign(static_cast<size_t>(n), Cell::Free);
+    b.shoes.assign(static_cast<size_t>(n), {});
+    b.lockValue.assign(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<size_t>(i);
+        const game::Shoes* s = k < ShoeManager::activeShoes.size() ? ShoeManager::activeShoes[k] : nullptr;
+        if (LevelManager::IsMapHole(i)) {
+            b.cells[k] = Cell::Hole;
+        } else if (s) {
+            b.cells[k] = Cell::Shoe;
+            for (const auto* lace : s->laces) b.shoes[k].laces.push_back({lace->colorID, false});
+            b.shoes[k].finished = s->finished;
+            b.shoes[k].colorID = s->colorID;
+        } else if (lm->HaveTileForSaleAt(i)) {
+            b.cells[k] = Cell::ForSale;
+        } else if (lm->HaveLockedTileAt(i)) {
+            b.cells[k] = Cell::Locked;
+        } else if (std::find(LevelManager::disabledTiles.begin(), LevelManager::disabledTiles.end(), i) !=
+                   LevelManager::disabledTiles.end()) {
+            b.cells[k] = Cell::Disabled;
+        }
+    }
+    for (const auto* t : LevelManager::activeLockedTiles) {
+        const auto us = t->name.find('_');
+        if (us == std::string::npos) continue;
+        const int cell = std::atoi(t->name.substr(0, us).c_str());
+        if (cell >= 0 && cell < n) b.lockValue[static_cast<size_t>(cell)] = std::atoi(t->name.substr(us + 1).c_str());
+    }
+    for (const auto* s : ShoeManager::dockShoes) {
+        DockShoe d;
+        d.slot = s->dockIndex;
+        for (const auto* lace : s->laces) d.laces.push_back(lace->colorID);
+        d.pickable = s->collider && s->collider->enabled && s->gameObject->ActiveInHierarchy();
+        b.dock.push_back(std::move(d));
+    }
+    for (size_t i = 0; i < 2 && i < sm->shoeboxes.size(); ++i) {
+        b.boxColor[i] = sm->shoeboxes[i]->colorID;
+        b.boxReady[i] = sm->shoeboxes[i]->ready;
+    }
+    b.pool = ShoeManager::availableColorIDs_ForShoeboxes;
+    b.maxColorCount = sm->maxColorCount;
+    b.level = LevelManager::currentLevel;
+    b.goal = LevelManager::totalGoalCount;
+    b.packed = LevelManager::totalGoalFinished;
+    b.coin = LevelManager::coin;
+    b.tilePrice = lm->tileForSalePrice;
+    for (size_t i = 0; i < 3; ++i) {
+        b.boosterCount[i] = i < LevelManager::boosterCounts.size() ? LevelManager::boosterCounts[i] : 0;
+        b.boosterPrice[i] = i < lm->boosterPrices.size() ? lm->boosterPrices[i] : 0;
+        b.boosterUnlock[i] = i < lm->levelToUnlockBoosters.size() ? lm->levelToUnlockBoosters[i] : 1 << 30;
+    }
+    b.finishedWaiting = static_cast<int>(ShoeManager::finishedShoes.size());
+    b.lastLanding = ShoeManager::lastLandingIndex;
+    return b;
+}
+
+}  // namespace bot

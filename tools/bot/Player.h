@@ -1,0 +1,77 @@
+// Plays the headless game as a player would: waits for the shoes, asks its policy what to do,
+// and does it with the pointer and the on-screen controls, one frame at a time, with a check
+// that can look at the game after every frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/Driver.h"
+#include "engine/Random.h"
+#include "tools/bot/Policy.h"
+
+namespace game {
+class Shoes;
+}
+
+namespace bot {
+
+struct LevelOutcome {
+    enum class End { Won, Lost, Stuck };
+    End end = End::Stuck;
+    int level = 0;
+    int moves = 0;        // shoes dropped onto the board
+    int misdrops = 0;     // drags that did not end on the cell aimed at
+    double seconds = 0;   // game time from the level's start to its end
+    int boosters = 0;     // hammers and shuffles used
+    int tilesBought = 0;
+    int coinsSpent = 0;
+    std::string loss;     // how a lost level was lost
+    std::string stuck;    // why a level was given up as stuck
+};
+
+class Player {
+public:
+    Player(app::Driver& driver, Policy& policy, uint64_t seed);
+
+    // Runs after every frame the player steps (the soak's invariant check).
+    void SetFrameCheck(std::function<void()> check) { check_ = std::move(check); }
+
+    // Plays the level being started or played now until it is won or lost. A level that has
+    // not ended after maxSeconds of game time, or in which nothing could be done for two
+    // minutes, is given up as stuck.
+    LevelOutcome PlayLevel(double maxSeconds = 1800);
+    // After a level: closes any popup and presses the button that starts the next (or the same)
+    // level. False when no such button showed within maxSeconds.
+    bool ContinueToNextLevel(double maxSeconds = 30);
+
+    [[nodiscard]] int64_t Frames() const { return frames_; }
+    engine::Random& Rng() { return rng_; }
+
+    // Steps one frame with the pointer as it is.
+    void Frame();
+    // Taps a named control if it can be hit now; false (and no frame) when it cannot.
+    bool TapControl(const std::string& name);
+
+private:
+    void Press(engine::Vec2 p);
+    void Move(engine::Vec2 p);
+    void Release(engine::Vec2 p);
+    void Tap(engine::Vec2 p);
+    [[nodiscard]] bool ControlReady(const std::string& name, engine::Vec2& at) const;
+    // The cell the game would drop the carried shoe on if the finger came up now.
+    [[nodiscard]] int DropCell(const game::Shoes* shoe) const;
+    void Act(const Action& a, LevelOutcome& out);
+    bool Place(const Action& a);
+    static std::string LossReason();
+
+    app::Driver& driver_;
+    Policy& policy_;
+    engine::Random rng_;
+    std::function<void()> check_;
+    int64_t frames_ = 0;
+    int calmFrames_ = 0;
+};
+
+}  // namespace bot

@@ -1,0 +1,72 @@
+// The policy registry and the tactics the spending policies share: where a shoe may go, which
+// tile to buy, which shoe to smash.
+#include "tools/bot/Policy.h"
+
+namespace bot {
+
+std::unique_ptr<Policy> MakeRandomPolicy();
+std::unique_ptr<Policy> MakeGreedyPolicy();
+std::unique_ptr<Policy> MakeLookaheadPolicy();
+
+const std::vector<std::string>& PolicyNames() {
+    static const std::vector<std::string> names{"random", "greedy", "lookahead"};
+    return names;
+}
+
+std::unique_ptr<Policy> MakePolicy(const std::string& name) {
+    if (name == "random") return MakeRandomPolicy();
+    if (name == "greedy") return MakeGreedyPolicy();
+    if (name == "lookahead") return MakeLookaheadPolicy();
+    return nullptr;
+}
+
+namespace tactics {
+
+std::vector<Placement> Placements(const Board& b) {
+    std::vector<Placement> out;
+    for (int d = 0; d < static_cast<int>(b.dock.size()); ++d) {
+        if (!b.dock[static_cast<size_t>(d)].pickable) continue;
+        for (int i = 0; i < b.Size(); ++i)
+            if (b.Accepts(i)) out.push_back({d, i});
+    }
+    return out;
+}
+
+int TileToBuy(const Board& b, int roomWanted) {
+    if (b.tilePrice <= 0 || b.coin < b.tilePrice || b.FreeCells() > roomWanted) return -1;
+    int best = -1, bestShoes = -1;
+    for (int i = 0; i < b.Size(); ++i) {
+        if (b.cells[static_cast<size_t>(i)] != Cell::ForSale) continue;
+        int ns[4];
+        const int n = b.Neighbours(i, ns);
+        int shoes = 0;
+        for (int k = 0; k < n; ++k) shoes += b.HasShoe(ns[k]) && !b.shoes[static_cast<size_t>(ns[k])].finished;
+        if (shoes > bestShoes) {
+            best = i;
+            bestShoes = shoes;
+        }
+    }
+    return best;
+}
+
+int ShoeToHammer(const Board& b) {
+    int best = -1;
+    double worst = -1e9;
+    for (int i = 0; i < b.Size(); ++i) {
+        if (!b.HasShoe(i)) continue;
+        const ShoeModel& s = b.shoes[static_cast<size_t>(i)];
+        if (s.finished) continue;
+        int wanted = 0;
+        for (const auto& l : s.laces) wanted += b.IsBoxColor(l.color);
+        const double badness = 2.0 * s.DistinctColors() + 0.5 * static_cast<double>(s.laces.size()) - 2.0 * wanted;
+        if (badness > worst) {
+            worst = badness;
+            best = i;
+        }
+    }
+    return best;
+}
+
+}  // namespace tactics
+
+}  // namespace bot

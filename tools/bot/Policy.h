@@ -1,0 +1,53 @@
+// How the bot chooses what to do next: one action per decision, chosen from the board model.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Random.h"
+#include "tools/bot/Board.h"
+
+namespace bot {
+
+struct Action {
+    enum class Kind { Wait, Place, BuyTile, Hammer, Swap, Shuffle };
+    Kind kind = Kind::Wait;
+    int dock = -1;  // Place: index into Board::dock
+    int cell = -1;  // Place: target; BuyTile, Hammer: the cell; Swap: the lifted shoe
+    int cell2 = -1;  // Swap: where it goes
+};
+
+class Policy {
+public:
+    virtual ~Policy() = default;
+    [[nodiscard]] virtual std::string Name() const = 0;
+    // Waits for the laces to land and the after-pass to run before each decision, so that the
+    // board it looks at is the one its forecast starts from.
+    [[nodiscard]] virtual bool WantsCalmBoard() const { return false; }
+    [[nodiscard]] virtual Action Choose(const Board& board, engine::Random& rng) = 0;
+};
+
+// "random", "greedy" or "lookahead"; nullptr for any other name.
+std::unique_ptr<Policy> MakePolicy(const std::string& name);
+[[nodiscard]] const std::vector<std::string>& PolicyNames();
+
+// The greedy player's judgement of dropping a shoe with these laces on a free cell: laces shared
+// with the touching shoes (the boxes' colours counted twice, a bonus where they fill a shoe),
+// less the room it takes.
+[[nodiscard]] double GreedyScore(const Board& b, const std::vector<int>& laces, int cell);
+
+// Shared by the policies that spend coins and boosters.
+namespace tactics {
+// Every (dock shoe, free cell) pair a player could drop now.
+struct Placement {
+    int dock, cell;
+};
+std::vector<Placement> Placements(const Board& b);
+// A tile to buy when room runs short and the purse allows it, or -1.
+int TileToBuy(const Board& b, int roomWanted);
+// The board shoe whose loss hurts least (most colours, fewest laces the boxes want), or -1.
+int ShoeToHammer(const Board& b);
+}  // namespace tactics
+
+}  // namespace bot
