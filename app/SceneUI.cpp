@@ -168,13 +168,15 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
         lm->btnBoosterCaptions.push_back(u.Label(boosters, "caption" + std::to_string(i), "", 38, {0.5f, 0.5f},
                                                  {x, -100}, {280, 56}));
     }
-    lm->boosterInfoText = u.Label(canvas, "boosterInfoText", "", 46, {0.5f, 0}, {0, 430}, {1000, 80});
+    // While a booster waits, its hint and the cancel button take the top bar's place (the coin
+    // and settings panels are hidden then), clear of the board and the boxes.
+    lm->boosterInfoText = u.Label(canvas, "boosterInfoText", "", 46, {0.5f, 1}, {0, -300}, {1000, 80});
 
-    GameObject* cancel = u.Node(canvas, "cancelBooster", {0.5f, 0}, {0, 640}, {420, 120}, 2);
+    GameObject* cancel = u.Node(canvas, "cancelBooster", {0.5f, 1}, {0, -400}, {380, 100}, 2);
     sm->btnDeactivateBoosterCanvasGroup = u.Panel(cancel, 0, false);
-    u.Btn(cancel, "btnCancelBooster", "", {0.5f, 0.5f}, {0, 0}, {380, 110}, pal::kOrangeButton,
+    u.Btn(cancel, "btnCancelBooster", "", {0.5f, 0.5f}, {0, 0}, {340, 96}, pal::kOrangeButton,
           [lm] { lm->DeactivateBooster(true); });
-    u.Label(cancel->Child(0), "label", "CANCEL", 48, {0.5f, 0.5f}, {0, 0}, {380, 110}, white);
+    u.Label(cancel->Child(0), "label", "CANCEL", 46, {0.5f, 0.5f}, {0, 0}, {340, 96}, white);
 
     GameObject* dockCover = u.Node(canvas, "dockCover", {0.5f, 0}, {0, 560}, {1080, 300}, 0);
     lm->dockShoesCoverCanvasGroup = u.Panel(dockCover, 0, false);
@@ -214,6 +216,7 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
     // --- Play / next button with the badges and the win panel ------------------------------------
     GameObject* finishModule = u.Node(canvas, "finishModule", {0.5f, 0.5f}, {0, 260}, {700, 300}, 4);
     lm->finishModuleAnim = finishModule->Add<engine::Animator>();
+    lm->finishModuleAnim->hiddenAtRest = true;  // shown only from "Appear" on
     u.Label(finishModule, "wellDone", "WELL DONE!", 96, {0.5f, 0.5f}, {0, 80}, {700, 120}, pal::kAccent);
     GameObject* reward = u.Node(finishModule, "reward", {0.5f, 0.5f}, {0, -60}, {320, 110});
     u.Img(reward, "", pal::kPanel, 0.5f);
@@ -230,9 +233,11 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
     GameObject* winBadge = u.Node(canvas, "winBadge", {0.5f, 0.5f}, {0, 520}, {300, 300}, 4);
     u.Img(winBadge, "star", Color::FromBytes(255, 206, 64));
     lm->winningBadgeAnim = winBadge->Add<engine::Animator>();
+    lm->winningBadgeAnim->hiddenAtRest = true;  // shown only from "Appear" on
     GameObject* loseBadge = u.Node(canvas, "loseBadge", {0.5f, 0.5f}, {0, 380}, {760, 200}, 4);
     u.Label(loseBadge, "outOfSpace", "OUT OF SPACE", 96, {0.5f, 0.5f}, {0, 0}, {760, 160}, pal::kAccent);
     lm->losingBadgeAnim = loseBadge->Add<engine::Animator>();
+    lm->losingBadgeAnim->hiddenAtRest = true;  // shown only from "Appear" on
 
     // --- Popups ------------------------------------------------------------------------------------
     GameObject* restartPopup = u.Stretch(canvas, "restartPopup", 6);

@@ -21,9 +21,11 @@
 #include "engine/backend/web/WebHaptics.h"
 #include "engine/backend/web/WebPrefs.h"
 #include "game/board/LevelManager.h"
+#include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
+#include "game/shoes/Lace.h"
 #include "game/shoes/Shoes.h"
 
 namespace {
@@ -209,6 +211,41 @@ EMSCRIPTEN_KEEPALIVE const char* eyelet_state() {
         {"screen", {{"width", e.screenWidth}, {"height", e.screenHeight}}},
     };
     return Reply(j);
+}
+
+// The board and the dock: enough for a test to choose its moves.
+EMSCRIPTEN_KEEPALIVE const char* eyelet_board() {
+    using game::LevelManager;
+    using game::ShoeManager;
+    if (!gGame || !gGame->engine || !game::Managers::levelManager) return "null";
+    const auto* lm = game::Managers::levelManager;
+    const auto laces = [](const game::Shoes* s) {
+        nlohmann::json l = nlohmann::json::array();
+        for (const auto* lace : s->laces) l.push_back(lace->colorID);
+        return l;
+    };
+    nlohmann::json cells = nlohmann::json::array();
+    for (int i = 0; i < LevelManager::width * LevelManager::height; ++i) {
+        const auto at = static_cast<size_t>(i);
+        const game::Shoes* shoe = at < ShoeManager::activeShoes.size() ? ShoeManager::activeShoes[at] : nullptr;
+        const char* kind = LevelManager::IsMapHole(i)       ? "hole"
+                           : lm->HaveTileForSaleAt(i)       ? "forSale"
+                           : lm->HaveLockedTileAt(i)        ? "locked"
+                                                            : "tile";
+        cells.push_back({{"kind", kind}, {"laces", shoe ? laces(shoe) : nlohmann::json()}});
+    }
+    nlohmann::json dock = nlohmann::json::array();
+    for (const auto* s : ShoeManager::dockShoes)
+        dock.push_back({{"slot", s->dockIndex}, {"laces", laces(s)}, {"pickable", s->collider && s->collider->enabled}});
+    return Reply({{"width", LevelManager::width}, {"height", LevelManager::height}, {"cells", cells}, {"dock", dock}});
+}
+
+// Where the carried shoe is seen, or null when no shoe is carried.
+EMSCRIPTEN_KEEPALIVE const char* eyelet_carried_point() {
+    const game::Shoes* s = game::CharacterManager::selectingShoes;
+    if (!gGame || !gGame->engine || !s) return "null";
+    const engine::Vec3 p = gGame->engine->WorldToScreenPoint(s->gameObject->Position());
+    return Reply(PointJson({p.x, p.y}));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* eyelet_cell_point(int index) {

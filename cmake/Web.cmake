@@ -11,6 +11,8 @@ foreach(lib stb nlohmann)
   endif()
 endforeach()
 target_include_directories(eyelet_engine SYSTEM PUBLIC ${EYELET_WEB_INCLUDE} ${EYELET_WEB_INCLUDE}/stb)
+# Its clang knows coroutines only as std::experimental, and says so at every co_await.
+target_compile_options(eyelet_engine PUBLIC -Wno-deprecated-experimental-coroutine)
 
 # Exceptions stay off in the game (it throws none); the simulator catches bad numbers in scripts.
 target_compile_options(eyelet_sim PRIVATE -fexceptions)
@@ -49,7 +51,7 @@ target_link_options(eyelet_web PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_eyelet_state,_eyelet_cell_point,_eyelet_dock_point,_eyelet_control_point"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_eyelet_state,_eyelet_board,_eyelet_carried_point,_eyelet_cell_point,_eyelet_dock_point,_eyelet_control_point"
   "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString"
   --preload-file ${EYELET_WEB_ASSETS}@/assets
   --exclude-file ${EYELET_WEB_ASSETS}/.stamp)

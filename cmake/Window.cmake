@@ -1,0 +1,46 @@
+# The windowed game: the OpenGL ES 3.0 renderer and GLFW window (engine/backend/gl), OpenAL sound
+# (engine/backend/al) and the `eyelet` executable; screenshot checks when Xvfb is at hand.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(EYELET_GLES REQUIRED IMPORTED_TARGET glfw3 glesv2 egl)
+pkg_check_modules(EYELET_OPENAL REQUIRED IMPORTED_TARGET openal)
+
+file(GLOB EYELET_GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/gl/*.cpp)
+add_library(eyelet_backend_gl STATIC ${EYELET_GL_SOURCES})
+target_link_libraries(eyelet_backend_gl PUBLIC eyelet_engine PkgConfig::EYELET_GLES)
+target_include_directories(eyelet_backend_gl SYSTEM PRIVATE /usr/include/stb)
+target_compile_options(eyelet_backend_gl PRIVATE ${EYELET_WARNINGS})
+
+file(GLOB EYELET_AL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/al/*.cpp)
+add_library(eyelet_backend_al STATIC ${EYELET_AL_SOURCES})
+target_link_libraries(eyelet_backend_al PUBLIC eyelet_engine PkgConfig::EYELET_OPENAL)
+target_compile_options(eyelet_backend_al PRIVATE ${EYELET_WARNINGS})
+
+# The font comes from the system's fonts-dejavu-core at build time; it is never committed.
+set(EYELET_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(EYELET_FONT_FILE ${CMAKE_BINARY_DIR}/fonts/DejaVuSans-Bold.ttf)
+add_custom_command(OUTPUT ${EYELET_FONT_FILE}
+                   COMMAND ${CMAKE_COMMAND} -E copy ${EYELET_FONT_SOURCE} ${EYELET_FONT_FILE}
+                   DEPENDS ${EYELET_FONT_SOURCE}
+                   COMMENT "Copying the game's font")
+add_custom_target(eyelet_font DEPENDS ${EYELET_FONT_FILE})
+
+add_executable(eyelet ${CMAKE_SOURCE_DIR}/app/main_native.cpp ${CMAKE_SOURCE_DIR}/tools/SimScript.cpp)
+target_link_libraries(eyelet PRIVATE eyelet_app eyelet_backend_gl eyelet_backend_al)
+target_compile_options(eyelet PRIVATE ${EYELET_WARNINGS})
+target_compile_definitions(eyelet PRIVATE EYELET_FONT_FILE="${EYELET_FONT_FILE}")
+add_dependencies(eyelet eyelet_font)
+
+# Screenshot checks (tests/render): the test binary runs the real `eyelet --screenshot` under a
+# virtual display and looks at the pictures; the PNGs stay in build/artifacts.
+if(EYELET_TESTS)
+  find_program(EYELET_XVFB_RUN xvfb-run)
+  if(EYELET_XVFB_RUN)
+    enable_testing()
+    add_test(NAME render_screenshots
+             COMMAND ${EYELET_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+                     $<TARGET_FILE:eyelet_tests> --gtest_filter=RenderScreenshots*)
+    set_tests_properties(render_screenshots PROPERTIES
+      ENVIRONMENT "EYELET_BIN=$<TARGET_FILE:eyelet>;EYELET_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts"
+      TIMEOUT 900)
+  endif()
+endif()

@@ -3,7 +3,7 @@
 #include "game/play/ShoeManager.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdlib>
 #include <string>
 
 #include "game/GameCommon.h"
@@ -20,10 +20,8 @@ namespace {
 // Either decimal separator is read, so the table reads the same whatever the device's format.
 float ParseDecimal(std::string s) {
     std::replace(s.begin(), s.end(), ',', '.');
-    float v = 0;
-    const auto* b = s.data();
-    std::from_chars(b, b + s.size(), v);
-    return v;
+    // strtof in the "C" locale the game runs in (the web build's library has no from_chars for floats).
+    return std::strtof(s.c_str(), nullptr);
 }
 
 void ParseBand(const std::string& entry, float& threshold, float& chance) {

@@ -176,8 +176,8 @@ void ShoeManager::MoveLaces() {
     for (Shoes* shoe : activeShoes) {
         if (!shoe) continue;
         shoe->SortLaces();
-        const std::vector<Lace*> laces = shoe->laces;
-        for (Lace* lace : laces) lace->MoveToTargetSlot();
+        // Starting a flight leaves the shoe's lace list as it is.
+        for (Lace* lace : shoe->laces) lace->MoveToTargetSlot();
     }
 }
 

@@ -57,7 +57,11 @@ Board ReadBoard() {
         DockShoe d;
         d.slot = s->dockIndex;
         for (const auto* lace : s->laces) d.laces.push_back(lace->colorID);
-        d.pickable = s->collider && s->collider->enabled && s->gameObject->ActiveInHierarchy();
+        // A player takes a shoe once it stands in its slot, not while it flies in.
+        const auto& slots = sm->shoesDockSlots;
+        const bool arrived = s->dockIndex >= 0 && static_cast<size_t>(s->dockIndex) < slots.size() &&
+                             engine::Distance(s->gameObject->Position(), slots[static_cast<size_t>(s->dockIndex)]->Position()) < 0.01f;
+        d.pickable = s->collider && s->collider->enabled && s->gameObject->ActiveInHierarchy() && arrived;
         b.dock.push_back(std::move(d));
     }
     for (size_t i = 0; i < 2 && i < sm->shoeboxes.size(); ++i) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <string>
 
 #include "app/Driver.h"
@@ -17,8 +18,16 @@ class Shoes;
 
 namespace bot {
 
+// What a level asks of the player, as seen when it starts.
+struct LevelFacts {
+    int width = 0, height = 0;
+    int tiles = 0, forSale = 0, locked = 0, preplaced = 0;
+    int goal = 0, maxColors = 0, slots = 4;
+    std::string goalText;
+};
+
 struct LevelOutcome {
-    enum class End { Won, Lost, Stuck };
+    enum class End { Won, Lost, Stuck, Restarted };
     End end = End::Stuck;
     int level = 0;
     int moves = 0;        // shoes dropped onto the board
@@ -29,6 +38,7 @@ struct LevelOutcome {
     int coinsSpent = 0;
     std::string loss;     // how a lost level was lost
     std::string stuck;    // why a level was given up as stuck
+    LevelFacts facts;
 };
 
 class Player {
@@ -37,6 +47,13 @@ public:
 
     // Runs after every frame the player steps (the soak's invariant check).
     void SetFrameCheck(std::function<void()> check) { check_ = std::move(check); }
+    // The policy for the levels played from now on.
+    void SetPolicy(Policy& policy) { policy_ = &policy; }
+    // The next level is left through the settings menu's restart once this many shoes have been
+    // dropped (0: played to its end).
+    void RestartAfterMoves(int moves) { restartAfter_ = moves; }
+    // Writes one line per action taken (frame, what, where) when set.
+    void SetTrace(std::ostream* trace) { trace_ = trace; }
 
     // Plays the level being started or played now until it is won or lost. A level that has
     // not ended after maxSeconds of game time, or in which nothing could be done for two
@@ -64,14 +81,20 @@ private:
     [[nodiscard]] int DropCell(const game::Shoes* shoe) const;
     void Act(const Action& a, LevelOutcome& out);
     bool Place(const Action& a);
+    // Opens the settings, presses restart and confirms; false when a control did not show.
+    bool RestartThroughMenu();
+    bool WaitAndTap(const std::string& name, double maxSeconds);
     static std::string LossReason();
+    static LevelFacts Facts();
 
     app::Driver& driver_;
-    Policy& policy_;
+    Policy* policy_;
     engine::Random rng_;
     std::function<void()> check_;
+    std::ostream* trace_ = nullptr;
     int64_t frames_ = 0;
     int calmFrames_ = 0;
+    int restartAfter_ = 0;
 };
 
 }  // namespace bot

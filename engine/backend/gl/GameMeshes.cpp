@@ -104,7 +104,8 @@ MeshData LandingMarker() {
 
 MeshData Shoebox() {
     MeshData m;
-    const float hx = 0.62f, hz = 0.45f, h = 0.55f, wall = 0.045f, r = 0.09f;
+    // Deep enough for a shoe; the back wall meets the lid's hinge at z = 0.45.
+    const float hx = 0.62f, hz = 0.475f, h = 0.55f, wall = 0.045f, r = 0.09f;
     const Outline2 outer = RoundedRectOutline(hx, hz, r, 6);
     const Outline2 inner = RoundedRectOutline(hx - wall, hz - wall, r - wall * 0.7f, 6);
     Sweep(m, outer, SlabProfile(0.0f, h, 0.018f, 0.03f, 3), Tinted(1.0f), false, false);
@@ -122,17 +123,18 @@ MeshData Shoebox() {
     const uint32_t c = m.Add({lw, ly + lh, lz}, n, label, 1, 1);
     const uint32_t d = m.Add({-lw, ly + lh, lz}, n, label, 0, 1);
     m.Quad(a, b, c, d);
+    m.Transform(Mat4::TRS({0, 0, -0.025f}, {}, Vec3::One()));
     return m;
 }
 
 MeshData ShoeboxLid() {
     MeshData m;
-    const Outline2 o = RoundedRectOutline(0.655f, 0.48f, 0.1f, 6);
+    const Outline2 o = RoundedRectOutline(0.655f, 0.5f, 0.1f, 6);
     const size_t first = m.vertices.size();
     Sweep(m, o, SlabProfile(-0.075f, 0.075f, 0.035f, 0.0f, 4), Tinted(1.0f), false, true);
     Sweep(m, o, {{0, -0.075f, 0, -1}}, Tinted(0.72f), true, false);
     // Hinged at its back edge: the lid's origin is the hinge line.
-    m.Transform(Mat4::TRS({0, 0, -0.45f}, {}, Vec3::One()), first);
+    m.Transform(Mat4::TRS({0, 0, -0.475f}, {}, Vec3::One()), first);
     return m;
 }
 
@@ -185,22 +187,30 @@ struct ShoeShape {
     [[nodiscard]] float Height(float z) const {
         const float lace = 0.465f;
         if (z >= 0) return lace - (lace - 0.25f) * Smooth(0.17f, 0.43f, z);
-        const float heel = lace + (collar - lace) * (1 - Smooth(-0.36f, -0.26f, z));
+        const float heel = lace + (collar - lace) * (1 - Smooth(-0.4f, -0.22f, z));
         return heel - 0.03f * Smooth(-0.38f, -0.43f, z);
+    }
+    // Near the tips the cross-sections sink to the sole too, so the ends are round caps.
+    [[nodiscard]] float EndRound(float z) const {
+        const float zn = std::fabs(z) / (length * 0.5f);
+        return std::sqrt(std::max(0.0f, 1 - std::pow(zn, z > 0 ? 5.0f : 14.0f)));
     }
     // The upper's surface height over a point of the footprint.
     [[nodiscard]] float Top(float x, float z) const {
         const float w = HalfWidth(z);
         if (w <= 1e-4f) return base;
         const float a = std::min(1.0f, std::fabs(x) / w);
-        return base + (Height(z) - base) * std::pow(std::max(0.0f, 1 - std::pow(a, 2.6f)), 1 / 2.2f);
+        return base + (Height(z) - base) * EndRound(z) * std::pow(std::max(0.0f, 1 - std::pow(a, 2.6f)), 1 / 2.2f);
     }
 };
 
 MeshData Shoe(bool highTop) {
     MeshData m;
     ShoeShape s;
-    if (highTop) s.collar = 0.56f;
+    if (highTop) {
+        s.collar = 0.53f;
+        s.length = 0.9f;
+    }
     const float half = s.length * 0.5f;
 
     // Sole: a warm grey outsole under a white midsole, both following the footprint.
@@ -231,12 +241,12 @@ MeshData Shoe(bool highTop) {
         const float phi = v * kPi;
         const float c = std::cos(phi), sn = std::sin(phi);
         const float x = s.HalfWidth(z) * (c < 0 ? -1.0f : 1.0f) * std::pow(std::fabs(c), 2 / 2.6f);
-        const float y = s.base + (s.Height(z) - s.base) * std::pow(std::fabs(sn), 2 / 2.2f);
+        const float y = s.base + (s.Height(z) - s.base) * s.EndRound(z) * std::pow(std::fabs(sn), 2 / 2.2f);
         return Vec3{x, y, z};
     };
     const auto upperStyle = [&](float u, float v) {
         const Vec3 p = upper(u, v);
-        const float toeCap = Smooth(0.24f, 0.29f, p.z);
+        const float toeCap = Smooth(0.262f, 0.272f, p.z);
         const float heelCap = Smooth(-0.36f, -0.40f, p.z) * (1 - Smooth(0.22f, 0.3f, p.y));
         const float second = std::max(toeCap, heelCap);
         const float ao = 0.8f + 0.2f * Smooth(s.base, s.base + 0.14f, p.y);
@@ -245,41 +255,31 @@ MeshData Shoe(bool highTop) {
         const auto slot = static_cast<uint8_t>((1.0f - 0.5f * second) * 255.0f);
         return VertexStyle{shade, shade, shade, slot, -1};
     };
-    ParametricSurface(m, 48, 20, false, upper, upperStyle);
-    // The upper's normals must face outward: the top's normal points up.
     {
-        const size_t first = m.vertices.size() - 49 * 21;
-        const Vertex& top = m.vertices[first + 10 * 49 + 24];
-        if (top.normal[1] < 0) {
-            for (size_t i = first; i < m.vertices.size(); ++i)
-                for (float& c : m.vertices[i].normal) c = -c;
-            // Tri ordered the faces by the old normals: flip them with the normals.
-            for (size_t t = m.indices.size() - 48 * 20 * 6; t < m.indices.size(); t += 3)
-                std::swap(m.indices[t + 1], m.indices[t + 2]);
-        }
+        const size_t v0 = m.vertices.size(), i0 = m.indices.size();
+        ParametricSurface(m, 72, 24, false, upper, upperStyle);
+        OrientOutward(m, v0, i0, [&](Vec3 p) { return p - Vec3{0, s.base + 0.1f, p.z * 0.6f}; });
     }
 
     // Collar: a dark opening with a padded rim following the body's top.
-    const float cz = highTop ? -0.33f : -0.335f, crx = 0.15f, crz = 0.085f;
+    const float cz = highTop ? -0.368f : -0.33f, crx = 0.14f, crz = highTop ? 0.054f : 0.07f;
     const auto onTop = [&](float x, float z, float lift) { return Vec3{x, s.Top(x, z) + lift, z}; };
+    const size_t collarV = m.vertices.size(), collarI = m.indices.size();
     ParametricSurface(
-        m, 32, 4, true,
+        m, 40, 8, true,
         [&](float u, float v) {
             const float a = u * 2 * kPi;
-            return onTop(std::cos(a) * crx * v, cz + std::sin(a) * crz * v, 0.004f);
+            return onTop(std::cos(a) * crx * v, cz + std::sin(a) * crz * v, 0.01f);
         },
         [](float, float v) { return Fixed(Color::FromBytes(static_cast<int>(70 + 30 * v), static_cast<int>(56 + 24 * v), static_cast<int>(54 + 22 * v))); });
-    // Its normals were found by differences: point them up.
-    for (size_t i = m.vertices.size() - 33 * 5; i < m.vertices.size(); ++i)
-        if (m.vertices[i].normal[1] < 0)
-            for (float& c : m.vertices[i].normal) c = -c;
+    OrientOutward(m, collarV, collarI, [](Vec3) { return Vec3::Up(); });
     ParametricSurface(
         m, 40, 10, true,
         [&](float u, float v) {
             const float a = u * 2 * kPi, b = v * 2 * kPi;
             const Vec3 centre = onTop(std::cos(a) * crx, cz + std::sin(a) * crz, 0.012f);
             const Vec3 out = Vec3{std::cos(a) / crx, 0, std::sin(a) / crz}.Normalized();
-            return centre + out * (0.032f * std::cos(b)) + Vec3{0, 0.026f * std::sin(b), 0};
+            return centre + out * (0.027f * std::cos(b)) + Vec3{0, 0.022f * std::sin(b), 0};
         },
         [](float, float) { return Tinted(0.97f, kSlotSecond); });
     // The rim is a tube: its normals point away from its core line.
@@ -293,30 +293,37 @@ MeshData Shoe(bool highTop) {
             v.normal[0] = nn.x, v.normal[1] = nn.y, v.normal[2] = nn.z;
         }
     }
-    // Tongue: a soft flap along the lacing area, lifted at the collar.
-    {
-        const size_t first = m.vertices.size();
-        RoundedBox(m, {}, {0.085f, 0.016f, 0.25f}, 0.016f, Tinted(0.98f, kSlotSecond), 3);
-        m.Transform(Mat4::TRS({0, 0.462f, -0.05f}, Quat::Euler({-7, 0, 0}), Vec3::One()), first);
-    }
+    const size_t tongueV = m.vertices.size(), tongueI = m.indices.size();
+    // Tongue: a soft padded strip along the lacing area, rising into the collar at its back.
+    ParametricSurface(
+        m, 24, 8, false,
+        [&](float u, float v) {
+            const float z0 = cz + crz * 0.5f;
+            const float z = z0 + (0.19f - z0) * u;
+            const float x = (v - 0.5f) * 0.17f * (0.85f + 0.15f * std::sin(u * kPi));
+            const float rise = 0.025f * (1 - u) * (1 - u);
+            return Vec3{x, s.Top(x, z) + 0.004f + 0.016f * std::sin(v * kPi) + rise * std::sin(v * kPi), z};
+        },
+        [](float, float v) {
+            const auto shade = static_cast<uint8_t>(235 + 20 * std::sin(v * kPi));
+            return VertexStyle{shade, shade, shade, kSlotSecond, -1};
+        });
+    OrientOutward(m, tongueV, tongueI, [](Vec3) { return Vec3::Up(); });
     // A stripe on each side, the sneaker's mark.
     for (float side : {-1.0f, 1.0f}) {
+        const size_t stripeV = m.vertices.size(), stripeI = m.indices.size();
         ParametricSurface(
-            m, 16, 2, false,
+            m, 24, 2, false,
             [&, side](float u, float v) {
                 const float z = -0.25f + 0.42f * u;
                 const float yc = 0.2f + 0.09f * u;
-                const float y = yc + (v - 0.5f) * (0.05f + 0.03f * (1 - u));
+                const float y = yc + (v - 0.5f) * (0.012f + 0.07f * std::pow(1 - u, 0.8f));
                 const float w = s.HalfWidth(z);
                 const float a = std::pow(std::max(0.0f, 1 - std::pow((y - s.base) / (s.Height(z) - s.base), 2.2f)), 1 / 2.6f);
                 return Vec3{side * (w * a + 0.004f), y, z};
             },
             [](float, float) { return Tinted(0.98f, kSlotSecond); });
-        // Face outward (away from the shoe's middle).
-        const size_t first = m.vertices.size() - 17 * 3;
-        for (size_t i = first; i < m.vertices.size(); ++i)
-            if (m.vertices[i].normal[0] * side < 0)
-                for (float& c : m.vertices[i].normal) c = -c;
+        OrientOutward(m, stripeV, stripeI, [side](Vec3) { return Vec3{side, 0, 0}; });
     }
     return m;
 }

@@ -482,9 +482,9 @@ void GlRenderer::DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, 
     glUniform3f(glGetUniformLocation(litProgram_, "uCamPos"), camPos.x, camPos.y, camPos.z);
     const Vec3 light = Vec3{-0.45f, 1.0f, -0.55f}.Normalized();
     glUniform3f(glGetUniformLocation(litProgram_, "uLightDir"), light.x, light.y, light.z);
-    glUniform3f(glGetUniformLocation(litProgram_, "uLightColor"), 0.54f, 0.5f, 0.45f);
-    glUniform3f(glGetUniformLocation(litProgram_, "uSky"), 0.56f, 0.56f, 0.6f);
-    glUniform3f(glGetUniformLocation(litProgram_, "uGround"), 0.4f, 0.34f, 0.33f);
+    glUniform3f(glGetUniformLocation(litProgram_, "uLightColor"), 0.5f, 0.47f, 0.42f);
+    glUniform3f(glGetUniformLocation(litProgram_, "uSky"), 0.52f, 0.52f, 0.56f);
+    glUniform3f(glGetUniformLocation(litProgram_, "uGround"), 0.36f, 0.31f, 0.3f);
     float rainbow[27];
     for (int k = 0; k < 9; ++k) {
         const Color c = kFestive[k % 6];

@@ -127,7 +127,8 @@ void ParametricSurface(MeshData& m, int nu, int nv, bool closedU, const std::fun
             if (du.SqrLength() < 1e-14f) du = f(u1, std::clamp(v + (v < 0.5f ? 0.02f : -0.02f), 0.0f, 1.0f)) -
                                                f(u0, std::clamp(v + (v < 0.5f ? 0.02f : -0.02f), 0.0f, 1.0f));
             if (dv.SqrLength() < 1e-14f) dv = f(std::clamp(u + 0.02f, 0.0f, 1.0f), v1) - f(std::clamp(u + 0.02f, 0.0f, 1.0f), v0);
-            Vec3 n = Cross(dv, du).Normalized();
+            // Differences scaled up to unit parameter steps: tiny vectors would normalise to zero.
+            Vec3 n = Cross(dv.Normalized(), du.Normalized()).Normalized();
             if (flip) n = -n;
             m.Add(p, n, style(u, v), u, v);
         }
@@ -267,6 +268,20 @@ void Disc(MeshData& m, Vec3 c, float rx, float rz, const VertexStyle& st, int se
                              0.5f + 0.5f * std::sin(a)));
     }
     for (size_t i = 0; i < ring.size(); ++i) m.Tri(ci, ring[i], ring[(i + 1) % ring.size()]);
+}
+
+void OrientOutward(MeshData& m, size_t firstVertex, size_t firstIndex, const std::function<Vec3(Vec3)>& outward) {
+    for (size_t i = firstVertex; i < m.vertices.size(); ++i) {
+        Vertex& v = m.vertices[i];
+        const Vec3 p{v.pos[0], v.pos[1], v.pos[2]};
+        if (Dot(Vec3{v.normal[0], v.normal[1], v.normal[2]}, outward(p)) < 0)
+            for (float& c : v.normal) c = -c;
+    }
+    for (size_t t = firstIndex; t + 2 < m.indices.size(); t += 3) {
+        const uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
+        const Vec3 face = Cross(m.Pos(b) - m.Pos(a), m.Pos(c) - m.Pos(a));
+        if (Dot(face, m.Normal(a) + m.Normal(b) + m.Normal(c)) < 0) std::swap(m.indices[t + 1], m.indices[t + 2]);
+    }
 }
 
 }  // namespace engine::gl

@@ -56,4 +56,8 @@ void Disc(MeshData& m, Vec3 center, float radiusX, float radiusZ, const VertexSt
 void ParametricSurface(MeshData& m, int nu, int nv, bool closedU, const std::function<Vec3(float, float)>& f,
                        const std::function<VertexStyle(float, float)>& style, bool flipNormals = false);
 
+// Turns the normals of the vertices from firstVertex on to the side `outward(p)` points to, then
+// orders the triangles from firstIndex on to face their normals again.
+void OrientOutward(MeshData& m, size_t firstVertex, size_t firstIndex, const std::function<Vec3(Vec3)>& outward);
+
 }  // namespace engine::gl

@@ -366,9 +366,9 @@ void main() {
         float d = vP0.y > 0.0 ? abs(r - vP0.x) - vP0.y * 0.5 : r - vP0.x;
         if (vP0.w - vP0.z < 6.28) {
             float ang = atan(p.y, p.x);
-            float mid = (vP0.z + vP0.w) * 0.5, half = (vP0.w - vP0.z) * 0.5;
+            float mid = (vP0.z + vP0.w) * 0.5, halfArc = (vP0.w - vP0.z) * 0.5;
             float da = abs(mod(ang - mid + 3.14159, 6.28318) - 3.14159);
-            float outside = (da - half) * r;
+            float outside = (da - halfArc) * r;
             d = max(d, outside);
         }
         a = Coverage(d, 1.0);

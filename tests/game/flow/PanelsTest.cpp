@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
+#include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
 #include "tests/game/GameFixture.h"
@@ -104,6 +105,38 @@ TEST_F(PanelsTest, PressOnAControlIsNotSeenByTheBoard) {
     EXPECT_EQ(d.Engine().selectedObject, app::FindControl(d.Engine().scene, "btnSettings"));
     d.Release(p);
     EXPECT_FALSE(d.Engine().input.released);
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(PanelsTest, NoControlCoversTheBoardOrTheDockInPlayOrInABoosterMode) {
+    for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1125, 2436}, std::pair{1536, 2048}}) {
+        auto& d = Start({{"CurrentLevel", 6}, {"BoosterCount0", 1}}, w, h);
+        WaitForDock();
+        auto covered = [&](const char* mode) {
+            const int cells = LevelManager::width * LevelManager::height;
+            for (int i = 0; i < cells; ++i) {
+                const engine::Vec2 p = d.CellPoint(i);
+                auto* hit = engine::ui::HitTest(d.Engine().scene, p, static_cast<float>(w), static_cast<float>(h));
+                EXPECT_EQ(hit, nullptr) << mode << " " << w << "x" << h << ": cell " << i << " is under "
+                                        << (hit ? hit->name : "");
+            }
+            for (int k = 0; k < 3; ++k) {
+                auto* hit = engine::ui::HitTest(d.Engine().scene, d.DockPoint(k), static_cast<float>(w),
+                                                static_cast<float>(h));
+                EXPECT_EQ(hit, nullptr) << mode << ": dock " << k << " is under " << (hit ? hit->name : "");
+            }
+        };
+        covered("play");
+        ASSERT_TRUE(d.PressButton("0"));
+        d.StepSeconds(1);
+        ASSERT_EQ(LevelManager::activatingBoosterIndex, 0);
+        covered("hammer");
+    }
 }
 
 }  // namespace

@@ -141,3 +141,35 @@ TEST_F(SoundCameraTest, PixelateCellSizeFromScreenWidth) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(SoundCameraTest, FinishGlideSlowsIntoTheFinishPosition) {
+    auto& d = Start();
+    d.StepSeconds(3);
+    auto* cam = Managers::cameraManager;
+    const engine::Vec3 goal = cam->camFinishPosTransform->Position();
+    cam->GoToFinishPos();
+    d.StepSeconds(cam->transformDelay * 0.5f);
+    EXPECT_LT((cam->gameObject->Position() - cam->camPlayPosTransform->Position()).Length(), 1e-4f);
+    const float start = (cam->gameObject->Position() - goal).Length();
+    float prevDist = start;
+    d.StepSeconds(cam->transformDelay * 0.5f + 0.05f);
+    for (int f = 0; f < 20; ++f) {
+        d.Step();
+        const float dist = (cam->gameObject->Position() - goal).Length();
+        EXPECT_LE(dist, prevDist + 1e-5f);
+        prevDist = dist;
+    }
+    // Each frame covers a share of what is left, so most of the way is done by mid-glide.
+    d.StepSeconds(cam->transformTime * 0.5f - 20 * d.Dt());
+    EXPECT_LT((cam->gameObject->Position() - goal).Length(), start * 0.25f);
+    d.StepSeconds(cam->transformTime + 0.2f);
+    EXPECT_LT((cam->gameObject->Position() - goal).Length(), 1e-4f);
+    const engine::Vec3 e = cam->gameObject->EulerAngles(), want = cam->camFinishPosTransform->EulerAngles();
+    EXPECT_NEAR(e.x, want.x, 1e-3f);
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -1,0 +1,116 @@
+// eyelet-bot's commands.
+#include "tools/bot/BotMain.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/bot/Report.h"
+#include "tools/bot/Runs.h"
+#include "tools/bot/Soak.h"
+
+namespace bot {
+
+namespace {
+
+const char* kUsage =
+    "usage:\n"
+    "  eyelet-bot play [--level N] [--policy random|greedy|lookahead] [--runs K] [--seed S] [--coins C]\n"
+    "                  [--no-boosters] [--check] [--trace] [--assets DIR]\n"
+    "      plays level N K times and prints one line per run\n"
+    "  eyelet-bot report [--runs N] [--seed S] [--levels A-B] [--policies a,b,...] [--out FILE.md] [--svg FILE.svg]\n"
+    "                    [--assets DIR]\n"
+    "      plays every level N times per policy and writes the balance report (docs/balance.md, docs/balance.svg)\n"
+    "  eyelet-bot soak [--levels N] [--quick] [--seed S] [--assets DIR]\n"
+    "      plays N levels through the real level cycle, checking the invariants after every frame\n";
+
+bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(s.c_str(), &end, 10);
+    if (s.empty() || errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+const char* End(LevelOutcome::End e) {
+    switch (e) {
+        case LevelOutcome::End::Won: return "won";
+        case LevelOutcome::End::Lost: return "lost";
+        case LevelOutcome::End::Stuck: return "stuck";
+    }
+    return "?";
+}
+
+int Play(const std::vector<std::string>& args) {
+    RunSpec spec;
+    long long runs = 1;
+    bool check = false, trace = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const std::string v = i + 1 < args.size() ? args[i + 1] : "";
+        long long n = 0;
+        if (a == "--level" && ParseInt(v, 1, 1000000, n)) spec.level = static_cast<int>(n), ++i;
+        else if (a == "--runs" && ParseInt(v, 1, 1000000, n)) runs = n, ++i;
+        else if (a == "--seed" && ParseInt(v, 0, (1ll << 62), n)) spec.seed = static_cast<uint64_t>(n), ++i;
+        else if (a == "--coins" && ParseInt(v, 0, 1000000000, n)) spec.purse.coins = static_cast<int>(n), ++i;
+        else if (a == "--policy" && !v.empty()) spec.policy = v, ++i;
+        else if (a == "--assets" && !v.empty()) spec.assetsDir = v, ++i;
+        else if (a == "--no-boosters") spec.purse.boosters = false;
+        else if (a == "--check") check = true;
+        else if (a == "--trace") trace = true;
+        else {
+            std::cerr << "eyelet-bot play: bad argument " << a << "\n" << kUsage;
+            return 2;
+        }
+    }
+    if (!MakePolicy(spec.policy)) {
+        std::cerr << "eyelet-bot: no policy named " << spec.policy << "\n";
+        return 2;
+    }
+    const SceneFacts facts = ReadSceneFacts(spec.assetsDir);
+    int failures = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    const uint64_t base = spec.seed;
+    for (long long k = 0; k < runs; ++k) {
+        spec.seed = base + static_cast<uint64_t>(k);
+        const RunResult r = PlayRun(spec, facts, check, trace ? &std::cout : nullptr);
+        if (!r.error.empty()) {
+            std::cerr << "eyelet-bot: " << r.error << "\n";
+            return 1;
+        }
+        const auto& o = r.outcome;
+        std::cout << "level " << o.level << " seed " << spec.seed << " " << spec.policy << ": " << End(o.end)
+                  << " moves " << o.moves << " misdrops " << o.misdrops << " time " << o.seconds << " s boosters "
+                  << o.boosters << " tiles " << o.tilesBought << " coins " << o.coinsSpent << " frames " << r.frames;
+        if (o.end == LevelOutcome::End::Lost) std::cout << " (" << o.loss << ")";
+        if (o.end == LevelOutcome::End::Stuck) std::cout << " (" << o.stuck << ")";
+        std::cout << "\n";
+        for (size_t f = 0; f < r.invariantFailures.size() && f < 5; ++f) std::cout << "  invariant: " << r.invariantFailures[f] << "\n";
+        failures += static_cast<int>(r.invariantFailures.size());
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::cout << runs << " levels in " << wall << " s (" << static_cast<double>(runs) / wall << " levels/s)\n";
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int BotMain(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "-h" || args[0] == "--help") {
+        std::cout << kUsage;
+        return args.empty() ? 2 : 0;
+    }
+    const std::string cmd = args[0];
+    args.erase(args.begin());
+    if (cmd == "play") return Play(args);
+    if (cmd == "report") return ReportMain(args);
+    if (cmd == "soak") return SoakMain(args);
+    std::cerr << "eyelet-bot: unknown command " << cmd << "\n" << kUsage;
+    return 2;
+}
+
+}  // namespace bot

@@ -1,0 +1,20 @@
+// What must hold between any two frames of the game, checked by the soak after every frame:
+// the count of laces in flight, the lace pool lists, lace counts per shoe, and the board list.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bot {
+
+class InvariantChecker {
+public:
+    // Looks at the game as it stands; returns one line per broken rule (none when all hold).
+    // Call once per frame: the board rule skips the short moments a swap rearranges cells.
+    std::vector<std::string> Check(double gameTime);
+
+private:
+    double swapSettledAt_ = -1;
+};
+
+}  // namespace bot

@@ -1,0 +1,293 @@
+// The bot's hands: pointer drags from the dock to a cell, taps on tiles and booster buttons,
+// and the waiting between them, all through the real input path of the game.
+#include "tools/bot/Player.h"
+
+#include <cmath>
+#include <ostream>
+
+#include "app/Game.h"
+#include "game/board/LevelManager.h"
+#include "game/flow/Managers.h"
+#include "game/flow/SceneManager.h"
+#include "game/input/CharacterManager.h"
+#include "game/play/ShoeManager.h"
+#include "game/shoes/LaceManager.h"
+#include "game/shoes/Shoes.h"
+#include "tools/bot/GameReader.h"
+
+namespace bot {
+
+using engine::Vec2;
+using engine::Vec3;
+using game::CharacterManager;
+using game::LevelManager;
+using game::ShoeManager;
+
+namespace {
+
+// How far a finger moves in one frame at most (a quick but ordinary swipe, pixels).
+constexpr float kFingerStep = 180.0f;
+// A drag that has not reached its cell after this many frames is let go where it is.
+constexpr int kMaxDragFrames = 90;
+// Nothing to do for this long while the level runs means the game is stuck.
+constexpr double kIdleLimit = 120.0;
+
+bool Playing() { return CharacterManager::isAlive && game::SceneManager::gameState == "Scene"; }
+
+}  // namespace
+
+Player::Player(app::Driver& driver, Policy& policy, uint64_t seed) : driver_(driver), policy_(&policy), rng_(seed) {}
+
+void Player::Frame() {
+    driver_.Step();
+    ++frames_;
+    if (check_) check_();
+}
+
+void Player::Press(Vec2 p) {
+    driver_.Press(p);
+    ++frames_;
+    if (check_) check_();
+}
+
+void Player::Move(Vec2 p) {
+    driver_.Move(p);
+    ++frames_;
+    if (check_) check_();
+}
+
+void Player::Release(Vec2 p) {
+    driver_.Release(p);
+    ++frames_;
+    if (check_) check_();
+}
+
+void Player::Tap(Vec2 p) {
+    Press(p);
+    Release(p);
+}
+
+bool Player::ControlReady(const std::string& name, Vec2& at) const {
+    auto& e = driver_.Engine();
+    engine::GameObject* c = app::FindControl(e.scene, name);
+    if (!c || !driver_.ControlPoint(name, at)) return false;
+    // Only a control that would take the press: shown, opaque enough and on top.
+    return engine::ui::HitTest(e.scene, at, static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight)) == c;
+}
+
+bool Player::TapControl(const std::string& name) {
+    Vec2 at;
+    if (!ControlReady(name, at)) return false;
+    Tap(at);
+    return true;
+}
+
+int Player::DropCell(const game::Shoes* shoe) const {
+    auto& e = driver_.Engine();
+    const auto* cm = game::Managers::characterManager;
+    if (!e.mainCamera || !cm->dragCollider) return -1;
+    const Vec3 cam = e.mainCamera->gameObject->Position();
+    const engine::Ray ray{cam, (shoe->gameObject->Position() - cam).Normalized()};
+    engine::RaycastHit hit;
+    if (!engine::physics::Raycast(*cm->dragCollider, ray, hit, engine::physics::kMaxDistance)) return -1;
+    return game::Managers::levelManager->IndexAt(hit.point);
+}
+
+bool Player::Place(const Action& a) {
+    if (a.dock < 0 || a.dock >= static_cast<int>(ShoeManager::dockShoes.size())) return false;
+    game::Shoes* shoe = ShoeManager::dockShoes[static_cast<size_t>(a.dock)];
+    auto& e = driver_.Engine();
+    // Aim at the middle of the shoe, where a finger would take it.
+    const Vec3 grip = e.WorldToScreenPoint(shoe->gameObject->Position() + Vec3{0, 0.35f, 0});
+    Vec2 finger{grip.x, grip.y};
+    Press(finger);
+    if (CharacterManager::selectingShoes != shoe) {
+        Release(finger);
+        return false;
+    }
+    const Vec2 goal = driver_.CellPoint(a.cell);
+    const auto* target = game::Managers::characterManager->shoesSelectingTarget;
+    for (int f = 0; f < kMaxDragFrames && CharacterManager::selectingShoes == shoe; ++f) {
+        // The lifted shoe glides towards the drag target, which moves with the finger: steer
+        // the target over the cell, then let go once the shoe itself is seen over it.
+        const Vec3 t = e.WorldToScreenPoint(target->Position());
+        Vec2 step{goal.x - t.x, goal.y - t.y};
+        const float len = std::sqrt(step.x * step.x + step.y * step.y);
+        if (len > kFingerStep) step = step * (kFingerStep / len);
+        finger = finger + step;
+        Move(finger);
+        if (DropCell(shoe) == a.cell && Distance(shoe->gameObject->Position(), target->Position()) < 0.5f) break;
+    }
+    Release(finger);
+    return shoe->index == a.cell;
+}
+
+void Player::Act(const Action& a, LevelOutcome& out) {
+    if (trace_ && a.kind != Action::Kind::Wait) {
+        static const char* names[] = {"wait", "place", "buy", "hammer", "swap", "shuffle"};
+        *trace_ << "frame " << driver_.Engine().frameCount << " " << names[static_cast<int>(a.kind)] << " dock " << a.dock
+                << " cell " << a.cell << "\n";
+    }
+    const int coinBefore = LevelManager::coin;
+    const auto countsBefore = LevelManager::boosterCounts;
+    auto spent = [&] {
+        const bool paid = LevelManager::coin < coinBefore || LevelManager::boosterCounts != countsBefore;
+        if (LevelManager::coin < coinBefore) out.coinsSpent += coinBefore - LevelManager::coin;
+        return paid;
+    };
+    switch (a.kind) {
+        case Action::Kind::Wait: Frame(); break;
+        case Action::Kind::Place:
+            if (Place(a)) ++out.moves;
+            else ++out.misdrops;
+            break;
+        case Action::Kind::BuyTile:
+            Tap(driver_.CellPoint(a.cell));
+            if (spent()) ++out.tilesBought;
+            break;
+        case Action::Kind::Hammer:
+            if (!TapControl("0")) {
+                Frame();
+                break;
+            }
+            if (LevelManager::activatingBoosterIndex == 0) Tap(driver_.CellPoint(a.cell));
+            if (LevelManager::activatingBoosterIndex != -1) TapControl("btnCancelBooster");
+            if (spent()) ++out.boosters;
+            break;
+        case Action::Kind::Shuffle:
+            if (!TapControl("2")) {
+                Frame();
+                break;
+            }
+            if (spent()) ++out.boosters;
+            break;
+        case Action::Kind::Swap: Frame(); break;
+    }
+}
+
+LevelFacts Player::Facts() {
+    const Board b = ReadBoard();
+    LevelFacts f;
+    f.width = b.width;
+    f.height = b.height;
+    for (int i = 0; i < b.Size(); ++i) {
+        const Cell c = b.cells[static_cast<size_t>(i)];
+        f.tiles += c != Cell::Hole;
+        f.forSale += c == Cell::ForSale;
+        f.locked += c == Cell::Locked;
+        f.preplaced += c == Cell::Shoe;
+    }
+    f.goal = b.goal;
+    f.maxColors = b.maxColorCount;
+    f.slots = b.slotCount;
+    const auto& goals = game::Managers::levelManager->goals;
+    if (!goals.empty()) f.goalText = goals[static_cast<size_t>((b.level - 1) % static_cast<int>(goals.size()))];
+    return f;
+}
+
+std::string Player::LossReason() {
+    const Board b = ReadBoard();
+    bool finishedOnBoard = false, locked = false, forSale = false;
+    for (int i = 0; i < b.Size(); ++i) {
+        finishedOnBoard = finishedOnBoard || (b.HasShoe(i) && b.shoes[static_cast<size_t>(i)].finished);
+        locked = locked || b.cells[static_cast<size_t>(i)] == Cell::Locked;
+        forSale = forSale || b.cells[static_cast<size_t>(i)] == Cell::ForSale;
+    }
+    if (finishedOnBoard || b.finishedWaiting > 0) return "full, finished shoes waiting for a box";
+    if (locked) return "full, locked tiles still closed";
+    if (forSale) return "full, tiles for sale left";
+    return "full of unfinished shoes";
+}
+
+LevelOutcome Player::PlayLevel(double maxSeconds) {
+    LevelOutcome out;
+    auto& e = driver_.Engine();
+    const double waitStart = e.time;
+    while (!Playing()) {
+        if (e.time - waitStart > 30) {
+            out.stuck = "the level did not start within 30 s";
+            return out;
+        }
+        Frame();
+    }
+    out.level = LevelManager::currentLevel;
+    out.facts = Facts();
+    const double start = e.time;
+    double lastDone = start;
+    calmFrames_ = 0;
+    for (;;) {
+        if (LevelManager::finished) {
+            out.end = LevelOutcome::End::Won;
+            break;
+        }
+        if (!CharacterManager::isAlive) {
+            out.end = LevelOutcome::End::Lost;
+            out.loss = LossReason();
+            break;
+        }
+        if (e.time - start > maxSeconds) {
+            out.stuck = "not over after " + std::to_string(static_cast<int>(maxSeconds)) + " s of game time";
+            break;
+        }
+        if (e.time - lastDone > kIdleLimit) {
+            out.stuck = "nothing could be done for " + std::to_string(static_cast<int>(kIdleLimit)) + " s";
+            break;
+        }
+        calmFrames_ = game::LaceManager::movingLaceCount > 0 ? 0 : calmFrames_ + 1;
+        if (!CharacterManager::canTouch || CharacterManager::selectingShoes) {
+            Frame();
+            continue;
+        }
+        if (LevelManager::activatingBoosterIndex != -1) {
+            // A booster switched itself on (the level it unlocks on): put it away.
+            if (!TapControl("btnCancelBooster")) Frame();
+            continue;
+        }
+        const Board board = ReadBoard();
+        bool pickable = false;
+        for (const auto& d : board.dock) pickable = pickable || d.pickable;
+        if (!pickable || (policy_->WantsCalmBoard() && calmFrames_ < 2)) {
+            Frame();
+            continue;
+        }
+        const Action a = policy_->Choose(board, rng_);
+        if (a.kind != Action::Kind::Wait) lastDone = e.time;
+        Act(a, out);
+        if (restartAfter_ > 0 && out.moves >= restartAfter_ && RestartThroughMenu()) {
+            restartAfter_ = 0;
+            out.end = LevelOutcome::End::Restarted;
+            break;
+        }
+    }
+    out.seconds = e.time - start;
+    return out;
+}
+
+bool Player::WaitAndTap(const std::string& name, double maxSeconds) {
+    auto& e = driver_.Engine();
+    const double start = e.time;
+    while (e.time - start < maxSeconds) {
+        if (TapControl(name)) return true;
+        Frame();
+    }
+    return false;
+}
+
+bool Player::RestartThroughMenu() {
+    if (!CharacterManager::isAlive) return false;
+    // The settings button toggles the menu open; restart asks to be confirmed.
+    return WaitAndTap("btnSettings", 3) && WaitAndTap("btnRestart", 3) && WaitAndTap("btnConfirmRestart", 3);
+}
+
+bool Player::ContinueToNextLevel(double maxSeconds) {
+    auto& e = driver_.Engine();
+    const double start = e.time;
+    while (e.time - start < maxSeconds) {
+        if (TapControl("btnCloseUnlock") || TapControl("btnRateLater")) continue;
+        if (TapControl("btnPlay")) return true;
+        Frame();
+    }
+    return false;
+}
+
+}  // namespace bot

@@ -1,0 +1,70 @@
+// A run: a new game started on the level, played once by a policy.
+#include "tools/bot/Runs.h"
+
+#include <fstream>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/bot/Invariants.h"
+
+namespace bot {
+
+SceneFacts ReadSceneFacts(const std::string& assetsDir) {
+    SceneFacts f;
+    std::ifstream in(assetsDir + "/scene.json");
+    const auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        f.error = assetsDir + "/scene.json: not readable";
+        return f;
+    }
+    if (j.contains("levels") && j["levels"].is_array()) f.levelCount = std::max<int>(1, static_cast<int>(j["levels"].size()));
+    if (j.contains("levelManager") && j["levelManager"].contains("levelToUnlockBoosters")) {
+        const auto& u = j["levelManager"]["levelToUnlockBoosters"];
+        if (u.is_array()) {
+            f.boosterUnlock.clear();
+            for (const auto& v : u) f.boosterUnlock.push_back(v.is_number_integer() ? v.get<int>() : 1 << 30);
+        }
+    }
+    return f;
+}
+
+std::map<std::string, int> StartingPrefs(int level, const Purse& purse, const SceneFacts& facts) {
+    std::map<std::string, int> prefs{{"CurrentLevel", level}, {"Coin", purse.coins}};
+    for (size_t i = 0; i < facts.boosterUnlock.size(); ++i)
+        prefs["BoosterCount" + std::to_string(i)] = purse.boosters && level >= facts.boosterUnlock[i] ? 1 : 0;
+    return prefs;
+}
+
+RunResult PlayRun(const RunSpec& spec, const SceneFacts& facts, bool checkInvariants, std::ostream* trace) {
+    RunResult result;
+    app::Driver::Options o;
+    o.game.assetsDir = spec.assetsDir;
+    o.game.seed = spec.seed;
+    o.prefs = StartingPrefs(spec.level, spec.purse, facts);
+    app::Driver driver(o);
+    if (!driver.Ok()) {
+        result.error = driver.Error();
+        return result;
+    }
+    auto policy = MakePolicy(spec.policy);
+    if (!policy) {
+        result.error = "no policy named " + spec.policy;
+        return result;
+    }
+    Player player(driver, *policy, spec.seed * 0x9E3779B97F4A7C15ull + 7);
+    player.SetTrace(trace);
+    InvariantChecker checker;
+    if (checkInvariants)
+        player.SetFrameCheck([&] {
+            for (auto& f : checker.Check(driver.Engine().time)) {
+                if (trace) *trace << "frame " << driver.Engine().frameCount << " invariant: " << f << "\n";
+                result.invariantFailures.push_back(std::move(f));
+            }
+        });
+    result.outcome = player.PlayLevel();
+    result.frames = player.Frames();
+    return result;
+}
+
+}  // namespace bot

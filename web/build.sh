@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the web page into build-web/site (and eyelet-sim for node), installing what is missing.
+#   web/build.sh [JOBS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh emscripten nodejs cmake ninja-build libstb-dev nlohmann-json3-dev fonts-dejavu-core
+jobs=${1:-$(nproc 2>/dev/null || echo 2)}
+[ "$jobs" -gt 8 ] && jobs=8
+# emscripten's optimiser needs Debian's acorn, which lives there.
+export NODE_PATH=/usr/share/nodejs
+build=${EYELET_WEB_BUILD:-build-web}
+if [ ! -f "$build/build.ninja" ]; then
+  emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+ninja -C "$build" -j "$jobs" eyelet_page eyelet-sim

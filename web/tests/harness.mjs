@@ -1,0 +1,146 @@
+// What the browser tests share: our own local server on a free loopback port, Debian's Chromium
+// through playwright-core (never a downloaded browser), a phone-sized touch context, real touch
+// drags through the browser's input pipeline, and the page's query.
+import { execFileSync } from "node:child_process";
+import { mkdirSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { chromium } from "playwright-core";
+
+import { startServer } from "../server.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const repo = resolve(here, "..", "..");
+export const site = process.env.EYELET_SITE || join(repo, "build-web", "site");
+export const artifacts = process.env.EYELET_ARTIFACTS || join(repo, "artifacts", "web");
+mkdirSync(artifacts, { recursive: true });
+
+export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+function chromiumPath() {
+  if (process.env.EYELET_CHROMIUM) return process.env.EYELET_CHROMIUM;
+  try {
+    return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"], { encoding: "utf8" }).trim();
+  } catch {
+    throw new Error("no chromium on PATH (install Debian's chromium)");
+  }
+}
+
+export async function openBrowser() {
+  const { server, url } = await startServer({ root: site, port: 0 });
+  const browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    args: ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--no-sandbox"],
+  });
+  return {
+    url,
+    browser,
+    async close() {
+      await browser.close();
+      await new Promise((r) => server.close(r));
+    },
+  };
+}
+
+// A page that keeps what the game printed and any page error, for failure messages.
+export async function openPage(context) {
+  const page = await context.newPage();
+  page.log = [];
+  page.on("console", (m) => page.log.push(`${m.type()}: ${m.text()}`));
+  page.on("pageerror", (e) => page.log.push(`pageerror: ${e.message}`));
+  return page;
+}
+
+export async function start(page, url) {
+  await page.goto(url);
+  try {
+    await page.evaluate(() => window.eyelet.ready);
+  } catch (e) {
+    throw new Error(`the game did not start: ${e.message}\n${page.log.join("\n")}`);
+  }
+}
+
+export const state = (page) => page.evaluate(() => window.eyelet.state());
+export const board = (page) => page.evaluate(() => window.eyelet.board());
+
+// Two animation frames: whatever the page was told has been through one whole game frame.
+export const frames = (page) =>
+  page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+
+// Polls fn(page) until it returns something truthy; fails with the last state after timeoutMs.
+export async function until(page, what, fn, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const v = await fn(page);
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}; state: ${JSON.stringify(await state(page))}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+export async function screenshot(page, name) {
+  await page.screenshot({ path: join(artifacts, name) });
+}
+
+// A finger through the browser's own touch input (touchstart / touchmove / touchend events).
+export async function finger(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const send = (type, p) =>
+    cdp.send("Input.dispatchTouchEvent", { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4 }] : [] });
+  return {
+    down: (p) => send("touchStart", p),
+    move: (p) => send("touchMove", p),
+    up: () => send("touchEnd", null),
+  };
+}
+
+// Presses on `from` and moves as a hand would, watching where the carried shoe is seen, until it
+// is over the target cell; then lifts. Returns whether a shoe was carried.
+export async function drag(page, from, cell) {
+  const f = await finger(page);
+  await f.down(from);
+  await frames(page);
+  if (!(await page.evaluate(() => window.eyelet.carriedPoint()))) {
+    await f.up();
+    await frames(page);
+    return false;
+  }
+  const goal = await page.evaluate((i) => window.eyelet.cellPoint(i), cell);
+  let p = { ...from };
+  let settled = 0;
+  for (let step = 0; step < 150; step++) {
+    const seen = await page.evaluate(() => window.eyelet.carriedPoint());
+    if (!seen) break;
+    const ex = goal.x - seen.x, ey = goal.y - seen.y;
+    if (Math.hypot(ex, ey) < 1.5) {
+      if (++settled >= 3) break;
+    } else {
+      settled = 0;
+    }
+    let sx = ex * 0.5, sy = ey * 0.5;
+    const len = Math.hypot(sx, sy);
+    if (len > 20) {
+      sx *= 20 / len;
+      sy *= 20 / len;
+    }
+    p = { x: p.x + sx, y: p.y + sy };
+    await f.move(p);
+    await frames(page);
+  }
+  await f.up();
+  await frames(page);
+  return true;
+}
+
+export async function dragDockToCell(page, slot, cell) {
+  const from = await page.evaluate((k) => window.eyelet.dockPoint(k), slot);
+  return drag(page, from, cell);
+}
+
+// Waits until the player may pick a dock shoe again.
+export const playable = (page) =>
+  until(page, "the dock to be playable", async (p) => {
+    const s = await state(p);
+    return s.canTouch && s.isAlive && s.dock.some((d) => d.pickable) ? s : null;
+  });
