@@ -235,8 +235,13 @@ EMSCRIPTEN_KEEPALIVE const char* eyelet_board() {
         cells.push_back({{"kind", kind}, {"laces", shoe ? laces(shoe) : nlohmann::json()}});
     }
     nlohmann::json dock = nlohmann::json::array();
-    for (const auto* s : ShoeManager::dockShoes)
-        dock.push_back({{"slot", s->dockIndex}, {"laces", laces(s)}, {"pickable", s->collider && s->collider->enabled}});
+    for (const auto* s : ShoeManager::dockShoes) {
+        const engine::Vec3 p = gGame->engine->WorldToScreenPoint(s->gameObject->Position() + engine::Vec3{0, 0.35f, 0});
+        dock.push_back({{"slot", s->dockIndex},
+                        {"laces", laces(s)},
+                        {"pickable", s->collider && s->collider->enabled},
+                        {"point", PointJson({p.x, p.y})}});
+    }
     return Reply({{"width", LevelManager::width}, {"height", LevelManager::height}, {"cells", cells}, {"dock", dock}});
 }
 

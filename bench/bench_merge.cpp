@@ -44,8 +44,8 @@ void BM_MergePassCrowdedSixSlot(benchmark::State& state) {
     // The landed cell 12 and its four neighbours share colours in several ways, so the pass
     // runs many cycles with exchanges; the rest of the board keeps MoveLaces busy.
     // Every shoe starts with its laces grouped by colour, as every pass leaves them.
-    const std::vector<std::vector<int>> group{{0, 1, 2, 3, 4, 5}, {0, 0, 1, 1, 2, 2}, {1, 1, 3, 3, 0, 5},
-                                              {4, 4, 5, 5, 2, 3}, {4, 4, 0, 1, 2, 3}};
+    const std::vector<std::vector<int>> group{
+        {0, 1, 2, 3, 4, 5}, {0, 0, 1, 1, 2, 2}, {1, 1, 3, 3, 0, 5}, {4, 4, 5, 5, 2, 3}, {4, 4, 0, 1, 2, 3}};
     const int groupCells[5] = {12, 7, 11, 13, 17};
     std::vector<Saved> saved;
     for (int cell = 0; cell < static_cast<int>(ShoeManager::activeShoes.size()); ++cell) {

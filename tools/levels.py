@@ -1,44 +1,56 @@
 #!/usr/bin/env python3
-"""Writes the level images (one pixel per board cell) from the text maps below.
+"""Writes the level set: the level images (one pixel per board cell) from the text maps below,
+and the levels' goal strings, colour counts and image list into scene.json.
 
 Legend: '.' free tile (white), '#' map hole (opaque black), '$' tile for sale (opaque green),
 'R' shoe at start (opaque red), '1'..'9' locked tile opening after that many packed boxes
 (green 0, blue 255, the count in red). Rows are written top first, as the image shows them.
-Run from the repository root: python3 tools/levels.py
+
+Goal strings: "count_difficulty" with difficulty easy, mid or hard; a third field ("_6") selects
+shoes with six lace slots. Colours: the most lace colours the level reaches (3 to 9).
+
+Run from the repository root: python3 tools/levels.py [--assets DIR]
 """
 import os
+import re
 import struct
+import sys
 import zlib
+
+
+class Level:
+    def __init__(self, goal, colors, rows, note=''):
+        self.goal = goal
+        self.colors = colors
+        self.rows = rows
+        self.note = note
+
 
 LEVELS = [
     # 1: the tutorial board. Cells 5 and 6 touch, and so do 6 and 2, so that each of the
     # tutorial's three shoes meets the one before it.
-    ["....",
-     "....",
-     "...."],
-    # 2
-    ["....",
-     "....",
-     "....",
-     "...."],
-    # 3
-    [".....",
-     ".....",
-     "..R..",
-     ".....",
-     "....."],
-    # 4
-    ["#...#",
-     ".....",
-     ".....",
-     ".....",
-     "$...$"],
-    # 5
-    [".....",
-     ".R.R.",
-     ".....",
-     "..2..",
-     "$...$"],
+    Level('4_easy', 3, ["....",
+                        "....",
+                        "...."]),
+    Level('6_easy', 3, ["....",
+                        "....",
+                        "....",
+                        "...."]),
+    Level('8_easy', 4, [".....",
+                        ".....",
+                        "..R..",
+                        ".....",
+                        "....."]),
+    Level('10_easy', 4, ["#...#",
+                         ".....",
+                         ".....",
+                         ".....",
+                         "$...$"]),
+    Level('12_mid', 5, [".....",
+                        ".R.R.",
+                        ".....",
+                        "..2..",
+                        "$...$"]),
 ]
 
 COLORS = {'.': (255, 255, 255, 255), '#': (0, 0, 0, 255), '$': (0, 255, 0, 255), 'R': (255, 0, 0, 255)}
@@ -68,10 +80,45 @@ def write_png(path, rows):
         f.write(png)
 
 
+def json_item(v):
+    return f'"{v}"' if isinstance(v, str) else str(v)
+
+
+def set_field(text, key, values):
+    """Replaces the list of a scene.json field, keeping the file's layout: a list written one
+    item per line stays so, a list on one line stays on one line."""
+    pattern = re.compile(r'^([ \t]*)("' + key + r'"\s*:\s*)\[([^\]]*)\]', re.M)
+    m = pattern.search(text)
+    if not m:
+        raise SystemExit(f'scene.json has no field {key}')
+    indent = m.group(1)
+    if '\n' in m.group(3):
+        body = '[\n' + ',\n'.join(indent + '  ' + json_item(v) for v in values) + '\n' + indent + ']'
+    else:
+        body = '[' + ', '.join(json_item(v) for v in values) + ']'
+    return text[:m.start()] + indent + m.group(2) + body + text[m.end():]
+
+
 def main():
-    os.makedirs('assets/levels', exist_ok=True)
-    for i, rows in enumerate(LEVELS, start=1):
-        write_png(f'assets/levels/level{i:02d}.png', rows)
+    assets = 'assets'
+    if len(sys.argv) == 3 and sys.argv[1] == '--assets':
+        assets = sys.argv[2]
+    elif len(sys.argv) != 1:
+        raise SystemExit('usage: python3 tools/levels.py [--assets DIR]')
+    os.makedirs(os.path.join(assets, 'levels'), exist_ok=True)
+    names = []
+    for i, level in enumerate(LEVELS, start=1):
+        name = f'levels/level{i:02d}.png'
+        write_png(os.path.join(assets, name), level.rows)
+        names.append(name)
+    scene = os.path.join(assets, 'scene.json')
+    with open(scene) as f:
+        text = f.read()
+    text = set_field(text, 'goals', [level.goal for level in LEVELS])
+    text = set_field(text, 'maxColorCounts', [level.colors for level in LEVELS])
+    text = set_field(text, 'levels', names)
+    with open(scene, 'w') as f:
+        f.write(text)
     print(f'wrote {len(LEVELS)} levels')
 
 

@@ -30,7 +30,9 @@ void ParseBand(const std::string& entry, float& threshold, float& chance) {
     chance = cut == std::string::npos ? 0.0f : ParseDecimal(entry.substr(cut + 1));
 }
 
-bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+bool Contains(const std::vector<int>& v, int x) {
+    return std::find(v.begin(), v.end(), x) != v.end();
+}
 
 }  // namespace
 
@@ -115,7 +117,9 @@ Shoes* ShoeManager::TakeShoe() {
     return currentShoes;
 }
 
-void ShoeManager::SpawnFirstShoes() { StartSequence(SpawnFirstShoes_()); }
+void ShoeManager::SpawnFirstShoes() {
+    StartSequence(SpawnFirstShoes_());
+}
 
 bool ShoeManager::FirstTwoBoxesReady() const {
     for (size_t i = 0; i < 2 && i < shoeboxes.size(); ++i)
@@ -126,8 +130,10 @@ bool ShoeManager::FirstTwoBoxesReady() const {
 engine::Seq ShoeManager::SpawnFirstShoes_() {
     co_await engine::NextFrame();
     while (!FirstTwoBoxesReady()) co_await engine::NextFrame();
-    if (LevelManager::currentLevel == 1) SpawnShoes_Tut();
-    else SpawnShoes();
+    if (LevelManager::currentLevel == 1)
+        SpawnShoes_Tut();
+    else
+        SpawnShoes();
     if (LevelManager::currentLevel == 1 || LevelManager::currentLevel == 2) StartSequence(AnimateTutHand_(2, 5));
 }
 
@@ -141,9 +147,13 @@ void ShoeManager::SpawnShoes() {
     shoesInDock = 3;
 }
 
-void ShoeManager::PutAPairOfShoesAt(int index) { TakeShoe()->Appear(index); }
+void ShoeManager::PutAPairOfShoesAt(int index) {
+    TakeShoe()->Appear(index);
+}
 
-void ShoeManager::PutAPairOfShoesAt(int index, const std::vector<int>& cols) { TakeShoe()->Appear(index, cols); }
+void ShoeManager::PutAPairOfShoesAt(int index, const std::vector<int>& cols) {
+    TakeShoe()->Appear(index, cols);
+}
 
 int ShoeManager::GetAColorID(const std::vector<int>& colIDs_) {
     const float fill = (LevelManager::tileCount - LevelManager::availableTileCount) / LevelManager::tileCount;
@@ -179,8 +189,10 @@ int ShoeManager::GetAColorID(const std::vector<int>& colIDs_) {
 
     const float u = engine::Rng().Value();
     const std::vector<int>* chosen = &others;
-    if (u < chance && !boxColors.empty()) chosen = &boxColors;
-    else if (others.empty()) return -1;
+    if (u < chance && !boxColors.empty())
+        chosen = &boxColors;
+    else if (others.empty())
+        return -1;
     const int r = engine::Rng().Draw100();
     return (*chosen)[static_cast<size_t>(r) % chosen->size()];
 }

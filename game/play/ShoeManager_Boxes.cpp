@@ -29,9 +29,13 @@ bool ShoeManager::HaveShoeboxWithColor(int colID) const {
     return false;
 }
 
-void ShoeManager::PlayShoeBoxParticle(engine::Vec3 pos) { PlayNext(shoeboxParticles, shoeBoxParticleIndex, pos); }
+void ShoeManager::PlayShoeBoxParticle(engine::Vec3 pos) {
+    PlayNext(shoeboxParticles, shoeBoxParticleIndex, pos);
+}
 
-void ShoeManager::PlayFinishParticleAt(engine::Vec3 pos) { PlayNext(finishParticles, finishParticleIndex, pos); }
+void ShoeManager::PlayFinishParticleAt(engine::Vec3 pos) {
+    PlayNext(finishParticles, finishParticleIndex, pos);
+}
 
 // Boxes are tried from the one that packed last, wrapping round: a ready box of the shoe's
 // colour first, then a ready rainbow box.

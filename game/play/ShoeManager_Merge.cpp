@@ -27,7 +27,9 @@ bool Touches(int a, int b, int width) {
     return std::abs(a / width - b / width) + std::abs(a % width - b % width) <= 1;
 }
 
-bool OnBoard(int index) { return index >= 0 && index < static_cast<int>(ShoeManager::activeShoes.size()); }
+bool OnBoard(int index) {
+    return index >= 0 && index < static_cast<int>(ShoeManager::activeShoes.size());
+}
 
 }  // namespace
 
@@ -54,7 +56,9 @@ void ShoeManager::CollectConnectingShoes(int index) {
     for (Shoes* m : isolated) std::erase(connectingShoes, m);
 }
 
-void ShoeManager::Sort() { StartSequence(Sort_()); }
+void ShoeManager::Sort() {
+    StartSequence(Sort_());
+}
 
 // Runs the cycles at once, inside Sort(). Each cycle picks the most plentiful shared colour,
 // lets the best-suited holder gather it, and locks what moved; locks only grow and the group

@@ -67,11 +67,14 @@ void ShoeManager::TutorialStepAfterLanding() {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
-void ShoeManager::AnimateTutHand(int shoeIndex_, int index_) { StartSequence(AnimateTutHand_(shoeIndex_, index_)); }
+void ShoeManager::AnimateTutHand(int shoeIndex_, int index_) {
+    StartSequence(AnimateTutHand_(shoeIndex_, index_));
+}
 
 // Sweeps the hand along a bulging path from the dock slot to the cell, rests, hides, and sweeps
 // again, until the player picks a shoe up; a pick is seen at the next sweep frame.

@@ -59,8 +59,10 @@ int Shoebox::DrawColor() {
 engine::Seq Shoebox::Appear_() {
     gameObject->SetPosition(homePosition);
     if (LevelManager::currentLevel == 1 && spawnIndex <= 1) {
-        if (spawnIndex == 0) SetColor(2);
-        else if (spawnIndex == 1) SetColor(0);
+        if (spawnIndex == 0)
+            SetColor(2);
+        else if (spawnIndex == 1)
+            SetColor(0);
     } else if (Managers::shoeManager && !Managers::shoeManager->HaveShoeboxWithColor(kRainbowColorID) &&
                LevelManager::rainbowCountDown >= LevelManager::rainbowEveryColor) {
         LevelManager::rainbowCountDown = 0;
@@ -81,8 +83,10 @@ void Shoebox::SetColor(int colID) {
     if (!sm || sm->shoeboxMats.empty()) return;
     const auto& mats = sm->shoeboxMats;
     engine::Material* mat = nullptr;
-    if (colID == kRainbowColorID) mat = mats.back();
-    else if (colID >= 0 && colID < static_cast<int>(mats.size())) mat = mats[static_cast<size_t>(colID)];
+    if (colID == kRainbowColorID)
+        mat = mats.back();
+    else if (colID >= 0 && colID < static_cast<int>(mats.size()))
+        mat = mats[static_cast<size_t>(colID)];
     if (!mat) return;
     for (auto* r : shoeboxMeshRenderers)
         if (r) r->SetMaterial(mat);

@@ -2,6 +2,7 @@
 #include "tools/bot/BotMain.h"
 
 #include <chrono>
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -40,6 +41,7 @@ const char* End(LevelOutcome::End e) {
         case LevelOutcome::End::Won: return "won";
         case LevelOutcome::End::Lost: return "lost";
         case LevelOutcome::End::Stuck: return "stuck";
+        case LevelOutcome::End::Restarted: return "restarted";
     }
     return "?";
 }

@@ -141,7 +141,6 @@ int ReportMain(const std::vector<std::string>& args) {
 
     std::vector<int> levels;
     std::map<std::pair<int, std::string>, Cellstats> stats;
-    int invariantFailures = 0;
     for (int level = o.first; level <= o.last; ++level) {
         levels.push_back(level);
         for (const auto& p : o.policies) {
@@ -161,7 +160,6 @@ int ReportMain(const std::vector<std::string>& args) {
                 }
                 cell.runs.push_back(r.outcome);
                 cell.frames += r.frames;
-                invariantFailures += static_cast<int>(r.invariantFailures.size());
             }
             cell.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             std::cerr << "level " << level << " " << p << ": " << Percent(cell.WinRate()) << "\n";
@@ -198,7 +196,6 @@ int ReportMain(const std::vector<std::string>& args) {
         md << "Speed: the greedy policy played " << greedyRuns << " levels in " << Fixed(greedyWall, 1) << " s on one core: **"
            << Fixed(greedyRuns / greedyWall, 1) << " levels per second** (" << Fixed(static_cast<double>(greedyFrames) / greedyWall / 1000, 0)
            << " thousand frames per second).\n\n";
-    md << "Invariant failures in these runs: " << invariantFailures << " (checked by the soak, not here).\n\n";
     md << "![win rate by level](balance.svg)\n\n";
 
     md << "## Win rate by level\n\n| level | board | goal | colours |";

@@ -1,2 +1,142 @@
+// eyelet-bot soak: plays level after level through the real level cycle (the button after a
+// won or lost level starts the next), in sessions that each start a new game on a random
+// level with a random purse and seed, mixing the policies, now and then leaving a level
+// through the restart menu, and checking the invariants after every frame. Any broken rule or
+// level that does not end is printed with what is needed to play it again.
 #include "tools/bot/Soak.h"
-namespace bot { int SoakMain(const std::vector<std::string>&) { return 2; } }
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "engine/Random.h"
+#include "tools/bot/Invariants.h"
+#include "tools/bot/Runs.h"
+
+namespace bot {
+
+namespace {
+
+struct Options {
+    long levels = 10000;
+    bool quick = false;
+    uint64_t seed = 1;
+    std::string assets = EYELET_ASSETS_DIR;
+};
+
+bool ParseArgs(const std::vector<std::string>& args, Options& o) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--quick") {
+            o.quick = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) return false;
+        const std::string v = args[++i];
+        char* end = nullptr;
+        if (a == "--levels") {
+            o.levels = std::strtol(v.c_str(), &end, 10);
+            if (*end || o.levels < 1 || o.levels > 100000000) return false;
+        } else if (a == "--seed") {
+            o.seed = std::strtoull(v.c_str(), &end, 10);
+            if (*end || v.empty()) return false;
+        } else if (a == "--assets") {
+            o.assets = v;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int SoakMain(const std::vector<std::string>& args) {
+    Options o;
+    if (!ParseArgs(args, o)) {
+        std::cerr << "usage: eyelet-bot soak [--levels N] [--quick] [--seed S] [--assets DIR]\n";
+        return 2;
+    }
+    const SceneFacts facts = ReadSceneFacts(o.assets);
+    if (!facts.error.empty()) {
+        std::cerr << "eyelet-bot: " << facts.error << "\n";
+        return 1;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    long played = 0, won = 0, lost = 0, restarted = 0, stuck = 0, failedFrames = 0;
+    int64_t frames = 0;
+    int reported = 0;
+    auto report = [&](const std::string& what) {
+        if (++reported <= 20) std::cout << what << "\n";
+    };
+    std::vector<std::unique_ptr<Policy>> policies;
+    for (const auto& name : PolicyNames()) policies.push_back(MakePolicy(name));
+    // Quick soaks lean on the random player, whose levels are short.
+    const int weights[3] = {o.quick ? 60 : 40, o.quick ? 40 : 45, o.quick ? 0 : 15};
+    const int levelsPerSession = o.quick ? 4 : 10;
+
+    for (uint64_t session = 0; played < o.levels; ++session) {
+        engine::Random pick(o.seed * 7919 + session);
+        const uint64_t seed = o.seed * 1000003 + session;
+        // Level 1 (the tutorial) now and then; otherwise any level image.
+        const int level = pick.Range(0, 8) == 0 ? 1 : 1 + pick.Range(0, facts.levelCount);
+        Purse purse;
+        purse.coins = pick.Range(0, 5) * 60;
+        purse.boosters = pick.Range(0, 2) == 0;
+        app::Driver::Options d;
+        d.game.assetsDir = o.assets;
+        d.game.seed = seed;
+        d.prefs = StartingPrefs(level, purse, facts);
+        app::Driver driver(d);
+        if (!driver.Ok()) {
+            std::cerr << "eyelet-bot: " << driver.Error() << "\n";
+            return 1;
+        }
+        const std::string where = "session " + std::to_string(session) + " (seed " + std::to_string(seed) +
+                                  ", start level " + std::to_string(level) + ", coins " + std::to_string(purse.coins) + ")";
+        Player player(driver, *policies[1], seed ^ 0xA5A5A5A5ull);
+        InvariantChecker checker;
+        int64_t frameFailures = 0;
+        player.SetFrameCheck([&] {
+            const auto bad = checker.Check(driver.Engine().time);
+            if (bad.empty()) return;
+            ++frameFailures;
+            for (const auto& b : bad)
+                report(where + ", frame " + std::to_string(driver.Engine().frameCount) + ": " + b);
+        });
+        for (int k = 0; k < levelsPerSession && played < o.levels; ++k) {
+            int r = pick.Range(0, 100), p = 0;
+            while (p < 2 && r >= weights[p]) r -= weights[p++];
+            player.SetPolicy(*policies[static_cast<size_t>(p)]);
+            if (pick.Range(0, 20) == 0) player.RestartAfterMoves(1 + pick.Range(0, 12));
+            const LevelOutcome out = player.PlayLevel();
+            ++played;
+            switch (out.end) {
+                case LevelOutcome::End::Won: ++won; break;
+                case LevelOutcome::End::Lost: ++lost; break;
+                case LevelOutcome::End::Restarted: ++restarted; break;
+                case LevelOutcome::End::Stuck:
+                    ++stuck;
+                    report(where + ", level " + std::to_string(out.level) + " with " + PolicyNames()[static_cast<size_t>(p)] +
+                           ": stuck: " + out.stuck);
+                    break;
+            }
+            if (out.end == LevelOutcome::End::Stuck) break;
+            if (out.end != LevelOutcome::End::Restarted && !player.ContinueToNextLevel()) {
+                ++stuck;
+                report(where + ", after level " + std::to_string(out.level) + ": no button to go on");
+                break;
+            }
+        }
+        failedFrames += frameFailures;
+        frames += player.Frames();
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::cout << "levels played: " << played << "\nwins: " << won << "\nlosses: " << lost << "\nrestarted: " << restarted
+              << "\nstuck: " << stuck << "\ninvariant failures: " << failedFrames << "\n(" << frames << " frames in "
+              << wall << " s)\n";
+    return failedFrames == 0 && stuck == 0 ? 0 : 1;
+}
+
+}  // namespace bot

@@ -63,9 +63,9 @@ MeshData CoverSlab(float height) {
 
 MeshData DockStand() {
     MeshData m;
-    const Outline2 o = CircleOutline(0.6f, 56);
+    const Outline2 o = CircleOutline(0.54f, 56);
     Sweep(m, o, SlabProfile(-0.1f, 0.02f, 0.05f, 0.02f, 5), Tinted(0.92f), false, false);
-    const Outline2 in = CircleOutline(0.47f, 56);
+    const Outline2 in = CircleOutline(0.42f, 56);
     FlatRing(m, o, 0.05f, in, 0.0f, 0.02f, Tinted(1.0f));
     Sweep(m, in, {{0, 0.02f, 0.4f, 1}, {0.03f, 0.012f, 0, 1}}, Tinted(0.9f), false, true);
     return m;
@@ -179,8 +179,8 @@ struct ShoeShape {
     [[nodiscard]] float HalfWidth(float z) const {
         const float half = length * 0.5f;
         const float zn = Clamp(z / half, -1.0f, 1.0f);
-        const float b = zn < 0.2f ? 0.218f + (0.262f - 0.218f) * Smooth(-1.0f, 0.2f, zn)
-                                  : 0.262f - 0.03f * Smooth(0.2f, 1.0f, zn);
+        const float b = zn < 0.2f ? 0.24f + (0.29f - 0.24f) * Smooth(-1.0f, 0.2f, zn)
+                                  : 0.29f - 0.03f * Smooth(0.2f, 1.0f, zn);
         const float e = zn < 0 ? 4.0f : 2.6f;
         return b * std::sqrt(std::max(0.0f, 1 - std::pow(std::fabs(zn), e)));
     }
@@ -357,7 +357,7 @@ MeshData BuildBoard(float sx, float sz) {
 }
 
 Vec2 ShadowFootprint(const std::string& mesh) {
-    if (mesh == "shoe4" || mesh == "shoe6") return {0.34f, 0.52f};
+    if (mesh == "shoe4" || mesh == "shoe6") return {0.38f, 0.54f};
     if (mesh == "shoebox") return {0.78f, 0.6f};
     if (mesh == "coin") return {0.3f, 0.12f};
     if (mesh == "hand") return {0.22f, 0.3f};

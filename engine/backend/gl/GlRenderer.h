@@ -87,6 +87,8 @@ private:
         MeshData laces;
         std::unordered_map<const GameObject*, Mat4> world;
         std::vector<std::pair<const Bender*, float>> benders;  // with the alpha they are drawn at
+        bool sawBoard = false;   // the scene has a board of its own
+        Vec3 tileMin, tileMax;   // where the tiles on the board are
     };
 
     int MeshId(const std::string& name);
@@ -98,7 +100,7 @@ private:
     void CollectWorld(Engine& e, const Mat4& view);
     void Visit(Engine& e, const GameObject& o, const Mat4& parent, float alpha, const Motion* boxMotion,
                const Mat4& view);
-    void AddMeshItem(Engine& e, const GameObject& o, const MeshRenderer& r, const Mat4& m, float alpha,
+    void AddMeshItem(Engine& e, const Outline* outline, const MeshRenderer& r, const Mat4& m, float alpha,
                      const Mat4& view);
     void AddShadow(const std::string& mesh, const Mat4& m, float alpha);
     void AddLace(Engine& e, const Bender& b, float alpha);
@@ -135,6 +137,7 @@ private:
     std::unordered_map<std::string, int> meshIds_;
     std::map<std::pair<int, int>, int> boardMeshes_;
 
+    Material boardMaterial_{"board", Color::FromBytes(250, 205, 170), {}, {}, {}};
     Font font_;
     Painter painter_;
     WorldFrame frame_;

@@ -69,10 +69,24 @@ void GlRenderer::CollectWorld(Engine& e, const Mat4& view) {
     f.laces.indices.clear();
     f.world.clear();
     f.benders.clear();
+    f.sawBoard = false;
+    f.tileMin = {1e9f, 0, 1e9f};
+    f.tileMax = {-1e9f, 0, -1e9f};
     const Mat4 identity;
     for (const auto& o : e.scene.Objects())
         if (!o->Destroyed() && !o->Parent()) Visit(e, *o, identity, 1.0f, nullptr, view);
     for (const auto& [b, alpha] : f.benders) AddLace(e, *b, alpha);
+
+    // A scene without a board of its own still gets the platform under its tiles.
+    if (!f.sawBoard && f.tileMin.x <= f.tileMax.x) {
+        const float margin = 0.5f + 0.32f;
+        const Vec3 c{(f.tileMin.x + f.tileMax.x) * 0.5f, 0, (f.tileMin.z + f.tileMax.z) * 0.5f};
+        const Vec3 size{f.tileMax.x - f.tileMin.x + 2 * margin, 1, f.tileMax.z - f.tileMin.z + 2 * margin};
+        MeshRenderer board;
+        board.mesh = "board";
+        board.materials.push_back(&boardMaterial_);
+        AddMeshItem(e, nullptr, board, Mat4::TRS(c, {}, size), 1.0f, view);
+    }
 }
 
 void GlRenderer::Visit(Engine& e, const GameObject& o, const Mat4& parent, float alpha, const Motion* boxMotion,
@@ -98,7 +112,7 @@ void GlRenderer::Visit(Engine& e, const GameObject& o, const Mat4& parent, float
     alpha *= motion.alpha;
     frame_.world[&o] = m;
 
-    if (renderer && renderer->enabled && renderer->visible) AddMeshItem(e, o, *renderer, m, alpha, view);
+    if (renderer && renderer->enabled && renderer->visible) AddMeshItem(e, o.Get<Outline>(), *renderer, m, alpha, view);
     if (const auto* b = o.Get<Bender>(); b && b->enabled && b->spline && renderer && renderer->enabled &&
                                           renderer->visible && renderer->mesh == "lace")
         frame_.benders.push_back({b, alpha});
@@ -110,10 +124,18 @@ void GlRenderer::Visit(Engine& e, const GameObject& o, const Mat4& parent, float
     for (const GameObject* c : o.Children()) Visit(e, *c, m, alpha, childBox, view);
 }
 
-void GlRenderer::AddMeshItem(Engine& e, const GameObject& o, const MeshRenderer& r, const Mat4& m, float alpha,
+void GlRenderer::AddMeshItem(Engine& e, const Outline* outline, const MeshRenderer& r, const Mat4& m, float alpha,
                              const Mat4& view) {
     (void)e;
     if (r.mesh == "lace") return;  // drawn along its spline
+    if (r.mesh == "board") frame_.sawBoard = true;
+    if (r.mesh == "tile") {
+        const Vec3 p = Column(m, 3);
+        if (std::fabs(p.x) < 40 && std::fabs(p.z) < 40) {  // parked tiles do not count
+            frame_.tileMin = {std::min(frame_.tileMin.x, p.x), 0, std::min(frame_.tileMin.z, p.z)};
+            frame_.tileMax = {std::max(frame_.tileMax.x, p.x), 0, std::max(frame_.tileMax.z, p.z)};
+        }
+    }
     Item item;
     Mat4 model = m;
     if (r.mesh == "board") {
@@ -145,7 +167,7 @@ void GlRenderer::AddMeshItem(Engine& e, const GameObject& o, const MeshRenderer&
     item.inst.params[3] = flat;
     item.transparent = item.inst.color0[3] < 0.999f;
     item.depth = view.MultiplyPoint(Column(m, 3)).z;
-    if (const auto* outline = o.Get<Outline>(); outline && outline->enabled && outline->enabled_) {
+    if (outline && outline->enabled && outline->enabled_) {
         Item hull = item;
         Store(hull.inst.color0, outline->color);
         hull.inst.params[0] = outline->width * static_cast<float>(e.screenWidth) / 1080.0f;
@@ -163,7 +185,7 @@ void GlRenderer::AddShadow(const std::string& mesh, const Mat4& m, float alpha) 
         strength = 0.22f;
         ground = kBoardTop - 0.5f;
     } else if (mesh == "dockStand") {
-        foot = {0.72f, 0.7f};
+        foot = {0.64f, 0.62f};
         strength = 0.2f;
         ground = -0.12f;
     } else {
@@ -220,7 +242,7 @@ void GlRenderer::AddLace(Engine& e, const Bender& b, float alpha) {
 
     const int rings = std::clamp(static_cast<int>((d1 - d0) / 0.018f), 8, 64);
     const int sides = 10;
-    const float halfWidth = 0.03f * scale, halfThick = 0.017f * scale;
+    const float halfWidth = 0.036f * scale, halfThick = 0.02f * scale;
     MeshData& m = frame_.laces;
     const auto base = static_cast<uint32_t>(m.vertices.size());
     VertexStyle st = Fixed(col);

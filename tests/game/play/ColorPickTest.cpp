@@ -11,11 +11,11 @@ namespace {
 struct PickCase {
     std::string name;
     std::vector<std::string> priorities;
-    float fill;           // share of the board's tiles taken
-    int box0, box1;       // colours of the first two boxes; -2: box not ready
+    float fill;      // share of the board's tiles taken
+    int box0, box1;  // colours of the first two boxes; -2: box not ready
     std::vector<int> candidates;
-    std::set<int> allowed;   // every result must be one of these
-    std::set<int> mustSee;   // and each of these must come up in 200 picks
+    std::set<int> allowed;  // every result must be one of these
+    std::set<int> mustSee;  // and each of these must come up in 200 picks
 };
 
 const std::vector<std::string> kTable{"0_0", "0.5_1.5", "0.9_0"};
@@ -37,7 +37,9 @@ const PickCase kPicks[] = {
     {"SingleEntryTableChoosesAmongAll", {"0_1.5"}, 0.5f, 2, -2, {0, 1, 2}, {0, 1, 2}, {0, 1, 2}},
 };
 
-void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PickCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ColorPick : public PlayFixture, public ::testing::WithParamInterface<PickCase> {};
 

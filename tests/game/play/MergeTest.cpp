@@ -12,12 +12,12 @@ using Board = std::map<int, std::vector<int>>;
 
 struct MergeCase {
     std::string name;
-    Board board;          // cell -> lace colours in slot order
-    int landed;           // the cell just landed on
-    Board now;            // each remaining shoe's colours (sorted) right after the cycles
+    Board board;  // cell -> lace colours in slot order
+    int landed;   // the cell just landed on
+    Board now;    // each remaining shoe's colours (sorted) right after the cycles
     std::vector<int> vanished;
     std::vector<int> finished;
-    Board settled;        // after the laces land and the after-pass ran; empty: same as `now`
+    Board settled;  // after the laces land and the after-pass ran; empty: same as `now`
     std::vector<int> vanishedLater;
 };
 
@@ -28,7 +28,10 @@ const MergeCase kCases[] = {
      {{1, {0, 1}}, {4, {0, 3}}, {5, {2, 2}}},
      5,
      {{1, {0, 0, 1}}, {4, {3}}, {5, {2, 2}}},
-     {}, {}, {}, {}},
+     {},
+     {},
+     {},
+     {}},
     // Colours 0 and 1 both count 2; 0 is found first (shoe 5's first lace), so 5 gathers 0 and
     // 6 then gathers 1. Choosing 1 first would leave 5 with the 1s.
     {"EqualCountsColourFoundFirst", {{5, {0, 1}}, {6, {1, 0}}}, 5, {{5, {0, 0}}, {6, {1, 1}}}, {}, {}, {}, {}},
@@ -42,19 +45,25 @@ const MergeCase kCases[] = {
      {{1, {0, 2}}, {5, {0, 0, 1, 1}}, {6, {1, 0}}},
      5,
      {{1, {2}}, {5, {0, 0, 0, 0}}, {6, {1, 1, 1}}},
-     {}, {5}, {}, {}},
+     {},
+     {5},
+     {},
+     {}},
     // 7 is not in the group; the after-pass lets 6 pull 7's 0s. 6 is then complete but stays
     // unfinished until a later pass, and 7, left without laces, vanishes.
     {"AfterPassPullsFromNeighbourOutsideGroup",
      {{5, {0, 1}}, {6, {0}}, {7, {0, 0}}},
      5,
      {{5, {1}}, {6, {0, 0}}, {7, {0, 0}}},
-     {}, {},
+     {},
+     {},
      {{5, {1}}, {6, {0, 0, 0, 0}}},
      {7}},
 };
 
-void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MergeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MergeTable : public PlayFixture, public ::testing::WithParamInterface<MergeCase> {};
 
@@ -84,8 +93,10 @@ TEST_P(MergeTable, LeavesTheBoardAsExpected) {
     for (const auto& [cell, shoe] : shoes) {
         const bool shouldFinish = std::find(c.finished.begin(), c.finished.end(), cell) != c.finished.end();
         EXPECT_EQ(shoe->finished, shouldFinish) << "settled cell " << cell;
-        if (shouldFinish) EXPECT_EQ(shoe->colorID, shoe->laces.front()->colorID) << "settled cell " << cell;
-        else EXPECT_EQ(shoe->colorID, -1) << "settled cell " << cell;
+        if (shouldFinish)
+            EXPECT_EQ(shoe->colorID, shoe->laces.front()->colorID) << "settled cell " << cell;
+        else
+            EXPECT_EQ(shoe->colorID, -1) << "settled cell " << cell;
     }
 }
 

@@ -170,8 +170,8 @@ TEST_F(Shoeboxes, TheLastGoalStepWinsTheLevelAndTheBoxStaysClosed) {
     Box(0).SetColor(0);
     Box(1).SetColor(5);
     LevelManager::totalGoalCount = LevelManager::totalGoalFinished + 1;
-    const std::string full = std::to_string(LevelManager::totalGoalCount) + "/" +
-                             std::to_string(LevelManager::totalGoalCount);
+    const std::string full =
+        std::to_string(LevelManager::totalGoalCount) + "/" + std::to_string(LevelManager::totalGoalCount);
     FinishOneShoe(0);
     ASSERT_TRUE(RunUntil([&] { return !Box(0).ready; }));
     const int appearances = Shoebox::spawnIndex;
