@@ -17,6 +17,7 @@ TEST_LEVELS = [
     ["#...#", ".....", ".....", ".....", "$...$"],             # 4: holes above, tiles for sale below
     [".....", ".R.R.", ".....", "..2..", "$...$"],             # 5: shoes at the start, a locked tile
     [".....", ".R.R.", ".....", ".....", "....."],             # 6: shoes at the start for swaps
+    ["$..", "..."],                                            # 7: too small for its goal: lost
 ]
 
 os.makedirs('tests/data/assets/levels', exist_ok=True)

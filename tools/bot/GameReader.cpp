@@ -14,6 +14,24 @@
 
 namespace bot {
 
+namespace {
+
+bool Ready(const game::Shoes* s) {
+    const auto& slots = game::Managers::shoeManager->shoesDockSlots;
+    // A player takes a shoe once it stands in its slot, not while it flies in.
+    const bool arrived = s->dockIndex >= 0 && static_cast<size_t>(s->dockIndex) < slots.size() &&
+                         engine::Distance(s->gameObject->Position(), slots[static_cast<size_t>(s->dockIndex)]->Position()) < 0.01f;
+    return s->collider && s->collider->enabled && s->gameObject->ActiveInHierarchy() && arrived;
+}
+
+}  // namespace
+
+bool DockShoeReady() {
+    for (const auto* s : game::ShoeManager::dockShoes)
+        if (Ready(s)) return true;
+    return false;
+}
+
 Board ReadBoard() {
     using game::LevelManager;
     using game::ShoeManager;
@@ -57,11 +75,7 @@ Board ReadBoard() {
         DockShoe d;
         d.slot = s->dockIndex;
         for (const auto* lace : s->laces) d.laces.push_back(lace->colorID);
-        // A player takes a shoe once it stands in its slot, not while it flies in.
-        const auto& slots = sm->shoesDockSlots;
-        const bool arrived = s->dockIndex >= 0 && static_cast<size_t>(s->dockIndex) < slots.size() &&
-                             engine::Distance(s->gameObject->Position(), slots[static_cast<size_t>(s->dockIndex)]->Position()) < 0.01f;
-        d.pickable = s->collider && s->collider->enabled && s->gameObject->ActiveInHierarchy() && arrived;
+        d.pickable = Ready(s);
         b.dock.push_back(std::move(d));
     }
     for (size_t i = 0; i < 2 && i < sm->shoeboxes.size(); ++i) {

@@ -7,5 +7,8 @@
 namespace bot {
 
 [[nodiscard]] Board ReadBoard();
+// Whether a dock shoe can be taken now: pickable and standing in its slot. Cheap enough to ask
+// every frame.
+[[nodiscard]] bool DockShoeReady();
 
 }  // namespace bot

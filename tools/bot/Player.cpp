@@ -243,14 +243,11 @@ LevelOutcome Player::PlayLevel(double maxSeconds) {
             if (!TapControl("btnCancelBooster")) Frame();
             continue;
         }
-        const Board board = ReadBoard();
-        bool pickable = false;
-        for (const auto& d : board.dock) pickable = pickable || d.pickable;
-        if (!pickable || (policy_->WantsCalmBoard() && calmFrames_ < 2)) {
+        if (!DockShoeReady() || (policy_->WantsCalmBoard() && calmFrames_ < 2)) {
             Frame();
             continue;
         }
-        const Action a = policy_->Choose(board, rng_);
+        const Action a = policy_->Choose(ReadBoard(), rng_);
         if (a.kind != Action::Kind::Wait) lastDone = e.time;
         Act(a, out);
         if (restartAfter_ > 0 && out.moves >= restartAfter_ && RestartThroughMenu()) {
