@@ -89,7 +89,7 @@ GameObject* Scene::Create(const std::string& name, GameObject* parent) {
     GameObject* o = objects_.back().get();
     o->id_ = nextId_++;
     byId_[o->id_] = o;
-    Changed();
+    // An object without components changes none of the component lists.
     if (parent) {
         o->parent_ = parent;
         parent->children_.push_back(o);
@@ -122,11 +122,25 @@ GameObject* Scene::Clone(const GameObject& original, GameObject* parent) {
     };
     GameObject* root = copy(original, parent);
     root->active_ = true;
-    Changed();
+    Appended(made);
     for (auto* c : made) c->RemapRefs(map);
     if (started_)
         for (auto* c : made) c->Awake();
     return root;
+}
+
+void Scene::Appended(const std::vector<Component*>& made) {
+    const uint64_t current = version_++;
+    for (auto& [type, cache] : caches_) {
+        if (cache->version != current) continue;
+        for (auto* c : made) cache->Offer(c);
+        cache->version = version_;
+    }
+    if (updatablesVersion_ == current) {
+        for (auto* c : made)
+            if (c->WantsUpdate()) updatables_.push_back(c);
+        updatablesVersion_ = version_;
+    }
 }
 
 void Scene::Destroy(GameObject* obj) {

@@ -229,12 +229,20 @@ private:
     bool started_ = false;
     struct CacheBase {
         virtual ~CacheBase() = default;
+        // Takes a component made after the list was built, if it is of the list's type.
+        virtual void Offer(Component* c) = 0;
         uint64_t version = ~0ull;
     };
     template <class T>
     struct CacheOf : CacheBase {
         std::vector<T*> items;
+        void Offer(Component* c) override {
+            if (auto* t = dynamic_cast<T*>(c)) items.push_back(t);
+        }
     };
+    // A clone's components, appended at the end of the scene: lists that were up to date take
+    // them in the order a rebuild would give, so pooling new objects costs no full rebuild.
+    void Appended(const std::vector<Component*>& made);
     mutable std::unordered_map<std::type_index, std::unique_ptr<CacheBase>> caches_;
     uint64_t version_ = 0;
     std::vector<Component*> updatables_;

@@ -35,15 +35,13 @@ void WaitFor::await_suspend(Seq::Handle h) const noexcept {
 Scheduler::~Scheduler() { StopEverything(); }
 
 Scheduler::Entry* Scheduler::Find(uint64_t id) {
-    for (auto& e : entries_)
-        if (e->id == id) return e.get();
-    return nullptr;
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
 }
 
 const Scheduler::Entry* Scheduler::Find(uint64_t id) const {
-    for (const auto& e : entries_)
-        if (e->id == id) return e.get();
-    return nullptr;
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
 }
 
 SeqHandle Scheduler::Start(Component* owner, Seq seq) {
@@ -54,6 +52,7 @@ SeqHandle Scheduler::Start(Component* owner, Seq seq) {
     if (!entry->handle) return {};
     Entry* e = entry.get();
     const uint64_t id = e->id;
+    byId_[id] = e;
     entries_.push_back(std::move(entry));
     RunStep(e);
     return {id};
@@ -71,11 +70,15 @@ void Scheduler::RunStep(Entry* e) {
         e->handle = nullptr;
         e->stopped = true;
     }
-    if (depth_ == 0) Sweep();
+    if (depth_ == 0 && !inPass_) Sweep();
 }
 
 void Scheduler::Sweep() {
-    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->handle == nullptr; });
+    std::erase_if(entries_, [this](const std::unique_ptr<Entry>& e) {
+        if (e->handle) return false;
+        byId_.erase(e->id);
+        return true;
+    });
 }
 
 void Scheduler::Stop(SeqHandle h) {
@@ -86,7 +89,7 @@ void Scheduler::Stop(SeqHandle h) {
         e->handle.destroy();
         e->handle = nullptr;
     }
-    if (depth_ == 0) Sweep();
+    if (depth_ == 0 && !inPass_) Sweep();
 }
 
 void Scheduler::StopAll(const Component* owner) {
@@ -98,7 +101,7 @@ void Scheduler::StopAll(const Component* owner) {
             e->handle = nullptr;
         }
     }
-    if (depth_ == 0) Sweep();
+    if (depth_ == 0 && !inPass_) Sweep();
 }
 
 void Scheduler::StopEverything() {
@@ -109,7 +112,7 @@ void Scheduler::StopEverything() {
             e->handle = nullptr;
         }
     }
-    if (depth_ == 0) Sweep();
+    if (depth_ == 0 && !inPass_) Sweep();
 }
 
 bool Scheduler::IsRunning(SeqHandle h) const {
@@ -128,14 +131,13 @@ void Scheduler::ResumeDue(int64_t frame_, double time_) {
     frame = frame_;
     time = time_;
     // Only sequences that exist at the start of this pass are considered, in the order they
-    // were started; a sequence started during the pass has already run its first step.
-    std::vector<uint64_t> ids;
-    ids.reserve(entries_.size());
-    for (const auto& e : entries_)
-        if (e->handle && !e->stopped) ids.push_back(e->id);
-    for (uint64_t id : ids) {
-        Entry* e = Find(id);
-        if (!e || !e->handle || e->stopped || e->running) continue;
+    // were started; a sequence started during the pass has already run its first step. Entries
+    // are not freed while the pass walks them (the sweep waits for its end).
+    inPass_ = true;
+    const size_t count = entries_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Entry* e = entries_[i].get();
+        if (!e->handle || e->stopped || e->running) continue;
         auto& p = e->handle.promise();
         if (p.sinceFrame >= frame) continue;  // never in the frame the wait began
         bool due = false;
@@ -147,6 +149,7 @@ void Scheduler::ResumeDue(int64_t frame_, double time_) {
         }
         if (due) RunStep(e);
     }
+    inPass_ = false;
     Sweep();
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Coro.h"
@@ -131,8 +132,10 @@ private:
     void Sweep();
 
     std::vector<std::unique_ptr<Entry>> entries_;
+    std::unordered_map<uint64_t, Entry*> byId_;
     uint64_t nextId_ = 1;
     int depth_ = 0;
+    bool inPass_ = false;  // ResumeDue is walking the entries: sweep only at its end
 };
 
 // The scheduler the awaitables report to (the running engine's).

@@ -2,6 +2,7 @@
 // to give back, moving laces between shoes, and regrouping a shoe's laces by colour. These only
 // change lists and targets; nothing flies until the merge pass sends the laces.
 #include <algorithm>
+#include <array>
 
 #include "game/flow/Managers.h"
 #include "game/play/ShoeManager.h"
@@ -140,29 +141,37 @@ bool Shoes::IsLocked() const {
 }
 
 void Shoes::SortLaces() {
-    std::vector<int> colors, counts;
+    // A shoe holds at most six laces, so the tallies live on the stack (this runs for every
+    // board shoe at every merge pass).
+    constexpr size_t kMax = 16;
+    if (laces.size() > kMax) return;
+    std::array<int, kMax> colors{}, counts{};
+    size_t n = 0;
     for (const Lace* lace : laces) {
-        auto it = std::find(colors.begin(), colors.end(), lace->colorID);
-        if (it == colors.end()) {
-            colors.push_back(lace->colorID);
-            counts.push_back(1);
+        size_t i = 0;
+        while (i < n && colors[i] != lace->colorID) ++i;
+        if (i == n) {
+            colors[n] = lace->colorID;
+            counts[n++] = 1;
         } else {
-            ++counts[static_cast<size_t>(it - colors.begin())];
+            ++counts[i];
         }
     }
     // Exchange ordering, as the game has always grouped laces: equal counts never swap, but a
     // colour met first can still end up behind a later colour of the same count.
-    for (size_t p = 0; p + 1 < colors.size(); ++p)
-        for (size_t q = p + 1; q < colors.size(); ++q)
+    for (size_t p = 0; p + 1 < n; ++p)
+        for (size_t q = p + 1; q < n; ++q)
             if (counts[p] < counts[q]) {
                 std::swap(counts[p], counts[q]);
                 std::swap(colors[p], colors[q]);
             }
-    const std::vector<Lace*> copy = laces;
+    std::array<Lace*, kMax> copy{};
+    std::copy(laces.begin(), laces.end(), copy.begin());
+    const size_t total = laces.size();
     laces.clear();
-    for (int c : colors)
-        for (Lace* lace : copy)
-            if (lace->colorID == c) laces.push_back(lace);
+    for (size_t c = 0; c < n; ++c)
+        for (size_t k = 0; k < total; ++k)
+            if (copy[k]->colorID == colors[c]) laces.push_back(copy[k]);
     for (size_t k = 0; k < laces.size(); ++k) laces[k]->target = k < slots.size() ? slots[k] : laces[k]->slot;
 }
 

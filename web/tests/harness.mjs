@@ -138,16 +138,17 @@ export async function dragDockToCell(page, slot, cell) {
   return drag(page, from, cell);
 }
 
-// Waits until the player may pick a dock shoe again: the input is open and a pickable dock shoe
-// stands still on its slot (shoes are dealt with a short flight into the dock).
-export const playable = (page) =>
-  until(page, "a dock shoe to pick", async (p) => {
-    const s = await state(p);
-    if (!s.canTouch || !s.isAlive) return null;
-    const b = await board(p);
-    for (const d of b.dock.filter((x) => x.pickable)) {
-      const slot = await p.evaluate((k) => window.eyelet.dockPoint(k), d.slot);
-      if (Math.hypot(d.point.x - slot.x, d.point.y - slot.y) < 1) return s;
-    }
-    return null;
-  });
+// The state when the player may pick a dock shoe: the input is open and a pickable dock shoe
+// stands still on its slot (shoes are dealt with a short flight into the dock); else null.
+export async function pickable(page) {
+  const s = await state(page);
+  if (!s.canTouch || !s.isAlive) return null;
+  const b = await board(page);
+  for (const d of b.dock.filter((x) => x.pickable)) {
+    const slot = await page.evaluate((k) => window.eyelet.dockPoint(k), d.slot);
+    if (Math.hypot(d.point.x - slot.x, d.point.y - slot.y) < 1) return s;
+  }
+  return null;
+}
+
+export const playable = (page) => until(page, "a dock shoe to pick", pickable);

@@ -15,6 +15,7 @@ import {
   openBrowser,
   openPage,
   phone,
+  pickable,
   playable,
   screenshot,
   site,
@@ -119,21 +120,23 @@ describe("Eyelet in a phone browser", () => {
     );
 
     // The rest of the level, one sensible move at a time.
+    const won = (s) => s.progress.finished >= s.progress.total || s.level !== 1;
     for (let move = 0; move < 30; move++) {
-      const s = await state(page);
-      if (s.progress.finished >= s.progress.total || s.level !== 1) break;
-      assert.ok(s.isAlive, "the level was lost");
-      await playable(page);
+      const s = await until(page, "a move or the win", async (p) => {
+        const now = await state(p);
+        return won(now) ? now : pickable(p);
+      });
+      if (won(s)) break;
       const choice = chooseMove(await board(page));
       if (!choice) continue;
       await dragDockToCell(page, choice.slot, choice.cell);
       await page.waitForTimeout(300);
     }
-    const won = await until(page, "the level to be won", async (p) => {
+    const end = await until(page, "the level to be won", async (p) => {
       const s = await state(p);
       return s.progress.finished >= s.progress.total ? s : null;
     });
-    assert.equal(won.progress.finished, 4);
+    assert.equal(end.progress.finished, 4);
     // The payout is over when the button to go on appears.
     await until(page, "the button after the level", (p) => p.evaluate(() => window.eyelet.controlPoint("btnPlay")), 30000);
     const paid = await state(page);

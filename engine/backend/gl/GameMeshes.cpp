@@ -113,10 +113,9 @@ MeshData Shoebox() {
     const VertexStyle paper = Fixed(Color::FromBytes(238, 228, 214));
     Wall(m, Inverted(inner), 0.05f, h, Tinted(0.8f));
     Sweep(m, inner, {{0, 0.05f, 0, 1}}, paper, false, true);
-    // The label on the front (toward the camera): white, and where the colour-blind symbol goes.
+    // A white label on the front, toward the camera.
     const float lw = 0.25f, lh = 0.15f, ly = 0.28f, lz = -hz - 0.003f;
-    VertexStyle label = Fixed(Color::FromBytes(255, 252, 246));
-    label.mark = kMarkFromInstance;
+    const VertexStyle label = Fixed(Color::FromBytes(255, 252, 246));
     const Vec3 n{0, 0, -1};
     const uint32_t a = m.Add({-lw, ly - lh, lz}, n, label, 0, 0);
     const uint32_t b = m.Add({lw, ly - lh, lz}, n, label, 1, 0);
@@ -132,7 +131,18 @@ MeshData ShoeboxLid() {
     const Outline2 o = RoundedRectOutline(0.655f, 0.5f, 0.1f, 6);
     const size_t first = m.vertices.size();
     Sweep(m, o, SlabProfile(-0.075f, 0.075f, 0.035f, 0.0f, 4), Tinted(1.0f), false, true);
-    Sweep(m, o, {{0, -0.075f, 0, -1}}, Tinted(0.72f), true, false);
+    Sweep(m, o, {{0, -0.075f, 0, -1}}, Tinted(0.85f), true, false);
+    // A paper liner under the lid: it faces the player while the box stands open, so it carries
+    // the colour-blind symbol.
+    VertexStyle liner = Fixed(Color::FromBytes(250, 244, 232));
+    liner.mark = kMarkFromInstance;
+    const float y = -0.078f, lx = 0.5f, z0 = -0.84f, z1 = -0.1f;
+    const Vec3 down{0, -1, 0};
+    const uint32_t a = m.Add({-lx, y, z0}, down, liner, 0, 0);
+    const uint32_t b = m.Add({lx, y, z0}, down, liner, 1, 0);
+    const uint32_t c = m.Add({lx, y, z1}, down, liner, 1, 1);
+    const uint32_t d = m.Add({-lx, y, z1}, down, liner, 0, 1);
+    m.Quad(a, b, c, d);
     // Hinged at its back edge: the lid's origin is the hinge line.
     m.Transform(Mat4::TRS({0, 0, -0.475f}, {}, Vec3::One()), first);
     return m;

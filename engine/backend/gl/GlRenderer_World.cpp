@@ -271,7 +271,7 @@ void GlRenderer::AddLace(Engine& e, const Bender& b, float alpha) {
             const float ca = std::cos(a), sa = std::sin(a);
             const Vec3 off = side * (ca * halfWidth) + normal * (sa * halfThick);
             const Vec3 n = (side * (ca / halfWidth) + normal * (sa / halfThick)).Normalized();
-            m.Add(centres[static_cast<size_t>(i)] + off, n, st, along, static_cast<float>(k) / sides * 3);
+            m.Add(centres[static_cast<size_t>(i)] + off, n, st, along, static_cast<float>(k) / sides * 2);
         }
     }
     const uint32_t cols = sides + 1;

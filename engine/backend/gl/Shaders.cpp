@@ -65,20 +65,21 @@ uniform vec3 uGround;
 uniform vec3 uRainbow[9];
 out vec4 fragColor;
 
-// Colour-blind marks: one motif per colour id on a plane of motif cells.
+// Colour-blind marks: one motif per colour id on a plane of motif cells (x along a lace, y across
+// it with the lace's top at 0.5), chosen to stay apart when seen small.
 float Motif(float id, vec2 p) {
     vec2 f = fract(p);
     int k = int(id + 0.5) % 9;
-    if (k == 0) return step(0.5, fract(p.x + p.y));                                      // diagonal stripes
-    if (k == 1) return 1.0 - smoothstep(0.26, 0.32, length(f - 0.5));                  // dots
-    if (k == 2) return 1.0 - smoothstep(0.1, 0.17, abs(f.y - abs(f.x - 0.5) * 1.4 - 0.15)); // zigzag
-    if (k == 3) return step(0.55, f.x);                                                 // rings across
-    if (k == 4) return 1.0 - smoothstep(0.1, 0.17, abs(fract(p.x + abs(f.y - 0.5)) - 0.5)); // chevrons
-    if (k == 5) return step(0.62, abs(f.y - 0.5) * 2.0);                                // two lines along
-    if (k == 6) return step(0.5, fract((floor(p.x) + floor(p.y)) * 0.5) * 2.0 - 0.5);  // checks
+    if (k == 0) return 1.0 - smoothstep(0.28, 0.36, length((f - 0.5) * vec2(1.0, 1.4)));  // dots
+    if (k == 1) return 1.0 - smoothstep(0.12, 0.2, abs(f.y - 0.5));                      // a line along
+    if (k == 2) return 1.0 - smoothstep(0.09, 0.16, abs(f.y - 0.5 - (abs(f.x - 0.5) - 0.25) * 1.2)); // zigzag
+    if (k == 3) return step(0.5, f.x);                                                    // bands across
+    if (k == 4) return 1.0 - smoothstep(0.1, 0.17, abs(fract(p.x + abs(f.y - 0.5) * 0.8) - 0.5)); // chevrons
+    if (k == 5) return step(0.3, abs(f.y - 0.5)) * step(abs(f.y - 0.5), 0.45);           // two lines along
+    if (k == 6) return step(0.5, fract((floor(p.x * 2.0) + floor(p.y * 2.0)) * 0.5) * 2.0 - 0.5); // checks
     if (k == 7) return max(step(abs(f.x - 0.5), 0.1) * step(abs(f.y - 0.5), 0.32),
-                           step(abs(f.y - 0.5), 0.1) * step(abs(f.x - 0.5), 0.32));     // crosses
-    return 1.0 - smoothstep(0.08, 0.15, abs(f.y - 0.5 - 0.25 * sin(p.x * 6.2832)));     // waves
+                           step(abs(f.y - 0.5), 0.1) * step(abs(f.x - 0.5), 0.32));         // crosses
+    return 1.0 - smoothstep(0.08, 0.15, abs(f.y - 0.5 - 0.25 * sin(p.x * 6.2832)));       // waves
 }
 
 vec3 MarkColor(vec3 albedo) {
@@ -104,11 +105,12 @@ void main() {
     float mark = vMark > 99.0 ? vParams.x : vMark;
     if (mark >= 0.0) {
         if (vMark > 99.0) {
-            // The shoebox label: a disc carrying the colour's motif in ink.
-            vec2 q = (vUv - 0.5) * vec2(1.7, 1.0);
-            float disc = 1.0 - smoothstep(0.4, 0.43, length(q));
-            float m = Motif(mark, vUv * vec2(5.1, 3.0));
-            albedo = mix(albedo, vec3(0.3, 0.23, 0.21), disc * m);
+            // The shoebox's liner: a disc carrying the colour's motif in ink.
+            vec2 q = (vUv - 0.5) * vec2(1.35, 1.0);
+            float disc = 1.0 - smoothstep(0.44, 0.46, length(q));
+            float ring = smoothstep(0.4, 0.42, length(q)) * disc;
+            float m = Motif(mark, vUv * vec2(4.0, 3.0));
+            albedo = mix(albedo, vec3(0.3, 0.23, 0.21), max(disc * m, ring));
         } else {
             float m = Motif(mark, vUv);
             albedo = mix(albedo, MarkColor(albedo), m * 0.85);
