@@ -220,7 +220,7 @@ void BuildWorld(engine::Engine& e, SceneRefs& r) {
         sb->shoeboxMeshRenderers.push_back(Mesh(body, "shoebox", shm->shoeboxMats[0]));
         GameObject* lid = Obj(s, "lid", box, {0, 0.55f, 0.45f});
         sb->shoeboxMeshRenderers.push_back(Mesh(lid, "shoeboxLid", shm->shoeboxMats[0]));
-        sb->shoesPos = Obj(s, "shoesPos", box, {0, 0.12f, 0});
+        sb->shoesPos = Obj(s, "shoesPos", box, {0, 0.04f, 0});  // on the box floor, under the shut lid
         shm->shoeboxes.push_back(sb);
     }
 

@@ -1,6 +1,6 @@
 // eyelet: the game in a desktop window (the mouse is the finger). The same binary takes
 // screenshots of scripted moments and measures frame times:
-//   eyelet [--screen WxH] [--seed N] [--assets DIR]
+//   eyelet [--screen WxH] [--seed N] [--assets DIR] [--frames N]
 //   eyelet --screenshot FILE.png [--script FILE] [--screen WxH] [--pref Key=Value]...
 //   eyelet --bench-frames N
 #include <algorithm>
@@ -42,6 +42,7 @@ struct Args {
     std::string screenshot, script;
     std::map<std::string, int> prefs;
     int benchFrames = 0;
+    int frames = 0;  // play this many frames, then quit (a smoke test of the window)
 };
 
 bool ParseArgs(int argc, char** argv, Args& a, std::string* error) {
@@ -79,6 +80,8 @@ bool ParseArgs(int argc, char** argv, Args& a, std::string* error) {
                 return false;
             }
             a.prefs[v.substr(0, eq)] = std::atoi(v.substr(eq + 1).c_str());
+        } else if (s == "--frames" && next(v)) {
+            a.frames = std::max(0, std::atoi(v.c_str()));
         } else if (s == "--bench-frames" && next(v)) {
             a.benchFrames = std::atoi(v.c_str());
             if (a.benchFrames < 1 || a.benchFrames > 1000000) {
@@ -197,13 +200,18 @@ int Play(const Args& a, const char* argv0) {
         return 1;
     }
     g.last = std::chrono::steady_clock::now();
+    const auto began = g.last;
     const auto frame = std::chrono::microseconds(16667);
-    while (!g.window.ShouldClose()) {
+    for (int played = 0; !g.window.ShouldClose() && (a.frames == 0 || played < a.frames); ++played) {
         const auto start = std::chrono::steady_clock::now();
         RunFrame();
         // Without a synchronised swap (a virtual display) hold the pace at 60 frames a second.
         const auto spent = std::chrono::steady_clock::now() - start;
         if (spent < frame - std::chrono::milliseconds(2)) std::this_thread::sleep_for(frame - spent);
+    }
+    if (a.frames > 0) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        std::printf("%d frames in %.2f s (%.1f per second)\n", a.frames, seconds, a.frames / seconds);
     }
     e.prefs->Save();
     e.renderer.reset();
@@ -320,7 +328,7 @@ int Bench(const Args& a, const char* argv0) {
     r->SetOffscreen(true);
     e.renderer = std::move(renderer);
 
-    std::vector<double> ms;
+    std::vector<double> ms, drawMs;
     std::vector<double> calls;
     engine::PointerState pointer;
     int target = 1, slot = 0, phase = 0;
@@ -346,6 +354,7 @@ int Bench(const Args& a, const char* argv0) {
         const auto t1 = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         calls.push_back(r->Stats().drawCalls);
+        drawMs.push_back(r->Stats().drawMs);
         glFinish();  // keep the software rasteriser from queueing frames between the timings
         if (game::LevelManager::finished || game::SceneManager::gameState == "GameOver") {
             d.PressButton("btnPlay");
@@ -354,6 +363,8 @@ int Bench(const Args& a, const char* argv0) {
     }
     std::printf("frames %d at %dx%d\n", a.benchFrames, e.screenWidth, e.screenHeight);
     std::printf("frame CPU time: median %.2f ms, 99th percentile %.2f ms\n", Percentile(ms, 0.5), Percentile(ms, 0.99));
+    std::printf("  of which drawing: median %.2f ms, 99th percentile %.2f ms\n", Percentile(drawMs, 0.5),
+                Percentile(drawMs, 0.99));
     std::printf("draw calls: median %.0f, max %.0f\n", Percentile(calls, 0.5), Percentile(calls, 1.0));
     e.renderer.reset();
     return 0;

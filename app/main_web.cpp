@@ -1,12 +1,14 @@
-// The web build's main loop: the game in the page's canvas at the device's pixel ratio, a finger
-// (or the mouse) as the pointer, saves in localStorage, haptics through navigator.vibrate, and
-// the game paused while the page is hidden. The functions at the bottom are what web/boot.js
+// The web build's main loop: the game drawn with WebGL2 into the page's canvas at the device's
+// pixel ratio, a finger (or the mouse) as the pointer, sound through OpenAL on Web Audio, saves in
+// localStorage, haptics through navigator.vibrate, and the game paused while the page is hidden. The functions at the bottom are what web/boot.js
 // reads for window.eyelet (the page's small query, used by the browser tests).
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -16,6 +18,9 @@
 #include "app/ReviewDialog.h"
 #include "app/RunFrame.h"
 #include "app/ScreenPoints.h"
+#include "app/SoundClips.h"
+#include "engine/backend/al/AlAudio.h"
+#include "engine/backend/gl/GlRenderer.h"
 #include "engine/backend/web/Page.h"
 #include "engine/backend/web/WebAnalytics.h"
 #include "engine/backend/web/WebHaptics.h"
@@ -33,12 +38,7 @@ namespace {
 namespace web = engine::backend::web;
 
 constexpr const char* kCanvas = "#canvas";
-
-// Plays nothing: the page's sounds until an audio backend is linked in.
-class SilentAudio : public engine::IAudio {
-public:
-    void Play(const std::string&, float) override {}
-};
+constexpr const char* kFont = "/assets/fonts/DejaVuSans-Bold.ttf";
 
 struct WebGame {
     std::unique_ptr<engine::Engine> engine;
@@ -141,6 +141,7 @@ void OnVisibility(bool hidden) {
     // Hidden: time stands still and the sound stops; shown: the gap is not counted as a frame.
     g.engine->paused = hidden;
     if (g.engine->audio) g.engine->audio->Suspend(hidden);
+    web::SuspendPageAudio(hidden);
     if (!hidden) g.clock.Reset();
 }
 
@@ -269,26 +270,75 @@ EMSCRIPTEN_KEEPALIVE const char* eyelet_control_point(const char* name) {
 
 }  // extern "C"
 
+namespace {
+
+// A WebGL2 context on the canvas for the renderer; false when the browser has none.
+bool OpenWebGl(std::string* error) {
+    EmscriptenWebGLContextAttributes a;
+    emscripten_webgl_init_context_attributes(&a);
+    a.majorVersion = 2;
+    a.minorVersion = 0;
+    // The renderer draws into multisampled pictures of its own and only copies to the canvas.
+    a.alpha = EM_FALSE;
+    a.depth = EM_FALSE;
+    a.stencil = EM_FALSE;
+    a.antialias = EM_FALSE;
+    a.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(kCanvas, &a);
+    if (ctx <= 0 || emscripten_webgl_make_context_current(ctx) != EMSCRIPTEN_RESULT_SUCCESS) {
+        *error = "this browser cannot draw with WebGL2";
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<engine::IAudio> MakeAudio() {
+    auto audio = std::make_unique<engine::al::AlAudio>([](const std::string& clip, std::vector<float>& s, int& rate) {
+        s = app::SynthesizeClip(clip);
+        rate = app::kClipSampleRate;
+        return !s.empty();
+    });
+    std::string error;
+    if (!audio->Open(&error)) std::cerr << "eyelet: " << error << ", playing without sound\n";
+    return audio;
+}
+
+}  // namespace
+
 int main() {
     static WebGame game;
     gGame = &game;
+    // Before OpenAL makes its Web Audio context, so that the first tap can start it.
     web::UnlockAudioOnGesture();
     Resize();
+
+    std::string error;
+    if (!OpenWebGl(&error)) {
+        eyelet_report_error(error.c_str());
+        return 1;
+    }
+    auto renderer = std::make_unique<engine::gl::GlRenderer>();
+    engine::gl::GlRenderer::Options ro;
+    ro.fontPath = kFont;
+    if (!renderer->Init(ro, &error)) {
+        eyelet_report_error(error.c_str());
+        return 1;
+    }
 
     game.engine = std::make_unique<engine::Engine>();
     engine::Engine& e = *game.engine;
     e.prefs = std::make_unique<web::WebPrefs>();
     e.haptics = std::make_unique<web::WebHaptics>();
     e.analytics = std::make_unique<web::WebAnalytics>();
-    e.audio = std::make_unique<SilentAudio>();
+    e.audio = MakeAudio();
     e.review = app::MakeDialogReview(e);
+    e.renderer = std::move(renderer);
 
     app::GameOptions options;
     options.assetsDir = "/assets";
     options.seed = SeedFromPage();
     options.screenWidth = game.canvas.width;
     options.screenHeight = game.canvas.height;
-    std::string error;
     if (!app::BuildGame(e, options, &error)) {
         eyelet_report_error(error.c_str());
         return 1;

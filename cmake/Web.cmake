@@ -26,18 +26,37 @@ add_library(eyelet_backend_web STATIC ${EYELET_WEB_BACKEND_SOURCES})
 target_link_libraries(eyelet_backend_web PUBLIC eyelet_backend_core)
 target_compile_options(eyelet_backend_web PRIVATE ${EYELET_WARNINGS})
 
+# The renderer and the sound of the native build; GLFW's window stays native (the page's canvas
+# and its WebGL2 context take its place).
+file(GLOB EYELET_GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/gl/*.cpp)
+list(FILTER EYELET_GL_SOURCES EXCLUDE REGEX ".*/Window\\.cpp$")
+add_library(eyelet_backend_gl STATIC ${EYELET_GL_SOURCES})
+target_link_libraries(eyelet_backend_gl PUBLIC eyelet_engine)
+target_compile_options(eyelet_backend_gl PRIVATE ${EYELET_WARNINGS})
+
+file(GLOB EYELET_AL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/al/*.cpp)
+add_library(eyelet_backend_al STATIC ${EYELET_AL_SOURCES})
+target_link_libraries(eyelet_backend_al PUBLIC eyelet_engine)
+target_compile_options(eyelet_backend_al PRIVATE ${EYELET_WARNINGS})
+
 set(EYELET_SITE ${CMAKE_BINARY_DIR}/site)
 set(EYELET_WEB_ASSETS ${CMAKE_BINARY_DIR}/web-assets)
 file(GLOB_RECURSE EYELET_ASSET_FILES CONFIGURE_DEPENDS ${EYELET_ASSETS_DIR}/*)
 
-# The assets the page loads: the game's data files as they are.
+# The assets the page loads: the game's data files as they are, and the font cut down to the
+# printable ASCII range that the renderer bakes (the whole font would be most of the download).
+find_program(EYELET_PYFTSUBSET pyftsubset REQUIRED)
+set(EYELET_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 add_custom_command(
   OUTPUT ${EYELET_WEB_ASSETS}/.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${EYELET_WEB_ASSETS}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${EYELET_ASSETS_DIR} ${EYELET_WEB_ASSETS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${EYELET_WEB_ASSETS}/fonts
+  COMMAND ${EYELET_PYFTSUBSET} ${EYELET_FONT_SOURCE} --unicodes=U+0020-007E --layout-features=kern --legacy-kern
+          --no-hinting --output-file=${EYELET_WEB_ASSETS}/fonts/DejaVuSans-Bold.ttf
   COMMAND ${CMAKE_COMMAND} -E touch ${EYELET_WEB_ASSETS}/.stamp
-  DEPENDS ${EYELET_ASSET_FILES}
-  COMMENT "Collecting the web build's assets")
+  DEPENDS ${EYELET_ASSET_FILES} ${EYELET_FONT_SOURCE}
+  COMMENT "Collecting the web build's assets and cutting the font down")
 add_custom_target(eyelet_web_assets DEPENDS ${EYELET_WEB_ASSETS}/.stamp)
 
 add_executable(eyelet_web app/main_web.cpp)
@@ -45,12 +64,13 @@ set_target_properties(eyelet_web PROPERTIES OUTPUT_NAME eyelet SUFFIX ".js" RUNT
 add_dependencies(eyelet_web eyelet_web_assets)
 # The assets are packed at link time: a changed asset links again.
 set_target_properties(eyelet_web PROPERTIES LINK_DEPENDS ${EYELET_WEB_ASSETS}/.stamp)
-target_link_libraries(eyelet_web PRIVATE eyelet_app eyelet_backend_web)
+target_link_libraries(eyelet_web PRIVATE eyelet_app eyelet_backend_web eyelet_backend_gl eyelet_backend_al)
 target_compile_options(eyelet_web PRIVATE ${EYELET_WARNINGS})
 target_link_options(eyelet_web PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -lopenal
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_eyelet_state,_eyelet_board,_eyelet_carried_point,_eyelet_cell_point,_eyelet_dock_point,_eyelet_control_point"
   "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString"
   --preload-file ${EYELET_WEB_ASSETS}@/assets

@@ -24,8 +24,8 @@ add_custom_command(OUTPUT ${EYELET_FONT_FILE}
                    COMMENT "Copying the game's font")
 add_custom_target(eyelet_font DEPENDS ${EYELET_FONT_FILE})
 
-add_executable(eyelet ${CMAKE_SOURCE_DIR}/app/main_native.cpp ${CMAKE_SOURCE_DIR}/tools/SimScript.cpp)
-target_link_libraries(eyelet PRIVATE eyelet_app eyelet_backend_gl eyelet_backend_al)
+add_executable(eyelet ${CMAKE_SOURCE_DIR}/app/main_native.cpp)
+target_link_libraries(eyelet PRIVATE eyelet_sim eyelet_backend_gl eyelet_backend_al)
 target_compile_options(eyelet PRIVATE ${EYELET_WARNINGS})
 target_compile_definitions(eyelet PRIVATE EYELET_FONT_FILE="${EYELET_FONT_FILE}")
 add_dependencies(eyelet eyelet_font)
@@ -38,7 +38,7 @@ if(EYELET_TESTS)
     enable_testing()
     add_test(NAME render_screenshots
              COMMAND ${EYELET_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
-                     $<TARGET_FILE:eyelet_tests> --gtest_filter=RenderScreenshots*)
+                     $<TARGET_FILE:eyelet_tests> --gtest_filter=*RenderScreenshots*)
     set_tests_properties(render_screenshots PROPERTIES
       ENVIRONMENT "EYELET_BIN=$<TARGET_FILE:eyelet>;EYELET_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts"
       TIMEOUT 900)

@@ -1,6 +1,8 @@
 // Quaternion and matrix arithmetic.
 #include "engine/Math.h"
 
+#include "engine/Trig.h"
+
 namespace engine {
 
 namespace {
@@ -18,8 +20,8 @@ float WrapDegrees(float d) {
 Quat Quat::AxisAngle(Vec3 axis, float degrees) {
     const Vec3 a = axis.Normalized();
     const float h = degrees * kDeg2Rad * 0.5f;
-    const float s = std::sin(h);
-    return {a.x * s, a.y * s, a.z * s, std::cos(h)};
+    const float s = trig::Sin(h);
+    return {a.x * s, a.y * s, a.z * s, trig::Cos(h)};
 }
 
 Quat Quat::Euler(Vec3 d) {
@@ -38,13 +40,13 @@ Vec3 Quat::EulerAngles() const {
     const float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
     const float m20 = 2 * (q.x * q.z - q.w * q.y);
     const float sx = Clamp(-m12, -1.0f, 1.0f);
-    const float ax = std::asin(sx);
+    const float ax = trig::Asin(sx);
     float ay, az;
     if (std::fabs(sx) < 0.99999f) {
-        ay = std::atan2(m02, m22);
-        az = std::atan2(m10, m11);
+        ay = trig::Atan2(m02, m22);
+        az = trig::Atan2(m10, m11);
     } else {
-        ay = std::atan2(-m20, m00);
+        ay = trig::Atan2(-m20, m00);
         az = 0;
     }
     return {WrapDegrees(ax * kRad2Deg), WrapDegrees(ay * kRad2Deg), WrapDegrees(az * kRad2Deg)};
@@ -88,7 +90,7 @@ Mat4 Mat4::TRS(Vec3 t, Quat r, Vec3 s) {
 // View space looks along +z with +x right and +y up; clip w is the view depth.
 Mat4 Mat4::Perspective(float fovYDegrees, float aspect, float n, float f) {
     Mat4 out;
-    const float fy = 1.0f / std::tan(fovYDegrees * kDeg2Rad * 0.5f);
+    const float fy = 1.0f / trig::Tan(fovYDegrees * kDeg2Rad * 0.5f);
     for (float& v : out.m) v = 0;
     out.At(0, 0) = fy / aspect;
     out.At(1, 1) = fy;

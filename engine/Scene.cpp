@@ -154,11 +154,15 @@ void Scene::Destroy(GameObject* obj) {
     };
     mark(obj);
     Changed();
+    collectPending_ = true;
     if (obj->parent_) std::erase(obj->parent_->children_, obj);
     obj->parent_ = nullptr;
 }
 
 void Scene::Collect() {
+    // Most frames destroy nothing; the scene holds thousands of objects.
+    if (!collectPending_) return;
+    collectPending_ = false;
     const size_t before = objects_.size();
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
     if (objects_.size() != before) Changed();

@@ -245,6 +245,7 @@ private:
     void Appended(const std::vector<Component*>& made);
     mutable std::unordered_map<std::type_index, std::unique_ptr<CacheBase>> caches_;
     uint64_t version_ = 0;
+    bool collectPending_ = false;  // objects were destroyed since the last Collect
     std::vector<Component*> updatables_;
     uint64_t updatablesVersion_ = ~0ull;
 };

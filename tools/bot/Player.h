@@ -70,6 +70,9 @@ public:
     void Frame();
     // Taps a named control if it can be hit now; false (and no frame) when it cannot.
     bool TapControl(const std::string& name);
+    // Drags dock shoe number `dock` (its place in the dock list) onto the cell with the finger;
+    // true when it landed there.
+    bool DropShoe(int dock, int cell) { return Place({Action::Kind::Place, dock, cell, -1}); }
 
 private:
     void Press(engine::Vec2 p);

@@ -11,6 +11,7 @@ import {
   artifacts,
   board,
   dragDockToCell,
+  finger,
   frames,
   openBrowser,
   openPage,
@@ -95,6 +96,8 @@ describe("Eyelet in a phone browser", () => {
     );
     await screenshot(page, "01-level1-start.png");
 
+    assert.deepEqual(await page.evaluate(() => window.eyelet.audio()), ["suspended"], "no sound before the first touch");
+
     // The tutorial's three moves.
     for (const [slot, cell] of [
       [2, 5],
@@ -105,6 +108,7 @@ describe("Eyelet in a phone browser", () => {
       assert.ok(await dragDockToCell(page, slot, cell), `dock ${slot} could not be picked up by touch`);
       await until(page, `the shoe from dock ${slot} on cell ${cell}`, async (p) => (await board(p)).cells[cell].laces);
     }
+    assert.deepEqual(await page.evaluate(() => window.eyelet.audio()), ["running"], "the first touch started the sound");
     const tutorial = await until(page, "two packed boxes", async (p) => {
       const s = await state(p);
       return s.progress.finished >= 2 ? s : null;
@@ -222,10 +226,17 @@ describe("Eyelet in a phone browser", () => {
     const page = await openPage(context);
     await start(page, env.url);
     await playable(page);
+    // A tap on the background starts the sound.
+    const tap = await finger(page);
+    await tap.down({ x: 20, y: 300 });
+    await tap.up();
+    await until(page, "the sound to start", (p) => p.evaluate(() => window.eyelet.audio()[0] === "running"));
+
     await page.evaluate(() => window.eyeletSetHidden(true));
     await frames(page);
     const hidden = await state(page);
     assert.equal(hidden.paused, true);
+    await until(page, "the sound to stop", (p) => p.evaluate(() => window.eyelet.audio()[0] === "suspended"));
     await page.waitForTimeout(700);
     const later = await state(page);
     assert.equal(later.time, hidden.time, "no game time passes while hidden");
@@ -236,6 +247,7 @@ describe("Eyelet in a phone browser", () => {
     assert.equal(shown.paused, false);
     assert.ok(shown.time > hidden.time, "time runs again");
     assert.ok(shown.time - hidden.time < 0.5, `the hidden gap is not one long frame (${shown.time - hidden.time} s)`);
+    await until(page, "the sound to come back", (p) => p.evaluate(() => window.eyelet.audio()[0] === "running"));
     await context.close();
   });
 

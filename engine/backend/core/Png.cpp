@@ -11,6 +11,8 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -18,10 +20,32 @@
 
 namespace engine::backend {
 
+namespace {
+
+// An image-data chunk of length 0 at the start of the data makes the decoder copy from a null
+// buffer (undefined behaviour); encoders do not write empty ones, so any is refused as damage.
+bool HasEmptyImageData(const uint8_t* data, size_t size) {
+    size_t at = 8;
+    while (at + 8 <= size) {
+        const uint32_t length = (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) |
+                                (uint32_t{data[at + 2]} << 8) | uint32_t{data[at + 3]};
+        if (length == 0 && std::equal(data + at + 4, data + at + 8, "IDAT")) return true;
+        if (length > size) return false;  // the decoder reports the truncation
+        at += 12 + static_cast<size_t>(length);
+    }
+    return false;
+}
+
+}  // namespace
+
 bool LoadPngFromMemory(const uint8_t* data, size_t size, ImageRGBA& out, std::string* error) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (size < 8 || !std::equal(kSignature, kSignature + 8, data)) {
         if (error) *error = "not a PNG file";
+        return false;
+    }
+    if (HasEmptyImageData(data, size)) {
+        if (error) *error = "unreadable PNG: empty image data";
         return false;
     }
     int w = 0, h = 0, n = 0;

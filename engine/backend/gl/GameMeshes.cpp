@@ -130,13 +130,13 @@ MeshData ShoeboxLid() {
     MeshData m;
     const Outline2 o = RoundedRectOutline(0.655f, 0.5f, 0.1f, 6);
     const size_t first = m.vertices.size();
-    Sweep(m, o, SlabProfile(-0.075f, 0.075f, 0.035f, 0.0f, 4), Tinted(1.0f), false, true);
-    Sweep(m, o, {{0, -0.075f, 0, -1}}, Tinted(0.85f), true, false);
+    Sweep(m, o, SlabProfile(-0.07f, 0.12f, 0.04f, 0.0f, 4), Tinted(1.0f), false, true);
+    Sweep(m, o, {{0, -0.07f, 0, -1}}, Tinted(0.85f), true, false);
     // A paper liner under the lid: it faces the player while the box stands open, so it carries
     // the colour-blind symbol.
     VertexStyle liner = Fixed(Color::FromBytes(250, 244, 232));
     liner.mark = kMarkFromInstance;
-    const float y = -0.078f, lx = 0.5f, z0 = -0.84f, z1 = -0.1f;
+    const float y = -0.073f, lx = 0.5f, z0 = -0.84f, z1 = -0.1f;
     const Vec3 down{0, -1, 0};
     const uint32_t a = m.Add({-lx, y, z0}, down, liner, 0, 0);
     const uint32_t b = m.Add({lx, y, z0}, down, liner, 1, 0);
@@ -164,16 +164,28 @@ MeshData Coin() {
 MeshData Hand() {
     MeshData m;
     const VertexStyle glove = Tinted(1.0f);
-    const VertexStyle cuff = Tinted(0.86f);
-    // Pointing down and forward; the fingertip is the object's origin.
-    Capsule(m, {0, 0.07f, 0}, {0.02f, 0.36f, -0.26f}, 0.075f, glove);
-    Ellipsoid(m, {0.08f, 0.5f, -0.5f}, {0.21f, 0.16f, 0.24f}, glove);
+    const VertexStyle cuff = Tinted(0.84f);
+    // A cartoon glove pointing down at its fingertip (the object's origin), modelled upright
+    // facing -z and then leaned so that, seen from the game's camera, it stands above the point
+    // it shows like the usual tutorial hand.
+    Capsule(m, {0, 0.06f, 0}, {0, 0.36f, 0.01f}, 0.07f, glove);
+    Ellipsoid(m, {0.09f, 0.53f, 0.03f}, {0.2f, 0.18f, 0.13f}, glove);
     for (int k = 0; k < 3; ++k) {
-        const float x = 0.07f + 0.1f * static_cast<float>(k);
-        Capsule(m, {x, 0.36f, -0.32f}, {x + 0.02f, 0.46f, -0.42f}, 0.07f, glove);
+        const float x = 0.07f + 0.085f * static_cast<float>(k);
+        Capsule(m, {x, 0.43f, -0.08f}, {x + 0.01f, 0.5f, -0.11f}, 0.062f, glove);
     }
-    Capsule(m, {-0.13f, 0.5f, -0.52f}, {-0.2f, 0.4f, -0.3f}, 0.068f, glove);
-    Ellipsoid(m, {0.1f, 0.62f, -0.78f}, {0.19f, 0.12f, 0.1f}, cuff);
+    Capsule(m, {-0.1f, 0.55f, -0.02f}, {-0.19f, 0.41f, -0.06f}, 0.062f, glove);
+    Ellipsoid(m, {0.1f, 0.68f, 0.03f}, {0.17f, 0.1f, 0.13f}, cuff);
+    // Lean: up along a line toward the board's far side, front toward the camera.
+    const Vec3 up = Vec3{0.32f, 0.55f, 0.77f}.Normalized();
+    Vec3 fwd = Vec3{0, -0.85f, 0.53f};
+    fwd = (fwd - up * Dot(fwd, up)).Normalized();
+    const Vec3 right = Cross(up, fwd);
+    Mat4 lean;
+    lean.m[0] = right.x, lean.m[1] = right.y, lean.m[2] = right.z;
+    lean.m[4] = up.x, lean.m[5] = up.y, lean.m[6] = up.z;
+    lean.m[8] = fwd.x, lean.m[9] = fwd.y, lean.m[10] = fwd.z;
+    m.Transform(lean * Mat4::TRS({}, {}, {1.25f, 1.25f, 1.25f}));
     return m;
 }
 
@@ -214,7 +226,7 @@ struct ShoeShape {
     }
 };
 
-MeshData Shoe(bool highTop) {
+MeshData Shoe(bool highTop, bool hullOnly) {
     MeshData m;
     ShoeShape s;
     if (highTop) {
@@ -270,6 +282,8 @@ MeshData Shoe(bool highTop) {
         ParametricSurface(m, 72, 24, false, upper, upperStyle);
         OrientOutward(m, v0, i0, [&](Vec3 p) { return p - Vec3{0, s.base + 0.1f, p.z * 0.6f}; });
     }
+    // The outline goes round the sole and the upper only: the collar and tongue add no edges.
+    if (hullOnly) return m;
 
     // Collar: a dark opening with a padded rim following the body's top.
     const float cz = highTop ? -0.368f : -0.33f, crx = 0.14f, crz = highTop ? 0.054f : 0.07f;
@@ -344,8 +358,10 @@ bool BuildGameMesh(const std::string& name, MeshData& out) {
     if (name == "tile") out = Tile();
     else if (name == "tileForSale") out = CoverSlab(0.095f);
     else if (name == "lockedTile") out = CoverSlab(0.095f);
-    else if (name == "shoe4") out = Shoe(false);
-    else if (name == "shoe6") out = Shoe(true);
+    else if (name == "shoe4") out = Shoe(false, false);
+    else if (name == "shoe6") out = Shoe(true, false);
+    else if (name == "shoe4" + std::string(kHullSuffix)) out = Shoe(false, true);
+    else if (name == "shoe6" + std::string(kHullSuffix)) out = Shoe(true, true);
     else if (name == "eyelet") out = Eyelet();
     else if (name == "border") out = Border();
     else if (name == "shoebox") out = Shoebox();

@@ -11,6 +11,9 @@
 
 namespace engine::gl {
 
+// A mesh's outline hull, when it has one of its own, is named by this suffix ("shoe4#hull").
+inline constexpr const char* kHullSuffix = "#hull";
+
 // The mesh of a name; false for a name we do not know (nothing is drawn for it).
 bool BuildGameMesh(const std::string& name, MeshData& out);
 

@@ -1,6 +1,7 @@
 // The renderer's set-up, the frame's passes, the background and the full-screen effects.
 #include "engine/backend/gl/GlRenderer.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 
@@ -197,6 +198,7 @@ void GlRenderer::BindInstanceAttributes(size_t first) const {
 
 void GlRenderer::Draw(Engine& e) {
     if (!ready_) return;
+    const auto start = std::chrono::steady_clock::now();
     stats_ = {};
     const int w = e.screenWidth, h = e.screenHeight;
     if (w <= 0 || h <= 0) return;
@@ -223,12 +225,18 @@ void GlRenderer::Draw(Engine& e) {
         CollectWorld(e, view);
         DrawWorld(e, proj * view, cam->gameObject->Position(), w, h);
     }
-    scene_.Resolve();
-    RunEffects(e, finalFbo, w, h);
+    const auto effects = ActiveEffects(e);
+    // Without an effect to run, the world goes straight to the output: one full-screen pass less.
+    if (!effects.empty() || !directResolve_ || !scene_.ResolveInto(finalFbo)) {
+        if (effects.empty()) directResolve_ = false;
+        scene_.Resolve();
+        RunEffects(effects, finalFbo, w, h);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
     glViewport(0, 0, w, h);
     DrawUi(e, w, h);
     glBindVertexArray(0);
+    stats_.drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void GlRenderer::DrawBackground(const Camera& cam, int w, int h) {
@@ -247,12 +255,22 @@ void GlRenderer::DrawBackground(const Camera& cam, int w, int h) {
     CountDraw(stats_);
 }
 
-void GlRenderer::RunEffects(Engine& e, GLuint finalFbo, int w, int h) {
+std::vector<const ScreenEffect*> GlRenderer::ActiveEffects(const Engine& e) const {
     std::vector<const ScreenEffect*> effects;
-    if (const Camera* cam = e.mainCamera; cam && cam->gameObject && cam->gameObject->ActiveInHierarchy())
-        for (const auto& c : cam->gameObject->Components())
-            if (const auto* fx = dynamic_cast<const ScreenEffect*>(c.get()); fx && fx->enabled && fx->mat)
-                effects.push_back(fx);
+    const Camera* cam = e.mainCamera;
+    if (!cam || !cam->gameObject || !cam->gameObject->ActiveInHierarchy()) return effects;
+    for (const auto& c : cam->gameObject->Components()) {
+        const auto* fx = dynamic_cast<const ScreenEffect*>(c.get());
+        if (!fx || !fx->enabled || !fx->mat) continue;
+        if (fx->effect == "grayscale" && fx->mat->GetFloat("_Intensity") <= 0) continue;
+        if (fx->effect == "pixelate" && fx->mat->GetInt("_Pixelate") <= 1) continue;
+        if (fx->effect != "grayscale" && fx->effect != "pixelate") continue;
+        effects.push_back(fx);
+    }
+    return effects;
+}
+
+void GlRenderer::RunEffects(const std::vector<const ScreenEffect*>& effects, GLuint finalFbo, int w, int h) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -276,7 +294,7 @@ void GlRenderer::RunEffects(Engine& e, GLuint finalFbo, int w, int h) {
             program = grayProgram_;
             glUseProgram(program);
             glUniform1f(U(program, "uIntensity"), fx->mat->GetFloat("_Intensity"));
-        } else if (fx && fx->effect == "pixelate" && fx->mat->GetInt("_Pixelate") > 1) {
+        } else if (fx && fx->effect == "pixelate") {
             program = pixelateProgram_;
             glUseProgram(program);
             glUniform2f(U(program, "uSize"), static_cast<float>(w), static_cast<float>(h));

@@ -27,6 +27,7 @@ struct FrameStats {
     int laces = 0;
     int particles = 0;
     int uiVertices = 0;
+    double drawMs = 0;  // time spent in Draw (with a software GL this includes the rasterising)
 };
 
 class GlRenderer : public IRenderer {
@@ -112,13 +113,17 @@ private:
 
     // Screen passes.
     void DrawBackground(const Camera& cam, int w, int h);
-    void RunEffects(Engine& e, GLuint finalFbo, int w, int h);
+    // The camera's effects that change the picture this frame (a grey-scale at 0 or a pixelate
+    // of one-pixel cells leaves it as it is).
+    [[nodiscard]] std::vector<const ScreenEffect*> ActiveEffects(const Engine& e) const;
+    void RunEffects(const std::vector<const ScreenEffect*>& effects, GLuint finalFbo, int w, int h);
 
     // The user interface (GlRenderer_Ui.cpp).
     void DrawUi(Engine& e, int w, int h);
     void FlushUi(int w, int h);
 
     bool ready_ = false;
+    bool directResolve_ = true;  // the world can be resolved straight into the output
     bool offscreen_ = false;
     int samples_ = 4;
     FrameStats stats_;

@@ -148,6 +148,16 @@ void GlRenderer::DrawUi(Engine& e, int w, int h) {
                 DrawIcon(painter_, font_, img->sprite, r, c, time_);
             }
         }
+        if (const auto* anim = o->Get<Animator>(); anim && anim->state == "Lock" && alpha > 0.003f) {
+            // A locked control wears a small padlock at its corner.
+            painter_.SetTint(0, 0);
+            const float s = std::min(r.w, r.h) * 0.36f;
+            const Vec2 c{r.x + r.w * 0.84f, r.y + r.h * 0.16f};
+            painter_.Circle({c.x, c.y + s * 0.06f}, s * 0.55f, Alpha(kShadow, 0.2f));
+            painter_.Circle(c, s * 0.55f, {1, 1, 1, 1});
+            DrawIcon(painter_, font_, "lock", {c.x - s * 0.42f, c.y - s * 0.45f, s * 0.84f, s * 0.84f}, {1, 1, 1, 1}, time_);
+            painter_.SetTint(xf.dim, xf.flash);
+        }
         if (xf.flash > 0 && !img && o->Children().empty()) {
             // A warning on an empty spot: a red glow over the place it points at.
             painter_.SetTint(0, 0);

@@ -167,8 +167,16 @@ void GlRenderer::AddMeshItem(Engine& e, const Outline* outline, const MeshRender
     item.inst.params[3] = flat;
     item.transparent = item.inst.color0[3] < 0.999f;
     item.depth = view.MultiplyPoint(Column(m, 3)).z;
+    if (r.mesh == "hand") {
+        // The white glove keeps a soft ink line, so it reads on light tiles.
+        Item hull = item;
+        Store(hull.inst.color0, {0.45f, 0.33f, 0.3f, 1});
+        hull.inst.params[0] = 2.5f * static_cast<float>(e.screenWidth) / 1080.0f;
+        frame_.outlines.push_back(hull);
+    }
     if (outline && outline->enabled && outline->enabled_) {
         Item hull = item;
+        if (const int own = MeshId(r.mesh + kHullSuffix); own >= 0) hull.mesh = own;
         Store(hull.inst.color0, outline->color);
         hull.inst.params[0] = outline->width * static_cast<float>(e.screenWidth) / 1080.0f;
         frame_.outlines.push_back(hull);

@@ -34,6 +34,13 @@ EM_JS(void, eyelet_track_audio_contexts, (), {
     events.forEach(function(ev) { document.addEventListener(ev, unlock, true); });
 });
 
+EM_JS(void, eyelet_suspend_audio, (int suspended), {
+    (window.eyeletAudioContexts || []).forEach(function(ctx) {
+        if (suspended && ctx.state === "running") ctx.suspend();
+        else if (!suspended && ctx.state === "suspended") ctx.resume();
+    });
+});
+
 std::function<void(bool)> gOnVisibility;
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
@@ -75,5 +82,7 @@ bool PageHidden() {
 }
 
 void UnlockAudioOnGesture() { eyelet_track_audio_contexts(); }
+
+void SuspendPageAudio(bool suspended) { eyelet_suspend_audio(suspended ? 1 : 0); }
 
 }  // namespace engine::backend::web

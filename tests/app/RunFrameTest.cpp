@@ -1,0 +1,100 @@
+// The shared frame step: pointer events between frames become one pointer state per frame, so a
+// quick tap is never lost, and frame times are measured and clamped.
+#include "app/RunFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Vec2;
+
+struct PointerCase {
+    const char* name;
+    // Per frame, the events that arrived before it: 'd' down, 'm' move, 'u' up, each at x = its
+    // position in the string of that frame plus 10 * frame.
+    std::vector<std::string> frames;
+    // Per frame, what the game reads: 'D' down or 'U' up, and the x it sees.
+    std::vector<std::pair<char, float>> seen;
+};
+
+class PointerQueueTable : public testing::TestWithParam<PointerCase> {};
+
+TEST_P(PointerQueueTable, GivesOnePressOrReleasePerFrame) {
+    const PointerCase& c = GetParam();
+    app::PointerQueue q;
+    for (size_t f = 0; f < c.seen.size(); ++f) {
+        if (f < c.frames.size()) {
+            const std::string& events = c.frames[f];
+            for (size_t i = 0; i < events.size(); ++i) {
+                const Vec2 p{static_cast<float>(10 * f + i), 5};
+                if (events[i] == 'd') q.Down(p);
+                if (events[i] == 'm') q.Move(p);
+                if (events[i] == 'u') q.Up(p);
+            }
+        }
+        const engine::PointerState s = q.Next();
+        EXPECT_EQ(s.down ? 'D' : 'U', c.seen[f].first) << c.name << ", frame " << f;
+        EXPECT_FLOAT_EQ(s.pos.x, c.seen[f].second) << c.name << ", frame " << f;
+    }
+    EXPECT_EQ(q.Pending(), 0u) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunFrame, PointerQueueTable,
+    testing::Values(
+        PointerCase{"a tap inside one frame is a press, then a release", {"du"}, {{'D', 0}, {'U', 1}}},
+        PointerCase{"a press is seen where it happened, later moves next frame", {"dmm"}, {{'D', 0}, {'D', 2}}},
+        PointerCase{"moves between frames count by their last position", {"d", "mmm", ""}, {{'D', 0}, {'D', 12}, {'D', 12}}},
+        PointerCase{"two taps inside one frame are two taps", {"dudu"}, {{'D', 0}, {'U', 1}, {'D', 2}, {'U', 3}}},
+        PointerCase{"a release and a new press inside one frame", {"d", "ud"}, {{'D', 0}, {'U', 10}, {'D', 11}}},
+        PointerCase{"a second press while down only moves the pointer", {"d", "d", "u"}, {{'D', 0}, {'D', 10}, {'U', 20}}},
+        PointerCase{"a release without a press changes nothing", {"u", "m"}, {{'U', 0}, {'U', 10}}},
+        PointerCase{"moves before a press set where it lands", {"mmd"}, {{'D', 2}}}),
+    [](const testing::TestParamInfo<PointerCase>& param) { return "Case" + std::to_string(param.index); });
+
+TEST(RunFrame, PointerQueueKnowsWhereItEnds) {
+    app::PointerQueue q;
+    q.Down({1, 1});
+    q.Up({1, 1});
+    EXPECT_FALSE(q.WillBeDown());
+    EXPECT_TRUE(q.Next().down);
+    EXPECT_FALSE(q.WillBeDown());
+    q.Down({2, 2});
+    EXPECT_TRUE(q.WillBeDown());
+}
+
+TEST(RunFrame, FrameClockStartsAtTheTargetAndClampsStalls) {
+    app::FrameClock clock(0.1f);
+    EXPECT_FLOAT_EQ(clock.Tick(100.0, 60), 1.0f / 60.0f);
+    EXPECT_NEAR(clock.Tick(100.02, 60), 0.02f, 1e-5f);
+    EXPECT_FLOAT_EQ(clock.Tick(105.0, 60), 0.1f) << "a stalled tab is one short step";
+    EXPECT_FLOAT_EQ(clock.Tick(105.0, 60), 0.0f) << "no time, no step";
+    EXPECT_FLOAT_EQ(clock.Tick(104.0, 60), 0.0f) << "a clock going back never gives a negative step";
+    clock.Reset();
+    EXPECT_FLOAT_EQ(clock.Tick(500.0, 30), 1.0f / 30.0f) << "after a reset the gap is not counted";
+    EXPECT_NEAR(clock.Tick(500.01, 30), 0.01f, 1e-5f);
+}
+
+TEST(RunFrame, StepsTheEngineWithTheMeasuredTimeAndThePointer) {
+    engine::Engine e;
+    app::FrameClock clock;
+    app::PointerQueue q;
+    q.Down({30, 40});
+    q.Up({30, 40});
+    app::RunFrame(e, clock, q, 10.0);
+    EXPECT_EQ(e.frameCount, 1);
+    EXPECT_FLOAT_EQ(e.deltaTime, 1.0f / 60.0f);
+    EXPECT_TRUE(e.input.pressed);
+    EXPECT_FLOAT_EQ(e.input.position.x, 30);
+    app::RunFrame(e, clock, q, 10.05);
+    EXPECT_NEAR(e.deltaTime, 0.05f, 1e-5f);
+    EXPECT_TRUE(e.input.released);
+    e.paused = true;
+    app::RunFrame(e, clock, q, 10.1);
+    EXPECT_FLOAT_EQ(e.deltaTime, 0.0f) << "a paused game stands still";
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+// Screenshots of the real game: `eyelet --screenshot` under a virtual display, checked for what can
+// be told without comparing pictures pixel for pixel (the board is drawn where the camera shows it,
+// a game over turns the scene grey, labels are on screen and not empty).
+//
+// Each case plans its moves on a headless twin of the game (same seed, screen and preferences);
+// the moves become the script the game replays, so the twin knows where every cell, shoe and label
+// of the screenshot is. Runs when EYELET_BIN names the game (the render_screenshots test of the
+// windowed build sets it); the pictures and scripts stay in EYELET_ARTIFACTS.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Driver.h"
+#include "app/Game.h"
+#include "engine/backend/core/Png.h"
+#include "game/board/LevelManager.h"
+#include "game/flow/Managers.h"
+#include "game/flow/SceneManager.h"
+#include "game/play/ShoeManager.h"
+#include "game/shoes/Shoes.h"
+#include "tools/SimScript.h"
+
+namespace {
+
+using engine::Color;
+using engine::Rect;
+using engine::Vec2;
+using game::LevelManager;
+using game::ShoeManager;
+
+struct Picture {
+    engine::backend::ImageRGBA img;
+    [[nodiscard]] Color At(int x, int y) const {
+        x = std::clamp(x, 0, img.width - 1);
+        y = std::clamp(y, 0, img.height - 1);
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
+        return Color::FromBytes(img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]);
+    }
+    // The mean colour of a small square around a point.
+    [[nodiscard]] Color Patch(Vec2 p, int r = 3) const {
+        float cr = 0, cg = 0, cb = 0;
+        int n = 0;
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                const Color c = At(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy);
+                cr += c.r, cg += c.g, cb += c.b, ++n;
+            }
+        return {cr / static_cast<float>(n), cg / static_cast<float>(n), cb / static_cast<float>(n)};
+    }
+};
+
+float Chroma(Color c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
+float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+float Distance(Color a, Color b) {
+    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+}
+
+struct Case {
+    std::string name;
+    int width = 1080, height = 1920;
+    std::map<std::string, int> prefs;
+    bool testAssets = false;
+    // Plays the twin and writes the script lines that take the game to the same moment.
+    std::function<void(app::Driver&, std::vector<std::string>&)> plan;
+};
+
+void Wait(app::Driver& d, std::vector<std::string>& lines, float seconds) {
+    d.StepSeconds(seconds);
+    std::ostringstream s;
+    s << "wait " << seconds << "s";
+    lines.push_back(s.str());
+}
+
+void Drag(app::Driver& d, std::vector<std::string>& lines, int slot, int cell) {
+    d.DragDockToCell(slot, cell);
+    lines.push_back("drag dock " + std::to_string(slot) + " cell " + std::to_string(cell));
+    d.Step(12);
+    lines.push_back("wait 12f");
+}
+
+bool FreePlainCell(int i) {
+    const auto* lm = game::Managers::levelManager;
+    if (i < 0 || i >= static_cast<int>(ShoeManager::activeShoes.size()) || ShoeManager::activeShoes[static_cast<size_t>(i)])
+        return false;
+    const Color px = LevelManager::bitmap[static_cast<size_t>(i)];
+    if (engine::ColorsEqual(px, {0, 0, 0, 1})) return false;
+    return !lm->HaveLockedTileAt(i) && !lm->HaveTileForSaleAt(i);
+}
+
+int PickableDockSlot() {
+    for (const game::Shoes* s : ShoeManager::dockShoes)
+        if (s && s->collider && s->collider->enabled) return s->dockIndex;
+    return -1;
+}
+
+// Places shoes where they touch the fewest others, so colours rarely meet: the board fills up.
+void PlayToAFullBoard(app::Driver& d, std::vector<std::string>& lines) {
+    Wait(d, lines, 3.0f);
+    for (int move = 0; move < 80 && game::SceneManager::gameState != "GameOver"; ++move) {
+        const int slot = PickableDockSlot();
+        int best = -1, bestNeighbours = 5;
+        const int w = LevelManager::width, h = LevelManager::height;
+        for (int i = 0; i < w * h; ++i) {
+            if (!FreePlainCell(i)) continue;
+            int n = 0;
+            const int r = i / w, c = i % w;
+            const int nb[4][2] = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
+            for (const auto& q : nb)
+                if (q[0] >= 0 && q[0] < h && q[1] >= 0 && q[1] < w && ShoeManager::activeShoes[static_cast<size_t>(q[0] * w + q[1])]) ++n;
+            if (n < bestNeighbours) best = i, bestNeighbours = n;
+        }
+        if (slot < 0 || best < 0) {
+            d.Step(10);
+            lines.push_back("wait 10f");
+            continue;
+        }
+        Drag(d, lines, slot, best);
+    }
+    // Past the grey-scale fade and the buttons panel's fade-in.
+    Wait(d, lines, 2.0f);
+}
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+class RenderScreenshots : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        const char* bin = std::getenv("EYELET_BIN");
+        if (!bin || !*bin) GTEST_SKIP() << "EYELET_BIN is not set (the windowed build's render_screenshots test sets it)";
+        bin_ = bin;
+        const char* art = std::getenv("EYELET_ARTIFACTS");
+        artifacts_ = art && *art ? art : std::filesystem::temp_directory_path().string() + "/eyelet-artifacts";
+        std::filesystem::create_directories(artifacts_);
+    }
+
+    // Runs the twin and the game; false when the game did not write its picture.
+    bool Shoot(const Case& c) {
+        app::Driver::Options o;
+        o.game.screenWidth = c.width;
+        o.game.screenHeight = c.height;
+        o.game.seed = 1;
+        if (c.testAssets) o.game.assetsDir = std::string(EYELET_TEST_DATA) + "/assets";
+        o.prefs = c.prefs;
+        twin_ = std::make_unique<app::Driver>(o);
+        EXPECT_TRUE(twin_->Ok()) << twin_->Error();
+        std::vector<std::string> lines;
+        c.plan(*twin_, lines);
+        const std::string script = artifacts_ + "/" + c.name + ".txt", png = artifacts_ + "/" + c.name + ".png";
+        std::ofstream(script) << [&] {
+            std::string all;
+            for (const auto& l : lines) all += l + "\n";
+            return all;
+        }();
+        std::filesystem::remove(png);
+        std::string cmd = Quote(bin_) + " --screenshot " + Quote(png) + " --script " + Quote(script) + " --screen " +
+                          std::to_string(c.width) + "x" + std::to_string(c.height);
+        for (const auto& [k, v] : c.prefs) cmd += " --pref " + k + "=" + std::to_string(v);
+        if (c.testAssets) cmd += " --assets " + Quote(o.game.assetsDir);
+        cmd += " > " + Quote(artifacts_ + "/" + c.name + ".log") + " 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        std::string error;
+        if (!engine::backend::LoadPng(png, pic_.img, &error)) {
+            ADD_FAILURE() << png << ": " << error;
+            return false;
+        }
+        EXPECT_EQ(pic_.img.width, c.width);
+        EXPECT_EQ(pic_.img.height, c.height);
+        return true;
+    }
+
+    // Every free plain tile shows at its cell: bright, and unlike the backdrop at that height.
+    void ExpectBoardDrawn() {
+        int checked = 0;
+        for (int i = 0; i < LevelManager::width * LevelManager::height; ++i) {
+            if (!FreePlainCell(i)) continue;
+            const Vec2 p = twin_->CellPoint(i);
+            const Color tile = pic_.Patch(p);
+            const Color backdrop = pic_.Patch({4, p.y});
+            EXPECT_GT(Luma(tile), 0.45f) << "cell " << i;
+            EXPECT_GT(Distance(tile, backdrop), 0.06f) << "cell " << i << " looks like the backdrop";
+            ++checked;
+        }
+        EXPECT_GT(checked, 0) << "no free tile to look at";
+    }
+
+    // Shoes stand where the twin has them: their cells do not look like the empty tiles.
+    void ExpectShoesDrawn() {
+        Color emptyTile{};
+        bool haveEmpty = false;
+        for (int i = 0; i < LevelManager::width * LevelManager::height && !haveEmpty; ++i)
+            if (FreePlainCell(i)) emptyTile = pic_.Patch(twin_->CellPoint(i)), haveEmpty = true;
+        ASSERT_TRUE(haveEmpty);
+        int shoes = 0;
+        for (size_t i = 0; i < ShoeManager::activeShoes.size(); ++i) {
+            if (!ShoeManager::activeShoes[i]) continue;
+            // The shoe's top, a little above the cell centre on screen.
+            const engine::Vec3 top = twin_->Engine().WorldToScreenPoint(
+                game::Managers::levelManager->CellCenter(static_cast<int>(i)) + engine::Vec3{0, 0.45f, 0});
+            EXPECT_GT(Distance(pic_.Patch({top.x, top.y}, 6), emptyTile), 0.04f) << "no shoe seen at cell " << i;
+            ++shoes;
+        }
+        EXPECT_GT(shoes, 0);
+    }
+
+    // A visible label sits inside the screen and shows glyphs in its colour.
+    void ExpectTextShown(const std::string& object) {
+        const engine::GameObject* o = twin_->Engine().scene.Find(object);
+        ASSERT_NE(o, nullptr) << object;
+        const auto* t = o->Get<engine::Text>();
+        ASSERT_NE(t, nullptr) << object;
+        ASSERT_TRUE(o->ActiveInHierarchy() && !t->text.empty()) << object << " is not shown";
+        const float w = static_cast<float>(pic_.img.width), h = static_cast<float>(pic_.img.height);
+        const Rect r = engine::ui::ScreenRect(*o, w, h);
+        EXPECT_GE(r.x, 0) << object;
+        EXPECT_GE(r.y, 0) << object;
+        EXPECT_LE(r.x + r.w, w) << object;
+        EXPECT_LE(r.y + r.h, h) << object;
+        int ink = 0, all = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); y += 2)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); x += 2, ++all)
+                if (Distance(pic_.At(x, y), t->color) < 0.12f) ++ink;
+        EXPECT_GT(ink, all / 100) << object << " (\"" << t->text << "\") shows no glyphs";
+    }
+
+    [[nodiscard]] Rect RectOf(const std::string& object) const {
+        const engine::GameObject* o = twin_->Engine().scene.Find(object);
+        return o ? engine::ui::ScreenRect(*o, static_cast<float>(pic_.img.width), static_cast<float>(pic_.img.height)) : Rect{};
+    }
+
+    std::string bin_, artifacts_;
+    std::unique_ptr<app::Driver> twin_;
+    Picture pic_;
+};
+
+void LevelStart(app::Driver& d, std::vector<std::string>& lines) { Wait(d, lines, 4.0f); }
+
+void ThreeShoes(app::Driver& d, std::vector<std::string>& lines) {
+    Wait(d, lines, 3.0f);
+    int placed = 0;
+    for (int i = 0; i < LevelManager::width * LevelManager::height && placed < 3; i += 3)
+        if (FreePlainCell(i) && PickableDockSlot() >= 0) Drag(d, lines, PickableDockSlot(), i), ++placed;
+    Wait(d, lines, 1.0f);
+}
+
+void HammerMode(app::Driver& d, std::vector<std::string>& lines) {
+    ThreeShoes(d, lines);
+    d.PressButton("0");
+    lines.push_back("button hammer");
+    Wait(d, lines, 0.6f);
+}
+
+const Case kCases[] = {
+    {"level1_1080x1920", 1080, 1920, {}, false, LevelStart},
+    {"level1_1536x2048", 1536, 2048, {}, false, LevelStart},
+    {"level5_1080x1920", 1080, 1920, {{"CurrentLevel", 5}}, false, ThreeShoes},
+    {"level5_1536x2048", 1536, 2048, {{"CurrentLevel", 5}}, false, ThreeShoes},
+    {"level5_1125x2436", 1125, 2436, {{"CurrentLevel", 5}, {"ColorBlind", 1}}, false, ThreeShoes},
+    {"gameover_1080x1920", 1080, 1920, {{"CurrentLevel", 7}}, true, PlayToAFullBoard},
+    {"hammer_1080x1920", 1080, 1920, {{"CurrentLevel", 5}, {"Coin", 500}}, false, HammerMode},
+};
+
+TEST_P(RenderScreenshots, Picture) {
+    const Case& c = GetParam();
+    ASSERT_TRUE(Shoot(c));
+    const std::string& n = c.name;
+    if (n.rfind("gameover", 0) == 0) {
+        ASSERT_EQ(game::SceneManager::gameState, "GameOver");
+        ASSERT_FALSE(LevelManager::finished);
+        // The scene is grey: every cell of the board, shoes and tiles alike.
+        for (int i = 0; i < LevelManager::width * LevelManager::height; ++i) {
+            if (engine::ColorsEqual(LevelManager::bitmap[static_cast<size_t>(i)], {0, 0, 0, 1})) continue;
+            EXPECT_LT(Chroma(pic_.Patch(twin_->CellPoint(i))), 0.03f) << "cell " << i << " keeps its colour";
+        }
+        // The interface is not: the try-again button keeps its colour and its label.
+        const Rect play = RectOf("btnPlay");
+        EXPECT_GT(Chroma(pic_.Patch({play.x + play.w * 0.15f, play.y + play.h * 0.5f})), 0.2f);
+        ExpectTextShown("btnPlayText");
+        ExpectTextShown("outOfSpace");
+        return;
+    }
+    ExpectBoardDrawn();
+    ExpectTextShown("levelText");
+    ExpectTextShown("progressText");
+    if (n.rfind("level5", 0) == 0 || n.rfind("hammer", 0) == 0) ExpectShoesDrawn();
+    if (n.rfind("hammer", 0) == 0) {
+        ASSERT_EQ(LevelManager::activatingBoosterIndex, 0);
+        ExpectTextShown("boosterInfoText");
+        const Rect cancel = RectOf("btnCancelBooster");
+        const Color face = pic_.Patch({cancel.x + cancel.w * 0.2f, cancel.y + cancel.h * 0.5f});
+        EXPECT_GT(Chroma(face), 0.25f) << "the cancel button is not drawn";
+    }
+    // Dock shoes stand on their stands: the stand's middle is not the backdrop.
+    for (int k = 0; k < 3 && n.rfind("level1", 0) == 0; ++k) {
+        const Vec2 p = twin_->DockPoint(k);
+        EXPECT_GT(Distance(pic_.Patch(p, 5), pic_.Patch({4, p.y}, 2)), 0.06f) << "dock " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, RenderScreenshots, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& shot) { return shot.param.name; });
+
+}  // namespace
