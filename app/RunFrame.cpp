@@ -5,7 +5,9 @@
 
 namespace app {
 
-void PointerQueue::Down(engine::Vec2 pos) { events_.push_back({Event::Kind::Down, pos}); }
+void PointerQueue::Down(engine::Vec2 pos) {
+    events_.push_back({Event::Kind::Down, pos});
+}
 
 void PointerQueue::Move(engine::Vec2 pos) {
     // Moves between two presses or releases only matter by their last position.
@@ -16,7 +18,9 @@ void PointerQueue::Move(engine::Vec2 pos) {
     events_.push_back({Event::Kind::Move, pos});
 }
 
-void PointerQueue::Up(engine::Vec2 pos) { events_.push_back({Event::Kind::Up, pos}); }
+void PointerQueue::Up(engine::Vec2 pos) {
+    events_.push_back({Event::Kind::Up, pos});
+}
 
 bool PointerQueue::WillBeDown() const {
     bool down = state_.down;

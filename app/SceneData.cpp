@@ -2,6 +2,7 @@
 // refused with one message naming the file, the field and what is wrong.
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -20,6 +21,13 @@ namespace app {
 using nlohmann::json;
 
 namespace {
+
+// A number the game can hold as a float and compute with: finite and well inside float's range
+// (a float is 3.4e38 at most, and positions, times and angles of the scene are far smaller).
+bool Ordinary(const json& v) {
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= 1e9;
+}
 
 class Reader {
 public:
@@ -56,6 +64,7 @@ public:
         const json* f = Field(sec, section, key);
         if (!f) return;
         if (!f->is_number()) return Fail(section + "." + key, "must be a number");
+        if (!Ordinary(*f)) return Fail(section + "." + key, "must be a finite number of ordinary size");
         out = f->get<float>();
     }
     void Int(const json* sec, const std::string& section, const std::string& key, int& out) {
@@ -75,6 +84,8 @@ public:
         if (!f) return;
         if (!f->is_array() || f->size() != 3 || !(*f)[0].is_number() || !(*f)[1].is_number() || !(*f)[2].is_number())
             return Fail(section + "." + key, "must be an array of three numbers");
+        if (!Ordinary((*f)[0]) || !Ordinary((*f)[1]) || !Ordinary((*f)[2]))
+            return Fail(section + "." + key, "must hold finite numbers of ordinary size");
         out = {(*f)[0].get<float>(), (*f)[1].get<float>(), (*f)[2].get<float>()};
     }
     template <class T>
@@ -94,6 +105,7 @@ public:
                 v.push_back(x.get<int>());
             } else {
                 if (!x.is_number()) return Fail(where, "must be a number");
+                if (!Ordinary(x)) return Fail(where, "must be a finite number of ordinary size");
                 v.push_back(x.get<T>());
             }
         }
@@ -177,6 +189,10 @@ bool ApplySceneData(const json& data, const std::string& file, SceneRefs& r, std
     rd.Vec3(cam, cs, "camPlayEuler", playEuler);
     rd.Vec3(cam, cs, "camFinishPosition", finishPos);
     rd.Vec3(cam, cs, "camFinishEuler", finishEuler);
+    // Angles beyond a few turns are typing errors, and the sine of a huge angle is undefined.
+    for (const auto& [name, e] : {std::pair{"camPlayEuler", playEuler}, std::pair{"camFinishEuler", finishEuler}})
+        if (rd.Ok() && (std::fabs(e.x) > 720 || std::fabs(e.y) > 720 || std::fabs(e.z) > 720))
+            rd.Fail(cs + "." + name, "angles must lie within -720 to 720 degrees");
     c->camPlayPosTransform->localPosition = playPos;
     c->camPlayPosTransform->SetEulerAngles(playEuler);
     c->camFinishPosTransform->localPosition = finishPos;

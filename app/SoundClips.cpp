@@ -20,10 +20,14 @@ enum class Wave { Sine, Triangle, Square, Saw };
 float Osc(Wave w, float phase) {
     const float p = phase - std::floor(phase);
     switch (w) {
-        case Wave::Sine: return std::sin(2 * kPi * p);
-        case Wave::Triangle: return 4 * std::fabs(p - 0.5f) - 1;
-        case Wave::Square: return p < 0.5f ? 0.8f : -0.8f;
-        case Wave::Saw: return 2 * p - 1;
+        case Wave::Sine:
+            return std::sin(2 * kPi * p);
+        case Wave::Triangle:
+            return 4 * std::fabs(p - 0.5f) - 1;
+        case Wave::Square:
+            return p < 0.5f ? 0.8f : -0.8f;
+        case Wave::Saw:
+            return 2 * p - 1;
     }
     return 0;
 }
@@ -95,7 +99,9 @@ struct Clip {
     }
 };
 
-float Semitones(float f, int n) { return f * std::pow(2.0f, static_cast<float>(n) / 12.0f); }
+float Semitones(float f, int n) {
+    return f * std::pow(2.0f, static_cast<float>(n) / 12.0f);
+}
 
 using Maker = std::function<std::vector<float>()>;
 
@@ -178,7 +184,8 @@ const std::vector<std::pair<std::string, Maker>>& Makers() {
          [] {
              Clip c(0.6f);
              const float notes[3] = {783.99f, 987.77f, 1174.66f};
-             for (int k = 0; k < 3; ++k) c.Tone(0.06f * static_cast<float>(k), 0.4f, notes[k], notes[k], 0.45f, Wave::Triangle, 0.002f, 7);
+             for (int k = 0; k < 3; ++k)
+                 c.Tone(0.06f * static_cast<float>(k), 0.4f, notes[k], notes[k], 0.45f, Wave::Triangle, 0.002f, 7);
              c.Bell(0.18f, 2349.3f, 0.2f, 0.4f, 9);
              return c.Done(0.7f);
          }},
@@ -198,7 +205,8 @@ const std::vector<std::pair<std::string, Maker>>& Makers() {
                  c.Tone(0.12f * static_cast<float>(k), k == 3 ? 1.3f : 0.3f, notes[k], notes[k], 0.4f, Wave::Saw, 0.01f,
                         k == 3 ? 2.2f : 5, k == 3 ? 0.006f : 0);
              for (float f : {523.25f, 659.25f, 783.99f}) c.Tone(0.36f, 1.2f, f, f, 0.18f, Wave::Triangle, 0.02f, 2);
-             for (int k = 0; k < 6; ++k) c.Bell(0.36f + 0.07f * static_cast<float>(k), Semitones(2093.0f, (k * 4) % 12), 0.12f, 0.4f, 8);
+             for (int k = 0; k < 6; ++k)
+                 c.Bell(0.36f + 0.07f * static_cast<float>(k), Semitones(2093.0f, (k * 4) % 12), 0.12f, 0.4f, 8);
              return c.Done(0.75f);
          }},
         {"complete",
@@ -226,8 +234,8 @@ const std::vector<std::pair<std::string, Maker>>& Makers() {
              for (int k = 0; k < 4; ++k) {
                  const float start = 0.22f * static_cast<float>(k);
                  const bool last = k == 3;
-                 c.Tone(start, last ? 0.8f : 0.24f, notes[k], last ? notes[k] * 0.94f : notes[k], 0.45f, Wave::Saw, 0.015f,
-                        last ? 2.5f : 4, last ? 0.012f : 0.004f);
+                 c.Tone(start, last ? 0.8f : 0.24f, notes[k], last ? notes[k] * 0.94f : notes[k], 0.45f, Wave::Saw,
+                        0.015f, last ? 2.5f : 4, last ? 0.012f : 0.004f);
                  c.Tone(start, last ? 0.8f : 0.24f, notes[k] * 0.5f, notes[k] * 0.5f, 0.2f, Wave::Triangle, 0.015f, 3);
              }
              return c.Done(0.7f);

@@ -1,6 +1,6 @@
 // eyelet: the game in a desktop window (the mouse is the finger). The same binary takes
 // screenshots of scripted moments and measures frame times:
-//   eyelet [--screen WxH] [--seed N] [--assets DIR] [--frames N]
+//   eyelet [--screen WxH] [--seed N] [--assets DIR] [--frames N] [--samples N]
 //   eyelet --screenshot FILE.png [--script FILE] [--screen WxH] [--pref Key=Value]...
 //   eyelet --bench-frames N
 #include <algorithm>
@@ -18,6 +18,7 @@
 
 #include "app/Driver.h"
 #include "app/Game.h"
+#include "app/RunFrame.h"
 #include "app/SoundClips.h"
 #include "engine/backend/al/AlAudio.h"
 #include "engine/backend/core/FilePrefs.h"
@@ -26,8 +27,8 @@
 #include "engine/backend/gl/GlUtil.h"
 #include "engine/backend/gl/Window.h"
 #include "game/board/LevelManager.h"
-#include "game/flow/SceneManager.h"
 #include "game/flow/Managers.h"
+#include "game/flow/SceneManager.h"
 #include "game/play/ShoeManager.h"
 #include "tools/SimScript.h"
 
@@ -42,7 +43,8 @@ struct Args {
     std::string screenshot, script;
     std::map<std::string, int> prefs;
     int benchFrames = 0;
-    int frames = 0;  // play this many frames, then quit (a smoke test of the window)
+    int frames = 0;   // play this many frames, then quit (a smoke test of the window)
+    int samples = 4;  // multisampling of the world picture (a software GL runs faster with fewer)
 };
 
 bool ParseArgs(int argc, char** argv, Args& a, std::string* error) {
@@ -80,6 +82,8 @@ bool ParseArgs(int argc, char** argv, Args& a, std::string* error) {
                 return false;
             }
             a.prefs[v.substr(0, eq)] = std::atoi(v.substr(eq + 1).c_str());
+        } else if (s == "--samples" && next(v)) {
+            a.samples = std::clamp(std::atoi(v.c_str()), 0, 8);
         } else if (s == "--frames" && next(v)) {
             a.frames = std::max(0, std::atoi(v.c_str()));
         } else if (s == "--bench-frames" && next(v)) {
@@ -113,10 +117,11 @@ public:
     void Play(engine::HapticKind) override {}
 };
 
-std::unique_ptr<engine::gl::GlRenderer> MakeRenderer(const std::string& font, std::string* error) {
+std::unique_ptr<engine::gl::GlRenderer> MakeRenderer(const std::string& font, int samples, std::string* error) {
     auto r = std::make_unique<engine::gl::GlRenderer>();
     engine::gl::GlRenderer::Options o;
     o.fontPath = font;
+    o.samples = samples;
     if (!r->Init(o, error)) return nullptr;
     return r;
 }
@@ -126,27 +131,34 @@ std::unique_ptr<engine::gl::GlRenderer> MakeRenderer(const std::string& font, st
 struct NativeGame {
     engine::gl::Window window;
     std::unique_ptr<engine::Engine> engine;
-    std::chrono::steady_clock::time_point last;
-    bool vsync = true;
+    app::PointerQueue pointer;
+    app::FrameClock clock;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 NativeGame* gGame = nullptr;
 
-// One frame: pointer and typed text, the frame time, the game's step (which draws), and the
-// picture to the screen. The desktop loop calls it; the web build calls the same function from
-// emscripten_set_main_loop.
+// One frame: the window's events (pointer, typed text, size), the game's frame through the shared
+// app::RunFrame (the web build runs the same from emscripten_set_main_loop), and the picture to
+// the screen.
 void RunFrame() {
     NativeGame& g = *gGame;
     g.window.PollEvents();
+    for (const auto& ev : g.window.TakePointerEvents()) {
+        using Kind = engine::gl::Window::PointerEvent::Kind;
+        if (ev.kind == Kind::Down)
+            g.pointer.Down(ev.pos);
+        else if (ev.kind == Kind::Up)
+            g.pointer.Up(ev.pos);
+        else
+            g.pointer.Move(ev.pos);
+    }
     engine::Engine& e = *g.engine;
     e.screenWidth = std::max(1, g.window.FramebufferWidth());
     e.screenHeight = std::max(1, g.window.FramebufferHeight());
     const std::string typed = g.window.TakeTypedText();
     if (!typed.empty()) e.TypeText(typed);
-    const auto now = std::chrono::steady_clock::now();
-    // A long stall (a dragged window, a breakpoint) must not jump the game ahead.
-    const float dt = std::clamp(std::chrono::duration<float>(now - g.last).count(), 0.0f, 0.1f);
-    g.last = now;
-    e.Step(dt, g.window.Pointer());
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - g.start).count();
+    app::RunFrame(e, g.clock, g.pointer, now);
     g.window.SwapBuffers();
 }
 
@@ -168,7 +180,7 @@ int Play(const Args& a, const char* argv0) {
         return 1;
     }
     g.window.SetSwapInterval(1);
-    auto renderer = MakeRenderer(FontPath(a, argv0), &error);
+    auto renderer = MakeRenderer(FontPath(a, argv0), a.samples, &error);
     if (!renderer) {
         std::cerr << "eyelet: " << error << "\n";
         return 1;
@@ -199,8 +211,7 @@ int Play(const Args& a, const char* argv0) {
         std::cerr << "eyelet: " << error << "\n";
         return 1;
     }
-    g.last = std::chrono::steady_clock::now();
-    const auto began = g.last;
+    const auto began = std::chrono::steady_clock::now();
     const auto frame = std::chrono::microseconds(16667);
     for (int played = 0; !g.window.ShouldClose() && (a.frames == 0 || played < a.frames); ++played) {
         const auto start = std::chrono::steady_clock::now();
@@ -238,7 +249,7 @@ int Screenshot(const Args& a, const char* argv0) {
         std::cerr << "eyelet: " << error << "\n";
         return 1;
     }
-    auto renderer = MakeRenderer(FontPath(a, argv0), &error);
+    auto renderer = MakeRenderer(FontPath(a, argv0), a.samples, &error);
     if (!renderer) {
         std::cerr << "eyelet: " << error << "\n";
         return 1;
@@ -302,7 +313,7 @@ int Bench(const Args& a, const char* argv0) {
         std::cerr << "eyelet: " << error << "\n";
         return 1;
     }
-    auto renderer = MakeRenderer(FontPath(a, argv0), &error);
+    auto renderer = MakeRenderer(FontPath(a, argv0), a.samples, &error);
     if (!renderer) {
         std::cerr << "eyelet: " << error << "\n";
         return 1;

@@ -1,7 +1,8 @@
 // The web build's main loop: the game drawn with WebGL2 into the page's canvas at the device's
 // pixel ratio, a finger (or the mouse) as the pointer, sound through OpenAL on Web Audio, saves in
-// localStorage, haptics through navigator.vibrate, and the game paused while the page is hidden. The functions at the bottom are what web/boot.js
-// reads for window.eyelet (the page's small query, used by the browser tests).
+// localStorage, haptics through navigator.vibrate, and the game paused while the page is hidden.
+// The functions at the bottom are what web/boot.js reads for window.eyelet (the page's small
+// query, used by the browser tests).
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -150,24 +151,30 @@ void Frame() {
     app::RunFrame(*g.engine, g.clock, g.pointer, emscripten_get_now() / 1000.0);
     if (!g.firstFrameDone) {
         g.firstFrameDone = true;
+        // clang-format off
         EM_ASM({
             if (typeof Module.onFirstFrame === "function") Module.onFirstFrame();
         });
+        // clang-format on
     }
 }
 
+// clang-format off
 EM_JS(void, eyelet_report_error, (const char* message), {
     var text = UTF8ToString(message);
     console.error("eyelet: " + text);
     if (typeof Module.onError === "function") Module.onError(text);
 });
+// clang-format on
 
 uint64_t SeedFromPage() {
+    // clang-format off
     const double seed = EM_ASM_DOUBLE({
         var s = new URLSearchParams(location.search).get("seed");
         var n = s === null ? NaN : Number(s);
         return Number.isInteger(n) && n >= 0 ? n : Date.now() % 2147483647;
     });
+    // clang-format on
     return static_cast<uint64_t>(seed);
 }
 
@@ -229,10 +236,10 @@ EMSCRIPTEN_KEEPALIVE const char* eyelet_board() {
     for (int i = 0; i < LevelManager::width * LevelManager::height; ++i) {
         const auto at = static_cast<size_t>(i);
         const game::Shoes* shoe = at < ShoeManager::activeShoes.size() ? ShoeManager::activeShoes[at] : nullptr;
-        const char* kind = LevelManager::IsMapHole(i)       ? "hole"
-                           : lm->HaveTileForSaleAt(i)       ? "forSale"
-                           : lm->HaveLockedTileAt(i)        ? "locked"
-                                                            : "tile";
+        const char* kind = LevelManager::IsMapHole(i) ? "hole"
+                           : lm->HaveTileForSaleAt(i) ? "forSale"
+                           : lm->HaveLockedTileAt(i)  ? "locked"
+                                                      : "tile";
         cells.push_back({{"kind", kind}, {"laces", shoe ? laces(shoe) : nlohmann::json()}});
     }
     nlohmann::json dock = nlohmann::json::array();

@@ -12,7 +12,7 @@ namespace {
 constexpr double kPi = 3.141592653589793116;
 constexpr double kHalfPi = 1.570796326794896558;
 // pi/2 in two parts for the reduction: the high part has few enough bits that k * high is exact.
-constexpr double kHalfPiHigh = 1.57079632673412561417;   // 0x3FF921FB54400000
+constexpr double kHalfPiHigh = 1.57079632673412561417;     // 0x3FF921FB54400000
 constexpr double kHalfPiLow = 6.07710050650619224932e-11;  // pi/2 - kHalfPiHigh
 constexpr double kTwoOverPi = 0.636619772367581382;
 constexpr double kSqrt3 = 1.732050807568877193;
@@ -21,25 +21,25 @@ constexpr double kSixthPi = 0.523598775598298816;
 // sin and cos on [-pi/4, pi/4] by their Taylor series, Horner's rule in r^2.
 double SinPoly(double r) {
     const double z = r * r;
-    double p = 1.0 / 1307674368000.0;             // 1/15!
-    p = p * z - 1.0 / 6227020800.0;               // 1/13!
-    p = p * z + 1.0 / 39916800.0;                 // 1/11!
-    p = p * z - 1.0 / 362880.0;                   // 1/9!
-    p = p * z + 1.0 / 5040.0;                     // 1/7!
-    p = p * z - 1.0 / 120.0;                      // 1/5!
-    p = p * z + 1.0 / 6.0;                        // 1/3!
+    double p = 1.0 / 1307674368000.0;  // 1/15!
+    p = p * z - 1.0 / 6227020800.0;    // 1/13!
+    p = p * z + 1.0 / 39916800.0;      // 1/11!
+    p = p * z - 1.0 / 362880.0;        // 1/9!
+    p = p * z + 1.0 / 5040.0;          // 1/7!
+    p = p * z - 1.0 / 120.0;           // 1/5!
+    p = p * z + 1.0 / 6.0;             // 1/3!
     return r - r * z * p;
 }
 
 double CosPoly(double r) {
     const double z = r * r;
-    double p = 1.0 / 20922789888000.0;            // 1/16!
-    p = p * z - 1.0 / 87178291200.0;              // 1/14!
-    p = p * z + 1.0 / 479001600.0;                // 1/12!
-    p = p * z - 1.0 / 3628800.0;                  // 1/10!
-    p = p * z + 1.0 / 40320.0;                    // 1/8!
-    p = p * z - 1.0 / 720.0;                      // 1/6!
-    p = p * z + 1.0 / 24.0;                       // 1/4!
+    double p = 1.0 / 20922789888000.0;  // 1/16!
+    p = p * z - 1.0 / 87178291200.0;    // 1/14!
+    p = p * z + 1.0 / 479001600.0;      // 1/12!
+    p = p * z - 1.0 / 3628800.0;        // 1/10!
+    p = p * z + 1.0 / 40320.0;          // 1/8!
+    p = p * z - 1.0 / 720.0;            // 1/6!
+    p = p * z + 1.0 / 24.0;             // 1/4!
     p = p * z - 0.5;
     return 1.0 + z * p;
 }
@@ -76,7 +76,9 @@ double AtanPositive(double t) {
     return a;
 }
 
-double AtanDouble(double t) { return t < 0 ? -AtanPositive(-t) : AtanPositive(t); }
+double AtanDouble(double t) {
+    return t < 0 ? -AtanPositive(-t) : AtanPositive(t);
+}
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -88,10 +90,14 @@ float Sin(float x) {
     long long k = 0;
     const double r = Reduce(x, k);
     switch (k & 3) {
-        case 0: return static_cast<float>(SinPoly(r));
-        case 1: return static_cast<float>(CosPoly(r));
-        case 2: return static_cast<float>(-SinPoly(r));
-        default: return static_cast<float>(-CosPoly(r));
+        case 0:
+            return static_cast<float>(SinPoly(r));
+        case 1:
+            return static_cast<float>(CosPoly(r));
+        case 2:
+            return static_cast<float>(-SinPoly(r));
+        default:
+            return static_cast<float>(-CosPoly(r));
     }
 }
 
@@ -100,10 +106,14 @@ float Cos(float x) {
     long long k = 0;
     const double r = Reduce(x, k);
     switch (k & 3) {
-        case 0: return static_cast<float>(CosPoly(r));
-        case 1: return static_cast<float>(-SinPoly(r));
-        case 2: return static_cast<float>(-CosPoly(r));
-        default: return static_cast<float>(SinPoly(r));
+        case 0:
+            return static_cast<float>(CosPoly(r));
+        case 1:
+            return static_cast<float>(-SinPoly(r));
+        case 2:
+            return static_cast<float>(-CosPoly(r));
+        default:
+            return static_cast<float>(SinPoly(r));
     }
 }
 

@@ -1,8 +1,62 @@
-// scene.json: any bytes as the scene data, next to the shipped level images. The game either
-// refuses the file with a message or builds the scene and plays its first level for a while.
+// scene.json: the game either refuses the file with a message that names it, or builds the
+// scene and plays its first level for a while. Inputs starting with '{' are the whole file, as
+// bytes; any other input is a list of edits to the shipped file (a field, and a number, text,
+// switch or removal for it), which reaches the values the data check must judge much sooner
+// than bytes that first have to form valid JSON.
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "fuzzers/FuzzGame.h"
+
+namespace {
+
+using nlohmann::json;
+
+const json& Shipped() {
+    static const json j = [] {
+        std::ifstream in(std::string(EYELET_ASSETS_DIR) + "/scene.json");
+        return json::parse(in);
+    }();
+    return j;
+}
+
+// Every value of the shipped file, by JSON pointer.
+const std::vector<json::json_pointer>& Leaves() {
+    static const std::vector<json::json_pointer> leaves = [] {
+        std::vector<json::json_pointer> out;
+        const json flat = Shipped().flatten();
+        for (auto it = flat.begin(); it != flat.end(); ++it) out.emplace_back(it.key());
+        return out;
+    }();
+    return leaves;
+}
+
+std::string Edited(const uint8_t* data, size_t size) {
+    json j = Shipped();
+    static const char* const texts[] = {"", "_", "0_0", "1_easy", "3_hard_6", "9999999999_mid", "-4_easy", "x",
+                                        "levels/level01.png", "../scene.json", "/etc/passwd", "0.5_1", "1.01_0"};
+    for (size_t i = 0; i + 6 <= size; i += 6) {
+        const auto& leaf = Leaves()[(data[i] << 8 | data[i + 1]) % Leaves().size()];
+        const int raw = static_cast<int8_t>(data[i + 3]) * 65536 + data[i + 4] * 256 + data[i + 5];
+        json& v = j[leaf];
+        switch (data[i + 2] % 7) {
+            case 0: v = raw; break;
+            case 1: v = static_cast<double>(raw) / 256.0; break;
+            case 2: v = texts[static_cast<size_t>(data[i + 5]) % (sizeof texts / sizeof texts[0])]; break;
+            case 3: v = (raw & 1) != 0; break;
+            case 4: v = nullptr; break;
+            case 5: v = json::array(); break;
+            default: v = std::ldexp(1.0, raw % 200); break;  // very large (or tiny) numbers
+        }
+    }
+    return j.dump();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string dir = [] {
@@ -13,15 +67,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                        std::filesystem::copy_options::overwrite_existing);
         return d;
     }();
-    fuzz::WriteFile(dir + "/scene.json", data, size);
+    if (size > 0 && data[0] == '{') {
+        fuzz::WriteFile(dir + "/scene.json", data, size);
+    } else {
+        const std::string text = Edited(data, size);
+        fuzz::WriteFile(dir + "/scene.json", reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    }
     app::Driver::Options o;
     o.game.assetsDir = dir;
+    o.prefs = {{"CurrentLevel", size > 1 ? 1 + data[size - 1] % 45 : 1}};
     app::Driver d(o);
     if (!d.Ok()) {
-        if (d.Error().rfind(dir + "/scene.json", 0) != 0 && d.Error().find("levels") == std::string::npos)
-            fuzz::Fail("a refusal that names neither the file nor its levels: " + d.Error());
+        if (d.Error().rfind(dir + "/scene.json", 0) != 0)
+            fuzz::Fail("a refusal that does not name the file: " + d.Error());
         return 0;
     }
-    fuzz::StepChecked(d, 240);
+    fuzz::StepChecked(d, 400);
     return 0;
 }

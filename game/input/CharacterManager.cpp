@@ -114,6 +114,9 @@ void CharacterManager::CheckTouch() {
                 Shoes* hitShoe = nullptr;
                 if (engine::physics::Raycast(GetScene(), theRay, rayCastHit, kMaxRay, shoesMask))
                     hitShoe = rayCastHit.collider->gameObject->Get<Shoes>();
+                // A shoe still flying into the dock cannot be taken: its flight would carry it
+                // back into the dock after it was dropped on the board.
+                if (hitShoe && hitShoe->appearing) hitShoe = nullptr;
                 if (hitShoe) {
                     selectingShoes = hitShoe;
                     hitShoe->SetOutline(true);

@@ -30,6 +30,9 @@ public:
     int colorCount = 0;
     int weight = 0;
     std::vector<engine::MeshRenderer*> shoeMeshRenderers;
+    // Flying in from the start position; such a shoe is not picked even when its collider is on
+    // (the tutorial makes its shoe pickable as it is dealt, before it reaches the dock).
+    bool appearing = false;
 
     // Colour arithmetic.
     [[nodiscard]] int CountColor(int colID, bool ignoreLockingStatus) const;

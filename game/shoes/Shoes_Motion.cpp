@@ -120,6 +120,7 @@ void Shoes::Appear(int index_) {
         gameObject->SetRotation(sm->shoesStartPos->Rotation());
     }
     dockIndex = index_;
+    appearing = true;
     StartSequence(Appear_(index_, {}, false));
 }
 
@@ -132,6 +133,7 @@ void Shoes::Appear(int index_, const std::vector<int>& cols_) {
     }
     dockIndex = index_;
     // The sequence holds its own copy: the caller may change its list afterwards.
+    appearing = true;
     StartSequence(Appear_(index_, cols_, true));
 }
 
@@ -164,6 +166,7 @@ engine::Seq Shoes::Appear_(int index_, std::vector<int> cols, bool givenColors) 
         t += engine::DeltaTime();
     }
     gameObject->SetPosition(dockPos());
+    appearing = false;
     if (!givenColors && collider) collider->enabled = true;
 }
 
@@ -248,6 +251,7 @@ void Shoes::PutALaceToSlot(int slotIndex, int colID_) {
 
 void Shoes::Reset() {
     StopAllSequences();
+    appearing = false;
     index = -1;
     if (collider) collider->enabled = false;
     gameObject->SetActive(false);

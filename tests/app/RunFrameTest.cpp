@@ -47,10 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PointerCase{"a tap inside one frame is a press, then a release", {"du"}, {{'D', 0}, {'U', 1}}},
         PointerCase{"a press is seen where it happened, later moves next frame", {"dmm"}, {{'D', 0}, {'D', 2}}},
-        PointerCase{"moves between frames count by their last position", {"d", "mmm", ""}, {{'D', 0}, {'D', 12}, {'D', 12}}},
+        PointerCase{
+            "moves between frames count by their last position", {"d", "mmm", ""}, {{'D', 0}, {'D', 12}, {'D', 12}}},
         PointerCase{"two taps inside one frame are two taps", {"dudu"}, {{'D', 0}, {'U', 1}, {'D', 2}, {'U', 3}}},
         PointerCase{"a release and a new press inside one frame", {"d", "ud"}, {{'D', 0}, {'U', 10}, {'D', 11}}},
-        PointerCase{"a second press while down only moves the pointer", {"d", "d", "u"}, {{'D', 0}, {'D', 10}, {'U', 20}}},
+        PointerCase{
+            "a second press while down only moves the pointer", {"d", "d", "u"}, {{'D', 0}, {'D', 10}, {'U', 20}}},
         PointerCase{"a release without a press changes nothing", {"u", "m"}, {{'U', 0}, {'U', 10}}},
         PointerCase{"moves before a press set where it lands", {"mmd"}, {{'D', 2}}}),
     [](const testing::TestParamInfo<PointerCase>& param) { return "Case" + std::to_string(param.index); });

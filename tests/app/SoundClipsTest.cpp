@@ -11,10 +11,9 @@ namespace {
 
 // The clip names of the scene's sound sources, written out so a clip lost from the synthesizer
 // is caught.
-const char* const kSceneClips[] = {"finishLevel", "complete", "click",      "startGame",  "gameOver",
-                                   "wrong",       "coin0",    "coin1",      "coin2",      "coin3",
-                                   "coin4",       "hammer",   "swap",       "tileUnlock", "boxClose",
-                                   "laceFlying",  "shoeFinish", "shoeLanding"};
+const char* const kSceneClips[] = {"finishLevel", "complete",   "click",    "startGame",  "gameOver",   "wrong",
+                                   "coin0",       "coin1",      "coin2",    "coin3",      "coin4",      "hammer",
+                                   "swap",        "tileUnlock", "boxClose", "laceFlying", "shoeFinish", "shoeLanding"};
 
 float Rms(const std::vector<float>& s) {
     double sum = 0;

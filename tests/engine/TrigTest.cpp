@@ -41,9 +41,12 @@ TEST(Trig, WithinOneFloatStepOfTheExactValue) {
         {"cos", Cos, [](double x) { return std::cos(x); }, -400.0f, 400.0f},
         {"tan", Tan, [](double x) { return std::tan(x); }, -1.55f, 1.55f},
         {"asin", Asin, [](double x) { return std::asin(x); }, -1.0f, 1.0f},
-        {"atan2(x, 1)", [](float x) { return Atan2(x, 1.0f); }, [](double x) { return std::atan2(x, 1.0); }, -50.0f, 50.0f},
-        {"atan2(1, x)", [](float x) { return Atan2(1.0f, x); }, [](double x) { return std::atan2(1.0, x); }, -50.0f, 50.0f},
-        {"atan2(-1, x)", [](float x) { return Atan2(-1.0f, x); }, [](double x) { return std::atan2(-1.0, x); }, -50.0f, 50.0f},
+        {"atan2(x, 1)", [](float x) { return Atan2(x, 1.0f); }, [](double x) { return std::atan2(x, 1.0); }, -50.0f,
+         50.0f},
+        {"atan2(1, x)", [](float x) { return Atan2(1.0f, x); }, [](double x) { return std::atan2(1.0, x); }, -50.0f,
+         50.0f},
+        {"atan2(-1, x)", [](float x) { return Atan2(-1.0f, x); }, [](double x) { return std::atan2(-1.0, x); }, -50.0f,
+         50.0f},
     };
     for (const Sweep& s : sweeps) {
         int64_t worst = 0;

@@ -57,8 +57,12 @@ struct Picture {
     }
 };
 
-float Chroma(Color c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
-float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+float Chroma(Color c) {
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+}
+float Luma(Color c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
 float Distance(Color a, Color b) {
     return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
 }
@@ -88,7 +92,8 @@ void Drag(app::Driver& d, std::vector<std::string>& lines, int slot, int cell) {
 
 bool FreePlainCell(int i) {
     const auto* lm = game::Managers::levelManager;
-    if (i < 0 || i >= static_cast<int>(ShoeManager::activeShoes.size()) || ShoeManager::activeShoes[static_cast<size_t>(i)])
+    if (i < 0 || i >= static_cast<int>(ShoeManager::activeShoes.size()) ||
+        ShoeManager::activeShoes[static_cast<size_t>(i)])
         return false;
     const Color px = LevelManager::bitmap[static_cast<size_t>(i)];
     if (engine::ColorsEqual(px, {0, 0, 0, 1})) return false;
@@ -114,7 +119,9 @@ void PlayToAFullBoard(app::Driver& d, std::vector<std::string>& lines) {
             const int r = i / w, c = i % w;
             const int nb[4][2] = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
             for (const auto& q : nb)
-                if (q[0] >= 0 && q[0] < h && q[1] >= 0 && q[1] < w && ShoeManager::activeShoes[static_cast<size_t>(q[0] * w + q[1])]) ++n;
+                if (q[0] >= 0 && q[0] < h && q[1] >= 0 && q[1] < w &&
+                    ShoeManager::activeShoes[static_cast<size_t>(q[0] * w + q[1])])
+                    ++n;
             if (n < bestNeighbours) best = i, bestNeighbours = n;
         }
         if (slot < 0 || best < 0) {
@@ -128,13 +135,16 @@ void PlayToAFullBoard(app::Driver& d, std::vector<std::string>& lines) {
     Wait(d, lines, 2.0f);
 }
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+std::string Quote(const std::string& s) {
+    return "'" + s + "'";
+}
 
 class RenderScreenshots : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
         const char* bin = std::getenv("EYELET_BIN");
-        if (!bin || !*bin) GTEST_SKIP() << "EYELET_BIN is not set (the windowed build's render_screenshots test sets it)";
+        if (!bin || !*bin)
+            GTEST_SKIP() << "EYELET_BIN is not set (the windowed build's render_screenshots test sets it)";
         bin_ = bin;
         const char* art = std::getenv("EYELET_ARTIFACTS");
         artifacts_ = art && *art ? art : std::filesystem::temp_directory_path().string() + "/eyelet-artifacts";
@@ -160,7 +170,8 @@ protected:
             return all;
         }();
         std::filesystem::remove(png);
-        std::string cmd = Quote(bin_) + " --screenshot " + Quote(png) + " --script " + Quote(script) + " --screen " +
+        // Mesa keeps allocations alive to the end; a sanitizer build must not call them leaks.
+        std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + Quote(bin_) + " --screenshot " + Quote(png) + " --script " + Quote(script) + " --screen " +
                           std::to_string(c.width) + "x" + std::to_string(c.height);
         for (const auto& [k, v] : c.prefs) cmd += " --pref " + k + "=" + std::to_string(v);
         if (c.testAssets) cmd += " --assets " + Quote(o.game.assetsDir);
@@ -230,9 +241,24 @@ protected:
         EXPECT_GT(ink, all / 100) << object << " (\"" << t->text << "\") shows no glyphs";
     }
 
+    // A label whose animator rests hidden (a badge before it is called) leaves no glyphs.
+    void ExpectTextHidden(const std::string& object) {
+        const engine::GameObject* o = twin_->Engine().scene.Find(object);
+        ASSERT_NE(o, nullptr) << object;
+        const auto* t = o->Get<engine::Text>();
+        ASSERT_NE(t, nullptr) << object;
+        const Rect r = RectOf(object);
+        int ink = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); y += 2)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); x += 2)
+                if (Distance(pic_.At(x, y), t->color) < 0.08f) ++ink;
+        EXPECT_LT(ink, 10) << object << " (\"" << t->text << "\") is drawn though its badge rests hidden";
+    }
+
     [[nodiscard]] Rect RectOf(const std::string& object) const {
         const engine::GameObject* o = twin_->Engine().scene.Find(object);
-        return o ? engine::ui::ScreenRect(*o, static_cast<float>(pic_.img.width), static_cast<float>(pic_.img.height)) : Rect{};
+        return o ? engine::ui::ScreenRect(*o, static_cast<float>(pic_.img.width), static_cast<float>(pic_.img.height))
+                 : Rect{};
     }
 
     std::string bin_, artifacts_;
@@ -240,7 +266,9 @@ protected:
     Picture pic_;
 };
 
-void LevelStart(app::Driver& d, std::vector<std::string>& lines) { Wait(d, lines, 4.0f); }
+void LevelStart(app::Driver& d, std::vector<std::string>& lines) {
+    Wait(d, lines, 4.0f);
+}
 
 void ThreeShoes(app::Driver& d, std::vector<std::string>& lines) {
     Wait(d, lines, 3.0f);
@@ -289,6 +317,8 @@ TEST_P(RenderScreenshots, Picture) {
     ExpectBoardDrawn();
     ExpectTextShown("levelText");
     ExpectTextShown("progressText");
+    ExpectTextHidden("outOfSpace");
+    ExpectTextHidden("wellDone");
     if (n.rfind("level5", 0) == 0 || n.rfind("hammer", 0) == 0) ExpectShoesDrawn();
     if (n.rfind("hammer", 0) == 0) {
         ASSERT_EQ(LevelManager::activatingBoosterIndex, 0);

@@ -31,7 +31,7 @@ export async function openBrowser() {
   const { server, url } = await startServer({ root: site, port: 0 });
   const browser = await chromium.launch({
     executablePath: chromiumPath(),
-    args: ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--no-sandbox"],
+    args: ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--no-sandbox", "--disable-dev-shm-usage"],
   });
   return {
     url,
@@ -95,10 +95,22 @@ export async function finger(page) {
   };
 }
 
+// The mouse, the desktop's finger, through the browser's own mouse input.
+export function mouse(page) {
+  return {
+    down: async (p) => {
+      await page.mouse.move(p.x, p.y);
+      await page.mouse.down();
+    },
+    move: (p) => page.mouse.move(p.x, p.y),
+    up: () => page.mouse.up(),
+  };
+}
+
 // Presses on `from` and moves as a hand would, watching where the carried shoe is seen, until it
 // is over the target cell; then lifts. Returns whether a shoe was carried.
-export async function drag(page, from, cell) {
-  const f = await finger(page);
+export async function drag(page, from, cell, pointer) {
+  const f = pointer || (await finger(page));
   await f.down(from);
   await frames(page);
   if (!(await page.evaluate(() => window.eyelet.carriedPoint()))) {
@@ -133,9 +145,9 @@ export async function drag(page, from, cell) {
   return true;
 }
 
-export async function dragDockToCell(page, slot, cell) {
+export async function dragDockToCell(page, slot, cell, pointer) {
   const from = await page.evaluate((k) => window.eyelet.dockPoint(k), slot);
-  return drag(page, from, cell);
+  return drag(page, from, cell, pointer);
 }
 
 // The state when the player may pick a dock shoe: the input is open and a pickable dock shoe

@@ -5,7 +5,8 @@
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
-import { existsSync, readdirSync, readFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { describe, test } from "node:test";
@@ -51,6 +52,30 @@ function firstDifference(a, b) {
 }
 
 describe("replay parity between the native and the WebAssembly build", () => {
+  // The C libraries' sin, cos, tan, asin and atan2 differ in the last bit between the builds
+  // (glibc and musl); the engine's math must not lean on them.
+  test("the engine's math gives the same bits in both builds", () => {
+    const dir = mkdtempSync(join(tmpdir(), "eyelet-probe-"));
+    try {
+      const sources = [join(here, "probe", "math-probe.cpp"), join(repo, "engine", "Math.cpp"), join(repo, "engine", "Trig.cpp")];
+      const flags = ["-std=c++20", "-O2", "-ffp-contract=off", "-I", repo];
+      const cc = run(process.env.CXX || "c++", [...flags, ...sources, "-o", join(dir, "probe")]);
+      assert.equal(cc.status, 0, cc.stderr);
+      const em = spawnSync("em++", [...flags, ...sources, "-o", join(dir, "probe.js")], {
+        encoding: "utf8",
+        env: { ...process.env, NODE_PATH: process.env.NODE_PATH || "/usr/share/nodejs" },
+      });
+      assert.equal(em.status, 0, em.stderr);
+      const native = run(join(dir, "probe"), []);
+      const web = run(process.execPath, ["--no-experimental-fetch", join(dir, "probe.js")]);
+      assert.equal(native.status, 0);
+      assert.match(native.stdout, /^[0-9a-f]{16}\n$/);
+      assert.equal(web.stdout, native.stdout);
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
   const scripts = readdirSync(replays).filter((f) => f.endsWith(".sim")).sort();
 
   test("the simulators and the scripts are there", () => {

@@ -13,6 +13,7 @@ import {
   dragDockToCell,
   finger,
   frames,
+  mouse,
   openBrowser,
   openPage,
   phone,
@@ -184,6 +185,17 @@ describe("Eyelet in a phone browser", () => {
     assert.equal(again.level, 2);
     assert.equal(again.coins, paid.coins);
     await screenshot(page, "04-after-reload.png");
+    await context.close();
+  });
+
+  test("on a desktop the mouse is the finger", async () => {
+    const context = await env.browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
+    const page = await openPage(context);
+    await start(page, env.url);
+    const s = await playable(page);
+    assert.deepEqual(s.screen, { width: 540, height: 960 });
+    assert.ok(await dragDockToCell(page, 2, 5, mouse(page)), "the mouse picked the dock shoe up");
+    await until(page, "the shoe on cell 5", async (p) => (await board(p)).cells[5].laces);
     await context.close();
   });
 

@@ -90,8 +90,10 @@ void AlAudio::Play(const std::string& clip, float volume) {
 
 void AlAudio::Suspend(bool suspended) {
     if (!context_) return;
-    if (suspended) alcSuspendContext(static_cast<ALCcontext*>(context_));
-    else alcProcessContext(static_cast<ALCcontext*>(context_));
+    if (suspended)
+        alcSuspendContext(static_cast<ALCcontext*>(context_));
+    else
+        alcProcessContext(static_cast<ALCcontext*>(context_));
 }
 
 }  // namespace engine::al

@@ -35,8 +35,8 @@ private:
     unsigned Buffer(const std::string& clip);
 
     ClipSource source_;
-    void* device_ = nullptr;   // ALCdevice*
-    void* context_ = nullptr;  // ALCcontext*
+    void* device_ = nullptr;                   // ALCdevice*
+    void* context_ = nullptr;                  // ALCcontext*
     std::map<std::string, unsigned> buffers_;  // 0: the clip could not be made
     std::vector<unsigned> voices_;
     size_t nextVoice_ = 0;

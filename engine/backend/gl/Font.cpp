@@ -35,7 +35,8 @@ bool Font::Load(const std::string& path, std::string* error) {
     ascent_ = static_cast<float>(asc) * scale / kBakeSize;
     descent_ = static_cast<float>(desc) * scale / kBakeSize;
     int cx0, cy0, cx1, cy1;
-    if (stbtt_GetCodepointBox(&info, 'H', &cx0, &cy0, &cx1, &cy1)) capHeight_ = static_cast<float>(cy1) * scale / kBakeSize;
+    if (stbtt_GetCodepointBox(&info, 'H', &cx0, &cy0, &cx1, &cy1))
+        capHeight_ = static_cast<float>(cy1) * scale / kBakeSize;
     bakeSize_ = kBakeSize;
     distPerPixel_ = kPixelDist / 255.0f;
 
@@ -51,7 +52,8 @@ bool Font::Load(const std::string& path, std::string* error) {
         stbtt_GetCodepointHMetrics(&info, c, &adv, &lsb);
         g.advance = static_cast<float>(adv) * scale / kBakeSize;
         int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, c, kPadding, kOnEdge, kPixelDist, &w, &h, &xoff, &yoff);
+        unsigned char* sdf =
+            stbtt_GetCodepointSDF(&info, scale, c, kPadding, kOnEdge, kPixelDist, &w, &h, &xoff, &yoff);
         if (!sdf) continue;
         if (penX + w + 1 > atlasW_) {
             penX = 1;
@@ -121,8 +123,8 @@ void Font::Layout(const std::string& text, float size, float x, float baseline, 
         if (!g) g = Find('?');
         if (!g) continue;
         if (g->x1 > g->x0)
-            out.push_back({pen + g->x0 * size, baseline + g->y0 * size, pen + g->x1 * size, baseline + g->y1 * size, g->u0,
-                           g->v0, g->u1, g->v1});
+            out.push_back({pen + g->x0 * size, baseline + g->y0 * size, pen + g->x1 * size, baseline + g->y1 * size,
+                           g->u0, g->v0, g->u1, g->v1});
         pen += g->advance * size;
         if (k + 1 < text.size()) pen += Kern(text[k], text[k + 1]) * size;
     }

@@ -46,7 +46,7 @@ public:
 
 private:
     struct Glyph {
-        float advance = 0;           // in ems
+        float advance = 0;                     // in ems
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bitmap box relative to the pen, in ems (y down)
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     };
@@ -59,8 +59,8 @@ private:
     std::vector<Glyph> glyphs_;
     std::vector<float> kern_;  // (kLast-kFirst+1)^2 pair adjustments, in ems
     float ascent_ = 0, descent_ = 0, capHeight_ = 0.7f;
-    float bakeSize_ = 0;       // pixel size of the atlas glyphs
-    float distPerPixel_ = 0;   // distance-field units per atlas pixel
+    float bakeSize_ = 0;      // pixel size of the atlas glyphs
+    float distPerPixel_ = 0;  // distance-field units per atlas pixel
 };
 
 }  // namespace engine::gl

@@ -53,7 +53,8 @@ MeshData CoverSlab(float height) {
     // A faintly recessed face, so the label reads as pressed into the block.
     const Outline2 in = RoundedRectOutline(0.33f, 0.33f, 0.09f, 8);
     FlatRing(m, o, 0.05f, in, 0.0f, height, Tinted(1.0f));
-    Sweep(m, Inverted(in), {{0, height, 0.6f, 0.8f}, {0.02f, height - 0.012f, 0.3f, 1.0f}}, Tinted(0.93f), false, false);
+    Sweep(m, Inverted(in), {{0, height, 0.6f, 0.8f}, {0.02f, height - 0.012f, 0.3f, 1.0f}}, Tinted(0.93f), false,
+          false);
     Disc(m, {0, height - 0.012f, 0}, 0.31f, 0.31f, Tinted(0.95f), 4);
     // The disc above is a diamond of four corners: cover the inset with the outline's own cap.
     Sweep(m, RoundedRectOutline(0.31f, 0.31f, 0.07f, 8), {{0, height - 0.012f, 0, 1}}, Tinted(0.95f), false, true);
@@ -111,7 +112,8 @@ MeshData Shoebox() {
     Sweep(m, outer, SlabProfile(0.0f, h, 0.018f, 0.03f, 3), Tinted(1.0f), false, false);
     FlatRing(m, outer, 0.018f, inner, 0.0f, h, Tinted(0.96f));
     const VertexStyle paper = Fixed(Color::FromBytes(238, 228, 214));
-    Wall(m, Inverted(inner), 0.05f, h, Tinted(0.8f));
+    // Lined with light card inside, as shoeboxes are.
+    Wall(m, Inverted(inner), 0.05f, h, Fixed(Color::FromBytes(236, 224, 206)));
     Sweep(m, inner, {{0, 0.05f, 0, 1}}, paper, false, true);
     // A white label on the front, toward the camera.
     const float lw = 0.25f, lh = 0.15f, ly = 0.28f, lz = -hz - 0.003f;
@@ -201,8 +203,8 @@ struct ShoeShape {
     [[nodiscard]] float HalfWidth(float z) const {
         const float half = length * 0.5f;
         const float zn = Clamp(z / half, -1.0f, 1.0f);
-        const float b = zn < 0.2f ? 0.24f + (0.29f - 0.24f) * Smooth(-1.0f, 0.2f, zn)
-                                  : 0.29f - 0.03f * Smooth(0.2f, 1.0f, zn);
+        const float b =
+            zn < 0.2f ? 0.24f + (0.29f - 0.24f) * Smooth(-1.0f, 0.2f, zn) : 0.29f - 0.03f * Smooth(0.2f, 1.0f, zn);
         const float e = zn < 0 ? 4.0f : 2.6f;
         return b * std::sqrt(std::max(0.0f, 1 - std::pow(std::fabs(zn), e)));
     }
@@ -295,7 +297,10 @@ MeshData Shoe(bool highTop, bool hullOnly) {
             const float a = u * 2 * kPi;
             return onTop(std::cos(a) * crx * v, cz + std::sin(a) * crz * v, 0.01f);
         },
-        [](float, float v) { return Fixed(Color::FromBytes(static_cast<int>(70 + 30 * v), static_cast<int>(56 + 24 * v), static_cast<int>(54 + 22 * v))); });
+        [](float, float v) {
+            return Fixed(Color::FromBytes(static_cast<int>(70 + 30 * v), static_cast<int>(56 + 24 * v),
+                                          static_cast<int>(54 + 22 * v)));
+        });
     OrientOutward(m, collarV, collarI, [](Vec3) { return Vec3::Up(); });
     ParametricSurface(
         m, 40, 10, true,
@@ -343,7 +348,8 @@ MeshData Shoe(bool highTop, bool hullOnly) {
                 const float yc = 0.2f + 0.09f * u;
                 const float y = yc + (v - 0.5f) * (0.012f + 0.07f * std::pow(1 - u, 0.8f));
                 const float w = s.HalfWidth(z);
-                const float a = std::pow(std::max(0.0f, 1 - std::pow((y - s.base) / (s.Height(z) - s.base), 2.2f)), 1 / 2.6f);
+                const float a =
+                    std::pow(std::max(0.0f, 1 - std::pow((y - s.base) / (s.Height(z) - s.base), 2.2f)), 1 / 2.6f);
                 return Vec3{side * (w * a + 0.004f), y, z};
             },
             [](float, float) { return Tinted(0.98f, kSlotSecond); });
@@ -355,23 +361,40 @@ MeshData Shoe(bool highTop, bool hullOnly) {
 }  // namespace
 
 bool BuildGameMesh(const std::string& name, MeshData& out) {
-    if (name == "tile") out = Tile();
-    else if (name == "tileForSale") out = CoverSlab(0.095f);
-    else if (name == "lockedTile") out = CoverSlab(0.095f);
-    else if (name == "shoe4") out = Shoe(false, false);
-    else if (name == "shoe6") out = Shoe(true, false);
-    else if (name == "shoe4" + std::string(kHullSuffix)) out = Shoe(false, true);
-    else if (name == "shoe6" + std::string(kHullSuffix)) out = Shoe(true, true);
-    else if (name == "eyelet") out = Eyelet();
-    else if (name == "border") out = Border();
-    else if (name == "shoebox") out = Shoebox();
-    else if (name == "shoeboxLid") out = ShoeboxLid();
-    else if (name == "dockStand") out = DockStand();
-    else if (name == "landingMarker") out = LandingMarker();
-    else if (name == "hand") out = Hand();
-    else if (name == "coin") out = Coin();
-    else if (name == "board") out = BuildBoard(1, 1);
-    else return false;
+    if (name == "tile")
+        out = Tile();
+    else if (name == "tileForSale")
+        out = CoverSlab(0.095f);
+    else if (name == "lockedTile")
+        out = CoverSlab(0.095f);
+    else if (name == "shoe4")
+        out = Shoe(false, false);
+    else if (name == "shoe6")
+        out = Shoe(true, false);
+    else if (name == "shoe4" + std::string(kHullSuffix))
+        out = Shoe(false, true);
+    else if (name == "shoe6" + std::string(kHullSuffix))
+        out = Shoe(true, true);
+    else if (name == "eyelet")
+        out = Eyelet();
+    else if (name == "border")
+        out = Border();
+    else if (name == "shoebox")
+        out = Shoebox();
+    else if (name == "shoeboxLid")
+        out = ShoeboxLid();
+    else if (name == "dockStand")
+        out = DockStand();
+    else if (name == "landingMarker")
+        out = LandingMarker();
+    else if (name == "hand")
+        out = Hand();
+    else if (name == "coin")
+        out = Coin();
+    else if (name == "board")
+        out = BuildBoard(1, 1);
+    else
+        return false;
     return true;
 }
 

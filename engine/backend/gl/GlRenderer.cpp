@@ -12,7 +12,9 @@ namespace engine::gl {
 
 namespace {
 
-void CountDraw(FrameStats& s) { ++s.drawCalls; }
+void CountDraw(FrameStats& s) {
+    ++s.drawCalls;
+}
 
 // Lace and instance vertex attributes: positions 0..4 per vertex, 5..11 per instance.
 void SetMeshAttributes() {
@@ -29,7 +31,9 @@ void SetMeshAttributes() {
     glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, mark)));
 }
 
-GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+GLint U(GLuint program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
 
 }  // namespace
 
@@ -127,7 +131,8 @@ bool GlRenderer::Init(const Options& o, std::string* error) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(Painter::Vertex, local)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, us, reinterpret_cast<void*>(offsetof(Painter::Vertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, us,
+                          reinterpret_cast<void*>(offsetof(Painter::Vertex, color)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(Painter::Vertex, p0)));
     glEnableVertexAttribArray(4);

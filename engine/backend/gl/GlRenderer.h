@@ -83,13 +83,13 @@ private:
         std::vector<Item> items;
         std::vector<Item> outlines;
         std::vector<SpriteVertex> shadows;
-        std::vector<SpriteVertex> sprites;   // particles and trails
-        std::vector<SpriteVertex> labels;    // world-space text
+        std::vector<SpriteVertex> sprites;  // particles and trails
+        std::vector<SpriteVertex> labels;   // world-space text
         MeshData laces;
         std::unordered_map<const GameObject*, Mat4> world;
         std::vector<std::pair<const Bender*, float>> benders;  // with the alpha they are drawn at
-        bool sawBoard = false;   // the scene has a board of its own
-        Vec3 tileMin, tileMax;   // where the tiles on the board are
+        bool sawBoard = false;                                 // the scene has a board of its own
+        Vec3 tileMin, tileMax;                                 // where the tiles on the board are
     };
 
     int MeshId(const std::string& name);

@@ -32,12 +32,24 @@ struct UiXform {
     }
 };
 
-Color Lighten(Color c, float t) { return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a}; }
-Color Darken(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-Color Alpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
-float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
-Rect Shifted(const Rect& r, float dx, float dy) { return {r.x + dx, r.y + dy, r.w, r.h}; }
-Rect Inset(const Rect& r, float d) { return {r.x + d, r.y + d, r.w - 2 * d, r.h - 2 * d}; }
+Color Lighten(Color c, float t) {
+    return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
+}
+Color Darken(Color c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
+Color Alpha(Color c, float a) {
+    return {c.r, c.g, c.b, c.a * a};
+}
+float Luma(Color c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+Rect Shifted(const Rect& r, float dx, float dy) {
+    return {r.x + dx, r.y + dy, r.w, r.h};
+}
+Rect Inset(const Rect& r, float d) {
+    return {r.x + d, r.y + d, r.w - 2 * d, r.h - 2 * d};
+}
 
 const Color kInk = Color::FromBytes(74, 52, 46);
 const Color kShadow{0.36f, 0.2f, 0.14f, 1};
@@ -49,7 +61,8 @@ void CandyRect(Painter& p, const Rect& r, float radius, Color c, bool pressed, b
     if (round) {
         const float rad = std::min(r.w, r.h) * 0.5f;
         const Vec2 ctr{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-        p.Shadow({ctr.x - rad, ctr.y - rad + lip * 1.4f, rad * 2, rad * 2}, rad, rad * 0.18f, Alpha(kShadow, 0.22f * c.a));
+        p.Shadow({ctr.x - rad, ctr.y - rad + lip * 1.4f, rad * 2, rad * 2}, rad, rad * 0.18f,
+                 Alpha(kShadow, 0.22f * c.a));
         p.Circle({ctr.x, ctr.y + lip}, rad, Darken(c, 0.76f));
         p.Circle({ctr.x, ctr.y + sink}, rad, Lighten(c, 0.08f));
         p.Circle({ctr.x, ctr.y + sink + rad * 0.06f}, rad * 0.9f, c);
@@ -61,7 +74,8 @@ void CandyRect(Painter& p, const Rect& r, float radius, Color c, bool pressed, b
     const Rect face = Shifted(r, 0, sink);
     p.RoundRect(face, radius, Lighten(c, 0.16f), c);
     const Rect gloss{face.x + face.w * 0.06f, face.y + face.h * 0.08f, face.w * 0.88f, face.h * 0.32f};
-    p.RoundRect(gloss, std::min(radius, gloss.h * 0.5f), Alpha({1, 1, 1, 1}, 0.26f * c.a), Alpha({1, 1, 1, 1}, 0.04f * c.a));
+    p.RoundRect(gloss, std::min(radius, gloss.h * 0.5f), Alpha({1, 1, 1, 1}, 0.26f * c.a),
+                Alpha({1, 1, 1, 1}, 0.04f * c.a));
 }
 
 }  // namespace
@@ -84,7 +98,8 @@ void GlRenderer::DrawUi(Engine& e, int w, int h) {
         const Rect raw = ui::ScreenRect(*o, fw, fh);
         const Vec2 centre{raw.x + raw.w * 0.5f, raw.y + raw.h * 0.5f};
         if (const auto* anim = o->Get<Animator>()) {
-            const std::string prev = anim->history.size() >= 2 ? anim->history[anim->history.size() - 2] : std::string();
+            const std::string prev =
+                anim->history.size() >= 2 ? anim->history[anim->history.size() - 2] : std::string();
             const Motion m = Evaluate(MotionSetFor(*o, *anim), anim->state, anim->stateTime, prev);
             if (m.hidden) continue;
             xf = xf.Then(m.scale.x, m.scale.y, centre, {m.offset.x * ref, -m.offset.y * ref});
@@ -96,7 +111,8 @@ void GlRenderer::DrawUi(Engine& e, int w, int h) {
                 painter_.SetTint(0, 0);
                 painter_.SetAlpha(ui::EffectiveAlpha(*o) * xf.alpha);
                 const float rad = std::min(g.w, g.h) * 0.5f;
-                painter_.Shadow(Inset(g, -g.h * 0.04f), rad, g.h * 0.16f, Alpha(Color::FromBytes(255, 236, 140), 0.8f * m.glow));
+                painter_.Shadow(Inset(g, -g.h * 0.04f), rad, g.h * 0.16f,
+                                Alpha(Color::FromBytes(255, 236, 140), 0.8f * m.glow));
             }
         }
         const Rect r = xf.Apply(raw);
@@ -120,8 +136,8 @@ void GlRenderer::DrawUi(Engine& e, int w, int h) {
                     painter_.RoundRect(r, radius, c, Darken(c, 0.97f));
                 } else {
                     if (c.a > 0.9f)
-                        painter_.Shadow(Shifted(r, 0, r.h * 0.03f + 3), radius, std::max(6.0f, std::min(r.w, r.h) * 0.08f),
-                                        Alpha(kShadow, 0.2f));
+                        painter_.Shadow(Shifted(r, 0, r.h * 0.03f + 3), radius,
+                                        std::max(6.0f, std::min(r.w, r.h) * 0.08f), Alpha(kShadow, 0.2f));
                     painter_.RoundRect(r, radius, Lighten(c, 0.05f), Darken(c, 0.97f));
                 }
             } else if (img->sprite == "circle" && isButton) {
@@ -129,10 +145,12 @@ void GlRenderer::DrawUi(Engine& e, int w, int h) {
             } else if (IsGlyphIcon(img->sprite) && isButton) {
                 CandyRect(painter_, r, 0, c, pressed, true);
                 const float side = std::min(r.w, r.h) * 0.62f;
-                const Rect ir{r.x + (r.w - side) * 0.5f, r.y + (r.h - side) * 0.5f + (pressed ? lip * 0.75f : 0), side, side};
+                const Rect ir{r.x + (r.w - side) * 0.5f, r.y + (r.h - side) * 0.5f + (pressed ? lip * 0.75f : 0), side,
+                              side};
                 DrawIcon(painter_, font_, img->sprite, ir, Luma(c) > 0.72f ? kInk : Color{1, 1, 1, 1}, time_);
             } else if (img->sprite == "bar") {
-                const bool fill = o->Parent() && o->Parent()->Get<Image>() && o->Parent()->Get<Image>()->sprite == "bar";
+                const bool fill =
+                    o->Parent() && o->Parent()->Get<Image>() && o->Parent()->Get<Image>()->sprite == "bar";
                 if (r.w > 0.5f) {
                     const float rad = r.h * 0.5f;
                     if (fill) {
@@ -155,13 +173,15 @@ void GlRenderer::DrawUi(Engine& e, int w, int h) {
             const Vec2 c{r.x + r.w * 0.84f, r.y + r.h * 0.16f};
             painter_.Circle({c.x, c.y + s * 0.06f}, s * 0.55f, Alpha(kShadow, 0.2f));
             painter_.Circle(c, s * 0.55f, {1, 1, 1, 1});
-            DrawIcon(painter_, font_, "lock", {c.x - s * 0.42f, c.y - s * 0.45f, s * 0.84f, s * 0.84f}, {1, 1, 1, 1}, time_);
+            DrawIcon(painter_, font_, "lock", {c.x - s * 0.42f, c.y - s * 0.45f, s * 0.84f, s * 0.84f}, {1, 1, 1, 1},
+                     time_);
             painter_.SetTint(xf.dim, xf.flash);
         }
         if (xf.flash > 0 && !img && o->Children().empty()) {
             // A warning on an empty spot: a red glow over the place it points at.
             painter_.SetTint(0, 0);
-            painter_.Shadow(r, std::min(r.w, r.h) * 0.5f, r.h * 0.18f, Alpha(Color::FromBytes(240, 70, 60), 0.55f * xf.flash));
+            painter_.Shadow(r, std::min(r.w, r.h) * 0.5f, r.h * 0.18f,
+                            Alpha(Color::FromBytes(240, 70, 60), 0.55f * xf.flash));
             painter_.SetTint(xf.dim, xf.flash);
         }
 
@@ -190,8 +210,12 @@ void GlRenderer::DrawUi(Engine& e, int w, int h) {
             const bool light = Luma(col) > 0.6f;
             for (const auto& line : lines) {
                 const float lw = font_.Measure(line, size);
-                const float x = align == TextAlign::Left ? box.x : align == TextAlign::Right ? box.x + box.w - lw : box.x + (box.w - lw) * 0.5f;
-                if (light) painter_.TextShadow(font_, line, size, x, baseline + size * 0.07f, Alpha(kShadow, 0.35f * col.a), 0.12f);
+                const float x = align == TextAlign::Left    ? box.x
+                                : align == TextAlign::Right ? box.x + box.w - lw
+                                                            : box.x + (box.w - lw) * 0.5f;
+                if (light)
+                    painter_.TextShadow(font_, line, size, x, baseline + size * 0.07f, Alpha(kShadow, 0.35f * col.a),
+                                        0.12f);
                 painter_.Text(font_, line, size, x, baseline, col);
                 baseline += lh;
             }
@@ -211,8 +235,8 @@ void GlRenderer::DrawUi(Engine& e, int w, int h) {
 
         // Children of a scaled object (a button's pulse) scale with it, about its pivot.
         UiXform childXf = xf;
-        if (const auto* rt = o->Get<RectTransform>(); rt && !rt->stretch &&
-                                                      (std::fabs(o->localScale.x - 1) > 1e-4f || std::fabs(o->localScale.y - 1) > 1e-4f)) {
+        if (const auto* rt = o->Get<RectTransform>();
+            rt && !rt->stretch && (std::fabs(o->localScale.x - 1) > 1e-4f || std::fabs(o->localScale.y - 1) > 1e-4f)) {
             const Vec2 pivot{raw.x + rt->pivot.x * raw.w, raw.y + (1 - rt->pivot.y) * raw.h};
             // ScreenRect already scaled this object's own rectangle; children follow only when
             // the scale looks like a pulse (both axes alike), not a bar's fill.

@@ -34,11 +34,17 @@ float GlossFor(const std::string& mesh) {
     return 0.12f;
 }
 
-void Store(float* dst, Color c) { dst[0] = c.r, dst[1] = c.g, dst[2] = c.b, dst[3] = c.a; }
+void Store(float* dst, Color c) {
+    dst[0] = c.r, dst[1] = c.g, dst[2] = c.b, dst[3] = c.a;
+}
 
-Vec3 Column(const Mat4& m, int c) { return {m.m[c * 4], m.m[c * 4 + 1], m.m[c * 4 + 2]}; }
+Vec3 Column(const Mat4& m, int c) {
+    return {m.m[c * 4], m.m[c * 4 + 1], m.m[c * 4 + 2]};
+}
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f);
+}
 
 // A small integer hash giving a float in [0, 1) for particle k of an effect.
 float Hash(uint64_t seed, uint32_t k, uint32_t salt) {
@@ -53,8 +59,8 @@ float Hash(uint64_t seed, uint32_t k, uint32_t salt) {
 
 // The cheerful colours of confetti and the rainbow box.
 constexpr Color kFestive[6] = {Color::FromBytes(247, 160, 28), Color::FromBytes(246, 222, 62),
-                               Color::FromBytes(24, 170, 122),  Color::FromBytes(92, 186, 240),
-                               Color::FromBytes(30, 104, 200),  Color::FromBytes(212, 122, 182)};
+                               Color::FromBytes(24, 170, 122), Color::FromBytes(92, 186, 240),
+                               Color::FromBytes(30, 104, 200), Color::FromBytes(212, 122, 182)};
 
 }  // namespace
 
@@ -107,14 +113,13 @@ void GlRenderer::Visit(Engine& e, const GameObject& o, const Mat4& parent, float
         if (motion.hidden) return;
     }
     Mat4 m = parent * local;
-    if (hasMotion)
-        m = m * Mat4::TRS(motion.offset, Quat::Euler(motion.euler), motion.scale);
+    if (hasMotion) m = m * Mat4::TRS(motion.offset, Quat::Euler(motion.euler), motion.scale);
     alpha *= motion.alpha;
     frame_.world[&o] = m;
 
     if (renderer && renderer->enabled && renderer->visible) AddMeshItem(e, o.Get<Outline>(), *renderer, m, alpha, view);
-    if (const auto* b = o.Get<Bender>(); b && b->enabled && b->spline && renderer && renderer->enabled &&
-                                          renderer->visible && renderer->mesh == "lace")
+    if (const auto* b = o.Get<Bender>();
+        b && b->enabled && b->spline && renderer && renderer->enabled && renderer->visible && renderer->mesh == "lace")
         frame_.benders.push_back({b, alpha});
     if (const auto* t = o.Get<Text>(); t && t->enabled && !t->text.empty()) AddWorldText(*t, m, alpha);
     if (const auto* p = o.Get<ParticleEffect>(); p && p->enabled && p->playing) AddParticles(o, *p, m, view);
@@ -158,8 +163,10 @@ void GlRenderer::AddMeshItem(Engine& e, const Outline* outline, const MeshRender
     if (m0) {
         if (colorBlind_) mark = static_cast<float>(ColorIdFromName(m0->name, "box"));
         if (m0->name == "boxRainbow") rainbow = 1;
-        if (m0->floats.count("_Flat")) flat = Clamp01(m0->GetFloat("_Flat"));
-        else if (m0->name.find("Disabled") != std::string::npos) flat = 0.55f;
+        if (m0->floats.count("_Flat"))
+            flat = Clamp01(m0->GetFloat("_Flat"));
+        else if (m0->name.find("Disabled") != std::string::npos)
+            flat = 0.55f;
     }
     item.inst.params[0] = mark;
     item.inst.params[1] = m0 && m0->floats.count("_Gloss") ? m0->GetFloat("_Gloss") : GlossFor(r.mesh);
@@ -244,8 +251,10 @@ void GlRenderer::AddLace(Engine& e, const Bender& b, float alpha) {
     }
     const GameObject* so = s.gameObject;
     Mat4 sm;
-    if (auto it = frame_.world.find(so); it != frame_.world.end()) sm = it->second;
-    else if (so) sm = so->LocalToWorld();
+    if (auto it = frame_.world.find(so); it != frame_.world.end())
+        sm = it->second;
+    else if (so)
+        sm = so->LocalToWorld();
     const float scale = std::max(0.2f, Column(sm, 0).Length());
 
     const int rings = std::clamp(static_cast<int>((d1 - d0) / 0.018f), 8, 64);
@@ -264,7 +273,8 @@ void GlRenderer::AddLace(Engine& e, const Bender& b, float alpha) {
         tangents[static_cast<size_t>(i)] = sm.MultiplyVector(s.TangentAtDistance(d)).Normalized();
     }
     for (int i = 0; i <= rings; ++i) {
-        const Vec3 t = tangents[static_cast<size_t>(i)].SqrLength() > 0.5f ? tangents[static_cast<size_t>(i)] : Vec3::Right();
+        const Vec3 t =
+            tangents[static_cast<size_t>(i)].SqrLength() > 0.5f ? tangents[static_cast<size_t>(i)] : Vec3::Right();
         if (i == 0) {
             normal = Vec3::Up() - t * Dot(Vec3::Up(), t);
             if (normal.SqrLength() < 1e-4f) normal = Vec3::Back() - t * Dot(Vec3::Back(), t);
@@ -330,7 +340,8 @@ void GlRenderer::AddWorldText(const Text& t, const Mat4& m, float alpha) {
                 if (shadow) {
                     v.color[0] = 40, v.color[1] = 60, v.color[2] = 50, v.color[3] = Byte(0.45f * alpha * c.a);
                 } else {
-                    v.color[0] = Byte(c.r), v.color[1] = Byte(c.g), v.color[2] = Byte(c.b), v.color[3] = Byte(c.a * alpha);
+                    v.color[0] = Byte(c.r), v.color[1] = Byte(c.g), v.color[2] = Byte(c.b),
+                    v.color[3] = Byte(c.a * alpha);
                 }
                 v.shape[0] = shadow ? 5.0f : 4.0f;
                 v.shape[1] = 0.06f;
@@ -386,7 +397,8 @@ void GlRenderer::AddParticles(const GameObject& o, const ParticleEffect& p, cons
             const float k1 = 2.2f;
             const float spread = (1 - std::exp(-k1 * tt)) / k1;
             const Vec3 v0{std::cos(ang) * speed, 3.0f + h2 * 5.0f, std::sin(ang) * speed * 0.6f};
-            const Vec3 pos = origin + Vec3{v0.x * spread, v0.y * spread - 1.6f * tt * tt * 0.5f - 0.6f * tt, v0.z * spread};
+            const Vec3 pos =
+                origin + Vec3{v0.x * spread, v0.y * spread - 1.6f * tt * tt * 0.5f - 0.6f * tt, v0.z * spread};
             const Color c = kFestive[k % 6];
             const float flutter = std::fabs(std::cos(tt * (6 + h1 * 6) + h0 * 6));
             const float fade = std::min(1.0f, (life - t) / (life * 0.25f));
@@ -406,8 +418,9 @@ void GlRenderer::AddParticles(const GameObject& o, const ParticleEffect& p, cons
             const float a = Hash(seed, k, 1) * 2 * kPi;
             const float sp = 0.8f + Hash(seed, k, 2) * 1.6f;
             const float e = 1 - std::exp(-3.5f * t);
-            const Vec3 pos = origin + Vec3{std::cos(a) * sp * e * 0.6f, 0.5f + (1.2f + Hash(seed, k, 3)) * e - 0.6f * t * t,
-                                           std::sin(a) * sp * e * 0.5f};
+            const Vec3 pos =
+                origin + Vec3{std::cos(a) * sp * e * 0.6f, 0.5f + (1.2f + Hash(seed, k, 3)) * e - 0.6f * t * t,
+                              std::sin(a) * sp * e * 0.5f};
             const float s = (0.09f + 0.1f * Hash(seed, k, 4)) * (1 - x * 0.8f);
             billboard(pos, s, t * 3 * (Hash(seed, k, 5) - 0.5f), faded(base, 1.2f - x), k % 3 == 0 ? 7 : 1);
         }
@@ -415,7 +428,8 @@ void GlRenderer::AddParticles(const GameObject& o, const ParticleEffect& p, cons
         for (uint32_t k = 0; k < 12; ++k) {
             const float a = (static_cast<float>(k) + Hash(seed, k, 1)) / 12 * 2 * kPi;
             const float e = 1 - std::exp(-4 * t);
-            const Vec3 pos = origin + Vec3{std::cos(a) * (0.3f + 0.35f * e), 0.12f + 0.25f * e, std::sin(a) * (0.3f + 0.35f * e)};
+            const Vec3 pos =
+                origin + Vec3{std::cos(a) * (0.3f + 0.35f * e), 0.12f + 0.25f * e, std::sin(a) * (0.3f + 0.35f * e)};
             billboard(pos, 0.12f + 0.16f * e, 0, faded(base, (1 - x) * 0.75f), 0);
         }
         for (uint32_t k = 0; k < 6; ++k) {
@@ -431,13 +445,14 @@ void GlRenderer::AddParticles(const GameObject& o, const ParticleEffect& p, cons
             const Vec3 pos = origin + Vec3{std::cos(a) * sp * t, 0.25f + up0 * t - 9.0f * t * t, std::sin(a) * sp * t};
             if (pos.y < -0.05f) continue;
             const Color chunk = k % 3 == 0 ? Color::FromBytes(200, 200, 206) : base;
-            billboard(pos, 0.07f + 0.05f * Hash(seed, k, 4), t * 9 * (Hash(seed, k, 5) - 0.5f), faded(chunk, 1.4f - x), 2);
+            billboard(pos, 0.07f + 0.05f * Hash(seed, k, 4), t * 9 * (Hash(seed, k, 5) - 0.5f), faded(chunk, 1.4f - x),
+                      2);
         }
         for (uint32_t k = 0; k < 8; ++k) {
             const float a = static_cast<float>(k) / 8 * 2 * kPi;
             const float e = 1 - std::exp(-5 * t);
-            billboard(origin + Vec3{std::cos(a) * 0.45f * e, 0.15f + 0.2f * e, std::sin(a) * 0.45f * e}, 0.18f + 0.2f * e,
-                      0, faded(Color::FromBytes(236, 228, 220), (1 - x) * 0.7f), 0);
+            billboard(origin + Vec3{std::cos(a) * 0.45f * e, 0.15f + 0.2f * e, std::sin(a) * 0.45f * e},
+                      0.18f + 0.2f * e, 0, faded(Color::FromBytes(236, 228, 220), (1 - x) * 0.7f), 0);
         }
         flat({origin.x, origin.y + 0.05f, origin.z}, 0.3f + 0.8f * x, faded({1, 1, 1, 1}, (1 - x) * 0.8f), 3);
     } else {
@@ -497,7 +512,8 @@ void GlRenderer::DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, 
     std::vector<Item*> opaque, transparent;
     for (Item& it : f.items) (it.transparent ? transparent : opaque).push_back(&it);
     std::stable_sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
-    std::stable_sort(transparent.begin(), transparent.end(), [](const Item* a, const Item* b) { return a->depth > b->depth; });
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const Item* a, const Item* b) { return a->depth > b->depth; });
     instanceScratch_.clear();
     for (const Item* it : opaque) instanceScratch_.push_back(it->inst);
     for (const Item* it : transparent) instanceScratch_.push_back(it->inst);

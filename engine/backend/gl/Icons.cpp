@@ -15,16 +15,24 @@ constexpr float kPi = 3.14159265358979f;
 Color Mix(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
-bool IsWhite(Color c) { return c.r > 0.99f && c.g > 0.99f && c.b > 0.99f; }
+Color Darker(Color c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
+Color WithAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, c.a * a};
+}
+bool IsWhite(Color c) {
+    return c.r > 0.99f && c.g > 0.99f && c.b > 0.99f;
+}
 
 // Maps the unit square onto the drawing square.
 struct Box {
     float x, y, s;
     [[nodiscard]] Vec2 P(float u, float v) const { return {x + u * s, y + v * s}; }
     [[nodiscard]] float L(float d) const { return d * s; }
-    [[nodiscard]] Rect R(float u0, float v0, float u1, float v1) const { return {x + u0 * s, y + v0 * s, (u1 - u0) * s, (v1 - v0) * s}; }
+    [[nodiscard]] Rect R(float u0, float v0, float u1, float v1) const {
+        return {x + u0 * s, y + v0 * s, (u1 - u0) * s, (v1 - v0) * s};
+    }
 };
 
 void Arrow(Painter& p, const Box& b, Vec2 from, Vec2 to, float w, Color c) {
@@ -76,7 +84,9 @@ void Speaker(Painter& p, const Box& b, Color c) {
     p.Triangle(b.P(0.25f, 0.5f), b.P(0.54f, 0.18f), b.P(0.54f, 0.82f), c, b.L(0.03f));
 }
 
-void Phone(Painter& p, const Box& b, Color c) { p.RoundRect(b.R(0.33f, 0.17f, 0.67f, 0.83f), b.L(0.07f), c, c, 0, b.L(0.075f)); }
+void Phone(Painter& p, const Box& b, Color c) {
+    p.RoundRect(b.R(0.33f, 0.17f, 0.67f, 0.83f), b.L(0.07f), c, c, 0, b.L(0.075f));
+}
 
 void Slash(Painter& p, const Box& b, Color c) {
     p.Line(b.P(0.2f, 0.2f), b.P(0.8f, 0.8f), b.L(0.19f), {1, 1, 1, c.a});
@@ -90,7 +100,8 @@ void Logo(Painter& p, const Box& b, Color tint) {
     p.Shadow(b.R(0.08f, 0.12f, 0.92f, 0.96f), b.L(0.22f), b.L(0.06f), {0.35f, 0.15f, 0.1f, 0.25f});
     p.RoundRect(b.R(0.06f, 0.06f, 0.94f, 0.94f), b.L(0.22f), top, bottom);
     // Two rows of eyelets with laces criss-crossing between them.
-    const Color laces[3] = {Color::FromBytes(92, 186, 240), Color::FromBytes(246, 222, 62), Color::FromBytes(24, 170, 122)};
+    const Color laces[3] = {Color::FromBytes(92, 186, 240), Color::FromBytes(246, 222, 62),
+                            Color::FromBytes(24, 170, 122)};
     for (int k = 0; k < 3; ++k) {
         const float y0 = 0.27f + 0.2f * static_cast<float>(k), y1 = y0 + 0.2f;
         if (k < 2) {
@@ -126,7 +137,8 @@ void Eye(Painter& p, const Box& b, Color c) {
     p.Circle(b.P(0.5f, 0.14f), b.L(0.5f), c, b.L(0.075f), 0.94f, 2.2f);
     p.Circle(b.P(0.5f, 0.5f), b.L(0.15f), c);
     // Colour dots round the iris: the setting is about telling colours apart.
-    const Color dots[3] = {Color::FromBytes(247, 160, 28), Color::FromBytes(92, 186, 240), Color::FromBytes(24, 170, 122)};
+    const Color dots[3] = {Color::FromBytes(247, 160, 28), Color::FromBytes(92, 186, 240),
+                           Color::FromBytes(24, 170, 122)};
     for (int k = 0; k < 3; ++k)
         p.Circle(b.P(0.5f + 0.3f * (static_cast<float>(k) - 1), 0.9f), b.L(0.055f), IsWhite(c) ? dots[k] : c);
 }
@@ -134,8 +146,9 @@ void Eye(Painter& p, const Box& b, Color c) {
 }  // namespace
 
 bool IsGlyphIcon(const std::string& s) {
-    static const char* const kGlyphs[] = {"gear", "hammer", "swap", "shuffle", "sound", "soundOff", "haptic",
-                                          "hapticOff", "restart", "close", "lock", "colorblind", "cross"};
+    static const char* const kGlyphs[] = {"gear",     "hammer",     "swap",      "shuffle", "sound",
+                                          "soundOff", "haptic",     "hapticOff", "restart", "close",
+                                          "lock",     "colorblind", "cross"};
     return std::any_of(std::begin(kGlyphs), std::end(kGlyphs), [&](const char* g) { return s == g; });
 }
 

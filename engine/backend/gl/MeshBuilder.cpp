@@ -68,8 +68,8 @@ std::vector<ProfilePoint> SlabProfile(float bottom, float top, float bt, float b
     return p;
 }
 
-void Sweep(MeshData& m, const Outline2& o, const std::vector<ProfilePoint>& prof, const VertexStyle& st,
-           bool capBottom, bool capTop) {
+void Sweep(MeshData& m, const Outline2& o, const std::vector<ProfilePoint>& prof, const VertexStyle& st, bool capBottom,
+           bool capTop) {
     const size_t n = o.points.size();
     std::vector<uint32_t> prev;
     for (const ProfilePoint& pp : prof) {
@@ -119,14 +119,17 @@ void ParametricSurface(MeshData& m, int nu, int nv, bool closedU, const std::fun
             const float v = static_cast<float>(j) / static_cast<float>(nv);
             const Vec3 p = f(u, v);
             // Central differences, pulled inside the square at its edges.
-            const float u0 = closedU ? u - eps : std::max(0.0f, u - eps), u1 = closedU ? u + eps : std::min(1.0f, u + eps);
+            const float u0 = closedU ? u - eps : std::max(0.0f, u - eps),
+                        u1 = closedU ? u + eps : std::min(1.0f, u + eps);
             const float v0 = std::max(0.0f, v - eps), v1 = std::min(1.0f, v + eps);
             Vec3 du = f(u1, v) - f(u0, v);
             Vec3 dv = f(u, v1) - f(u, v0);
             // At a pole one direction vanishes: step a little inward to find it.
-            if (du.SqrLength() < 1e-14f) du = f(u1, std::clamp(v + (v < 0.5f ? 0.02f : -0.02f), 0.0f, 1.0f)) -
-                                               f(u0, std::clamp(v + (v < 0.5f ? 0.02f : -0.02f), 0.0f, 1.0f));
-            if (dv.SqrLength() < 1e-14f) dv = f(std::clamp(u + 0.02f, 0.0f, 1.0f), v1) - f(std::clamp(u + 0.02f, 0.0f, 1.0f), v0);
+            if (du.SqrLength() < 1e-14f)
+                du = f(u1, std::clamp(v + (v < 0.5f ? 0.02f : -0.02f), 0.0f, 1.0f)) -
+                     f(u0, std::clamp(v + (v < 0.5f ? 0.02f : -0.02f), 0.0f, 1.0f));
+            if (dv.SqrLength() < 1e-14f)
+                dv = f(std::clamp(u + 0.02f, 0.0f, 1.0f), v1) - f(std::clamp(u + 0.02f, 0.0f, 1.0f), v0);
             // Differences scaled up to unit parameter steps: tiny vectors would normalise to zero.
             Vec3 n = Cross(dv.Normalized(), du.Normalized()).Normalized();
             if (flip) n = -n;
@@ -195,12 +198,14 @@ void Capsule(MeshData& m, Vec3 a, Vec3 b, float radius, const VertexStyle& st, i
     const int total = 2 * rings + 1;  // latitude rows: half sphere at a, half sphere at b
     for (int j = 0; j <= total; ++j) {
         const bool top = j > rings;
-        const float t = top ? static_cast<float>(j - 1) / static_cast<float>(rings) : static_cast<float>(j) / static_cast<float>(rings);
+        const float t = top ? static_cast<float>(j - 1) / static_cast<float>(rings)
+                            : static_cast<float>(j) / static_cast<float>(rings);
         const float phi = -kPi * 0.5f + t * kPi * 0.5f;  // -90..0 at a, 0..90 at b
         const Vec3 centre = top ? b : a;
         for (int i = 0; i <= segments; ++i) {
             const float th = static_cast<float>(i) / static_cast<float>(segments) * 2 * kPi;
-            const Vec3 n = (side * (std::cos(th) * std::cos(phi)) + fwd * (std::sin(th) * std::cos(phi)) + axis * std::sin(phi));
+            const Vec3 n =
+                (side * (std::cos(th) * std::cos(phi)) + fwd * (std::sin(th) * std::cos(phi)) + axis * std::sin(phi));
             m.Add(centre + n * radius, n.Normalized(), st);
         }
     }
@@ -242,11 +247,17 @@ void RoundedBox(MeshData& m, Vec3 c, Vec3 h, float radius, const VertexStyle& st
             for (float vv : va)
                 for (float uu : ua) {
                     Vec3 g;
-                    if (axis == 0) g = {sign * h.x, uu, vv};
-                    else if (axis == 1) g = {uu, sign * h.y, vv};
-                    else g = {uu, vv, sign * h.z};
+                    if (axis == 0)
+                        g = {sign * h.x, uu, vv};
+                    else if (axis == 1)
+                        g = {uu, sign * h.y, vv};
+                    else
+                        g = {uu, vv, sign * h.z};
                     auto [p, n] = place(g);
-                    if (n.SqrLength() < 0.5f) n = axis == 0 ? Vec3{1.0f * sign, 0, 0} : axis == 1 ? Vec3{0, 1.0f * sign, 0} : Vec3{0, 0, 1.0f * sign};
+                    if (n.SqrLength() < 0.5f)
+                        n = axis == 0   ? Vec3{1.0f * sign, 0, 0}
+                            : axis == 1 ? Vec3{0, 1.0f * sign, 0}
+                                        : Vec3{0, 0, 1.0f * sign};
                     m.Add(c + p, n, st);
                 }
             const auto cols = static_cast<uint32_t>(ua.size());

@@ -12,9 +12,15 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kLidOpen = 112;
 
-float Clamp01f(float v) { return Clamp01(v); }
-float EaseOut(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
-float EaseIn(float t) { return t * t * t; }
+float Clamp01f(float v) {
+    return Clamp01(v);
+}
+float EaseOut(float t) {
+    return 1 - (1 - t) * (1 - t) * (1 - t);
+}
+float EaseIn(float t) {
+    return t * t * t;
+}
 
 // A quick pulse: 0 -> 1 -> 0 over `d` seconds with a springy tail.
 float Pulse(float t, float d) {
@@ -176,10 +182,14 @@ float Spring(float t, float f, float z) {
 
 Motion Evaluate(MotionSet set, const std::string& state, float t, const std::string& previous) {
     switch (set) {
-        case MotionSet::Ui: return UiMotion(state, t, false);
-        case MotionSet::UiShowHide: return UiMotion(state, t, true);
-        case MotionSet::Shoe: return ShoeMotion(state, t);
-        case MotionSet::Shoebox: return BoxMotion(state, t, previous);
+        case MotionSet::Ui:
+            return UiMotion(state, t, false);
+        case MotionSet::UiShowHide:
+            return UiMotion(state, t, true);
+        case MotionSet::Shoe:
+            return ShoeMotion(state, t);
+        case MotionSet::Shoebox:
+            return BoxMotion(state, t, previous);
     }
     return {};
 }

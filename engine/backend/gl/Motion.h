@@ -11,10 +11,10 @@ namespace engine::gl {
 
 // Which set of motions an animator plays.
 enum class MotionSet {
-    Ui,           // a widget: pops in, fades out, pulses on "Tap"/"Add", shakes on "Warning"...
-    UiShowHide,   // a badge, menu or panel seen only from "Appear" until it is dismissed
-    Shoe,         // a shoe: a happy hop on "Finished", shrinks away on "Disappear"
-    Shoebox,      // a box: the lid opens and closes, the box pops away on "Vanish"
+    Ui,          // a widget: pops in, fades out, pulses on "Tap"/"Add", shakes on "Warning"...
+    UiShowHide,  // a badge, menu or panel seen only from "Appear" until it is dismissed
+    Shoe,        // a shoe: a happy hop on "Finished", shrinks away on "Disappear"
+    Shoebox,     // a box: the lid opens and closes, the box pops away on "Vanish"
 };
 
 struct Motion {
@@ -23,10 +23,10 @@ struct Motion {
     Vec3 euler;                // extra rotation, degrees (3D only)
     float alpha = 1;
     bool hidden = false;
-    float lidAngle = 0;        // degrees the box lid stands open (0 = shut)
-    float dim = 0;             // 0..1: greyed out (a locked booster)
-    float flash = 0;           // 0..1: a red warning flash
-    float glow = 0;            // 0..1: a highlight (an active booster)
+    float lidAngle = 0;  // degrees the box lid stands open (0 = shut)
+    float dim = 0;       // 0..1: greyed out (a locked booster)
+    float flash = 0;     // 0..1: a red warning flash
+    float glow = 0;      // 0..1: a highlight (an active booster)
 };
 
 // The motion of an animator's current state. `previous` is the state before it (from the

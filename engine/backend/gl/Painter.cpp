@@ -9,7 +9,9 @@
 namespace engine::gl {
 
 namespace {
-uint8_t Byte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f);
+}
 }  // namespace
 
 Color Painter::Shade(Color c) const {
@@ -126,7 +128,8 @@ void Painter::Text(const Font& font, const std::string& text, float size, float 
             Vertex v{};
             v.pos[0] = xs[k], v.pos[1] = ys[k];
             v.local[0] = us[k], v.local[1] = vs[k];
-            v.color[0] = Byte(col.r), v.color[1] = Byte(col.g), v.color[2] = Byte(col.b), v.color[3] = Byte(col.a * alpha_);
+            v.color[0] = Byte(col.r), v.color[1] = Byte(col.g), v.color[2] = Byte(col.b),
+            v.color[3] = Byte(col.a * alpha_);
             v.p0[0] = edge;
             v.p1[3] = 6;
             verts_.push_back(v);

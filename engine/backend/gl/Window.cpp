@@ -37,13 +37,23 @@ bool Window::Open(const Options& o, std::string* error) {
     glfwSetWindowUserPointer(window_, this);
     glfwSetCharCallback(window_, &Window::OnChar);
     glfwSetKeyCallback(window_, &Window::OnKey);
+    glfwSetMouseButtonCallback(window_, &Window::OnMouseButton);
+    glfwSetCursorPosCallback(window_, &Window::OnCursor);
     return true;
 }
 
-bool Window::ShouldClose() const { return !window_ || glfwWindowShouldClose(window_); }
-void Window::PollEvents() { glfwPollEvents(); }
-void Window::SwapBuffers() { glfwSwapBuffers(window_); }
-void Window::SetSwapInterval(int interval) { glfwSwapInterval(interval); }
+bool Window::ShouldClose() const {
+    return !window_ || glfwWindowShouldClose(window_);
+}
+void Window::PollEvents() {
+    glfwPollEvents();
+}
+void Window::SwapBuffers() {
+    glfwSwapBuffers(window_);
+}
+void Window::SetSwapInterval(int interval) {
+    glfwSwapInterval(interval);
+}
 
 int Window::FramebufferWidth() const {
     int w = 0, h = 0;
@@ -57,18 +67,33 @@ int Window::FramebufferHeight() const {
     return h;
 }
 
-PointerState Window::Pointer() const {
-    PointerState p;
-    double x = 0, y = 0;
-    glfwGetCursorPos(window_, &x, &y);
+Vec2 Window::ToFramebuffer(double x, double y) const {
     int ww = 1, wh = 1, fw = 1, fh = 1;
     glfwGetWindowSize(window_, &ww, &wh);
     glfwGetFramebufferSize(window_, &fw, &fh);
     // Cursor positions are in window units; the game works in framebuffer pixels.
     const double sx = ww > 0 ? static_cast<double>(fw) / ww : 1.0, sy = wh > 0 ? static_cast<double>(fh) / wh : 1.0;
-    p.pos = {static_cast<float>(x * sx), static_cast<float>(y * sy)};
-    p.down = glfwGetMouseButton(window_, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
-    return p;
+    return {static_cast<float>(x * sx), static_cast<float>(y * sy)};
+}
+
+std::vector<Window::PointerEvent> Window::TakePointerEvents() {
+    std::vector<PointerEvent> events;
+    events.swap(pointer_);
+    return events;
+}
+
+void Window::OnMouseButton(GLFWwindow* w, int button, int action, int) {
+    auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
+    if (!self || button != GLFW_MOUSE_BUTTON_LEFT || (action != GLFW_PRESS && action != GLFW_RELEASE)) return;
+    double x = 0, y = 0;
+    glfwGetCursorPos(w, &x, &y);
+    self->pointer_.push_back(
+        {action == GLFW_PRESS ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, self->ToFramebuffer(x, y)});
+}
+
+void Window::OnCursor(GLFWwindow* w, double x, double y) {
+    auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
+    if (self) self->pointer_.push_back({PointerEvent::Kind::Move, self->ToFramebuffer(x, y)});
 }
 
 std::string Window::TakeTypedText() {
@@ -85,7 +110,8 @@ void Window::OnChar(GLFWwindow* w, unsigned int cp) {
 
 void Window::OnKey(GLFWwindow* w, int key, int, int action, int) {
     auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
-    if (self && key == GLFW_KEY_BACKSPACE && (action == GLFW_PRESS || action == GLFW_REPEAT)) self->typed_.push_back('\b');
+    if (self && key == GLFW_KEY_BACKSPACE && (action == GLFW_PRESS || action == GLFW_REPEAT))
+        self->typed_.push_back('\b');
 }
 
 }  // namespace engine::gl

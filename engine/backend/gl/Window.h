@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 
@@ -34,8 +35,13 @@ public:
 
     [[nodiscard]] int FramebufferWidth() const;
     [[nodiscard]] int FramebufferHeight() const;
-    // The left mouse button as the finger, in framebuffer pixels from the top left.
-    [[nodiscard]] PointerState Pointer() const;
+    // The left mouse button as the finger: presses, moves and releases since the last call, in
+    // framebuffer pixels from the top left, in the order they happened.
+    struct PointerEvent {
+        enum class Kind { Down, Move, Up } kind;
+        Vec2 pos;
+    };
+    std::vector<PointerEvent> TakePointerEvents();
     // Text typed since the last call; backspace arrives as '\b'.
     std::string TakeTypedText();
 
@@ -44,8 +50,12 @@ public:
 private:
     static void OnChar(GLFWwindow* w, unsigned int codepoint);
     static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
+    static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);
+    static void OnCursor(GLFWwindow* w, double x, double y);
+    [[nodiscard]] Vec2 ToFramebuffer(double x, double y) const;
     GLFWwindow* window_ = nullptr;
     std::string typed_;
+    std::vector<PointerEvent> pointer_;
     bool initialised_ = false;
 };
 

@@ -9,6 +9,7 @@
 
 namespace {
 
+// clang-format off
 EM_JS(void, eyelet_track_audio_contexts, (), {
     if (typeof window === "undefined" || window.eyeletAudioContexts) return;
     var list = window.eyeletAudioContexts = [];
@@ -33,13 +34,16 @@ EM_JS(void, eyelet_track_audio_contexts, (), {
     };
     events.forEach(function(ev) { document.addEventListener(ev, unlock, true); });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, eyelet_suspend_audio, (int suspended), {
     (window.eyeletAudioContexts || []).forEach(function(ctx) {
         if (suspended && ctx.state === "running") ctx.suspend();
         else if (!suspended && ctx.state === "suspended") ctx.resume();
     });
 });
+// clang-format on
 
 std::function<void(bool)> gOnVisibility;
 
@@ -81,8 +85,12 @@ bool PageHidden() {
     return emscripten_get_visibility_status(&e) == EMSCRIPTEN_RESULT_SUCCESS && e.hidden;
 }
 
-void UnlockAudioOnGesture() { eyelet_track_audio_contexts(); }
+void UnlockAudioOnGesture() {
+    eyelet_track_audio_contexts();
+}
 
-void SuspendPageAudio(bool suspended) { eyelet_suspend_audio(suspended ? 1 : 0); }
+void SuspendPageAudio(bool suspended) {
+    eyelet_suspend_audio(suspended ? 1 : 0);
+}
 
 }  // namespace engine::backend::web

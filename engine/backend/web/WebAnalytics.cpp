@@ -7,11 +7,13 @@
 
 namespace {
 
+// clang-format off
 EM_JS(void, eyelet_analytics, (const char* line), {
     var text = UTF8ToString(line);
     if (typeof Module.onAnalytics === "function") Module.onAnalytics(JSON.parse(text));
     else console.info("eyelet analytics " + text);
 });
+// clang-format on
 
 }  // namespace
 

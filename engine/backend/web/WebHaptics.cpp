@@ -5,6 +5,7 @@
 
 namespace {
 
+// clang-format off
 EM_JS(void, eyelet_vibrate, (const int* pattern, int count), {
     if (typeof navigator === "undefined" || typeof navigator.vibrate !== "function") return;
     var p = [];
@@ -14,6 +15,7 @@ EM_JS(void, eyelet_vibrate, (const int* pattern, int count), {
     } catch (e) {
     }
 });
+// clang-format on
 
 }  // namespace
 
@@ -23,10 +25,14 @@ std::vector<int> WebHaptics::Pattern(HapticKind kind) {
     // Impacts are single taps of growing length; success and failure are short rhythms a hand
     // tells apart without looking.
     switch (kind) {
-        case HapticKind::LightImpact: return {10};
-        case HapticKind::MediumImpact: return {22};
-        case HapticKind::Success: return {18, 60, 30};
-        case HapticKind::Failure: return {45, 55, 45, 55, 70};
+        case HapticKind::LightImpact:
+            return {10};
+        case HapticKind::MediumImpact:
+            return {22};
+        case HapticKind::Success:
+            return {18, 60, 30};
+        case HapticKind::Failure:
+            return {45, 55, 45, 55, 70};
     }
     return {};
 }

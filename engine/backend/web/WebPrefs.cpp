@@ -13,6 +13,7 @@ namespace {
 
 // Every entry under the prefix as one JSON object of strings, or "{}" when storage cannot be read.
 // The caller frees the result.
+// clang-format off
 EM_JS(char*, eyelet_storage_entries, (const char* prefix), {
     var out = {};
     try {
@@ -30,7 +31,9 @@ EM_JS(char*, eyelet_storage_entries, (const char* prefix), {
     stringToUTF8(text, buf, n);
     return buf;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, eyelet_storage_set, (const char* key, const char* value), {
     try {
         localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
@@ -39,6 +42,7 @@ EM_JS(int, eyelet_storage_set, (const char* key, const char* value), {
         return 0;
     }
 });
+// clang-format on
 
 }  // namespace
 
