@@ -25,10 +25,10 @@ inline constexpr std::array<Color, kColorCount> kLace = {
 };
 
 inline constexpr Color kTile = Color::FromBytes(250, 246, 238);
-inline constexpr Color kTileDisabled = Color::FromBytes(196, 188, 178);
+inline constexpr Color kTileDisabled = Color::FromBytes(226, 214, 202);
 inline constexpr Color kTileForSale = Color::FromBytes(140, 212, 150);
 inline constexpr Color kTileLocked = Color::FromBytes(168, 182, 198);
-inline constexpr Color kShoeGray = Color::FromBytes(222, 222, 226);
+inline constexpr Color kShoeGray = Color::FromBytes(204, 209, 220);
 inline constexpr Color kShoeGrayFinished = Color::FromBytes(245, 245, 245);
 inline constexpr Color kBackgroundTop = Color::FromBytes(255, 236, 214);
 inline constexpr Color kBackgroundBottom = Color::FromBytes(246, 200, 170);

@@ -88,6 +88,23 @@ public:
     }
 };
 
+// Keeps a UI rectangle (anchored to the bottom centre) over a point of the 3D world, as the
+// camera shows it on this screen.
+class FollowWorldPoint : public engine::ComponentT<FollowWorldPoint> {
+public:
+    GameObject* target = nullptr;
+    engine::Vec3 offset;
+    [[nodiscard]] bool WantsUpdate() const override { return true; }
+    void Update() override {
+        auto& e = engine::Engine::Current();
+        auto* rt = gameObject->Get<engine::RectTransform>();
+        if (!target || !rt || !e.mainCamera) return;
+        const engine::Vec3 s = e.WorldToScreenPoint(target->Position() + offset);
+        const float w = static_cast<float>(e.screenWidth), h = static_cast<float>(e.screenHeight);
+        rt->pos.y = (h - s.y) / engine::ui::ScaleFactor(w, h);
+    }
+};
+
 }  // namespace
 
 void BuildUI(engine::Engine& e, SceneRefs& r) {
@@ -168,19 +185,22 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
         lm->btnBoosterCaptions.push_back(u.Label(boosters, "caption" + std::to_string(i), "", 38, {0.5f, 0.5f},
                                                  {x, -100}, {280, 56}));
     }
-    // While a booster waits, its hint and the cancel button take the top bar's place (the coin
-    // and settings panels are hidden then), clear of the board and the boxes.
-    lm->boosterInfoText = u.Label(canvas, "boosterInfoText", "", 46, {0.5f, 1}, {0, -300}, {1000, 80});
+    // While a booster waits, its hint sits under the progress bar and the cancel button takes the
+    // coin counter's place (the coin and settings panels are hidden then), clear of the boxes.
+    lm->boosterInfoText = u.Label(canvas, "boosterInfoText", "", 42, {0.5f, 1}, {0, -320}, {1000, 70});
 
-    GameObject* cancel = u.Node(canvas, "cancelBooster", {0.5f, 1}, {0, -400}, {380, 100}, 2);
+    GameObject* cancel = u.Node(canvas, "cancelBooster", {1, 1}, {-180, -130}, {300, 100}, 2);
     sm->btnDeactivateBoosterCanvasGroup = u.Panel(cancel, 0, false);
-    u.Btn(cancel, "btnCancelBooster", "", {0.5f, 0.5f}, {0, 0}, {340, 96}, pal::kOrangeButton,
+    u.Btn(cancel, "btnCancelBooster", "", {0.5f, 0.5f}, {0, 0}, {280, 96}, pal::kOrangeButton,
           [lm] { lm->DeactivateBooster(true); });
-    u.Label(cancel->Child(0), "label", "CANCEL", 46, {0.5f, 0.5f}, {0, 0}, {340, 96}, white);
+    u.Label(cancel->Child(0), "label", "CANCEL", 44, {0.5f, 0.5f}, {0, 0}, {280, 96}, white);
 
-    GameObject* dockCover = u.Node(canvas, "dockCover", {0.5f, 0}, {0, 560}, {1080, 300}, 0);
+    GameObject* dockCover = u.Node(canvas, "dockCover", {0.5f, 0}, {0, 440}, {1080, 260}, 0);
     lm->dockShoesCoverCanvasGroup = u.Panel(dockCover, 0, false);
     u.Img(dockCover, "", Color(1, 1, 1, 0.55f), 0.1f);
+    auto* follow = dockCover->Add<FollowWorldPoint>();
+    follow->target = e.scene.Find("dockSlot1");
+    follow->offset = {0, 0.3f, 0};
 
     // --- Settings menu (opened by the gear) ------------------------------------------------------
     GameObject* menu = u.Node(canvas, "settingsMenu", {0, 1}, {120, -470}, {170, 520}, 3);
@@ -214,7 +234,9 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
     (void)cbBtn;
 
     // --- Play / next button with the badges and the win panel ------------------------------------
-    GameObject* finishModule = u.Node(canvas, "finishModule", {0.5f, 0.5f}, {0, 260}, {700, 300}, 4);
+    // The end of a level: the badges and the win panel over the board, the buttons panel with a
+    // translucent backdrop (the board stays visible behind it) and the play/next button.
+    GameObject* finishModule = u.Node(canvas, "finishModule", {0.5f, 0.5f}, {0, 40}, {700, 300}, 6);
     lm->finishModuleAnim = finishModule->Add<engine::Animator>();
     lm->finishModuleAnim->hiddenAtRest = true;  // shown only from "Appear" on
     u.Label(finishModule, "wellDone", "WELL DONE!", 96, {0.5f, 0.5f}, {0, 80}, {700, 120}, pal::kAccent);
@@ -223,18 +245,19 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
     u.Img(u.Node(reward, "coinIcon", {0, 0.5f}, {60, 0}, {90, 90}), "coin", white);
     lm->finishModuleCoinText = u.Label(reward, "finishModuleCoinText", "", 60, {0.5f, 0.5f}, {40, 0}, {200, 100});
 
-    GameObject* btns = u.Node(canvas, "btnsPanel", {0.5f, 0}, {0, 420}, {1080, 400}, 5);
+    GameObject* btns = u.Stretch(canvas, "btnsPanel", 5);
     sm->btnsCanvanGroup = u.Panel(btns, 0, false);
-    GameObject* play = u.Btn(btns, "btnPlay", "", {0.5f, 0.5f}, {0, 0}, {560, 150}, pal::kGreenButton,
+    u.Img(btns, "", Color(0.1f, 0.1f, 0.1f, 0.3f), 0);  // neutral, so a grey game over stays grey
+    GameObject* play = u.Btn(btns, "btnPlay", "", {0.5f, 0}, {0, 420}, {560, 150}, pal::kGreenButton,
                              [sm] { sm->LoadScene(); });
     sm->btnPlayObj = play;
     lm->btnPlayImg = play->Get<engine::Image>();
     lm->btnPlayText = u.Label(play, "btnPlayText", "NEXT LEVEL", 64, {0.5f, 0.5f}, {0, 0}, {560, 150}, white);
-    GameObject* winBadge = u.Node(canvas, "winBadge", {0.5f, 0.5f}, {0, 520}, {300, 300}, 4);
+    GameObject* winBadge = u.Node(canvas, "winBadge", {0.5f, 0.5f}, {0, 330}, {260, 260}, 6);
     u.Img(winBadge, "star", Color::FromBytes(255, 206, 64));
     lm->winningBadgeAnim = winBadge->Add<engine::Animator>();
     lm->winningBadgeAnim->hiddenAtRest = true;  // shown only from "Appear" on
-    GameObject* loseBadge = u.Node(canvas, "loseBadge", {0.5f, 0.5f}, {0, 380}, {760, 200}, 4);
+    GameObject* loseBadge = u.Node(canvas, "loseBadge", {0.5f, 0.5f}, {0, 120}, {760, 200}, 6);
     u.Label(loseBadge, "outOfSpace", "OUT OF SPACE", 96, {0.5f, 0.5f}, {0, 0}, {760, 160}, pal::kAccent);
     lm->losingBadgeAnim = loseBadge->Add<engine::Animator>();
     lm->losingBadgeAnim->hiddenAtRest = true;  // shown only from "Appear" on

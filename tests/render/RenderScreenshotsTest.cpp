@@ -171,8 +171,8 @@ protected:
         }();
         std::filesystem::remove(png);
         // Mesa keeps allocations alive to the end; a sanitizer build must not call them leaks.
-        std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + Quote(bin_) + " --screenshot " + Quote(png) + " --script " + Quote(script) + " --screen " +
-                          std::to_string(c.width) + "x" + std::to_string(c.height);
+        std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + Quote(bin_) + " --screenshot " + Quote(png) + " --script " +
+                          Quote(script) + " --screen " + std::to_string(c.width) + "x" + std::to_string(c.height);
         for (const auto& [k, v] : c.prefs) cmd += " --pref " + k + "=" + std::to_string(v);
         if (c.testAssets) cmd += " --assets " + Quote(o.game.assetsDir);
         cmd += " > " + Quote(artifacts_ + "/" + c.name + ".log") + " 2>&1";

@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+namespace game {
+class Lace;
+class Shoes;
+}  // namespace game
+
 namespace bot {
 
 class InvariantChecker {
@@ -15,6 +20,9 @@ public:
 
 private:
     double swapSettledAt_ = -1;
+    // Scratch lists kept between frames: the check runs every frame of a soak.
+    std::vector<const game::Lace*> pooled_, all_, held_;
+    std::vector<const game::Shoes*> board_;
 };
 
 }  // namespace bot

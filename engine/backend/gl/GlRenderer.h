@@ -121,6 +121,9 @@ private:
     // The user interface (GlRenderer_Ui.cpp).
     void DrawUi(Engine& e, int w, int h);
     void FlushUi(int w, int h);
+    template <class Spot>
+    void DrawCoinFlights(const std::vector<Spot>& coins,
+                         const std::vector<std::pair<const GameObject*, float>>& payouts, float w, float h);
 
     bool ready_ = false;
     bool directResolve_ = true;  // the world can be resolved straight into the output

@@ -85,6 +85,13 @@ void GlRenderer::DrawUi(Engine& e, int w, int h) {
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     const float ref = ui::ScaleFactor(fw, fh);
     std::unordered_map<const GameObject*, UiXform> placed;
+    // Where coins are shown, and the counters taking a payout ("Add"), for the coins' flight.
+    struct CoinSpot {
+        const GameObject* obj;
+        Rect rect;
+    };
+    std::vector<CoinSpot> coins;
+    std::vector<std::pair<const GameObject*, float>> payouts;
     const auto order = ui::DrawOrder(e.scene);
     for (GameObject* o : order) {
         if (!o->ActiveInHierarchy()) continue;
@@ -102,6 +109,7 @@ void GlRenderer::DrawUi(Engine& e, int w, int h) {
                 anim->history.size() >= 2 ? anim->history[anim->history.size() - 2] : std::string();
             const Motion m = Evaluate(MotionSetFor(*o, *anim), anim->state, anim->stateTime, prev);
             if (m.hidden) continue;
+            if (anim->state == "Add") payouts.push_back({o, anim->stateTime});
             xf = xf.Then(m.scale.x, m.scale.y, centre, {m.offset.x * ref, -m.offset.y * ref});
             xf.alpha *= m.alpha;
             xf.dim = std::max(xf.dim, m.dim);
@@ -164,6 +172,7 @@ void GlRenderer::DrawUi(Engine& e, int w, int h) {
                 }
             } else {
                 DrawIcon(painter_, font_, img->sprite, r, c, time_);
+                if (img->sprite == "coin" && alpha > 0.5f) coins.push_back({o, r});
             }
         }
         if (const auto* anim = o->Get<Animator>(); anim && anim->state == "Lock" && alpha > 0.003f) {
@@ -247,7 +256,44 @@ void GlRenderer::DrawUi(Engine& e, int w, int h) {
         if (pressed) childXf = childXf.Then(1, 1, {}, {0, lip * 0.75f / std::max(xf.sy, 1e-3f)});
         placed[o] = childXf;
     }
+    DrawCoinFlights(coins, payouts, fw, fh);
     FlushUi(w, h);
+}
+
+template <class Spot>
+void GlRenderer::DrawCoinFlights(const std::vector<Spot>& coins,
+                                 const std::vector<std::pair<const GameObject*, float>>& payouts, float w, float h) {
+    // A counter taking a payout draws a stream of coins flying into its coin from the other coin
+    // on screen (the win panel's reward), or from the middle of the screen.
+    auto within = [](const GameObject* o, const GameObject* ancestor) {
+        for (; o; o = o->Parent())
+            if (o == ancestor) return true;
+        return false;
+    };
+    painter_.SetAlpha(1);
+    painter_.SetTint(0, 0);
+    for (const auto& [counter, t] : payouts) {
+        const Spot* target = nullptr;
+        const Spot* source = nullptr;
+        for (const Spot& c : coins) (within(c.obj, counter) ? target : source) = &c;
+        if (!target) continue;
+        const Vec2 to{target->rect.x + target->rect.w * 0.5f, target->rect.y + target->rect.h * 0.5f};
+        const Vec2 from = source ? Vec2{source->rect.x + source->rect.w * 0.5f, source->rect.y + source->rect.h * 0.5f}
+                                 : Vec2{w * 0.5f, h * 0.45f};
+        const float size0 = (source ? source->rect.w : target->rect.w) * 0.8f, size1 = target->rect.w * 0.85f;
+        const Vec2 d = to - from;
+        const Vec2 side{-d.y, d.x};
+        constexpr int kCoins = 8;
+        for (int k = 0; k < kCoins; ++k) {
+            const float u = (t - 0.07f * static_cast<float>(k)) / 0.5f;
+            if (u <= 0 || u >= 1) continue;
+            const float e = u * u * (3 - 2 * u);
+            const float bulge = std::sin(u * 3.14159f) * (k % 2 == 0 ? 0.18f : -0.12f);
+            const Vec2 p = from + d * e + side * bulge;
+            const float sz = size0 + (size1 - size0) * e;
+            DrawIcon(painter_, font_, "coin", {p.x - sz * 0.5f, p.y - sz * 0.5f, sz, sz}, {1, 1, 1, 1}, time_);
+        }
+    }
 }
 
 void GlRenderer::FlushUi(int w, int h) {
