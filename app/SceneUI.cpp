@@ -236,14 +236,16 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
     // --- Play / next button with the badges and the win panel ------------------------------------
     // The end of a level: the badges and the win panel over the board, the buttons panel with a
     // translucent backdrop (the board stays visible behind it) and the play/next button.
-    GameObject* finishModule = u.Node(canvas, "finishModule", {0.5f, 0.5f}, {0, 40}, {700, 300}, 6);
+    // They sit in the top bar's place (its level label, coin and settings panels are gone by
+    // then), with the reward between the two boxes.
+    GameObject* finishModule = u.Node(canvas, "finishModule", {0.5f, 1}, {0, -370}, {760, 440}, 6);
     lm->finishModuleAnim = finishModule->Add<engine::Animator>();
     lm->finishModuleAnim->hiddenAtRest = true;  // shown only from "Appear" on
-    u.Label(finishModule, "wellDone", "WELL DONE!", 96, {0.5f, 0.5f}, {0, 80}, {700, 120}, pal::kAccent);
-    GameObject* reward = u.Node(finishModule, "reward", {0.5f, 0.5f}, {0, -60}, {320, 110});
+    u.Label(finishModule, "wellDone", "WELL DONE!", 92, {0.5f, 1}, {0, -110}, {760, 110}, pal::kAccent);
+    GameObject* reward = u.Node(finishModule, "reward", {0.5f, 0}, {0, 65}, {230, 90});
     u.Img(reward, "", pal::kPanel, 0.5f);
-    u.Img(u.Node(reward, "coinIcon", {0, 0.5f}, {60, 0}, {90, 90}), "coin", white);
-    lm->finishModuleCoinText = u.Label(reward, "finishModuleCoinText", "", 60, {0.5f, 0.5f}, {40, 0}, {200, 100});
+    u.Img(u.Node(reward, "coinIcon", {0, 0.5f}, {48, 0}, {74, 74}), "coin", white);
+    lm->finishModuleCoinText = u.Label(reward, "finishModuleCoinText", "", 52, {0.5f, 0.5f}, {36, 0}, {140, 84});
 
     GameObject* btns = u.Stretch(canvas, "btnsPanel", 5);
     sm->btnsCanvanGroup = u.Panel(btns, 0, false);
@@ -253,12 +255,12 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
     sm->btnPlayObj = play;
     lm->btnPlayImg = play->Get<engine::Image>();
     lm->btnPlayText = u.Label(play, "btnPlayText", "NEXT LEVEL", 64, {0.5f, 0.5f}, {0, 0}, {560, 150}, white);
-    GameObject* winBadge = u.Node(canvas, "winBadge", {0.5f, 0.5f}, {0, 330}, {260, 260}, 6);
+    GameObject* winBadge = u.Node(canvas, "winBadge", {0.5f, 1}, {0, -125}, {170, 170}, 6);
     u.Img(winBadge, "star", Color::FromBytes(255, 206, 64));
     lm->winningBadgeAnim = winBadge->Add<engine::Animator>();
     lm->winningBadgeAnim->hiddenAtRest = true;  // shown only from "Appear" on
-    GameObject* loseBadge = u.Node(canvas, "loseBadge", {0.5f, 0.5f}, {0, 120}, {760, 200}, 6);
-    u.Label(loseBadge, "outOfSpace", "OUT OF SPACE", 96, {0.5f, 0.5f}, {0, 0}, {760, 160}, pal::kAccent);
+    GameObject* loseBadge = u.Node(canvas, "loseBadge", {0.5f, 1}, {0, -250}, {900, 160}, 6);
+    u.Label(loseBadge, "outOfSpace", "OUT OF SPACE", 96, {0.5f, 0.5f}, {0, 0}, {900, 140}, pal::kAccent);
     lm->losingBadgeAnim = loseBadge->Add<engine::Animator>();
     lm->losingBadgeAnim->hiddenAtRest = true;  // shown only from "Appear" on
 

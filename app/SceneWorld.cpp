@@ -212,7 +212,7 @@ void BuildWorld(engine::Engine& e, SceneRefs& r) {
 
     // Shoeboxes above the board.
     for (int k = 0; k < 2; ++k) {
-        GameObject* box = Obj(s, "shoebox" + std::to_string(k), nullptr, {k == 0 ? -1.7f : 1.7f, 0, 5.0f});
+        GameObject* box = Obj(s, "shoebox" + std::to_string(k), nullptr, {k == 0 ? -2.0f : 2.0f, 0, 5.0f});
         auto* sb = box->Add<game::Shoebox>();
         sb->index = k;
         sb->anim = box->Add<engine::Animator>();

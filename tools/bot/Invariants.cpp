@@ -54,9 +54,14 @@ std::vector<std::string> InvariantChecker::Check(double gameTime) {
     // the pool's list of all laces.
     pooled_.assign(LaceManager::availableLaces.begin(), LaceManager::availableLaces.end());
     pooled_.insert(pooled_.end(), LaceManager::activeLaces.begin(), LaceManager::activeLaces.end());
-    all_.assign(LaceManager::allLaces.begin(), LaceManager::allLaces.end());
     std::sort(pooled_.begin(), pooled_.end());
-    std::sort(all_.begin(), all_.end());
+    // The pool only ever appends to its list of all laces (a new scene starts a new list).
+    if (allSeen_ != LaceManager::allLaces.size() || (allSeen_ > 0 && allFront_ != LaceManager::allLaces.front())) {
+        all_.assign(LaceManager::allLaces.begin(), LaceManager::allLaces.end());
+        std::sort(all_.begin(), all_.end());
+        allSeen_ = LaceManager::allLaces.size();
+        allFront_ = allSeen_ > 0 ? LaceManager::allLaces.front() : nullptr;
+    }
     if (pooled_ != all_) {
         if (HasRepeats(pooled_)) bad.push_back("a lace is in both or twice in the available and active lists");
         else bad.push_back("a lace is in neither of the available and active lists, or in one without being pooled");

@@ -2,6 +2,7 @@
 // the count of laces in flight, the lace pool lists, lace counts per shoe, and the board list.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ private:
     // Scratch lists kept between frames: the check runs every frame of a soak.
     std::vector<const game::Lace*> pooled_, all_, held_;
     std::vector<const game::Shoes*> board_;
+    size_t allSeen_ = 0;                      // the pool's list of all laces when all_ was sorted
+    const game::Lace* allFront_ = nullptr;
 };
 
 }  // namespace bot
