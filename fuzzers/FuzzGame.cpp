@@ -1,11 +1,11 @@
 // Shared helpers of the fuzz targets.
 #include "fuzzers/FuzzGame.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "tools/bot/Invariants.h"
 

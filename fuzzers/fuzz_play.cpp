@@ -7,17 +7,34 @@
 
 namespace {
 
-const char* const kControls[] = {"0", "1", "2", "btnCancelBooster", "btnSettings", "btnRestart", "btnConfirmRestart",
-                                 "btnCancelRestart", "btnSound", "btnHaptic", "btnPlay", "btnCloseUnlock",
-                                 "btnRateLater", "cornerTL", "cornerTR", "cornerBR", "cornerBL"};
+const char* const kControls[] = {"0",
+                                 "1",
+                                 "2",
+                                 "btnCancelBooster",
+                                 "btnSettings",
+                                 "btnRestart",
+                                 "btnConfirmRestart",
+                                 "btnCancelRestart",
+                                 "btnSound",
+                                 "btnHaptic",
+                                 "btnPlay",
+                                 "btnCloseUnlock",
+                                 "btnRateLater",
+                                 "cornerTL",
+                                 "cornerTR",
+                                 "cornerBR",
+                                 "cornerBL"};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;
     app::Driver::Options o;
-    o.prefs = {{"CurrentLevel", 1 + data[0] % 45}, {"Coin", data[1] * 4}, {"BoosterCount0", data[2] % 3},
-               {"BoosterCount1", (data[2] / 3) % 3}, {"BoosterCount2", (data[2] / 9) % 3}};
+    o.prefs = {{"CurrentLevel", 1 + data[0] % 45},
+               {"Coin", data[1] * 4},
+               {"BoosterCount0", data[2] % 3},
+               {"BoosterCount1", (data[2] / 3) % 3},
+               {"BoosterCount2", (data[2] / 9) % 3}};
     o.game.seed = data[3];
     app::Driver d(o);
     if (!d.Ok()) fuzz::Fail("the shipped scene was refused: " + d.Error());
@@ -35,15 +52,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const engine::Vec2 cell = d.CellPoint(a % 64), dock = d.DockPoint(a % 3);
         const int64_t before = e.frameCount;
         switch (kind) {
-            case 0: d.Press(screen); break;
-            case 1: d.Move(screen); break;
-            case 2: d.Release(screen); break;
-            case 3: d.Press(cell); break;
-            case 4: d.Move(cell); break;
-            case 5: d.Press(dock); break;
-            case 6: d.PressButton(kControls[b % (sizeof kControls / sizeof kControls[0])]); break;
-            case 7: d.DragTo(dock, b % 64, 40); break;
-            case 8: d.Release(cell); break;
+            case 0:
+                d.Press(screen);
+                break;
+            case 1:
+                d.Move(screen);
+                break;
+            case 2:
+                d.Release(screen);
+                break;
+            case 3:
+                d.Press(cell);
+                break;
+            case 4:
+                d.Move(cell);
+                break;
+            case 5:
+                d.Press(dock);
+                break;
+            case 6:
+                d.PressButton(kControls[b % (sizeof kControls / sizeof kControls[0])]);
+                break;
+            case 7:
+                d.DragTo(dock, b % 64, 40);
+                break;
+            case 8:
+                d.Release(cell);
+                break;
             default:
                 for (int f = 0; f < 1 + c % 90; ++f) {
                     d.Step();

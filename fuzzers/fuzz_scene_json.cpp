@@ -37,20 +37,45 @@ const std::vector<json::json_pointer>& Leaves() {
 
 std::string Edited(const uint8_t* data, size_t size) {
     json j = Shipped();
-    static const char* const texts[] = {"", "_", "0_0", "1_easy", "3_hard_6", "9999999999_mid", "-4_easy", "x",
-                                        "levels/level01.png", "../scene.json", "/etc/passwd", "0.5_1", "1.01_0"};
+    static const char* const texts[] = {"",
+                                        "_",
+                                        "0_0",
+                                        "1_easy",
+                                        "3_hard_6",
+                                        "9999999999_mid",
+                                        "-4_easy",
+                                        "x",
+                                        "levels/level01.png",
+                                        "../scene.json",
+                                        "/etc/passwd",
+                                        "0.5_1",
+                                        "1.01_0"};
     for (size_t i = 0; i + 6 <= size; i += 6) {
         const auto& leaf = Leaves()[(data[i] << 8 | data[i + 1]) % Leaves().size()];
         const int raw = static_cast<int8_t>(data[i + 3]) * 65536 + data[i + 4] * 256 + data[i + 5];
         json& v = j[leaf];
         switch (data[i + 2] % 7) {
-            case 0: v = raw; break;
-            case 1: v = static_cast<double>(raw) / 256.0; break;
-            case 2: v = texts[static_cast<size_t>(data[i + 5]) % (sizeof texts / sizeof texts[0])]; break;
-            case 3: v = (raw & 1) != 0; break;
-            case 4: v = nullptr; break;
-            case 5: v = json::array(); break;
-            default: v = std::ldexp(1.0, raw % 200); break;  // very large (or tiny) numbers
+            case 0:
+                v = raw;
+                break;
+            case 1:
+                v = static_cast<double>(raw) / 256.0;
+                break;
+            case 2:
+                v = texts[static_cast<size_t>(data[i + 5]) % (sizeof texts / sizeof texts[0])];
+                break;
+            case 3:
+                v = (raw & 1) != 0;
+                break;
+            case 4:
+                v = nullptr;
+                break;
+            case 5:
+                v = json::array();
+                break;
+            default:
+                v = std::ldexp(1.0, raw % 200);
+                break;  // very large (or tiny) numbers
         }
     }
     return j.dump();

@@ -68,6 +68,10 @@
   }
 
   canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+  // Phones may take the GPU away from a page in the background. The saves are written as they
+  // change, so when the context comes back the page starts afresh where the player was.
+  canvas.addEventListener("webglcontextlost", function (e) { e.preventDefault(); });
+  canvas.addEventListener("webglcontextrestored", function () { location.reload(); });
 
   // Offline play: the service worker keeps every file of the page. A new build replaces the cache
   // at once; should that happen while this page is still loading, load once more so the page's

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Driver.h"
+#include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
@@ -103,7 +104,13 @@ void CheckForecasts(int level, uint64_t seed, int& checked) {
         if (a.kind != bot::Action::Kind::Place) break;
         Board forecast = before;
         forecast.Land(a.cell, before.dock[static_cast<size_t>(a.dock)].laces);
-        ASSERT_TRUE(hands.DropShoe(a.dock, a.cell)) << "the drag did not land";
+        if (!hands.DropShoe(a.dock, a.cell)) {
+            // Packing the goal's last box ends the input, also under a finger that still drags.
+            ASSERT_TRUE(game::LevelManager::totalGoalFinished >= game::LevelManager::totalGoalCount ||
+                        !game::CharacterManager::isAlive)
+                << "the drag did not land";
+            break;
+        }
         d.RunUntil([] { return game::CharacterManager::canTouch || !game::CharacterManager::isAlive; }, 2);
         Settle(d);
         if (!game::CharacterManager::isAlive) break;
@@ -112,7 +119,8 @@ void CheckForecasts(int level, uint64_t seed, int& checked) {
             const auto k = static_cast<size_t>(i);
             const bool modelOpen = forecast.HasShoe(i) && !forecast.shoes[k].finished;
             const bool gameOpen = after.HasShoe(i) && !after.shoes[k].finished;
-            ASSERT_EQ(modelOpen, gameOpen) << "level " << level << " seed " << seed << " move " << move << " cell " << i;
+            ASSERT_EQ(modelOpen, gameOpen)
+                << "level " << level << " seed " << seed << " move " << move << " cell " << i;
             if (modelOpen) {
                 ASSERT_EQ(Colors(forecast.shoes[k]), Colors(after.shoes[k])) << "move " << move << " cell " << i;
             }

@@ -30,7 +30,8 @@ TEST(BotReport, WritesATablePerLevelTheSeedsAndTheSpeed) {
     EXPECT_NE(text.find("--runs 2 --seed 5 --levels 2-3"), std::string::npos);
     EXPECT_NE(text.find("5 + 1000 × L + k"), std::string::npos);
     EXPECT_NE(text.find("levels per second"), std::string::npos);
-    for (const char* heading : {"### Level 2", "### Level 3"}) EXPECT_NE(text.find(heading), std::string::npos) << heading;
+    for (const char* heading : {"### Level 2", "### Level 3"})
+        EXPECT_NE(text.find(heading), std::string::npos) << heading;
     EXPECT_EQ(text.find("### Level 4"), std::string::npos);
     // A row per policy under each level.
     EXPECT_TRUE(std::regex_search(text, std::regex(R"(\| greedy \| \d+% \| \d+ \| [0-9.]+ \|)")));
@@ -43,8 +44,8 @@ TEST(BotReport, WritesATablePerLevelTheSeedsAndTheSpeed) {
 }
 
 TEST(BotReport, RefusesArgumentsItCannotUse) {
-    for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{"--runs", "0"}, {"--levels", "5-2"}, {"--policies", "clever"}, {"--bogus", "1"}})
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--runs", "0"}, {"--levels", "5-2"}, {"--policies", "clever"}, {"--bogus", "1"}})
         EXPECT_EQ(bot::ReportMain(args), 2) << args[0];
 }
 

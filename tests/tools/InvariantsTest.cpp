@@ -73,7 +73,7 @@ TEST_F(Invariants, EachBrokenRuleIsReported) {
     ASSERT_FALSE(ShoeManager::dockShoes.empty());
     ASSERT_FALSE(LaceManager::activeLaces.empty());
     struct Case {
-        const char* what;       // a word the report must contain
+        const char* what;  // a word the report must contain
         std::function<void()> breakIt, mendIt;
     };
     const int cell = onBoard->index;
@@ -88,11 +88,15 @@ TEST_F(Invariants, EachBrokenRuleIsReported) {
          [lace] { LaceManager::activeLaces.push_back(lace); }},
         {"slots",
          [onBoard] {
-             while (onBoard->laces.size() <= onBoard->slots.size()) onBoard->laces.push_back(LaceManager::allLaces.back());
+             while (onBoard->laces.size() <= onBoard->slots.size())
+                 onBoard->laces.push_back(LaceManager::allLaces.back());
          },
          [onBoard, laces] { onBoard->laces = laces; }},
         {"index", [onBoard] { onBoard->index = -1; }, [onBoard, cell] { onBoard->index = cell; }},
-        {"stands at", [onBoard] { onBoard->gameObject->SetPosition({-68, 0, 0}); },
+        {"stands at",
+         [onBoard] {
+             onBoard->gameObject->SetPosition({-68, 0, 0});
+         },
          [onBoard, where] { onBoard->gameObject->SetPosition(where); }},
         {"dock", [cell] { ShoeManager::activeShoes[static_cast<size_t>(cell)] = ShoeManager::dockShoes.front(); },
          [cell, onBoard] { ShoeManager::activeShoes[static_cast<size_t>(cell)] = onBoard; }},

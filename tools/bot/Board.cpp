@@ -319,7 +319,8 @@ Board::MergeResult Board::Land(int i, const std::vector<int>& laces) {
     CollectGroup(i, group);
     if (group.size() < 2) return r;
     std::vector<bool> wasFinished(static_cast<size_t>(Size()));
-    for (int j = 0; j < Size(); ++j) wasFinished[static_cast<size_t>(j)] = HasShoe(j) && shoes[static_cast<size_t>(j)].finished;
+    for (int j = 0; j < Size(); ++j)
+        wasFinished[static_cast<size_t>(j)] = HasShoe(j) && shoes[static_cast<size_t>(j)].finished;
     RunCycles(group, r);
     for (int j = 0; j < Size(); ++j)
         if (HasShoe(j)) SortLaces(j);

@@ -1,8 +1,8 @@
 // eyelet-bot's commands.
 #include "tools/bot/BotMain.h"
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -38,10 +38,14 @@ bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) 
 
 const char* End(LevelOutcome::End e) {
     switch (e) {
-        case LevelOutcome::End::Won: return "won";
-        case LevelOutcome::End::Lost: return "lost";
-        case LevelOutcome::End::Stuck: return "stuck";
-        case LevelOutcome::End::Restarted: return "restarted";
+        case LevelOutcome::End::Won:
+            return "won";
+        case LevelOutcome::End::Lost:
+            return "lost";
+        case LevelOutcome::End::Stuck:
+            return "stuck";
+        case LevelOutcome::End::Restarted:
+            return "restarted";
     }
     return "?";
 }
@@ -54,15 +58,24 @@ int Play(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         const std::string v = i + 1 < args.size() ? args[i + 1] : "";
         long long n = 0;
-        if (a == "--level" && ParseInt(v, 1, 1000000, n)) spec.level = static_cast<int>(n), ++i;
-        else if (a == "--runs" && ParseInt(v, 1, 1000000, n)) runs = n, ++i;
-        else if (a == "--seed" && ParseInt(v, 0, (1ll << 62), n)) spec.seed = static_cast<uint64_t>(n), ++i;
-        else if (a == "--coins" && ParseInt(v, 0, 1000000000, n)) spec.purse.coins = static_cast<int>(n), ++i;
-        else if (a == "--policy" && !v.empty()) spec.policy = v, ++i;
-        else if (a == "--assets" && !v.empty()) spec.assetsDir = v, ++i;
-        else if (a == "--no-boosters") spec.purse.boosters = false;
-        else if (a == "--check") check = true;
-        else if (a == "--trace") trace = true;
+        if (a == "--level" && ParseInt(v, 1, 1000000, n))
+            spec.level = static_cast<int>(n), ++i;
+        else if (a == "--runs" && ParseInt(v, 1, 1000000, n))
+            runs = n, ++i;
+        else if (a == "--seed" && ParseInt(v, 0, (1ll << 62), n))
+            spec.seed = static_cast<uint64_t>(n), ++i;
+        else if (a == "--coins" && ParseInt(v, 0, 1000000000, n))
+            spec.purse.coins = static_cast<int>(n), ++i;
+        else if (a == "--policy" && !v.empty())
+            spec.policy = v, ++i;
+        else if (a == "--assets" && !v.empty())
+            spec.assetsDir = v, ++i;
+        else if (a == "--no-boosters")
+            spec.purse.boosters = false;
+        else if (a == "--check")
+            check = true;
+        else if (a == "--trace")
+            trace = true;
         else {
             std::cerr << "eyelet-bot play: bad argument " << a << "\n" << kUsage;
             return 2;
@@ -90,7 +103,8 @@ int Play(const std::vector<std::string>& args) {
         if (o.end == LevelOutcome::End::Lost) std::cout << " (" << o.loss << ")";
         if (o.end == LevelOutcome::End::Stuck) std::cout << " (" << o.stuck << ")";
         std::cout << "\n";
-        for (size_t f = 0; f < r.invariantFailures.size() && f < 5; ++f) std::cout << "  invariant: " << r.invariantFailures[f] << "\n";
+        for (size_t f = 0; f < r.invariantFailures.size() && f < 5; ++f)
+            std::cout << "  invariant: " << r.invariantFailures[f] << "\n";
         failures += static_cast<int>(r.invariantFailures.size());
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

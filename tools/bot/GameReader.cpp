@@ -19,8 +19,9 @@ namespace {
 bool Ready(const game::Shoes* s) {
     const auto& slots = game::Managers::shoeManager->shoesDockSlots;
     // A player takes a shoe once it stands in its slot, not while it flies in.
-    const bool arrived = s->dockIndex >= 0 && static_cast<size_t>(s->dockIndex) < slots.size() &&
-                         engine::Distance(s->gameObject->Position(), slots[static_cast<size_t>(s->dockIndex)]->Position()) < 0.01f;
+    const bool arrived =
+        s->dockIndex >= 0 && static_cast<size_t>(s->dockIndex) < slots.size() &&
+        engine::Distance(s->gameObject->Position(), slots[static_cast<size_t>(s->dockIndex)]->Position()) < 0.01f;
     return s->collider && s->collider->enabled && s->gameObject->ActiveInHierarchy() && arrived;
 }
 

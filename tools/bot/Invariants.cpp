@@ -63,8 +63,10 @@ std::vector<std::string> InvariantChecker::Check(double gameTime) {
         allFront_ = allSeen_ > 0 ? LaceManager::allLaces.front() : nullptr;
     }
     if (pooled_ != all_) {
-        if (HasRepeats(pooled_)) bad.push_back("a lace is in both or twice in the available and active lists");
-        else bad.push_back("a lace is in neither of the available and active lists, or in one without being pooled");
+        if (HasRepeats(pooled_))
+            bad.push_back("a lace is in both or twice in the available and active lists");
+        else
+            bad.push_back("a lace is in neither of the available and active lists, or in one without being pooled");
     }
 
     // No shoe holds more laces than it has slots, and a lace belongs to one shoe at most.
@@ -91,13 +93,15 @@ std::vector<std::string> InvariantChecker::Check(double gameTime) {
             const int cell = static_cast<int>(i);
             const engine::Vec3 p = s->gameObject->Position();
             if (s->index != cell)
-                bad.push_back("the shoe listed on cell " + std::to_string(cell) + " has index " + std::to_string(s->index));
+                bad.push_back("the shoe listed on cell " + std::to_string(cell) + " has index " +
+                              std::to_string(s->index));
             else if (!s->gameObject->ActiveInHierarchy())
                 bad.push_back("the shoe listed on cell " + std::to_string(cell) + " is not shown");
             else if (lm && lm->IndexAt(p) != cell)
-                bad.push_back("the shoe listed on cell " + std::to_string(cell) + " stands at " + Where(p) + ", on cell " +
-                              std::to_string(lm->IndexAt(p)));
-            if (std::find(ShoeManager::dockShoes.begin(), ShoeManager::dockShoes.end(), s) != ShoeManager::dockShoes.end())
+                bad.push_back("the shoe listed on cell " + std::to_string(cell) + " stands at " + Where(p) +
+                              ", on cell " + std::to_string(lm->IndexAt(p)));
+            if (std::find(ShoeManager::dockShoes.begin(), ShoeManager::dockShoes.end(), s) !=
+                ShoeManager::dockShoes.end())
                 bad.push_back("the shoe on cell " + std::to_string(cell) + " is also in the dock");
         }
         std::sort(board_.begin(), board_.end());

@@ -24,7 +24,7 @@ private:
     // Scratch lists kept between frames: the check runs every frame of a soak.
     std::vector<const game::Lace*> pooled_, all_, held_;
     std::vector<const game::Shoes*> board_;
-    size_t allSeen_ = 0;                      // the pool's list of all laces when all_ was sorted
+    size_t allSeen_ = 0;  // the pool's list of all laces when all_ was sorted
     const game::Lace* allFront_ = nullptr;
 };
 

@@ -10,7 +10,9 @@ namespace bot {
 
 namespace {
 
-double Room(double free) { return 2.0 * free - 12.0 / (free + 0.5); }
+double Room(double free) {
+    return 2.0 * free - 12.0 / (free + 0.5);
+}
 
 double Value(const Board& b) {
     double v = 0;
@@ -51,7 +53,9 @@ double Value(const Board& b) {
     return v + Room(free);
 }
 
-double Immediate(const Board::MergeResult& r) { return 4.0 * r.finished + 4.0 * r.finishedForBox + 1.0 * r.vanished; }
+double Immediate(const Board::MergeResult& r) {
+    return 4.0 * r.finished + 4.0 * r.finishedForBox + 1.0 * r.vanished;
+}
 
 class LookaheadPolicy final : public Policy {
 public:
@@ -110,7 +114,8 @@ public:
         }
         const auto& p = options[first[best].option];
         const double gain = first[best].value - Value(b);
-        if (gain < 0 && free <= 2 && b.CanUseBooster(2) && b.dock.size() >= 2) return {Action::Kind::Shuffle, -1, -1, -1};
+        if (gain < 0 && free <= 2 && b.CanUseBooster(2) && b.dock.size() >= 2)
+            return {Action::Kind::Shuffle, -1, -1, -1};
         if (gain < 0 && free <= 1 && b.CanUseBooster(0))
             if (const int h = tactics::ShoeToHammer(b); h >= 0) return {Action::Kind::Hammer, -1, h, -1};
         return {Action::Kind::Place, p.dock, p.cell, -1};
@@ -119,6 +124,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Policy> MakeLookaheadPolicy() { return std::make_unique<LookaheadPolicy>(); }
+std::unique_ptr<Policy> MakeLookaheadPolicy() {
+    return std::make_unique<LookaheadPolicy>();
+}
 
 }  // namespace bot

@@ -32,7 +32,9 @@ constexpr int kMaxDragFrames = 90;
 // Nothing to do for this long while the level runs means the game is stuck.
 constexpr double kIdleLimit = 120.0;
 
-bool Playing() { return CharacterManager::isAlive && game::SceneManager::gameState == "Scene"; }
+bool Playing() {
+    return CharacterManager::isAlive && game::SceneManager::gameState == "Scene";
+}
 
 }  // namespace
 
@@ -125,8 +127,8 @@ bool Player::Place(const Action& a) {
 void Player::Act(const Action& a, LevelOutcome& out) {
     if (trace_ && a.kind != Action::Kind::Wait) {
         static const char* names[] = {"wait", "place", "buy", "hammer", "swap", "shuffle"};
-        *trace_ << "frame " << driver_.Engine().frameCount << " " << names[static_cast<int>(a.kind)] << " dock " << a.dock
-                << " cell " << a.cell << "\n";
+        *trace_ << "frame " << driver_.Engine().frameCount << " " << names[static_cast<int>(a.kind)] << " dock "
+                << a.dock << " cell " << a.cell << "\n";
     }
     const int coinBefore = LevelManager::coin;
     const auto countsBefore = LevelManager::boosterCounts;
@@ -136,10 +138,14 @@ void Player::Act(const Action& a, LevelOutcome& out) {
         return paid;
     };
     switch (a.kind) {
-        case Action::Kind::Wait: Frame(); break;
+        case Action::Kind::Wait:
+            Frame();
+            break;
         case Action::Kind::Place:
-            if (Place(a)) ++out.moves;
-            else ++out.misdrops;
+            if (Place(a))
+                ++out.moves;
+            else
+                ++out.misdrops;
             break;
         case Action::Kind::BuyTile:
             Tap(driver_.CellPoint(a.cell));
@@ -161,7 +167,9 @@ void Player::Act(const Action& a, LevelOutcome& out) {
             }
             if (spent()) ++out.boosters;
             break;
-        case Action::Kind::Swap: Frame(); break;
+        case Action::Kind::Swap:
+            Frame();
+            break;
     }
 }
 

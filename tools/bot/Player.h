@@ -30,14 +30,14 @@ struct LevelOutcome {
     enum class End { Won, Lost, Stuck, Restarted };
     End end = End::Stuck;
     int level = 0;
-    int moves = 0;        // shoes dropped onto the board
-    int misdrops = 0;     // drags that did not end on the cell aimed at
-    double seconds = 0;   // game time from the level's start to its end
-    int boosters = 0;     // hammers and shuffles used
+    int moves = 0;       // shoes dropped onto the board
+    int misdrops = 0;    // drags that did not end on the cell aimed at
+    double seconds = 0;  // game time from the level's start to its end
+    int boosters = 0;    // hammers and shuffles used
     int tilesBought = 0;
     int coinsSpent = 0;
-    std::string loss;     // how a lost level was lost
-    std::string stuck;    // why a level was given up as stuck
+    std::string loss;   // how a lost level was lost
+    std::string stuck;  // why a level was given up as stuck
     LevelFacts facts;
 };
 

@@ -18,11 +18,16 @@ std::string Num(double v) {
 std::string Escape(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '"') out += "&quot;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
     }
     return out;
 }
@@ -35,14 +40,17 @@ std::string WinRatePlot(const std::vector<int>& levels, const std::vector<Series
     const double w = 960, h = 440, left = 60, right = 150, top = 40, bottom = 50;
     const double pw = w - left - right, ph = h - top - bottom;
     const size_t n = levels.size();
-    auto x = [&](size_t i) { return left + (n <= 1 ? pw / 2 : pw * static_cast<double>(i) / static_cast<double>(n - 1)); };
+    auto x = [&](size_t i) {
+        return left + (n <= 1 ? pw / 2 : pw * static_cast<double>(i) / static_cast<double>(n - 1));
+    };
     auto y = [&](double v) { return top + ph * (1 - v); };
 
     std::ostringstream s;
     s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h << "\" viewBox=\"0 0 " << w
       << " " << h << "\" font-family=\"sans-serif\" font-size=\"12\">\n";
     s << "<rect width=\"100%\" height=\"100%\" fill=\"#fffaf4\"/>\n";
-    s << "<text x=\"" << Num(left) << "\" y=\"24\" font-size=\"16\" font-weight=\"bold\">" << Escape(title) << "</text>\n";
+    s << "<text x=\"" << Num(left) << "\" y=\"24\" font-size=\"16\" font-weight=\"bold\">" << Escape(title)
+      << "</text>\n";
     for (int g = 0; g <= 5; ++g) {
         const double v = g / 5.0;
         s << "<line x1=\"" << Num(left) << "\" y1=\"" << Num(y(v)) << "\" x2=\"" << Num(left + pw) << "\" y2=\""
@@ -66,7 +74,8 @@ std::string WinRatePlot(const std::vector<int>& levels, const std::vector<Series
     s << "<line x1=\"" << Num(left) << "\" y1=\"" << Num(top + ph) << "\" x2=\"" << Num(left + pw) << "\" y2=\""
       << Num(top + ph) << "\" stroke=\"#555\"/>\n";
     s << "<text x=\"" << Num(left + pw / 2) << "\" y=\"" << Num(h - 12) << "\" text-anchor=\"middle\">level</text>\n";
-    s << "<text transform=\"translate(16 " << Num(top + ph / 2) << ") rotate(-90)\" text-anchor=\"middle\">win rate</text>\n";
+    s << "<text transform=\"translate(16 " << Num(top + ph / 2)
+      << ") rotate(-90)\" text-anchor=\"middle\">win rate</text>\n";
     for (size_t k = 0; k < series.size(); ++k) {
         const char* c = colors[k % (sizeof colors / sizeof colors[0])];
         const auto& v = series[k].values;

@@ -13,8 +13,8 @@ namespace bot {
 struct Action {
     enum class Kind { Wait, Place, BuyTile, Hammer, Swap, Shuffle };
     Kind kind = Kind::Wait;
-    int dock = -1;  // Place: index into Board::dock
-    int cell = -1;  // Place: target; BuyTile, Hammer: the cell; Swap: the lifted shoe
+    int dock = -1;   // Place: index into Board::dock
+    int cell = -1;   // Place: target; BuyTile, Hammer: the cell; Swap: the lifted shoe
     int cell2 = -1;  // Swap: where it goes
 };
 

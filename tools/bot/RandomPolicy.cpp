@@ -18,6 +18,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Policy> MakeRandomPolicy() { return std::make_unique<RandomPolicy>(); }
+std::unique_ptr<Policy> MakeRandomPolicy() {
+    return std::make_unique<RandomPolicy>();
+}
 
 }  // namespace bot

@@ -10,8 +10,11 @@
 #include <map>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "tools/bot/Plot.h"
 #include "tools/bot/Runs.h"
+#include "tools/bot/Sweep.h"
 
 namespace bot {
 
@@ -24,10 +27,13 @@ struct Options {
     std::vector<std::string> policies = PolicyNames();
     std::string out = "docs/balance.md", svg = "docs/balance.svg";
     std::string assets = EYELET_ASSETS_DIR;
+    bool sweep = false;
 };
 
 // The seed of run k of level L: the same game for every policy, so they meet the same deals.
-uint64_t RunSeed(uint64_t base, int level, int k) { return base + 1000ull * static_cast<uint64_t>(level) + static_cast<uint64_t>(k); }
+uint64_t RunSeed(uint64_t base, int level, int k) {
+    return base + 1000ull * static_cast<uint64_t>(level) + static_cast<uint64_t>(k);
+}
 
 struct Cellstats {
     std::vector<LevelOutcome> runs;
@@ -65,7 +71,9 @@ std::string Fixed(double v, int digits) {
     return buf;
 }
 
-std::string Percent(double v) { return Fixed(100 * v, 0) + "%"; }
+std::string Percent(double v) {
+    return Fixed(100 * v, 0) + "%";
+}
 
 std::string CommonLoss(const std::vector<LevelOutcome>& runs) {
     std::map<std::string, int> count;
@@ -81,9 +89,48 @@ std::string CommonLoss(const std::vector<LevelOutcome>& runs) {
     return best->first + " (" + std::to_string(best->second) + " of " + std::to_string(lost) + ")";
 }
 
+std::string Join(const std::vector<std::string>& v) {
+    std::string out;
+    for (const auto& x : v) out += (out.empty() ? "" : ",") + x;
+    return out;
+}
+
+// The values of scene.json that shape every level, as the file has them.
+void TuningSection(std::ostream& md, const std::string& assets) {
+    std::ifstream in(assets + "/scene.json");
+    const auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded()) return;
+    static const char* const fields[] = {"/shoeManager/minLace",
+                                         "/shoeManager/maxLace",
+                                         "/shoeManager/maxSameColorCount",
+                                         "/shoeManager/maxColorAtMilestone",
+                                         "/shoeManager/colorWeight",
+                                         "/shoeManager/freeSlotWeight",
+                                         "/shoeManager/otherColorCountWeight",
+                                         "/shoeManager/colorCountWeight",
+                                         "/levelManager/rainbowEveryColors",
+                                         "/levelManager/priorities",
+                                         "/levelManager/maxColorCountLimit",
+                                         "/levelManager/tileForSalePrice",
+                                         "/levelManager/coinPerLevel",
+                                         "/levelManager/levelToUnlockBoosters",
+                                         "/levelManager/boosterPrices"};
+    md << "## Tuning values\n\nThe values of scene.json that shape every level (each level's own are its image, "
+          "goal string and colour count above).\n\n| field | value |\n|---|---|\n";
+    for (const char* f : fields) {
+        const nlohmann::json::json_pointer at(f);
+        if (j.contains(at)) md << "| `" << f << "` | `" << j[at].dump() << "` |\n";
+    }
+    md << "\n";
+}
+
 bool ParseArgs(const std::vector<std::string>& args, Options& o) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--sweep") {
+            o.sweep = true;
+            continue;
+        }
         if (i + 1 >= args.size()) return false;
         const std::string v = args[++i];
         char* end = nullptr;
@@ -106,8 +153,10 @@ bool ParseArgs(const std::vector<std::string>& args, Options& o) {
             std::stringstream ss(v);
             std::string p;
             while (std::getline(ss, p, ','))
-                if (!MakePolicy(p)) return false;
-                else o.policies.push_back(p);
+                if (!MakePolicy(p))
+                    return false;
+                else
+                    o.policies.push_back(p);
             if (o.policies.empty()) return false;
         } else if (a == "--out") {
             o.out = v;
@@ -127,8 +176,8 @@ bool ParseArgs(const std::vector<std::string>& args, Options& o) {
 int ReportMain(const std::vector<std::string>& args) {
     Options o;
     if (!ParseArgs(args, o)) {
-        std::cerr << "usage: eyelet-bot report [--runs N] [--seed S] [--levels A-B] [--policies a,b] [--out FILE.md] "
-                     "[--svg FILE.svg] [--assets DIR]\n";
+        std::cerr << "usage: eyelet-bot report [--runs N] [--seed S] [--levels A-B] [--policies a,b] [--sweep] "
+                     "[--out FILE.md] [--svg FILE.svg] [--assets DIR]\n";
         return 2;
     }
     const SceneFacts facts = ReadSceneFacts(o.assets);
@@ -180,7 +229,8 @@ int ReportMain(const std::vector<std::string>& args) {
     std::ostringstream md;
     md << "# Balance report\n\n";
     md << "Generated by `eyelet-bot report --runs " << o.runs << " --seed " << o.seed << " --levels " << o.first << "-"
-       << o.last << "`; run it again with the same arguments to get the same tables. Each run is a fresh headless game "
+       << o.last << (o.policies == PolicyNames() ? "" : " --policies " + Join(o.policies)) << (o.sweep ? " --sweep" : "")
+       << "`; the same arguments on the same build give the same tables. Each run is a fresh headless game "
           "started on the level (preference `CurrentLevel`), played through the pointer at 1/60 s per frame. Run k "
           "(from 0) of level L uses the game seed "
        << o.seed << " + 1000 × L + k for every policy, so the policies meet the same deals.\n\n";
@@ -193,29 +243,87 @@ int ReportMain(const std::vector<std::string>& args) {
           "room left), `lookahead` (plays each drop on a copy of the board with the game's merge rules, one drop "
           "further with the rest of the dock).\n\n";
     if (greedyRuns > 0 && greedyWall > 0)
-        md << "Speed: the greedy policy played " << greedyRuns << " levels in " << Fixed(greedyWall, 1) << " s on one core: **"
-           << Fixed(greedyRuns / greedyWall, 1) << " levels per second** (" << Fixed(static_cast<double>(greedyFrames) / greedyWall / 1000, 0)
-           << " thousand frames per second).\n\n";
+        md << "Speed: the greedy policy played " << greedyRuns << " levels in " << Fixed(greedyWall, 1)
+           << " s on one core: **" << Fixed(greedyRuns / greedyWall, 1) << " levels per second** ("
+           << Fixed(static_cast<double>(greedyFrames) / greedyWall / 1000, 0) << " thousand frames per second).\n\n";
     md << "![win rate by level](balance.svg)\n\n";
 
-    md << "## Win rate by level\n\n| level | board | goal | colours |";
+    // The curve, judged on the greedy player (the first policy when greedy was not played).
+    const std::string judge = stats.count({levels.front(), "greedy"}) ? "greedy" : o.policies.front();
+    auto rate = [&](int level) { return stats[{level, judge}].WinRate(); };
+    md << "## Difficulty curve (" << judge << ")\n\n";
+    {
+        int lowFirst = levels.front(), lowAll = levels.front();
+        for (int level : levels) {
+            if (level <= 5 && rate(level) < rate(lowFirst)) lowFirst = level;
+            if (rate(level) < rate(lowAll)) lowAll = level;
+        }
+        if (levels.front() <= 5)
+            md << "- Levels 1 to 5: lowest win rate " << Percent(rate(lowFirst)) << " (level " << lowFirst
+               << "); asked: at least 95% — " << (rate(lowFirst) >= 0.95 ? "met" : "**not met**") << ".\n";
+        md << "- All levels: lowest win rate " << Percent(rate(lowAll)) << " (level " << lowAll
+           << "); asked: no level below 20% — " << (rate(lowAll) >= 0.2 ? "met" : "**not met**") << ".\n";
+        std::vector<int> peaks;
+        bool relieved = true;
+        for (size_t i = 1; i + 1 < levels.size(); ++i)
+            if (rate(levels[i]) < rate(levels[i - 1]) && rate(levels[i]) <= rate(levels[i + 1])) peaks.push_back(levels[i]);
+        if (levels.size() >= 2 && rate(levels.back()) < rate(levels[levels.size() - 2])) peaks.push_back(levels.back());
+        md << "- Peaks (harder than the level before, not easier than the one after):";
+        for (int p : peaks) {
+            md << " " << p << " (" << Percent(rate(p)) << ")";
+            if (p != levels.back() && rate(p + 1) <= rate(p)) relieved = false;
+        }
+        md << ".\n- " << (relieved ? "Every peak is followed by an easier level." : "**A peak is followed by a level as hard.**")
+           << "\n\n";
+    }
+
+    md << "## Win rate by level\n\n| level | board | tiles | goal | colours |";
     for (const auto& p : o.policies) md << " " << p << " |";
-    md << "\n|---|---|---|---|";
+    md << "\n|---|---|---|---|---|";
     for (size_t i = 0; i < o.policies.size(); ++i) md << "---|";
     md << "\n";
     for (int level : levels) {
         const auto& f = stats[{level, o.policies.front()}].runs.front().facts;
-        md << "| " << level << " | " << f.width << "×" << f.height << " | " << f.goalText << " | " << f.maxColors << " |";
+        md << "| " << level << " | " << f.width << "×" << f.height << " | " << f.tiles;
+        if (f.forSale) md << ", " << f.forSale << " for sale";
+        if (f.locked) md << ", " << f.locked << " locked";
+        if (f.preplaced) md << ", " << f.preplaced << " shoes";
+        md << " | " << f.goalText << " | " << f.maxColors << " |";
         for (const auto& p : o.policies) md << " " << Percent(stats[{level, p}].WinRate()) << " |";
+        md << "\n";
+    }
+    md << "\n";
+    TuningSection(md, o.assets);
+    if (o.sweep) {
+        // Every fifth level and the level before it: the peaks and what leads up to them.
+        std::vector<int> sample;
+        for (int level : levels)
+            if (level % 5 == 0 || level % 5 == 4) sample.push_back(level);
+        const int sweepRuns = std::max(10, o.runs / 2);
+        std::string why;
+        std::cerr << "sweep over " << sample.size() << " levels, " << sweepRuns << " runs each\n";
+        const auto rows = SweepTuning(o.assets, sample, sweepRuns, o.seed, &why);
+        if (!why.empty()) {
+            std::cerr << "eyelet-bot: " << why << "\n";
+            return 1;
+        }
+        md << "### What the tuning values do\n\nThe greedy policy on levels";
+        for (int l : sample) md << " " << l;
+        md << " (" << sweepRuns << " runs each, the same seeds for every row), with one value of scene.json changed "
+              "at a time; **shipped** marks the value in the file.\n\n| field | value | mean win rate | lowest |\n"
+              "|---|---|---|---|\n";
+        for (const auto& r : rows)
+            md << "| `" << r.field << "` | " << (r.shipped ? "**" : "") << "`" << r.value << "`" << (r.shipped ? " shipped**" : "")
+               << " | " << Percent(r.meanWin) << " | " << Percent(r.lowestWin) << " (level " << r.lowestLevel << ") |\n";
         md << "\n";
     }
     md << "\n## Levels\n\n";
     for (int level : levels) {
         const auto& f = stats[{level, o.policies.front()}].runs.front().facts;
         md << "### Level " << level << "\n\n";
-        md << f.width << "×" << f.height << " board, " << f.tiles << " tiles (" << f.forSale << " for sale, " << f.locked
-           << " locked, " << f.preplaced << " shoes at start); goal `" << f.goalText << "`: " << f.goal << " boxes, "
-           << f.slots << "-slot shoes, up to " << f.maxColors << " colours.\n\n";
+        md << f.width << "×" << f.height << " board, " << f.tiles << " tiles (" << f.forSale << " for sale, "
+           << f.locked << " locked, " << f.preplaced << " shoes at start); goal `" << f.goalText << "`: " << f.goal
+           << " boxes, " << f.slots << "-slot shoes, up to " << f.maxColors << " colours.\n\n";
         md << "| policy | win rate | median moves | median minutes | boosters used | tiles bought | coins spent | "
               "most common loss |\n|---|---|---|---|---|---|---|---|\n";
         for (const auto& p : o.policies) {
@@ -225,8 +333,8 @@ int ReportMain(const std::vector<std::string>& args) {
                << Fixed(Median(c.runs, [](const LevelOutcome& r) { return r.seconds / 60; }), 2) << " | "
                << Fixed(Mean(c.runs, [](const LevelOutcome& r) { return r.boosters; }), 2) << " | "
                << Fixed(Mean(c.runs, [](const LevelOutcome& r) { return r.tilesBought; }), 2) << " | "
-               << Fixed(Mean(c.runs, [](const LevelOutcome& r) { return r.coinsSpent; }), 0) << " | " << CommonLoss(c.runs)
-               << " |\n";
+               << Fixed(Mean(c.runs, [](const LevelOutcome& r) { return r.coinsSpent; }), 0) << " | "
+               << CommonLoss(c.runs) << " |\n";
         }
         md << "\n";
     }
@@ -238,7 +346,8 @@ int ReportMain(const std::vector<std::string>& args) {
         for (int level : levels) s.values.push_back(stats[{level, p}].WinRate());
         series.push_back(std::move(s));
     }
-    const std::string svg = WinRatePlot(levels, series, {0.2, 0.95}, "Win rate by level (" + std::to_string(o.runs) + " runs per level and policy)");
+    const std::string svg = WinRatePlot(levels, series, {0.2, 0.95},
+                                        "Win rate by level (" + std::to_string(o.runs) + " runs per level and policy)");
 
     std::ofstream mdFile(o.out), svgFile(o.svg);
     if (!mdFile || !svgFile) {

@@ -18,7 +18,8 @@ SceneFacts ReadSceneFacts(const std::string& assetsDir) {
         f.error = assetsDir + "/scene.json: not readable";
         return f;
     }
-    if (j.contains("levels") && j["levels"].is_array()) f.levelCount = std::max<int>(1, static_cast<int>(j["levels"].size()));
+    if (j.contains("levels") && j["levels"].is_array())
+        f.levelCount = std::max<int>(1, static_cast<int>(j["levels"].size()));
     if (j.contains("levelManager") && j["levelManager"].contains("levelToUnlockBoosters")) {
         const auto& u = j["levelManager"]["levelToUnlockBoosters"];
         if (u.is_array()) {

@@ -5,6 +5,7 @@
 // level that does not end is printed with what is needed to play it again.
 #include "tools/bot/Soak.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -73,14 +74,17 @@ int SoakMain(const std::vector<std::string>& args) {
     std::vector<std::unique_ptr<Policy>> policies;
     for (const auto& name : PolicyNames()) policies.push_back(MakePolicy(name));
     // Quick soaks lean on the random player, whose levels are short.
-    const int weights[3] = {o.quick ? 60 : 40, o.quick ? 40 : 45, o.quick ? 0 : 15};
+    const int weights[3] = {o.quick ? 80 : 40, o.quick ? 20 : 45, o.quick ? 0 : 15};
     const int levelsPerSession = o.quick ? 4 : 10;
 
     for (uint64_t session = 0; played < o.levels; ++session) {
         engine::Random pick(o.seed * 7919 + session);
         const uint64_t seed = o.seed * 1000003 + session;
-        // Level 1 (the tutorial) now and then; otherwise any level image.
-        const int level = pick.Range(0, 8) == 0 ? 1 : 1 + pick.Range(0, facts.levelCount);
+        // Level 1 (the tutorial) now and then; otherwise any level image. A quick soak starts
+        // on the first fifteen, whose goals are short and which show every kind of tile and
+        // both kinds of shoe.
+        const int starts = o.quick ? std::min(15, facts.levelCount) : facts.levelCount;
+        const int level = pick.Range(0, 8) == 0 ? 1 : 1 + pick.Range(0, starts);
         Purse purse;
         purse.coins = pick.Range(0, 5) * 60;
         purse.boosters = pick.Range(0, 2) == 0;
@@ -94,7 +98,8 @@ int SoakMain(const std::vector<std::string>& args) {
             return 1;
         }
         const std::string where = "session " + std::to_string(session) + " (seed " + std::to_string(seed) +
-                                  ", start level " + std::to_string(level) + ", coins " + std::to_string(purse.coins) + ")";
+                                  ", start level " + std::to_string(level) + ", coins " + std::to_string(purse.coins) +
+                                  ")";
         Player player(driver, *policies[1], seed ^ 0xA5A5A5A5ull);
         InvariantChecker checker;
         int64_t frameFailures = 0;
@@ -113,13 +118,19 @@ int SoakMain(const std::vector<std::string>& args) {
             const LevelOutcome out = player.PlayLevel();
             ++played;
             switch (out.end) {
-                case LevelOutcome::End::Won: ++won; break;
-                case LevelOutcome::End::Lost: ++lost; break;
-                case LevelOutcome::End::Restarted: ++restarted; break;
+                case LevelOutcome::End::Won:
+                    ++won;
+                    break;
+                case LevelOutcome::End::Lost:
+                    ++lost;
+                    break;
+                case LevelOutcome::End::Restarted:
+                    ++restarted;
+                    break;
                 case LevelOutcome::End::Stuck:
                     ++stuck;
-                    report(where + ", level " + std::to_string(out.level) + " with " + PolicyNames()[static_cast<size_t>(p)] +
-                           ": stuck: " + out.stuck);
+                    report(where + ", level " + std::to_string(out.level) + " with " +
+                           PolicyNames()[static_cast<size_t>(p)] + ": stuck: " + out.stuck);
                     break;
             }
             if (out.end == LevelOutcome::End::Stuck) break;
@@ -133,9 +144,9 @@ int SoakMain(const std::vector<std::string>& args) {
         frames += player.Frames();
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::cout << "levels played: " << played << "\nwins: " << won << "\nlosses: " << lost << "\nrestarted: " << restarted
-              << "\nstuck: " << stuck << "\ninvariant failures: " << failedFrames << "\n(" << frames << " frames in "
-              << wall << " s)\n";
+    std::cout << "levels played: " << played << "\nwins: " << won << "\nlosses: " << lost
+              << "\nrestarted: " << restarted << "\nstuck: " << stuck << "\ninvariant failures: " << failedFrames
+              << "\n(" << frames << " frames in " << wall << " s)\n";
     return failedFrames == 0 && stuck == 0 ? 0 : 1;
 }
 

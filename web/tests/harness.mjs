@@ -31,7 +31,15 @@ export async function openBrowser() {
   const { server, url } = await startServer({ root: site, port: 0 });
   const browser = await chromium.launch({
     executablePath: chromiumPath(),
-    args: ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--no-sandbox", "--disable-dev-shm-usage"],
+    args: [
+      "--use-gl=swiftshader",
+      "--enable-unsafe-swiftshader",
+      "--ignore-gpu-blocklist",
+      "--no-sandbox",
+      "--disable-dev-shm-usage",
+      // As on phones: no sound until the page has had a tap.
+      "--autoplay-policy=document-user-activation-required",
+    ],
   });
   return {
     url,

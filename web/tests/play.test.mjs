@@ -263,6 +263,46 @@ describe("Eyelet in a phone browser", () => {
     await context.close();
   });
 
+  test("a lost WebGL context starts the page afresh from the saves", async () => {
+    const context = await env.browser.newContext(phone);
+    const page = await openPage(context);
+    await start(page, env.url);
+    await playable(page);
+    await page.evaluate(() => localStorage.setItem("eyelet.Coin", "77"));
+    await page.evaluate(() => {
+      window.eyeletBeforeLoss = true;
+      const lose = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context");
+      lose.loseContext();
+      setTimeout(() => lose.restoreContext(), 100);
+    });
+    await page.waitForFunction(() => !window.eyeletBeforeLoss && window.eyelet && window.eyelet.firstFrameMs !== null);
+    const s = await playable(page);
+    assert.equal(s.coins, 77, "the page loaded again and read the saves");
+    await context.close();
+  });
+
+  test("the manifest makes an installable portrait app with our icons", async () => {
+    const context = await env.browser.newContext(phone);
+    const page = await openPage(context);
+    await start(page, env.url);
+    const cdp = await context.newCDPSession(page);
+    const { errors, data } = await cdp.send("Page.getAppManifest");
+    assert.deepEqual(errors, [], "the browser read the manifest without complaint");
+    const manifest = JSON.parse(data);
+    assert.equal(manifest.name, "Eyelet");
+    assert.equal(manifest.display, "standalone");
+    assert.equal(manifest.orientation, "portrait");
+    for (const icon of manifest.icons) {
+      const r = await page.request.get(new URL(icon.src, env.url).href);
+      assert.equal(r.status(), 200, icon.src);
+      const png = await r.body();
+      assert.equal(png.subarray(1, 4).toString(), "PNG", `${icon.src} is a PNG`);
+      const [w, h] = [png.readUInt32BE(16), png.readUInt32BE(20)];
+      assert.equal(`${w}x${h}`, icon.sizes, `${icon.src} is as large as the manifest says`);
+    }
+    await context.close();
+  });
+
   test("a second visit plays offline", async () => {
     const context = await env.browser.newContext(phone);
     const page = await openPage(context);
