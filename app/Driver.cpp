@@ -62,11 +62,17 @@ void Driver::Tap(Vec2 p) {
     Release(p);
 }
 
-Vec2 Driver::CellPoint(int index) const { return CellScreenPoint(*engine_, index); }
+Vec2 Driver::CellPoint(int index) const {
+    return CellScreenPoint(*engine_, index);
+}
 
-Vec2 Driver::DockPoint(int slot) const { return DockScreenPoint(*engine_, slot); }
+Vec2 Driver::DockPoint(int slot) const {
+    return DockScreenPoint(*engine_, slot);
+}
 
-bool Driver::ControlPoint(const std::string& name, Vec2& out) const { return ControlScreenPoint(*engine_, name, out); }
+bool Driver::ControlPoint(const std::string& name, Vec2& out) const {
+    return ControlScreenPoint(*engine_, name, out);
+}
 
 bool Driver::PressButton(const std::string& name) {
     Vec2 p;
@@ -107,11 +113,17 @@ bool Driver::DragTo(Vec2 from, int targetCell, int maxFrames) {
     return true;
 }
 
-engine::RecordingAudio& Driver::Audio() const { return static_cast<engine::RecordingAudio&>(*engine_->audio); }
-engine::RecordingHaptics& Driver::Haptics() const { return static_cast<engine::RecordingHaptics&>(*engine_->haptics); }
+engine::RecordingAudio& Driver::Audio() const {
+    return static_cast<engine::RecordingAudio&>(*engine_->audio);
+}
+engine::RecordingHaptics& Driver::Haptics() const {
+    return static_cast<engine::RecordingHaptics&>(*engine_->haptics);
+}
 engine::RecordingAnalytics& Driver::Analytics() const {
     return static_cast<engine::RecordingAnalytics&>(*engine_->analytics);
 }
-engine::MemoryPrefs& Driver::Prefs() const { return static_cast<engine::MemoryPrefs&>(*engine_->prefs); }
+engine::MemoryPrefs& Driver::Prefs() const {
+    return static_cast<engine::MemoryPrefs&>(*engine_->prefs);
+}
 
 }  // namespace app

@@ -232,8 +232,10 @@ bool ApplySceneData(const json& data, const std::string& file, SceneRefs& r, std
     rd.List(lmSec, ls, "unlockBoosterInfo", lm->unlockBoosterInfo);
     const json* code = rd.Field(lmSec, ls, "cheatCode");
     if (code) {
-        if (!code->is_string()) rd.Fail("levelManager.cheatCode", "must be a text");
-        else lm->cheatCode = code->get<std::string>();
+        if (!code->is_string())
+            rd.Fail("levelManager.cheatCode", "must be a text");
+        else
+            lm->cheatCode = code->get<std::string>();
     }
 
     // Checks of what the game relies on.
@@ -243,10 +245,13 @@ bool ApplySceneData(const json& data, const std::string& file, SceneRefs& r, std
         for (size_t i = 0; i < lm->goals.size() && rd.Ok(); ++i) {
             const auto f = Split(lm->goals[i], '_');
             const std::string where = "levelManager.goals[" + std::to_string(i) + "]";
-            if (f.size() < 2) rd.Fail(where, "\"" + lm->goals[i] + "\" needs at least two fields joined by _ (count_difficulty)");
-            else if (!PositiveWhole(f[0])) rd.Fail(where, "\"" + lm->goals[i] + "\": the goal count must be a whole number of at least 1");
+            if (f.size() < 2)
+                rd.Fail(where, "\"" + lm->goals[i] + "\" needs at least two fields joined by _ (count_difficulty)");
+            else if (!PositiveWhole(f[0]))
+                rd.Fail(where, "\"" + lm->goals[i] + "\": the goal count must be a whole number of at least 1");
         }
-        if (rd.Ok() && lm->rainbowEveryColors.size() < 4) rd.Fail("levelManager.rainbowEveryColors", "needs four entries (easy, mid, hard, hard with 6-slot shoes)");
+        if (rd.Ok() && lm->rainbowEveryColors.size() < 4)
+            rd.Fail("levelManager.rainbowEveryColors", "needs four entries (easy, mid, hard, hard with 6-slot shoes)");
         if (rd.Ok() && lm->priorities.size() < 2) rd.Fail("levelManager.priorities", "needs at least two entries");
         double lastT = -1;
         for (size_t i = 0; i < lm->priorities.size() && rd.Ok(); ++i) {
@@ -254,15 +259,20 @@ bool ApplySceneData(const json& data, const std::string& file, SceneRefs& r, std
             const std::string where = "levelManager.priorities[" + std::to_string(i) + "]";
             double t = 0, p = 0;
             if (f.size() != 2 || !ParseDecimal(f[0], t) || !ParseDecimal(f[1], p))
-                rd.Fail(where, "\"" + lm->priorities[i] + "\" must be two decimal numbers joined by _ (threshold_chance)");
-            else if (i == 0 && t != 0) rd.Fail(where, "the first threshold must be 0");
-            else if (i > 0 && t < lastT) rd.Fail(where, "thresholds must be in ascending order");
+                rd.Fail(where,
+                        "\"" + lm->priorities[i] + "\" must be two decimal numbers joined by _ (threshold_chance)");
+            else if (i == 0 && t != 0)
+                rd.Fail(where, "the first threshold must be 0");
+            else if (i > 0 && t < lastT)
+                rd.Fail(where, "thresholds must be in ascending order");
             lastT = t;
         }
         for (size_t i = 0; i < lm->maxColorCounts.size() && rd.Ok(); ++i)
             if (lm->maxColorCounts[i] < 3)
-                rd.Fail("levelManager.maxColorCounts[" + std::to_string(i) + "]", "must be at least 3 (two boxes need three colours)");
-        if (rd.Ok() && lm->maxColorCountLimit < 3) rd.Fail("levelManager.maxColorCountLimit", "must be at least 3 (two boxes need three colours)");
+                rd.Fail("levelManager.maxColorCounts[" + std::to_string(i) + "]",
+                        "must be at least 3 (two boxes need three colours)");
+        if (rd.Ok() && lm->maxColorCountLimit < 3)
+            rd.Fail("levelManager.maxColorCountLimit", "must be at least 3 (two boxes need three colours)");
         for (size_t i = 0; i < lm->maxColorCounts.size() && rd.Ok(); ++i)
             if (lm->maxColorCounts[i] > static_cast<int>(r.shoeManager->shoesMats.size()))
                 rd.Fail("levelManager.maxColorCounts[" + std::to_string(i) + "]", "more colours than the palette has");
@@ -307,10 +317,14 @@ bool ApplySceneData(const json& data, const std::string& file, SceneRefs& r, std
         const int s4 = static_cast<int>(sh->shoeTemplate4->slots.size());
         const int s6 = static_cast<int>(sh->shoeTemplate6->slots.size());
         if (sh->maxLace > std::min(s4, s6))
-            rd.Fail("shoeManager.maxLace", "must not exceed the slot count of either shoe (" + std::to_string(std::min(s4, s6)) + ")");
-        else if (sh->maxLace < sh->minLace) rd.Fail("shoeManager.maxLace", "must not be below minLace");
-        else if (sh->minLace < 1) rd.Fail("shoeManager.minLace", "must be at least 1");
-        else if (sh->maxSameColorCount < 1) rd.Fail("shoeManager.maxSameColorCount", "must be at least 1");
+            rd.Fail("shoeManager.maxLace",
+                    "must not exceed the slot count of either shoe (" + std::to_string(std::min(s4, s6)) + ")");
+        else if (sh->maxLace < sh->minLace)
+            rd.Fail("shoeManager.maxLace", "must not be below minLace");
+        else if (sh->minLace < 1)
+            rd.Fail("shoeManager.minLace", "must be at least 1");
+        else if (sh->maxSameColorCount < 1)
+            rd.Fail("shoeManager.maxSameColorCount", "must be at least 1");
     }
 
     const json* laSec = rd.Section("laceManager");

@@ -52,7 +52,8 @@ struct UIBuilder {
         return i;
     }
     engine::Text* Label(GameObject* parent, const std::string& name, const std::string& text, float size, Vec2 anchor,
-                        Vec2 pos, Vec2 box, Color c = palette::kInk, engine::TextAlign align = engine::TextAlign::Center) {
+                        Vec2 pos, Vec2 box, Color c = palette::kInk,
+                        engine::TextAlign align = engine::TextAlign::Center) {
         GameObject* o = Node(parent, name, anchor, pos, box);
         auto* t = o->Add<engine::Text>();
         t->text = text;
@@ -120,19 +121,32 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
 
     // Corner areas of the level-select code (drawn first, so any control above them wins).
     const float kCorner = 110;
-    u.Btn(canvas, "cornerTL", "", {0, 1}, {kCorner / 2, -kCorner / 2}, {kCorner, kCorner}, Color(0, 0, 0, 0),
-          [lm] { lm->TL(); }, false)->Get<engine::Button>()->invisibleHit = true;
-    u.Btn(canvas, "cornerTR", "", {1, 1}, {-kCorner / 2, -kCorner / 2}, {kCorner, kCorner}, Color(0, 0, 0, 0),
-          [lm] { lm->TR(); }, false)->Get<engine::Button>()->invisibleHit = true;
-    u.Btn(canvas, "cornerBR", "", {1, 0}, {-kCorner / 2, kCorner / 2}, {kCorner, kCorner}, Color(0, 0, 0, 0),
-          [lm] { lm->BR(); }, false)->Get<engine::Button>()->invisibleHit = true;
-    u.Btn(canvas, "cornerBL", "", {0, 0}, {kCorner / 2, kCorner / 2}, {kCorner, kCorner}, Color(0, 0, 0, 0),
-          [lm] { lm->BL(); }, false)->Get<engine::Button>()->invisibleHit = true;
+    u.Btn(
+         canvas, "cornerTL", "", {0, 1}, {kCorner / 2, -kCorner / 2}, {kCorner, kCorner}, Color(0, 0, 0, 0),
+         [lm] { lm->TL(); }, false)
+        ->Get<engine::Button>()
+        ->invisibleHit = true;
+    u.Btn(
+         canvas, "cornerTR", "", {1, 1}, {-kCorner / 2, -kCorner / 2}, {kCorner, kCorner}, Color(0, 0, 0, 0),
+         [lm] { lm->TR(); }, false)
+        ->Get<engine::Button>()
+        ->invisibleHit = true;
+    u.Btn(
+         canvas, "cornerBR", "", {1, 0}, {-kCorner / 2, kCorner / 2}, {kCorner, kCorner}, Color(0, 0, 0, 0),
+         [lm] { lm->BR(); }, false)
+        ->Get<engine::Button>()
+        ->invisibleHit = true;
+    u.Btn(
+         canvas, "cornerBL", "", {0, 0}, {kCorner / 2, kCorner / 2}, {kCorner, kCorner}, Color(0, 0, 0, 0),
+         [lm] { lm->BL(); }, false)
+        ->Get<engine::Button>()
+        ->invisibleHit = true;
 
     // --- Top bar -------------------------------------------------------------------------------
     GameObject* settingsModule = u.Node(canvas, "settingsModule", {0, 1}, {120, -130}, {150, 150}, 1);
     sm->settingsCanvasGroup = u.Panel(settingsModule, 0, false);
-    u.Btn(settingsModule, "btnSettings", "gear", {0.5f, 0.5f}, {0, 0}, {130, 130}, pal::kPanel, [lm] { lm->ToggleSettings(); });
+    u.Btn(settingsModule, "btnSettings", "gear", {0.5f, 0.5f}, {0, 0}, {130, 130}, pal::kPanel,
+          [lm] { lm->ToggleSettings(); });
 
     lm->levelText = u.Label(canvas, "levelText", "", 70, {0.5f, 1}, {0, -130}, {560, 100});
 
@@ -143,7 +157,8 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
     u.Img(coinIcon, "coin", white);
     lm->coinText = u.Label(coinModule, "coinText", "0", 56, {0.5f, 0.5f}, {30, 0}, {180, 90});
     lm->coinAnim = coinModule->Add<engine::Animator>();
-    lm->notEnoughCoinWarningAnim = u.Node(coinModule, "coinWarning", {0.5f, 0.5f}, {0, 0}, {280, 110})->Add<engine::Animator>();
+    lm->notEnoughCoinWarningAnim =
+        u.Node(coinModule, "coinWarning", {0.5f, 0.5f}, {0, 0}, {280, 110})->Add<engine::Animator>();
     lm->coinAttractorMin = e.scene.Create("coinAttractorMin");
     lm->coinAttractorMin->localPosition = {3.0f, 6.0f, 8.0f};
     lm->coinAttractorMax = e.scene.Create("coinAttractorMax");
@@ -170,8 +185,10 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
     const char* icons[3] = {"hammer", "swap", "shuffle"};
     for (int i = 0; i < 3; ++i) {
         const float x = (static_cast<float>(i) - 1) * 290;
-        auto action = i == 2 ? std::function<void()>([lm] { lm->Shuffle(); }) : std::function<void()>([lm] { lm->ActivateBooster(); });
-        GameObject* b = u.Btn(boosters, std::to_string(i), "circle", {0.5f, 0.5f}, {x, 30}, {180, 180}, pal::kPanel, action);
+        auto action = i == 2 ? std::function<void()>([lm] { lm->Shuffle(); })
+                             : std::function<void()>([lm] { lm->ActivateBooster(); });
+        GameObject* b =
+            u.Btn(boosters, std::to_string(i), "circle", {0.5f, 0.5f}, {x, 30}, {180, 180}, pal::kPanel, action);
         lm->boosterAnims.push_back(b->Add<engine::Animator>());
         GameObject* icon = u.Node(b, "icon", {0.5f, 0.5f}, {0, 0}, {120, 120});
         u.Img(icon, icons[i], white);
@@ -182,8 +199,8 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
         GameObject* priceBadge = u.Node(b, "priceBadge", {0.5f, 0}, {0, 10}, {150, 56});
         u.Img(priceBadge, "", pal::kGreenButton, 0.5f);
         lm->boosterPriceTexts.push_back(u.Label(priceBadge, "price", "", 36, {0.5f, 0.5f}, {0, 0}, {150, 56}, white));
-        lm->btnBoosterCaptions.push_back(u.Label(boosters, "caption" + std::to_string(i), "", 38, {0.5f, 0.5f},
-                                                 {x, -100}, {280, 56}));
+        lm->btnBoosterCaptions.push_back(
+            u.Label(boosters, "caption" + std::to_string(i), "", 38, {0.5f, 0.5f}, {x, -100}, {280, 56}));
     }
     // While a booster waits, its hint sits under the progress bar and the cancel button takes the
     // coin counter's place (the coin and settings panels are hidden then), clear of the boxes.
@@ -211,26 +228,29 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
     vis->anim = lm->settingsAnim;
     vis->content = content;
     u.Img(content, "", pal::kPanel, 0.3f);
-    u.Btn(content, "btnRestart", "restart", {0.5f, 1}, {0, -80}, {130, 130}, pal::kOrangeButton, [lm] { lm->ShowRestartPopup(); });
-    GameObject* soundBtn = u.Btn(content, "btnSound", "sound", {0.5f, 1}, {0, -210}, {130, 130}, pal::kGreenButton,
-                                 [snd] { snd->ToggleSound(); }, false);
+    u.Btn(content, "btnRestart", "restart", {0.5f, 1}, {0, -80}, {130, 130}, pal::kOrangeButton,
+          [lm] { lm->ShowRestartPopup(); });
+    GameObject* soundBtn = u.Btn(
+        content, "btnSound", "sound", {0.5f, 1}, {0, -210}, {130, 130}, pal::kGreenButton,
+        [snd] { snd->ToggleSound(); }, false);
     snd->soundBtnImg = soundBtn->Get<engine::Image>();
     snd->btnSoundAnim = soundBtn->Add<engine::Animator>();
     snd->noSoundSymbol = u.Node(soundBtn, "noSound", {0.5f, 0.5f}, {0, 0}, {130, 130});
     u.Img(snd->noSoundSymbol, "cross", white);
-    GameObject* hapticBtn = u.Btn(content, "btnHaptic", "haptic", {0.5f, 1}, {0, -340}, {130, 130}, pal::kGreenButton,
-                                  [sm] { sm->ToggleHaptic(); }, false);
+    GameObject* hapticBtn = u.Btn(
+        content, "btnHaptic", "haptic", {0.5f, 1}, {0, -340}, {130, 130}, pal::kGreenButton,
+        [sm] { sm->ToggleHaptic(); }, false);
     sm->hapticBtnImg = hapticBtn->Get<engine::Image>();
     sm->btnHapticAnim = hapticBtn->Add<engine::Animator>();
     sm->noHapticSymbol = u.Node(hapticBtn, "noHaptic", {0.5f, 0.5f}, {0, 0}, {130, 130});
     u.Img(sm->noHapticSymbol, "cross", white);
-    GameObject* cbBtn = u.Btn(content, "btnColorBlind", "colorblind", {0.5f, 1}, {0, -470}, {130, 130}, pal::kGreenButton,
-                              [&e] {
-                                  auto& p = *e.prefs;
-                                  p.SetInt("ColorBlind", p.GetInt("ColorBlind") == 1 ? 0 : 1);
-                                  p.Save();
-                                  if (e.onPrefsWritten) e.onPrefsWritten();
-                              });
+    GameObject* cbBtn =
+        u.Btn(content, "btnColorBlind", "colorblind", {0.5f, 1}, {0, -470}, {130, 130}, pal::kGreenButton, [&e] {
+            auto& p = *e.prefs;
+            p.SetInt("ColorBlind", p.GetInt("ColorBlind") == 1 ? 0 : 1);
+            p.Save();
+            if (e.onPrefsWritten) e.onPrefsWritten();
+        });
     (void)cbBtn;
 
     // --- Play / next button with the badges and the win panel ------------------------------------
@@ -250,8 +270,8 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
     GameObject* btns = u.Stretch(canvas, "btnsPanel", 5);
     sm->btnsCanvanGroup = u.Panel(btns, 0, false);
     u.Img(btns, "", Color(0.1f, 0.1f, 0.1f, 0.3f), 0);  // neutral, so a grey game over stays grey
-    GameObject* play = u.Btn(btns, "btnPlay", "", {0.5f, 0}, {0, 420}, {560, 150}, pal::kGreenButton,
-                             [sm] { sm->LoadScene(); });
+    GameObject* play =
+        u.Btn(btns, "btnPlay", "", {0.5f, 0}, {0, 420}, {560, 150}, pal::kGreenButton, [sm] { sm->LoadScene(); });
     sm->btnPlayObj = play;
     lm->btnPlayImg = play->Get<engine::Image>();
     lm->btnPlayText = u.Label(play, "btnPlayText", "NEXT LEVEL", 64, {0.5f, 0.5f}, {0, 0}, {560, 150}, white);

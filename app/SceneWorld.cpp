@@ -4,8 +4,8 @@
 
 #include "app/Palette.h"
 #include "app/SceneParts.h"
-#include "game/board/LevelManager.h"
 #include "game/GameCommon.h"
+#include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
@@ -195,19 +195,20 @@ void BuildWorld(engine::Engine& e, SceneRefs& r) {
     shm->shoeTemplate6 = ShoeTemplate(s, templates, 6, shoeGray, borderMat, eyeletMat);
     shm->shoesStartPos = Obj(s, "shoesStartPos", nullptr, {0, 0.5f, -10.5f});
     for (int k = 0; k < 3; ++k) {
-        GameObject* slot = Obj(s, "dockSlot" + std::to_string(k), nullptr, {(static_cast<float>(k) - 1) * 2.2f, 0, -5.6f});
+        GameObject* slot =
+            Obj(s, "dockSlot" + std::to_string(k), nullptr, {(static_cast<float>(k) - 1) * 2.2f, 0, -5.6f});
         GameObject* stand = Obj(s, "stand", slot, {0, -0.02f, 0});
         Mesh(stand, "dockStand", dockMat);
         shm->shoesDockSlots.push_back(slot);
     }
     shm->hammerParticle = Particles(s, nullptr, "hammerParticle", "smash", Color::FromBytes(255, 240, 200), 0.6f);
     for (int k = 0; k < 3; ++k) {
-        shm->shoeboxParticles.push_back(
-            Particles(s, nullptr, "shoeboxParticle" + std::to_string(k), "sparkle", Color::FromBytes(255, 230, 120), 0.7f));
+        shm->shoeboxParticles.push_back(Particles(s, nullptr, "shoeboxParticle" + std::to_string(k), "sparkle",
+                                                  Color::FromBytes(255, 230, 120), 0.7f));
         shm->finishParticles.push_back(
             Particles(s, nullptr, "finishParticle" + std::to_string(k), "ring", Color::FromBytes(255, 255, 255), 0.6f));
-        lm->tileUnlockParticles.push_back(
-            Particles(s, nullptr, "tileUnlockParticle" + std::to_string(k), "dust", Color::FromBytes(190, 240, 200), 0.7f));
+        lm->tileUnlockParticles.push_back(Particles(s, nullptr, "tileUnlockParticle" + std::to_string(k), "dust",
+                                                    Color::FromBytes(190, 240, 200), 0.7f));
     }
 
     // Shoeboxes above the board.
@@ -245,7 +246,8 @@ void BuildWorld(engine::Engine& e, SceneRefs& r) {
     cm->shoesSelectingTarget = Obj(s, "shoesSelectingTarget", nullptr);
     cm->landingArea = Obj(s, "landingArea", nullptr, game::kParkingPosition);
     Mesh(cm->landingArea, "landingMarker", markerMat);
-    cm->finishParticle = Particles(s, nullptr, "levelFinishParticle", "confetti", Color::FromBytes(255, 255, 255), 2.5f);
+    cm->finishParticle =
+        Particles(s, nullptr, "levelFinishParticle", "confetti", Color::FromBytes(255, 255, 255), 2.5f);
     cm->finishParticle->gameObject->localPosition = {0, 4, 2};
 
     // Tutorial hand.

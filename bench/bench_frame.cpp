@@ -3,11 +3,11 @@
 
 #include "app/Driver.h"
 #include "game/board/LevelManager.h"
-#include "game/play/ShoeManager.h"
-#include "game/shoes/LaceManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
 #include "game/input/CharacterManager.h"
+#include "game/play/ShoeManager.h"
+#include "game/shoes/LaceManager.h"
 #include "game/shoes/Shoes.h"
 
 namespace {
@@ -34,8 +34,8 @@ void BM_BusyFrame(benchmark::State& state) {
             for (int tries = 0; tries < cells && !found; ++tries) {
                 cell = (cell + 7) % cells;
                 auto* lm = game::Managers::levelManager;
-                if (!game::ShoeManager::activeShoes[static_cast<size_t>(cell)] && !game::LevelManager::IsMapHole(cell) &&
-                    !lm->HaveTileForSaleAt(cell) && !lm->HaveLockedTileAt(cell))
+                if (!game::ShoeManager::activeShoes[static_cast<size_t>(cell)] &&
+                    !game::LevelManager::IsMapHole(cell) && !lm->HaveTileForSaleAt(cell) && !lm->HaveLockedTileAt(cell))
                     found = true;
             }
             if (found) {

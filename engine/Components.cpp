@@ -20,10 +20,14 @@ Mat4 Camera::ProjectionMatrix(float w, float h) const {
 
 const char* HapticName(HapticKind k) {
     switch (k) {
-        case HapticKind::LightImpact: return "light";
-        case HapticKind::MediumImpact: return "medium";
-        case HapticKind::Success: return "success";
-        case HapticKind::Failure: return "failure";
+        case HapticKind::LightImpact:
+            return "light";
+        case HapticKind::MediumImpact:
+            return "medium";
+        case HapticKind::Success:
+            return "success";
+        case HapticKind::Failure:
+            return "failure";
     }
     return "?";
 }

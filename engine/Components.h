@@ -17,8 +17,10 @@ public:
     bool visible = true;
     Material* material() const { return materials.empty() ? nullptr : materials[0]; }
     void SetMaterial(Material* m) {
-        if (materials.empty()) materials.push_back(m);
-        else materials[0] = m;
+        if (materials.empty())
+            materials.push_back(m);
+        else
+            materials[0] = m;
     }
 };
 
@@ -66,7 +68,10 @@ public:
         ++playCount;
     }
     void Stop() { playing = false; }
-    void Clear() { time = duration; playing = false; }
+    void Clear() {
+        time = duration;
+        playing = false;
+    }
 };
 
 // A trail behind a moving object: the last positions within `time` seconds.
@@ -74,7 +79,10 @@ class Trail : public ComponentT<Trail> {
 public:
     bool emitting = false;
     float time = 0.3f;
-    struct Point { Vec3 pos; float age; };
+    struct Point {
+        Vec3 pos;
+        float age;
+    };
     std::vector<Point> points;
     void Clear() { points.clear(); }
 };

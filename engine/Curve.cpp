@@ -3,9 +3,15 @@
 
 namespace engine {
 
-AnimationCurve AnimationCurve::Linear() { return AnimationCurve({{0, 0, 1, 1}, {1, 1, 1, 1}}); }
-AnimationCurve AnimationCurve::EaseInOut() { return AnimationCurve({{0, 0, 0, 0}, {1, 1, 0, 0}}); }
-AnimationCurve AnimationCurve::Arc() { return AnimationCurve({{0, 0, 4, 4}, {0.5f, 1, 0, 0}, {1, 0, -4, -4}}); }
+AnimationCurve AnimationCurve::Linear() {
+    return AnimationCurve({{0, 0, 1, 1}, {1, 1, 1, 1}});
+}
+AnimationCurve AnimationCurve::EaseInOut() {
+    return AnimationCurve({{0, 0, 0, 0}, {1, 1, 0, 0}});
+}
+AnimationCurve AnimationCurve::Arc() {
+    return AnimationCurve({{0, 0, 4, 4}, {0.5f, 1, 0, 0}, {1, 0, -4, -4}});
+}
 AnimationCurve AnimationCurve::Overshoot(float o) {
     return AnimationCurve({{0, 0, 3, 3}, {0.7f, 1 + o, 0, 0}, {1, 1, 0, 0}});
 }

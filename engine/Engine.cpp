@@ -31,7 +31,9 @@ Engine& Engine::Current() {
     return *gCurrent;
 }
 
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
+bool Engine::HasCurrent() {
+    return gCurrent != nullptr;
+}
 
 void Engine::ReadPointer(const PointerState& p) {
     const bool wasDown = wasDown_;
@@ -104,7 +106,10 @@ void Engine::TypeText(const std::string& text) {
     InputField* f = focusedField;
     if (!f) {
         for (auto* cand : scene.FindAll<InputField>())
-            if (cand->gameObject->ActiveInHierarchy()) { f = cand; break; }
+            if (cand->gameObject->ActiveInHierarchy()) {
+                f = cand;
+                break;
+            }
     }
     if (!f) return;
     for (char ch : text) {

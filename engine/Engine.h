@@ -104,7 +104,11 @@ private:
 };
 
 // Shorthands for scene code.
-inline float DeltaTime() { return Engine::Current().deltaTime; }
-inline Random& Rng() { return Engine::Current().random; }
+inline float DeltaTime() {
+    return Engine::Current().deltaTime;
+}
+inline Random& Rng() {
+    return Engine::Current().random;
+}
 
 }  // namespace engine

@@ -22,7 +22,9 @@ namespace physics {
 constexpr float kMaxDistance = 128.0f;
 // Layers are numbered; names map to numbers (0 is "Default").
 int NameToLayer(const std::string& name);
-inline int LayerMask(int layer) { return 1 << layer; }
+inline int LayerMask(int layer) {
+    return 1 << layer;
+}
 constexpr int kAllLayers = ~0;
 // Nearest hit among enabled colliders on active objects whose layer is in the mask.
 bool Raycast(const Scene& scene, const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask);

@@ -26,7 +26,9 @@ int Random::Range(int lo, int hiExclusive) {
 }
 
 // 24 random bits over 2^24 - 1: both 0 and 1 can come out.
-float Random::Value() { return static_cast<float>(NextU32() >> 8) / 16777215.0f; }
+float Random::Value() {
+    return static_cast<float>(NextU32() >> 8) / 16777215.0f;
+}
 
 Vec3 Random::InsideUnitSphere() {
     for (;;) {

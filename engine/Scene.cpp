@@ -8,12 +8,22 @@ namespace engine {
 
 Component::~Component() = default;
 
-Scene& Component::GetScene() const { return gameObject->GetScene(); }
+Scene& Component::GetScene() const {
+    return gameObject->GetScene();
+}
 
-SeqHandle Component::StartSequence(Seq seq) { return GetScene().scheduler.Start(this, std::move(seq)); }
-void Component::StopAllSequences() { GetScene().scheduler.StopAll(this); }
-void Component::StopSequence(SeqHandle h) { GetScene().scheduler.Stop(h); }
-bool Component::IsRunning(SeqHandle h) const { return GetScene().scheduler.IsRunning(h); }
+SeqHandle Component::StartSequence(Seq seq) {
+    return GetScene().scheduler.Start(this, std::move(seq));
+}
+void Component::StopAllSequences() {
+    GetScene().scheduler.StopAll(this);
+}
+void Component::StopSequence(SeqHandle h) {
+    GetScene().scheduler.Stop(h);
+}
+bool Component::IsRunning(SeqHandle h) const {
+    return GetScene().scheduler.IsRunning(h);
+}
 
 GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_(scene) {}
 
@@ -52,13 +62,17 @@ Mat4 GameObject::LocalToWorld() const {
     return parent_ ? parent_->LocalToWorld() * local : local;
 }
 
-Vec3 GameObject::Position() const { return parent_ ? parent_->LocalToWorld().MultiplyPoint(localPosition) : localPosition; }
+Vec3 GameObject::Position() const {
+    return parent_ ? parent_->LocalToWorld().MultiplyPoint(localPosition) : localPosition;
+}
 
 void GameObject::SetPosition(Vec3 world) {
     localPosition = parent_ ? parent_->LocalToWorld().Inverse().MultiplyPoint(world) : world;
 }
 
-Quat GameObject::Rotation() const { return parent_ ? (parent_->Rotation() * localRotation).Normalized() : localRotation; }
+Quat GameObject::Rotation() const {
+    return parent_ ? (parent_->Rotation() * localRotation).Normalized() : localRotation;
+}
 
 void GameObject::SetRotation(Quat world) {
     localRotation = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world;
@@ -101,7 +115,8 @@ GameObject* Scene::Clone(const GameObject& original, GameObject* parent) {
     CloneMap map;
     std::vector<Component*> made;
     // Copy the tree, keeping the local placement of the root.
-    std::function<GameObject*(const GameObject&, GameObject*)> copy = [&](const GameObject& src, GameObject* dstParent) {
+    std::function<GameObject*(const GameObject&, GameObject*)> copy = [&](const GameObject& src,
+                                                                          GameObject* dstParent) {
         GameObject* dst = Create(src.name, dstParent);
         dst->layer = src.layer;
         dst->active_ = src.active_;

@@ -9,8 +9,12 @@ namespace {
 Scheduler* gScheduler = nullptr;
 }
 
-Scheduler& CurrentScheduler() { return *gScheduler; }
-void SetCurrentScheduler(Scheduler* s) { gScheduler = s; }
+Scheduler& CurrentScheduler() {
+    return *gScheduler;
+}
+void SetCurrentScheduler(Scheduler* s) {
+    gScheduler = s;
+}
 
 void NextFrame::await_suspend(Seq::Handle h) const noexcept {
     auto& p = h.promise();
@@ -32,7 +36,9 @@ void WaitFor::await_suspend(Seq::Handle h) const noexcept {
     p.waitFor = handle.id;
 }
 
-Scheduler::~Scheduler() { StopEverything(); }
+Scheduler::~Scheduler() {
+    StopEverything();
+}
 
 Scheduler::Entry* Scheduler::Find(uint64_t id) {
     auto it = byId_.find(id);
@@ -143,9 +149,15 @@ void Scheduler::ResumeDue(int64_t frame_, double time_) {
         bool due = false;
         switch (p.wake) {
             case WakeKind::Start:
-            case WakeKind::NextFrame: due = true; break;
-            case WakeKind::Seconds: due = time >= p.resumeTime; break;
-            case WakeKind::WaitFor: due = !IsRunning(SeqHandle{p.waitFor}); break;
+            case WakeKind::NextFrame:
+                due = true;
+                break;
+            case WakeKind::Seconds:
+                due = time >= p.resumeTime;
+                break;
+            case WakeKind::WaitFor:
+                due = !IsRunning(SeqHandle{p.waitFor});
+                break;
         }
         if (due) RunStep(e);
     }

@@ -20,7 +20,10 @@ public:
 
 class RecordingAudio : public IAudio {
 public:
-    struct Played { std::string clip; float volume; };
+    struct Played {
+        std::string clip;
+        float volume;
+    };
     std::vector<Played> played;
     void Play(const std::string& clip, float volume) override { played.push_back({clip, volume}); }
     [[nodiscard]] int Count(const std::string& clip) const {

@@ -73,12 +73,23 @@ namespace {
 // Finds the sample interval holding distance d: curve index and parameter within it.
 void Locate(const std::vector<float>& cum, int perCurve, float d, size_t& curve, float& t) {
     const size_t n = cum.size();
-    if (d <= 0) { curve = 0; t = 0; return; }
-    if (d >= cum.back()) { curve = (n - 1) / perCurve - 1; t = 1; return; }
+    if (d <= 0) {
+        curve = 0;
+        t = 0;
+        return;
+    }
+    if (d >= cum.back()) {
+        curve = (n - 1) / perCurve - 1;
+        t = 1;
+        return;
+    }
     size_t lo = 0, hi = n - 1;
     while (hi - lo > 1) {
         const size_t mid = (lo + hi) / 2;
-        if (cum[mid] <= d) lo = mid; else hi = mid;
+        if (cum[mid] <= d)
+            lo = mid;
+        else
+            hi = mid;
     }
     const float seg = cum[hi] - cum[lo];
     const float f = seg > 0 ? (d - cum[lo]) / seg : 0;
@@ -92,7 +103,8 @@ Vec3 Spline::PointAtDistance(float d) const {
     if (nodes_.empty()) return {};
     if (nodes_.size() == 1) return nodes_[0].position;
     if (dirty_) Rebuild();
-    size_t c; float t;
+    size_t c;
+    float t;
     Locate(cumulative_, kSamplesPerCurve, d, c, t);
     return Eval(c, t);
 }
@@ -100,7 +112,8 @@ Vec3 Spline::PointAtDistance(float d) const {
 Vec3 Spline::TangentAtDistance(float d) const {
     if (nodes_.size() < 2) return Vec3::Forward();
     if (dirty_) Rebuild();
-    size_t c; float t;
+    size_t c;
+    float t;
     Locate(cumulative_, kSamplesPerCurve, d, c, t);
     const Vec3 tan = EvalTangent(c, t).Normalized();
     return tan.SqrLength() > 0 ? tan : (nodes_[c + 1].position - nodes_[c].position).Normalized();

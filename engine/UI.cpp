@@ -5,7 +5,9 @@
 
 namespace engine::ui {
 
-float ScaleFactor(float w, float h) { return std::min(w / 1080.0f, h / 1920.0f); }
+float ScaleFactor(float w, float h) {
+    return std::min(w / 1080.0f, h / 1920.0f);
+}
 
 Rect ScreenRect(const GameObject& obj, float w, float h) {
     const auto* rt = obj.Get<RectTransform>();

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "game/board/LevelManager.h"
-#include "game/flow/Managers.h"
 #include "game/flow/CameraManager.h"
+#include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
@@ -39,17 +39,25 @@ ordered_json ShoeJson(const game::Shoes* s) {
 
 // Friendly names of the controls, mapped to their object names.
 std::string ControlName(const std::string& n) {
-    static const std::map<std::string, std::string> names = {
-        {"hammer", "0"},         {"swap", "1"},
-        {"shuffle", "2"},        {"cancel", "btnCancelBooster"},
-        {"settings", "btnSettings"}, {"restart", "btnRestart"},
-        {"confirm", "btnConfirmRestart"}, {"keep", "btnCancelRestart"},
-        {"sound", "btnSound"},   {"haptics", "btnHaptic"},
-        {"colorblind", "btnColorBlind"}, {"play", "btnPlay"},
-        {"next", "btnPlay"},     {"tl", "cornerTL"},
-        {"tr", "cornerTR"},      {"br", "cornerBR"},
-        {"bl", "cornerBL"},      {"unlockok", "btnCloseUnlock"},
-        {"field", "inputField"}};
+    static const std::map<std::string, std::string> names = {{"hammer", "0"},
+                                                             {"swap", "1"},
+                                                             {"shuffle", "2"},
+                                                             {"cancel", "btnCancelBooster"},
+                                                             {"settings", "btnSettings"},
+                                                             {"restart", "btnRestart"},
+                                                             {"confirm", "btnConfirmRestart"},
+                                                             {"keep", "btnCancelRestart"},
+                                                             {"sound", "btnSound"},
+                                                             {"haptics", "btnHaptic"},
+                                                             {"colorblind", "btnColorBlind"},
+                                                             {"play", "btnPlay"},
+                                                             {"next", "btnPlay"},
+                                                             {"tl", "cornerTL"},
+                                                             {"tr", "cornerTR"},
+                                                             {"br", "cornerBR"},
+                                                             {"bl", "cornerBL"},
+                                                             {"unlockok", "btnCloseUnlock"},
+                                                             {"field", "inputField"}};
     auto it = names.find(n);
     return it == names.end() ? n : it->second;
 }
@@ -205,16 +213,23 @@ bool RunScript(app::Driver& d, std::istream& script, std::ostream& out, std::str
                 return fail("wait needs a count like 30f or 1.5s");
             }
             if (v < 0 || v > 1e6) return fail("wait count out of range");
-            if (unit == 'f') d.Step(static_cast<int>(v));
-            else if (unit == 's') d.StepSeconds(static_cast<float>(v));
-            else return fail("wait unit must be f (frames) or s (seconds)");
+            if (unit == 'f')
+                d.Step(static_cast<int>(v));
+            else if (unit == 's')
+                d.StepSeconds(static_cast<float>(v));
+            else
+                return fail("wait unit must be f (frames) or s (seconds)");
         } else if (cmd == "press" || cmd == "move" || cmd == "release" || cmd == "tap") {
             engine::Vec2 p;
             if (!ParseTarget(d, in, p, &why)) return fail(why);
-            if (cmd == "press") d.Press(p);
-            else if (cmd == "move") d.Move(p);
-            else if (cmd == "release") d.Release(p);
-            else d.Tap(p);
+            if (cmd == "press")
+                d.Press(p);
+            else if (cmd == "move")
+                d.Move(p);
+            else if (cmd == "release")
+                d.Release(p);
+            else
+                d.Tap(p);
         } else if (cmd == "drag") {
             std::string kind, to;
             int from = -1, cell = -1;
@@ -281,8 +296,9 @@ int SimMain(int argc, char** argv) {
         } else if (a == "--script") {
             scriptFile = next();
         } else if (a == "-h" || a == "--help") {
-            std::cout << "usage: eyelet-sim [--seed N] [--screen WxH] [--dt S] [--pref Key=Value]... [--assets DIR] "
-                         "[--script FILE]\n(the script is read from standard input without --script; see docs/sim.md)\n";
+            std::cout
+                << "usage: eyelet-sim [--seed N] [--screen WxH] [--dt S] [--pref Key=Value]... [--assets DIR] "
+                   "[--script FILE]\n(the script is read from standard input without --script; see docs/sim.md)\n";
             return 0;
         } else {
             std::cerr << "eyelet-sim: unknown option " << a << "\n";

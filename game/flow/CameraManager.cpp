@@ -31,7 +31,8 @@ void CameraManager::Awake() {
     shakeAmount = 0;
     auto& e = engine::Engine::Current();
     if (!camera) camera = gameObject->Get<engine::Camera>();
-    if (camera) camera->fieldOfView = FieldOfViewFor(static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight));
+    if (camera)
+        camera->fieldOfView = FieldOfViewFor(static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight));
     if (grayScaleMat) grayScaleMat->SetFloat("_Intensity", 0);
 }
 
@@ -74,20 +75,25 @@ engine::Seq CameraManager::SingleShake_() {
     if (shakeCount > 0) StartSequence(SingleShake_());
 }
 
-void CameraManager::GrayScale() { StartSequence(GrayScale_()); }
+void CameraManager::GrayScale() {
+    StartSequence(GrayScale_());
+}
 
 engine::Seq CameraManager::GrayScale_() {
     if (grayscalingScript) grayscalingScript->enabled = true;
     float t = 0;
     while (t <= grayScaleDuration) {
-        if (grayScaleMat) grayScaleMat->SetFloat("_Intensity", grayScaleDuration > 0 ? Clamp01(t / grayScaleDuration) : 1.0f);
+        if (grayScaleMat)
+            grayScaleMat->SetFloat("_Intensity", grayScaleDuration > 0 ? Clamp01(t / grayScaleDuration) : 1.0f);
         co_await engine::NextFrame();
         t += DeltaTime();
     }
     if (grayScaleMat) grayScaleMat->SetFloat("_Intensity", 1);
 }
 
-void CameraManager::GoToFinishPos() { StartSequence(GoToFinishPos_()); }
+void CameraManager::GoToFinishPos() {
+    StartSequence(GoToFinishPos_());
+}
 
 // Each frame starts from where the camera is, so the glide slows as it nears the finish.
 engine::Seq CameraManager::GoToFinishPos_() {

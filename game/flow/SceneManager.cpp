@@ -18,7 +18,9 @@ using engine::DeltaTime;
 
 namespace {
 // t / duration for a fade; a fade of no length is at its end at once.
-float Ratio(float t, float duration) { return duration > 0 ? Clamp01(t / duration) : 1.0f; }
+float Ratio(float t, float duration) {
+    return duration > 0 ? Clamp01(t / duration) : 1.0f;
+}
 }  // namespace
 
 void SceneManager::Awake() {
@@ -78,8 +80,12 @@ engine::Seq SceneManager::ShowNewLevel_() {
     black->gameObject->SetActive(false);
 }
 
-void SceneManager::Init() { StartSequence(Init_()); }
-void SceneManager::Restart() { StartSequence(Init_()); }
+void SceneManager::Init() {
+    StartSequence(Init_());
+}
+void SceneManager::Restart() {
+    StartSequence(Init_());
+}
 
 // The per-level initialisation: the managers in their fixed order one frame after the lace
 // pool was reset, then the mission-start event.

@@ -43,7 +43,9 @@ engine::Seq SceneManager::LoadGameOver_(float delay) {
     co_await engine::NextFrame();
 }
 
-void SceneManager::AttemptToShowReview() { StartSequence(AttemptToShowReview_()); }
+void SceneManager::AttemptToShowReview() {
+    StartSequence(AttemptToShowReview_());
+}
 
 // Fire and forget: whatever the service shows, or fails to show, ends the sequence.
 engine::Seq SceneManager::AttemptToShowReview_() {

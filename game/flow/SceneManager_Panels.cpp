@@ -9,8 +9,12 @@ namespace game {
 using engine::Clamp01;
 using engine::DeltaTime;
 
-void SceneManager::ShowUI(engine::Panel* canvas, float delay) { StartSequence(ShowUI_(canvas, delay)); }
-void SceneManager::HideUI(engine::Panel* canvas) { StartSequence(HideUI_(canvas)); }
+void SceneManager::ShowUI(engine::Panel* canvas, float delay) {
+    StartSequence(ShowUI_(canvas, delay));
+}
+void SceneManager::HideUI(engine::Panel* canvas) {
+    StartSequence(HideUI_(canvas));
+}
 
 engine::Seq SceneManager::ShowUI_(engine::Panel* canvas, float delay) {
     if (!canvas) co_return;
@@ -62,13 +66,15 @@ engine::Seq SceneManager::AnimateButton_(engine::GameObject* button) {
     const float shrink = buttonAnimateTime * 0.732f;
     float t = 0;
     while (t <= grow) {
-        if (auto* b = scene.ById(id)) b->localScale = b->localScale + (top - b->localScale) * (grow > 0 ? Clamp01(t / grow) : 1.0f);
+        if (auto* b = scene.ById(id))
+            b->localScale = b->localScale + (top - b->localScale) * (grow > 0 ? Clamp01(t / grow) : 1.0f);
         co_await engine::NextFrame();
         t += DeltaTime();
     }
     t = 0;
     while (t <= shrink) {
-        if (auto* b = scene.ById(id)) b->localScale = b->localScale + (rest - b->localScale) * (shrink > 0 ? Clamp01(t / shrink) : 1.0f);
+        if (auto* b = scene.ById(id))
+            b->localScale = b->localScale + (rest - b->localScale) * (shrink > 0 ? Clamp01(t / shrink) : 1.0f);
         co_await engine::NextFrame();
         t += DeltaTime();
     }

@@ -50,7 +50,9 @@ void SoundManager::ToggleSound() {
     Haptic(engine::HapticKind::LightImpact);
 }
 
-void SoundManager::Save() { engine::Engine::Current().prefs->SetInt("SoundOff", soundOff); }
+void SoundManager::Save() {
+    engine::Engine::Current().prefs->SetInt("SoundOff", soundOff);
+}
 
 void SoundManager::Init() {}
 

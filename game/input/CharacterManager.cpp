@@ -50,7 +50,9 @@ void CharacterManager::Init() {
     StartSequence(EnableTouch_());
 }
 
-void CharacterManager::EnableTouch() { StartSequence(EnableTouch_()); }
+void CharacterManager::EnableTouch() {
+    StartSequence(EnableTouch_());
+}
 
 engine::Seq CharacterManager::EnableTouch_() {
     co_await engine::Seconds(0.468f);
@@ -120,7 +122,8 @@ void CharacterManager::CheckTouch() {
                 if (hitShoe) {
                     selectingShoes = hitShoe;
                     hitShoe->SetOutline(true);
-                    shoesSelectingTarget->SetPosition(hitShoe->gameObject->Position() + shoesSelectingOffset->localPosition);
+                    shoesSelectingTarget->SetPosition(hitShoe->gameObject->Position() +
+                                                      shoesSelectingOffset->localPosition);
                     Vec3 p;
                     if (dragPoint(theRay, p)) lastPos = p;
                     Haptic(engine::HapticKind::LightImpact);
@@ -153,7 +156,8 @@ void CharacterManager::CheckTouch() {
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         return;
     }
@@ -203,8 +207,8 @@ void CharacterManager::CheckTouch() {
                 if (auto* s = Managers::soundManager->swap) s->Play();
                 lm->DeactivateBooster(true);
                 lm->DecreaseBooster(1);
-                if (Shoes* partner = ShoeAt(LevelManager::swapIndex1); LevelManager::swapIndex1 != -1 && partner &&
-                                                                         partner != carried) {
+                if (Shoes* partner = ShoeAt(LevelManager::swapIndex1);
+                    LevelManager::swapIndex1 != -1 && partner && partner != carried) {
                     partner->LandSwap();
                     partnerSettles = true;
                 }
@@ -238,7 +242,9 @@ engine::Seq CharacterManager::ShowBlackScreen_() {
     canHideBlackScreen = true;
 }
 
-void CharacterManager::HideBlackScreen() { StartSequence(HideBlackScreen_()); }
+void CharacterManager::HideBlackScreen() {
+    StartSequence(HideBlackScreen_());
+}
 
 engine::Seq CharacterManager::HideBlackScreen_() {
     while (!canHideBlackScreen) co_await engine::NextFrame();

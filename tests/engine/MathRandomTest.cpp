@@ -39,8 +39,8 @@ TEST(RandomTest, DrawsStayInTheirRangesAndRepeatFromASeed) {
 }
 
 TEST(RoundingTest, HalvesGoToTheEvenNeighbour) {
-    const std::pair<double, int> cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {112.5, 112},
-                                            {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {7.0, 7}};
+    const std::pair<double, int> cases[] = {{0.5, 0},     {1.5, 2},    {2.5, 2},    {-0.5, 0},  {-1.5, -2},
+                                            {112.5, 112}, {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {7.0, 7}};
     for (auto [v, want] : cases) EXPECT_EQ(RoundHalfEven(v), want) << v;
     EXPECT_EQ(RoundHalfEven(0.5f), 0);
     EXPECT_EQ(RoundHalfEven(3.5f), 4);

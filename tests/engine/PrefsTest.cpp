@@ -52,7 +52,7 @@ TEST_F(PrefsTest, AnInterruptedSaveLeavesTheLastGoodOne) {
 }
 
 TEST_F(PrefsTest, DamagedFilesAreMovedAsideAndTheGameStartsAfresh) {
-    const char* damaged[] = {"CurrentLevel=abc\n", "=5\n", "Coin=99999999999999\n", "no equals sign\n",
+    const char* damaged[] = {"CurrentLevel=abc\n", "=5\n",          "Coin=99999999999999\n", "no equals sign\n",
                              "Key With Space=1\n", "\x01\x02\xff\n"};
     for (const char* text : damaged) {
         fs::remove(File() + ".corrupt");

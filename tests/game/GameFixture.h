@@ -15,8 +15,8 @@ protected:
     // The tests' own level set and tuning (tests/data/assets), fixed whatever the shipped levels are.
     static std::string TestAssets() { return std::string(EYELET_TEST_DATA) + "/assets"; }
 
-    app::Driver& Start(std::map<std::string, int> prefs = {}, int screenW = 1080, int screenH = 1920,
-                       uint64_t seed = 1, std::string assets = TestAssets()) {
+    app::Driver& Start(std::map<std::string, int> prefs = {}, int screenW = 1080, int screenH = 1920, uint64_t seed = 1,
+                       std::string assets = TestAssets()) {
         driver.reset();
         app::Driver::Options o;
         o.game.assetsDir = std::move(assets);

@@ -87,13 +87,14 @@ TEST_F(WholeGameTest, ALevelWonThroughThePointer) {
     auto& d = Start({{"CurrentLevel", 2}});
     WaitForDock();
     const int drops = Play(false, 240);
-    ASSERT_TRUE(LevelManager::finished) << "not won after " << drops << " drops; goal " << LevelManager::totalGoalFinished
-                                        << "/" << LevelManager::totalGoalCount;
+    ASSERT_TRUE(LevelManager::finished) << "not won after " << drops << " drops; goal "
+                                        << LevelManager::totalGoalFinished << "/" << LevelManager::totalGoalCount;
     EXPECT_EQ(LevelManager::totalGoalFinished, LevelManager::totalGoalCount);
     EXPECT_EQ(LevelManager::currentLevel, 3);
     EXPECT_EQ(d.Prefs().GetInt("CurrentLevel"), 3);
     const auto& events = d.Analytics().events;
-    auto complete = std::find_if(events.begin(), events.end(), [](const auto& e) { return e.name == "missionComplete"; });
+    auto complete =
+        std::find_if(events.begin(), events.end(), [](const auto& e) { return e.name == "missionComplete"; });
     ASSERT_NE(complete, events.end());
     EXPECT_EQ(complete->Arg("missionName"), "Level_2");
     // The payout runs, and the buttons panel offers the next level.
@@ -119,7 +120,9 @@ TEST_F(WholeGameTest, AFullBoardLosesTheLevel) {
     WaitForDock();
     Play(true, 240);
     ASSERT_FALSE(CharacterManager::isAlive);
-    ASSERT_FALSE(LevelManager::finished) << LevelManager::totalGoalFinished << "/" << LevelManager::totalGoalCount << " level " << LevelManager::currentLevel << " last event " << d.Analytics().events.back().name;
+    ASSERT_FALSE(LevelManager::finished) << LevelManager::totalGoalFinished << "/" << LevelManager::totalGoalCount
+                                         << " level " << LevelManager::currentLevel << " last event "
+                                         << d.Analytics().events.back().name;
     EXPECT_EQ(SceneManager::gameState, "GameOver");
     // Only tiles for sale are left free: the board counted as full.
     EXPECT_TRUE(Managers::shoeManager->IsBoardFull());

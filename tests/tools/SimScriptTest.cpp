@@ -31,12 +31,37 @@ TEST(SimScriptTest, DumpsTheStateUnderTheGamesFieldNames) {
     EXPECT_EQ(a["session"], 1);
     EXPECT_EQ(a["frame"], 90);
     EXPECT_EQ(b["frame"], 180);
-    for (const char* key : {"width", "height", "tileCount", "availableTileCount", "disabledTiles", "cells", "coin",
-                            "coinText", "totalGoalCount", "totalGoalFinished", "availableColorIDs_ForShoeboxes",
-                            "prefs", "activeShoes", "movingLaceCount", "dockShoes", "shoesInDock", "shoesOnBoard",
-                            "landedShoeCount", "shoeboxes", "finishedShoes", "isAlive", "canTouch", "finished",
-                            "events", "boosterCounts", "activatingBoosterIndex", "swapIndex0", "swapIndex1",
-                            "settingsShown", "fieldOfView", "_Intensity"})
+    for (const char* key : {"width",
+                            "height",
+                            "tileCount",
+                            "availableTileCount",
+                            "disabledTiles",
+                            "cells",
+                            "coin",
+                            "coinText",
+                            "totalGoalCount",
+                            "totalGoalFinished",
+                            "availableColorIDs_ForShoeboxes",
+                            "prefs",
+                            "activeShoes",
+                            "movingLaceCount",
+                            "dockShoes",
+                            "shoesInDock",
+                            "shoesOnBoard",
+                            "landedShoeCount",
+                            "shoeboxes",
+                            "finishedShoes",
+                            "isAlive",
+                            "canTouch",
+                            "finished",
+                            "events",
+                            "boosterCounts",
+                            "activatingBoosterIndex",
+                            "swapIndex0",
+                            "swapIndex1",
+                            "settingsShown",
+                            "fieldOfView",
+                            "_Intensity"})
         EXPECT_TRUE(b.contains(key)) << key;
     EXPECT_EQ(b["cells"].size(), 12u);
     EXPECT_EQ(b["activeShoes"].size(), 12u);
@@ -64,7 +89,7 @@ TEST(SimScriptTest, PlaysTheFirstTutorialMoveAndPressesControls) {
 }
 
 TEST(SimScriptTest, RefusesLinesItDoesNotUnderstand) {
-    const char* bad[] = {"jump 3", "wait 3x", "wait", "press cell", "drag dock 2 to 5", "button nosuchcontrol",
+    const char* bad[] = {"jump 3",  "wait 3x", "wait", "press cell", "drag dock 2 to 5", "button nosuchcontrol",
                          "press 10"};
     for (const char* line : bad) {
         app::Driver d(TestOptions());

@@ -1,6 +1,8 @@
 // Preferences and analytics files of the native build.
 #include "engine/backend/core/FilePrefs.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -9,8 +11,6 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -54,7 +54,9 @@ std::string DataDir() {
     return dir;
 }
 
-FilePrefs::FilePrefs(std::string path) : path_(std::move(path)) { Load(); }
+FilePrefs::FilePrefs(std::string path) : path_(std::move(path)) {
+    Load();
+}
 
 bool FilePrefs::Parse(const std::string& text, std::map<std::string, int>& out) {
     std::map<std::string, int> values;
@@ -117,7 +119,8 @@ void FilePrefs::Save() {
         std::FILE* f = std::fopen(tmp.c_str(), "wb");
         if (!f) return;
         const std::string s = Serialize(values_);
-        const bool ok = std::fwrite(s.data(), 1, s.size(), f) == s.size() && std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
+        const bool ok =
+            std::fwrite(s.data(), 1, s.size(), f) == s.size() && std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
         std::fclose(f);
         if (!ok) {
             std::remove(tmp.c_str());

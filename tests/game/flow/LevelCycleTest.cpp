@@ -105,7 +105,12 @@ TEST_F(LevelCycleTest, FrameCounterWindows) {
     // Off: the text stays empty.
     d.StepSeconds(1.0f);
     EXPECT_EQ(sm->fpsText->text, "");
-    struct Case { int framesBefore; float timerBefore; float dt; const char* shown; };
+    struct Case {
+        int framesBefore;
+        float timerBefore;
+        float dt;
+        const char* shown;
+    };
     // The window closes on the call that brings the timer to 0.368 s or more.
     const Case cases[] = {{29, 0.5f - 0.02f, 0.02f, "60"}, {44, 0.4f - 0.01f, 0.01f, "112"}};
     for (const auto& c : cases) {

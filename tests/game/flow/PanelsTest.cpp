@@ -126,8 +126,8 @@ TEST_F(PanelsTest, NoControlCoversTheBoardOrTheDockInPlayOrInABoosterMode) {
                                         << (hit ? hit->name : "");
             }
             for (int k = 0; k < 3; ++k) {
-                auto* hit = engine::ui::HitTest(d.Engine().scene, d.DockPoint(k), static_cast<float>(w),
-                                                static_cast<float>(h));
+                auto* hit =
+                    engine::ui::HitTest(d.Engine().scene, d.DockPoint(k), static_cast<float>(w), static_cast<float>(h));
                 EXPECT_EQ(hit, nullptr) << mode << ": dock " << k << " is under " << (hit ? hit->name : "");
             }
         };

@@ -73,7 +73,10 @@ TEST_F(SoundCameraTest, CoinSoundsPlayInTurn) {
 }
 
 TEST_F(SoundCameraTest, FieldOfViewByScreenShape) {
-    struct Case { int w, h; float CameraManager::*fov; };
+    struct Case {
+        int w, h;
+        float CameraManager::*fov;
+    };
     const Case cases[] = {{1080, 1920, &CameraManager::fovIphone6}, {1125, 2436, &CameraManager::fovIphoneX},
                           {1536, 2048, &CameraManager::fovIpad},    {640, 960, &CameraManager::fovIphone4},
                           {1000, 1800, &CameraManager::fovIphoneX}, {1920, 1080, &CameraManager::fovIpad}};
@@ -127,7 +130,9 @@ TEST_F(SoundCameraTest, GrayScaleFadeDrivesIntensityAndLevelStartClearsIt) {
 }
 
 TEST_F(SoundCameraTest, PixelateCellSizeFromScreenWidth) {
-    struct Case { int screenW, widthPixel, cell; };
+    struct Case {
+        int screenW, widthPixel, cell;
+    };
     const Case cases[] = {{1080, 120, 9}, {1000, 120, 8}, {1080, 0, 1}};
     for (const auto& c : cases) {
         Start({}, c.screenW, 1920);

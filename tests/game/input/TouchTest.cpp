@@ -26,11 +26,15 @@ protected:
 };
 
 TEST_F(TouchTest, DropsOnRefusedCellsFlyBackToTheDock) {
-    struct Case { const char* what; int level; int cell; };
+    struct Case {
+        const char* what;
+        int level;
+        int cell;
+    };
     // Level 4: for-sale corners below, holes above; level 5: a locked tile at 7 and shoes at the
     // start on 16 and 18; level 1: every cell but 5 disabled.
-    const Case cases[] = {{"for sale", 4, 0},  {"hole", 4, 20},     {"locked", 5, 7},
-                          {"occupied", 5, 16}, {"disabled", 1, 0},  {"outside the grid", 4, 27}};
+    const Case cases[] = {{"for sale", 4, 0},  {"hole", 4, 20},    {"locked", 5, 7},
+                          {"occupied", 5, 16}, {"disabled", 1, 0}, {"outside the grid", 4, 27}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto& d = Start({{"CurrentLevel", c.level}});
@@ -124,7 +128,10 @@ TEST_F(TouchTest, TapsOnTilesForSaleBuyWithEnoughCoins) {
 TEST_F(TouchTest, SwapMovesKeepTheFreeTileCountHonest) {
     // A swap to a free cell, a swap with a partner and a drop back home each leave the number of
     // free tiles as it was: no cell changes between taken and free.
-    struct Case { const char* what; int to; };
+    struct Case {
+        const char* what;
+        int to;
+    };
     const Case cases[] = {{"to a free cell", 12}, {"with a partner", 18}, {"back home", 16}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
