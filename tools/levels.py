@@ -19,11 +19,10 @@ import zlib
 
 
 class Level:
-    def __init__(self, goal, colors, rows, note=''):
+    def __init__(self, goal, colors, rows):
         self.goal = goal
         self.colors = colors
         self.rows = rows
-        self.note = note
 
 
 # The set is a curve: each group of five ends in a planned peak (levels 5, 10, 15, ...), and the

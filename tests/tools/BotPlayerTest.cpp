@@ -32,7 +32,7 @@ Action FirstDrop(const bot::Board& b) {
     for (int d = 0; d < static_cast<int>(b.dock.size()); ++d)
         if (b.dock[static_cast<size_t>(d)].pickable)
             for (int i = 0; i < b.Size(); ++i)
-                if (b.Accepts(i)) return {Action::Kind::Place, d, i, -1};
+                if (b.Accepts(i)) return {Action::Kind::Place, d, i};
     return {};
 }
 
@@ -87,8 +87,8 @@ TEST(BotPlayer, BuysATileAndSmashesAShoeThroughTheControlsAndCountsThem) {
             if (shoe < 0 && b.HasShoe(i)) shoe = i;
         if (shoe < 0) return FirstDrop(b);
         if (b.cells[static_cast<size_t>(forSale)] == bot::Cell::ForSale)
-            return {Action::Kind::BuyTile, -1, forSale, -1};
-        if (b.boosterCount[0] > 0) return {Action::Kind::Hammer, -1, shoe, -1};
+            return {Action::Kind::BuyTile, -1, forSale};
+        if (b.boosterCount[0] > 0) return {Action::Kind::Hammer, -1, shoe};
         return FirstDrop(b);
     });
     bot::Player p(d, policy, 1);

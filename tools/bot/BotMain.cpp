@@ -21,9 +21,10 @@ const char* kUsage =
     "  eyelet-bot play [--level N] [--policy random|greedy|lookahead] [--runs K] [--seed S] [--coins C]\n"
     "                  [--no-boosters] [--check] [--trace] [--assets DIR]\n"
     "      plays level N K times and prints one line per run\n"
-    "  eyelet-bot report [--runs N] [--seed S] [--levels A-B] [--policies a,b,...] [--out FILE.md] [--svg FILE.svg]\n"
-    "                    [--assets DIR]\n"
-    "      plays every level N times per policy and writes the balance report (docs/balance.md, docs/balance.svg)\n"
+    "  eyelet-bot report [--runs N] [--seed S] [--levels A-B] [--policies a,b,...] [--sweep] [--out FILE.md]\n"
+    "                    [--svg FILE.svg] [--assets DIR]\n"
+    "      plays every level N times per policy and writes the balance report (docs/balance.md, docs/balance.svg);\n"
+    "      --sweep adds what each tuning value of scene.json does to the greedy player's win rates\n"
     "  eyelet-bot soak [--levels N] [--quick] [--seed S] [--assets DIR]\n"
     "      plays N levels through the real level cycle, checking the invariants after every frame\n";
 
@@ -58,7 +59,7 @@ int Play(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         const std::string v = i + 1 < args.size() ? args[i + 1] : "";
         long long n = 0;
-        if (a == "--level" && ParseInt(v, 1, 1000000, n))
+        if (a == "--level" && ParseInt(v, 1, 2147483647, n))
             spec.level = static_cast<int>(n), ++i;
         else if (a == "--runs" && ParseInt(v, 1, 1000000, n))
             runs = n, ++i;

@@ -58,11 +58,11 @@ public:
 
     Action Choose(const Board& b, engine::Random& rng) override {
         const int free = b.FreeCells();
-        if (const int t = tactics::TileToBuy(b, 1); t >= 0) return {Action::Kind::BuyTile, -1, t, -1};
+        if (const int t = tactics::TileToBuy(b, 1); t >= 0) return {Action::Kind::BuyTile, -1, t};
         const auto options = tactics::Placements(b);
         if (options.empty()) {
             if (free == 0 && b.CanUseBooster(0))
-                if (const int h = tactics::ShoeToHammer(b); h >= 0) return {Action::Kind::Hammer, -1, h, -1};
+                if (const int h = tactics::ShoeToHammer(b); h >= 0) return {Action::Kind::Hammer, -1, h};
             return {};
         }
         double best = -1e9;
@@ -81,11 +81,11 @@ public:
         // Nothing shares a colour and the board is nearly full: a fresh dock or a free cell
         // beats a drop that only fills the board.
         if (best < 0.5 && free <= 2 && b.CanUseBooster(2) && b.dock.size() >= 2)
-            return {Action::Kind::Shuffle, -1, -1, -1};
+            return {Action::Kind::Shuffle, -1, -1};
         if (best < 0.5 && free <= 1 && b.CanUseBooster(0))
-            if (const int h = tactics::ShoeToHammer(b); h >= 0) return {Action::Kind::Hammer, -1, h, -1};
+            if (const int h = tactics::ShoeToHammer(b); h >= 0) return {Action::Kind::Hammer, -1, h};
         const auto& p = options[static_cast<size_t>(bestIndex)];
-        return {Action::Kind::Place, p.dock, p.cell, -1};
+        return {Action::Kind::Place, p.dock, p.cell};
     }
 };
 

@@ -64,11 +64,11 @@ public:
 
     Action Choose(const Board& b, engine::Random& rng) override {
         const int free = b.FreeCells();
-        if (const int t = tactics::TileToBuy(b, 2); t >= 0) return {Action::Kind::BuyTile, -1, t, -1};
+        if (const int t = tactics::TileToBuy(b, 2); t >= 0) return {Action::Kind::BuyTile, -1, t};
         const auto options = tactics::Placements(b);
         if (options.empty()) {
             if (free == 0 && b.CanUseBooster(0))
-                if (const int h = tactics::ShoeToHammer(b); h >= 0) return {Action::Kind::Hammer, -1, h, -1};
+                if (const int h = tactics::ShoeToHammer(b); h >= 0) return {Action::Kind::Hammer, -1, h};
             return {};
         }
         struct Scored {
@@ -115,10 +115,10 @@ public:
         const auto& p = options[first[best].option];
         const double gain = first[best].value - Value(b);
         if (gain < 0 && free <= 2 && b.CanUseBooster(2) && b.dock.size() >= 2)
-            return {Action::Kind::Shuffle, -1, -1, -1};
+            return {Action::Kind::Shuffle, -1, -1};
         if (gain < 0 && free <= 1 && b.CanUseBooster(0))
-            if (const int h = tactics::ShoeToHammer(b); h >= 0) return {Action::Kind::Hammer, -1, h, -1};
-        return {Action::Kind::Place, p.dock, p.cell, -1};
+            if (const int h = tactics::ShoeToHammer(b); h >= 0) return {Action::Kind::Hammer, -1, h};
+        return {Action::Kind::Place, p.dock, p.cell};
     }
 };
 

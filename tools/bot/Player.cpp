@@ -126,7 +126,7 @@ bool Player::Place(const Action& a) {
 
 void Player::Act(const Action& a, LevelOutcome& out) {
     if (trace_ && a.kind != Action::Kind::Wait) {
-        static const char* names[] = {"wait", "place", "buy", "hammer", "swap", "shuffle"};
+        static const char* names[] = {"wait", "place", "buy", "hammer", "shuffle"};
         *trace_ << "frame " << driver_.Engine().frameCount << " " << names[static_cast<int>(a.kind)] << " dock "
                 << a.dock << " cell " << a.cell << "\n";
     }
@@ -166,9 +166,6 @@ void Player::Act(const Action& a, LevelOutcome& out) {
                 break;
             }
             if (spent()) ++out.boosters;
-            break;
-        case Action::Kind::Swap:
-            Frame();
             break;
     }
 }

@@ -72,7 +72,7 @@ public:
     bool TapControl(const std::string& name);
     // Drags dock shoe number `dock` (its place in the dock list) onto the cell with the finger;
     // true when it landed there.
-    bool DropShoe(int dock, int cell) { return Place({Action::Kind::Place, dock, cell, -1}); }
+    bool DropShoe(int dock, int cell) { return Place({Action::Kind::Place, dock, cell}); }
 
 private:
     void Press(engine::Vec2 p);

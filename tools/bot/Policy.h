@@ -10,12 +10,12 @@
 
 namespace bot {
 
+// The swap booster is left to human players: none of the policies needs it.
 struct Action {
-    enum class Kind { Wait, Place, BuyTile, Hammer, Swap, Shuffle };
+    enum class Kind { Wait, Place, BuyTile, Hammer, Shuffle };
     Kind kind = Kind::Wait;
-    int dock = -1;   // Place: index into Board::dock
-    int cell = -1;   // Place: target; BuyTile, Hammer: the cell; Swap: the lifted shoe
-    int cell2 = -1;  // Swap: where it goes
+    int dock = -1;  // Place: index into Board::dock
+    int cell = -1;  // Place: target; BuyTile, Hammer: the cell
 };
 
 class Policy {

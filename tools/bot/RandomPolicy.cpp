@@ -12,7 +12,7 @@ public:
         const auto options = tactics::Placements(b);
         if (options.empty()) return {};
         const auto& p = options[static_cast<size_t>(rng.Range(0, static_cast<int>(options.size())))];
-        return {Action::Kind::Place, p.dock, p.cell, -1};
+        return {Action::Kind::Place, p.dock, p.cell};
     }
 };
 

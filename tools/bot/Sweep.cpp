@@ -2,10 +2,10 @@
 // field, played on the report's seeds so that every difference is the value's doing.
 #include "tools/bot/Sweep.h"
 
+#include <unistd.h>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -72,8 +72,8 @@ SweepRow Play(const std::string& assets, const std::vector<int>& levels, int run
 
 }  // namespace
 
-std::vector<SweepRow> SweepTuning(const std::string& assetsDir, const std::vector<int>& levels, int runs,
-                                  uint64_t seed, std::string* error) {
+std::vector<SweepRow> SweepTuning(const std::string& assetsDir, const std::vector<int>& levels, int runs, uint64_t seed,
+                                  std::string* error) {
     namespace fs = std::filesystem;
     std::vector<SweepRow> rows;
     std::ifstream in(assetsDir + "/scene.json");
@@ -85,7 +85,8 @@ std::vector<SweepRow> SweepTuning(const std::string& assetsDir, const std::vecto
     const fs::path scratch = fs::temp_directory_path() / ("eyelet_sweep_" + std::to_string(::getpid()));
     std::error_code ec;
     fs::create_directories(scratch, ec);
-    fs::copy(fs::path(assetsDir) / "levels", scratch / "levels", fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    fs::copy(fs::path(assetsDir) / "levels", scratch / "levels",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     if (ec) {
         if (error) *error = "cannot copy the level images to " + scratch.string() + ": " + ec.message();
         return rows;

@@ -17,6 +17,9 @@ export const artifacts = process.env.EYELET_ARTIFACTS || join(repo, "artifacts",
 mkdirSync(artifacts, { recursive: true });
 
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// The same phone drawing one pixel per CSS pixel: for the checks that are not about the picture,
+// three times quicker in a software renderer.
+export const quickPhone = { ...phone, deviceScaleFactor: 1 };
 
 function chromiumPath() {
   if (process.env.EYELET_CHROMIUM) return process.env.EYELET_CHROMIUM;
@@ -133,16 +136,17 @@ export async function drag(page, from, cell, pointer) {
     const seen = await page.evaluate(() => window.eyelet.carriedPoint());
     if (!seen) break;
     const ex = goal.x - seen.x, ey = goal.y - seen.y;
-    if (Math.hypot(ex, ey) < 1.5) {
-      if (++settled >= 3) break;
+    // A cell is some 50 CSS pixels wide: 2 pixels off its centre is on it.
+    if (Math.hypot(ex, ey) < 2) {
+      if (++settled >= 2) break;
     } else {
       settled = 0;
     }
-    let sx = ex * 0.5, sy = ey * 0.5;
+    let sx = ex * 0.6, sy = ey * 0.6;
     const len = Math.hypot(sx, sy);
-    if (len > 20) {
-      sx *= 20 / len;
-      sy *= 20 / len;
+    if (len > 40) {
+      sx *= 40 / len;
+      sy *= 40 / len;
     }
     p = { x: p.x + sx, y: p.y + sy };
     await f.move(p);

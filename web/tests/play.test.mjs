@@ -18,6 +18,7 @@ import {
   openPage,
   phone,
   pickable,
+  quickPhone,
   playable,
   screenshot,
   site,
@@ -135,7 +136,6 @@ describe("Eyelet in a phone browser", () => {
       const choice = chooseMove(await board(page));
       if (!choice) continue;
       await dragDockToCell(page, choice.slot, choice.cell);
-      await page.waitForTimeout(300);
     }
     const end = await until(page, "the level to be won", async (p) => {
       const s = await state(p);
@@ -200,7 +200,7 @@ describe("Eyelet in a phone browser", () => {
   });
 
   test("a damaged save is ignored and the rest of the saves still count", async () => {
-    const context = await env.browser.newContext(phone);
+    const context = await env.browser.newContext(quickPhone);
     await context.addInitScript(() => {
       if (sessionStorage.getItem("seeded")) return;
       sessionStorage.setItem("seeded", "1");
@@ -222,7 +222,7 @@ describe("Eyelet in a phone browser", () => {
   });
 
   test("the game stands still while the page is hidden", async () => {
-    const context = await env.browser.newContext(phone);
+    const context = await env.browser.newContext(quickPhone);
     await context.addInitScript(() => {
       let hidden = false;
       Object.defineProperty(Document.prototype, "hidden", { configurable: true, get: () => hidden });
@@ -264,7 +264,7 @@ describe("Eyelet in a phone browser", () => {
   });
 
   test("a lost WebGL context starts the page afresh from the saves", async () => {
-    const context = await env.browser.newContext(phone);
+    const context = await env.browser.newContext(quickPhone);
     const page = await openPage(context);
     await start(page, env.url);
     await playable(page);
@@ -282,7 +282,7 @@ describe("Eyelet in a phone browser", () => {
   });
 
   test("the manifest makes an installable portrait app with our icons", async () => {
-    const context = await env.browser.newContext(phone);
+    const context = await env.browser.newContext(quickPhone);
     const page = await openPage(context);
     await start(page, env.url);
     const cdp = await context.newCDPSession(page);
@@ -304,7 +304,7 @@ describe("Eyelet in a phone browser", () => {
   });
 
   test("a second visit plays offline", async () => {
-    const context = await env.browser.newContext(phone);
+    const context = await env.browser.newContext(quickPhone);
     const page = await openPage(context);
     await start(page, env.url);
     await page.evaluate(() => navigator.serviceWorker.ready);

@@ -1,0 +1,330 @@
+// The game in a phone browser: the level-1 tutorial played with touch drags, the level won, the
+// saves surviving a reload, a damaged save, the pause while hidden, offline play from the
+// service worker, and the size of what the page loads. Screenshots go to artifacts/web/.
+import assert from "node:assert/strict";
+import { readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+import { gzipSync } from "node:zlib";
+
+import {
+  artifacts,
+  board,
+  dragDockToCell,
+  finger,
+  frames,
+  mouse,
+  openBrowser,
+  openPage,
+  phone,
+  pickable,
+  quickPhone,
+  playable,
+  screenshot,
+  site,
+  start,
+  state,
+  until,
+} from "./harness.mjs";
+
+// Records every navigator.vibrate call of the page (the game's haptics).
+function recordVibrations() {
+  window.eyeletVibrations = [];
+  Object.defineProperty(Navigator.prototype, "vibrate", {
+    configurable: true,
+    value: (pattern) => {
+      window.eyeletVibrations.push(pattern);
+      return true;
+    },
+  });
+}
+
+// A move for the level after the tutorial: the pickable dock shoe and the free tile whose
+// neighbours share the most lace colours with it.
+function chooseMove(b) {
+  const neighbours = (i) => {
+    const r = Math.floor(i / b.width), c = i % b.width;
+    return [
+      [r + 1, c],
+      [r - 1, c],
+      [r, c + 1],
+      [r, c - 1],
+    ]
+      .filter(([rr, cc]) => rr >= 0 && rr < b.height && cc >= 0 && cc < b.width)
+      .map(([rr, cc]) => rr * b.width + cc);
+  };
+  let best = null;
+  for (const d of b.dock.filter((x) => x.pickable)) {
+    b.cells.forEach((cell, i) => {
+      if (cell.kind !== "tile" || cell.laces) return;
+      let score = 0;
+      for (const n of neighbours(i)) {
+        const laces = b.cells[n].laces;
+        if (laces) score += d.laces.filter((colour) => laces.includes(colour)).length;
+      }
+      if (!best || score > best.score) best = { score, slot: d.slot, cell: i };
+    });
+  }
+  return best;
+}
+
+describe("Eyelet in a phone browser", () => {
+  let env;
+  before(async () => {
+    env = await openBrowser();
+  });
+  after(async () => {
+    await env?.close();
+  });
+
+  test("the level-1 tutorial by touch, the level won, and the saves after a reload", async () => {
+    const context = await env.browser.newContext(phone);
+    await context.addInitScript(recordVibrations);
+    const page = await openPage(context);
+    const loaded = [];
+    page.on("response", (r) => loaded.push(new URL(r.url()).pathname));
+    await start(page, env.url + "?seed=3");
+
+    const T0 = Date.now(); const first = await playable(page);
+    assert.equal(first.level, 1);
+    assert.deepEqual(first.progress, { finished: 0, total: 4 });
+    assert.equal(first.coins, 0);
+    assert.equal(first.gameState, "Scene");
+    assert.deepEqual({ width: first.screen.width, height: first.screen.height }, { width: 1170, height: 2532 });
+    assert.deepEqual(
+      first.dock.map((d) => d.pickable),
+      [false, false, true],
+      "only the last dock shoe may be picked first"
+    );
+    await screenshot(page, "01-level1-start.png"); console.log("T", "01-level1-start.png", Date.now() - T0);
+
+    assert.deepEqual(await page.evaluate(() => window.eyelet.audio()), ["suspended"], "no sound before the first touch");
+
+    // The tutorial's three moves.
+    for (const [slot, cell] of [
+      [2, 5],
+      [1, 6],
+      [0, 2],
+    ]) {
+      await playable(page);
+      assert.ok(await dragDockToCell(page, slot, cell), `dock ${slot} could not be picked up by touch`);
+      await until(page, `the shoe from dock ${slot} on cell ${cell}`, async (p) => (await board(p)).cells[cell].laces);
+    }
+    assert.deepEqual(await page.evaluate(() => window.eyelet.audio()), ["running"], "the first touch started the sound");
+    const tutorial = await until(page, "two packed boxes", async (p) => {
+      const s = await state(p);
+      return s.progress.finished >= 2 ? s : null;
+    });
+    assert.deepEqual(tutorial.progress, { finished: 2, total: 4 });
+    assert.equal(tutorial.level, 1);
+    await screenshot(page, "02-tutorial-done.png"); console.log("T", "02-tutorial-done.png", Date.now() - T0);
+
+    const vibrations = await page.evaluate(() => window.eyeletVibrations);
+    assert.ok(
+      vibrations.some((p) => JSON.stringify(p) === "[10]"),
+      `a light tap when a shoe was picked up; got ${JSON.stringify(vibrations)}`
+    );
+
+    // The rest of the level, one sensible move at a time.
+    const won = (s) => s.progress.finished >= s.progress.total || s.level !== 1;
+    for (let move = 0; move < 30; move++) {
+      const s = await until(page, "a move or the win", async (p) => {
+        const now = await state(p);
+        return won(now) ? now : pickable(p);
+      });
+      if (won(s)) break;
+      const choice = chooseMove(await board(page));
+      if (!choice) continue;
+      await dragDockToCell(page, choice.slot, choice.cell);
+    }
+    const end = await until(page, "the level to be won", async (p) => {
+      const s = await state(p);
+      return s.progress.finished >= s.progress.total ? s : null;
+    });
+    assert.equal(end.progress.finished, 4);
+    // The payout is over when the button to go on appears.
+    await until(page, "the button after the level", (p) => p.evaluate(() => window.eyelet.controlPoint("btnPlay")), 30000);
+    const paid = await state(page);
+    assert.ok(paid.coins > 0, "coins paid for the won level");
+    await screenshot(page, "03-level1-won.png"); console.log("T", "03-level1-won.png", Date.now() - T0);
+    const saved = await page.evaluate(() => ({
+      level: localStorage.getItem("eyelet.CurrentLevel"),
+      coins: localStorage.getItem("eyelet.Coin"),
+    }));
+    assert.deepEqual(saved, { level: "2", coins: String(paid.coins) }, "saved at once in localStorage");
+
+    // Size of what the first visit loads, raw and as gzip sends it: the page's own requests and,
+    // for offline play, the service worker's copy of every file of the site.
+    const siteFiles = readdirSync(site).filter((f) => !f.startsWith("."));
+    const pageFiles = [...new Set(loaded)].map((p) => (p.endsWith("/") ? "index.html" : p.slice(1)));
+    const sizes = Object.fromEntries(
+      siteFiles.map((f) => {
+        const body = readFileSync(join(site, f));
+        return [f, { raw: body.length, gzip: gzipSync(body, { level: 9 }).length }];
+      })
+    );
+    const total = (files) =>
+      files.reduce((t, f) => ({ raw: t.raw + sizes[f].raw, gzip: t.gzip + sizes[f].gzip }), { raw: 0, gzip: 0 });
+    const kib = (n) => (n / 1024).toFixed(1) + " KiB";
+    const firstFrameMs = await page.evaluate(() => window.eyelet.firstFrameMs);
+    const report = { files: sizes, page: total(pageFiles), site: total(siteFiles), pageFiles, firstFrameMs };
+    writeFileSync(join(artifacts, "size.json"), JSON.stringify(report, null, 2) + "\n");
+    console.log(
+      `the page's own ${pageFiles.length} files: ${kib(report.page.raw)} raw, ${kib(report.page.gzip)} gzip; ` +
+        `the whole site (${siteFiles.length} files, cached for offline play): ${kib(report.site.raw)} raw, ` +
+        `${kib(report.site.gzip)} gzip; first frame ${firstFrameMs.toFixed(0)} ms after navigation`
+    );
+    for (const f of ["index.html", "boot.js", "eyelet.js", "eyelet.wasm", "eyelet.data"])
+      assert.ok(pageFiles.includes(f), `the page loaded ${f}`);
+    assert.ok(report.site.gzip <= 800 * 1000, `the site is ${report.site.gzip} bytes compressed, over the 800 KB budget`);
+
+    // A reload starts where the saves say: the next level, the coins kept.
+    await page.reload();
+    await page.evaluate(() => window.eyelet.ready);
+    const again = await playable(page);
+    assert.equal(again.level, 2);
+    assert.equal(again.coins, paid.coins);
+    await screenshot(page, "04-after-reload.png"); console.log("T", "04-after-reload.png", Date.now() - T0);
+    await context.close();
+  });
+
+  test("on a desktop the mouse is the finger", async () => {
+    const context = await env.browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
+    const page = await openPage(context);
+    await start(page, env.url);
+    const s = await playable(page);
+    assert.deepEqual(s.screen, { width: 540, height: 960 });
+    assert.ok(await dragDockToCell(page, 2, 5, mouse(page)), "the mouse picked the dock shoe up");
+    await until(page, "the shoe on cell 5", async (p) => (await board(p)).cells[5].laces);
+    await context.close();
+  });
+
+  test("a damaged save is ignored and the rest of the saves still count", async () => {
+    const context = await env.browser.newContext(quickPhone);
+    await context.addInitScript(() => {
+      if (sessionStorage.getItem("seeded")) return;
+      sessionStorage.setItem("seeded", "1");
+      localStorage.setItem("eyelet.CurrentLevel", "3");
+      localStorage.setItem("eyelet.Coin", "12abc");
+      localStorage.setItem("eyelet.Attempt", "99999999999999");
+      localStorage.setItem("eyelet.Bad key", "1");
+    });
+    const page = await openPage(context);
+    await start(page, env.url);
+    const s = await playable(page);
+    assert.equal(s.level, 3, "the good entry was read");
+    assert.equal(s.coins, 0, "the damaged coin entry reads as none");
+    assert.equal(s.gameState, "Scene");
+    assert.ok(page.log.some((l) => l.includes("ignored the damaged saved entry eyelet.Coin")), page.log.join("\n"));
+    // The damaged entry is replaced by the next write of that key.
+    assert.match(await page.evaluate(() => localStorage.getItem("eyelet.Attempt")), /^-?\d+$/);
+    await context.close();
+  });
+
+  test("the game stands still while the page is hidden", async () => {
+    const context = await env.browser.newContext(quickPhone);
+    await context.addInitScript(() => {
+      let hidden = false;
+      Object.defineProperty(Document.prototype, "hidden", { configurable: true, get: () => hidden });
+      Object.defineProperty(Document.prototype, "visibilityState", {
+        configurable: true,
+        get: () => (hidden ? "hidden" : "visible"),
+      });
+      window.eyeletSetHidden = (h) => {
+        hidden = h;
+        document.dispatchEvent(new Event("visibilitychange"));
+      };
+    });
+    const page = await openPage(context);
+    await start(page, env.url);
+    await playable(page);
+    // A tap on the background starts the sound.
+    const tap = await finger(page);
+    await tap.down({ x: 20, y: 300 });
+    await tap.up();
+    await until(page, "the sound to start", (p) => p.evaluate(() => window.eyelet.audio()[0] === "running"));
+
+    await page.evaluate(() => window.eyeletSetHidden(true));
+    await frames(page);
+    const hidden = await state(page);
+    assert.equal(hidden.paused, true);
+    await until(page, "the sound to stop", (p) => p.evaluate(() => window.eyelet.audio()[0] === "suspended"));
+    await page.waitForTimeout(700);
+    const later = await state(page);
+    assert.equal(later.time, hidden.time, "no game time passes while hidden");
+
+    await page.evaluate(() => window.eyeletSetHidden(false));
+    await frames(page);
+    const shown = await state(page);
+    assert.equal(shown.paused, false);
+    assert.ok(shown.time > hidden.time, "time runs again");
+    assert.ok(shown.time - hidden.time < 0.5, `the hidden gap is not one long frame (${shown.time - hidden.time} s)`);
+    await until(page, "the sound to come back", (p) => p.evaluate(() => window.eyelet.audio()[0] === "running"));
+    await context.close();
+  });
+
+  test("a lost WebGL context starts the page afresh from the saves", async () => {
+    const context = await env.browser.newContext(quickPhone);
+    const page = await openPage(context);
+    await start(page, env.url);
+    await playable(page);
+    await page.evaluate(() => localStorage.setItem("eyelet.Coin", "77"));
+    await page.evaluate(() => {
+      window.eyeletBeforeLoss = true;
+      const lose = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context");
+      lose.loseContext();
+      setTimeout(() => lose.restoreContext(), 100);
+    });
+    await page.waitForFunction(() => !window.eyeletBeforeLoss && window.eyelet && window.eyelet.firstFrameMs !== null);
+    const s = await playable(page);
+    assert.equal(s.coins, 77, "the page loaded again and read the saves");
+    await context.close();
+  });
+
+  test("the manifest makes an installable portrait app with our icons", async () => {
+    const context = await env.browser.newContext(quickPhone);
+    const page = await openPage(context);
+    await start(page, env.url);
+    const cdp = await context.newCDPSession(page);
+    const { errors, data } = await cdp.send("Page.getAppManifest");
+    assert.deepEqual(errors, [], "the browser read the manifest without complaint");
+    const manifest = JSON.parse(data);
+    assert.equal(manifest.name, "Eyelet");
+    assert.equal(manifest.display, "standalone");
+    assert.equal(manifest.orientation, "portrait");
+    for (const icon of manifest.icons) {
+      const r = await page.request.get(new URL(icon.src, env.url).href);
+      assert.equal(r.status(), 200, icon.src);
+      const png = await r.body();
+      assert.equal(png.subarray(1, 4).toString(), "PNG", `${icon.src} is a PNG`);
+      const [w, h] = [png.readUInt32BE(16), png.readUInt32BE(20)];
+      assert.equal(`${w}x${h}`, icon.sizes, `${icon.src} is as large as the manifest says`);
+    }
+    await context.close();
+  });
+
+  test("a second visit plays offline", async () => {
+    const context = await env.browser.newContext(quickPhone);
+    const page = await openPage(context);
+    await start(page, env.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await until(page, "the service worker to control the page", (p) =>
+      p.evaluate(async () => {
+        const keys = await caches.keys();
+        return keys.some((k) => k.startsWith("eyelet-")) && navigator.serviceWorker.controller !== null;
+      })
+    );
+    await context.setOffline(true);
+    const fromNetwork = [];
+    page.on("response", (r) => {
+      if (!r.fromServiceWorker()) fromNetwork.push(r.url());
+    });
+    await page.reload();
+    await page.evaluate(() => window.eyelet.ready);
+    const s = await playable(page);
+    assert.equal(s.level, 1);
+    assert.deepEqual(fromNetwork, [], "every file came from the service worker");
+    await screenshot(page, "05-offline.png"); console.log("T", "05-offline.png", Date.now() - T0);
+    await context.close();
+  });
+});
