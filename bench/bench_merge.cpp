@@ -50,9 +50,10 @@ void BM_MergePassCrowdedSixSlot(benchmark::State& state) {
     std::vector<Saved> saved;
     for (int cell = 0; cell < static_cast<int>(ShoeManager::activeShoes.size()); ++cell) {
         const int a = cell % 6, b = (cell + 1) % 6, c = (cell + 2) % 6;
-        std::vector<int> cols{a, a, a, b, b, c};
+        int member = -1;
         for (int g = 0; g < 5; ++g)
-            if (groupCells[g] == cell) cols = group[static_cast<size_t>(g)];
+            if (groupCells[g] == cell) member = g;
+        const std::vector<int> cols = member >= 0 ? group[static_cast<size_t>(member)] : std::vector<int>{a, a, a, b, b, c};
         Shoes* shoe = sm->TakeShoe();
         shoe->PreAppear(cell);
         shoe->StopAllSequences();

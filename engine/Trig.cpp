@@ -49,7 +49,10 @@ double Reduce(float x, long long& k) {
     const double d = x;
     const double q = d * kTwoOverPi;
     const double kd = q < 0 ? -std::floor(-q + 0.5) : std::floor(q + 0.5);
-    k = static_cast<long long>(kd);
+    // Only the quadrant is used; taking it before the cast keeps huge or non-finite arguments
+    // from an undefined float-to-integer conversion.
+    const double quadrant = std::fmod(kd, 4.0);
+    k = std::isfinite(quadrant) ? static_cast<long long>(quadrant) : 0;
     return (d - kd * kHalfPiHigh) - kd * kHalfPiLow;
 }
 

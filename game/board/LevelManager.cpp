@@ -73,7 +73,7 @@ std::string FormatQuotient(float q, int decimals) {
     std::string s = std::to_string(n);
     if (decimals == 0) return s;
     if (s.size() <= static_cast<size_t>(decimals)) s.insert(0, static_cast<size_t>(decimals) + 1 - s.size(), '0');
-    s.insert(s.size() - static_cast<size_t>(decimals), ".");
+    s.insert(s.size() - static_cast<size_t>(decimals), 1, '.');
     return s;
 }
 

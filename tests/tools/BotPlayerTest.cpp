@@ -86,8 +86,7 @@ TEST(BotPlayer, BuysATileAndSmashesAShoeThroughTheControlsAndCountsThem) {
         for (int i = 0; i < b.Size(); ++i)
             if (shoe < 0 && b.HasShoe(i)) shoe = i;
         if (shoe < 0) return FirstDrop(b);
-        if (b.cells[static_cast<size_t>(forSale)] == bot::Cell::ForSale)
-            return {Action::Kind::BuyTile, -1, forSale};
+        if (b.cells[static_cast<size_t>(forSale)] == bot::Cell::ForSale) return {Action::Kind::BuyTile, -1, forSale};
         if (b.boosterCount[0] > 0) return {Action::Kind::Hammer, -1, shoe};
         return FirstDrop(b);
     });

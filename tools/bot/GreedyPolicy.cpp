@@ -80,8 +80,7 @@ public:
         }
         // Nothing shares a colour and the board is nearly full: a fresh dock or a free cell
         // beats a drop that only fills the board.
-        if (best < 0.5 && free <= 2 && b.CanUseBooster(2) && b.dock.size() >= 2)
-            return {Action::Kind::Shuffle, -1, -1};
+        if (best < 0.5 && free <= 2 && b.CanUseBooster(2) && b.dock.size() >= 2) return {Action::Kind::Shuffle, -1, -1};
         if (best < 0.5 && free <= 1 && b.CanUseBooster(0))
             if (const int h = tactics::ShoeToHammer(b); h >= 0) return {Action::Kind::Hammer, -1, h};
         const auto& p = options[static_cast<size_t>(bestIndex)];

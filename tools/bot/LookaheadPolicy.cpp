@@ -114,8 +114,7 @@ public:
         }
         const auto& p = options[first[best].option];
         const double gain = first[best].value - Value(b);
-        if (gain < 0 && free <= 2 && b.CanUseBooster(2) && b.dock.size() >= 2)
-            return {Action::Kind::Shuffle, -1, -1};
+        if (gain < 0 && free <= 2 && b.CanUseBooster(2) && b.dock.size() >= 2) return {Action::Kind::Shuffle, -1, -1};
         if (gain < 0 && free <= 1 && b.CanUseBooster(0))
             if (const int h = tactics::ShoeToHammer(b); h >= 0) return {Action::Kind::Hammer, -1, h};
         return {Action::Kind::Place, p.dock, p.cell};

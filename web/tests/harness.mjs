@@ -60,24 +60,39 @@ export async function openPage(context) {
   page.log = [];
   page.on("console", (m) => page.log.push(`${m.type()}: ${m.text()}`));
   page.on("pageerror", (e) => page.log.push(`pageerror: ${e.message}`));
+  page.cdp = await context.newCDPSession(page);
   return page;
+}
+
+// Runs fn(arg) in the page and returns its (awaited) value. Unlike page.evaluate, this is no user
+// gesture for the browser: the page must not count a test's look at it as a tap (sound may only
+// start after a real one).
+export async function look(page, fn, arg) {
+  const r = await page.cdp.send("Runtime.evaluate", {
+    expression: `(${fn.toString()})(${arg === undefined ? "" : JSON.stringify(arg)})`,
+    returnByValue: true,
+    awaitPromise: true,
+    userGesture: false,
+  });
+  if (r.exceptionDetails) throw new Error(`in the page: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+  return r.result.value;
 }
 
 export async function start(page, url) {
   await page.goto(url);
   try {
-    await page.evaluate(() => window.eyelet.ready);
+    await look(page, () => window.eyelet.ready);
   } catch (e) {
     throw new Error(`the game did not start: ${e.message}\n${page.log.join("\n")}`);
   }
 }
 
-export const state = (page) => page.evaluate(() => window.eyelet.state());
-export const board = (page) => page.evaluate(() => window.eyelet.board());
+export const state = (page) => look(page, () => window.eyelet.state());
+export const board = (page) => look(page, () => window.eyelet.board());
 
 // Two animation frames: whatever the page was told has been through one whole game frame.
 export const frames = (page) =>
-  page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  look(page, () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 
 // Polls fn(page) until it returns something truthy; fails with the last state after timeoutMs.
 export async function until(page, what, fn, timeoutMs = 20000) {
@@ -96,9 +111,8 @@ export async function screenshot(page, name) {
 
 // A finger through the browser's own touch input (touchstart / touchmove / touchend events).
 export async function finger(page) {
-  const cdp = await page.context().newCDPSession(page);
   const send = (type, p) =>
-    cdp.send("Input.dispatchTouchEvent", { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4 }] : [] });
+    page.cdp.send("Input.dispatchTouchEvent", { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4 }] : [] });
   return {
     down: (p) => send("touchStart", p),
     move: (p) => send("touchMove", p),
@@ -124,16 +138,16 @@ export async function drag(page, from, cell, pointer) {
   const f = pointer || (await finger(page));
   await f.down(from);
   await frames(page);
-  if (!(await page.evaluate(() => window.eyelet.carriedPoint()))) {
+  if (!(await look(page, () => window.eyelet.carriedPoint()))) {
     await f.up();
     await frames(page);
     return false;
   }
-  const goal = await page.evaluate((i) => window.eyelet.cellPoint(i), cell);
+  const goal = await look(page, (i) => window.eyelet.cellPoint(i), cell);
   let p = { ...from };
   let settled = 0;
   for (let step = 0; step < 150; step++) {
-    const seen = await page.evaluate(() => window.eyelet.carriedPoint());
+    const seen = await look(page, () => window.eyelet.carriedPoint());
     if (!seen) break;
     const ex = goal.x - seen.x, ey = goal.y - seen.y;
     // A cell is some 50 CSS pixels wide: 2 pixels off its centre is on it.
@@ -158,7 +172,7 @@ export async function drag(page, from, cell, pointer) {
 }
 
 export async function dragDockToCell(page, slot, cell, pointer) {
-  const from = await page.evaluate((k) => window.eyelet.dockPoint(k), slot);
+  const from = await look(page, (k) => window.eyelet.dockPoint(k), slot);
   return drag(page, from, cell, pointer);
 }
 
@@ -169,7 +183,7 @@ export async function pickable(page) {
   if (!s.canTouch || !s.isAlive) return null;
   const b = await board(page);
   for (const d of b.dock.filter((x) => x.pickable)) {
-    const slot = await page.evaluate((k) => window.eyelet.dockPoint(k), d.slot);
+    const slot = await look(page, (k) => window.eyelet.dockPoint(k), d.slot);
     if (Math.hypot(d.point.x - slot.x, d.point.y - slot.y) < 1) return s;
   }
   return null;

@@ -13,6 +13,7 @@ import {
   dragDockToCell,
   finger,
   frames,
+  look,
   mouse,
   openBrowser,
   openPage,
@@ -98,7 +99,7 @@ describe("Eyelet in a phone browser", () => {
     );
     await screenshot(page, "01-level1-start.png");
 
-    assert.deepEqual(await page.evaluate(() => window.eyelet.audio()), ["suspended"], "no sound before the first touch");
+    assert.deepEqual(await look(page, () => window.eyelet.audio()), ["suspended"], "no sound before the first touch");
 
     // The tutorial's three moves.
     for (const [slot, cell] of [
@@ -110,7 +111,7 @@ describe("Eyelet in a phone browser", () => {
       assert.ok(await dragDockToCell(page, slot, cell), `dock ${slot} could not be picked up by touch`);
       await until(page, `the shoe from dock ${slot} on cell ${cell}`, async (p) => (await board(p)).cells[cell].laces);
     }
-    assert.deepEqual(await page.evaluate(() => window.eyelet.audio()), ["running"], "the first touch started the sound");
+    assert.deepEqual(await look(page, () => window.eyelet.audio()), ["running"], "the first touch started the sound");
     const tutorial = await until(page, "two packed boxes", async (p) => {
       const s = await state(p);
       return s.progress.finished >= 2 ? s : null;
@@ -119,7 +120,7 @@ describe("Eyelet in a phone browser", () => {
     assert.equal(tutorial.level, 1);
     await screenshot(page, "02-tutorial-done.png");
 
-    const vibrations = await page.evaluate(() => window.eyeletVibrations);
+    const vibrations = await look(page, () => window.eyeletVibrations);
     assert.ok(
       vibrations.some((p) => JSON.stringify(p) === "[10]"),
       `a light tap when a shoe was picked up; got ${JSON.stringify(vibrations)}`
@@ -143,11 +144,11 @@ describe("Eyelet in a phone browser", () => {
     });
     assert.equal(end.progress.finished, 4);
     // The payout is over when the button to go on appears.
-    await until(page, "the button after the level", (p) => p.evaluate(() => window.eyelet.controlPoint("btnPlay")), 30000);
+    await until(page, "the button after the level", (p) => look(p, () => window.eyelet.controlPoint("btnPlay")), 30000);
     const paid = await state(page);
     assert.ok(paid.coins > 0, "coins paid for the won level");
     await screenshot(page, "03-level1-won.png");
-    const saved = await page.evaluate(() => ({
+    const saved = await look(page, () => ({
       level: localStorage.getItem("eyelet.CurrentLevel"),
       coins: localStorage.getItem("eyelet.Coin"),
     }));
@@ -166,7 +167,7 @@ describe("Eyelet in a phone browser", () => {
     const total = (files) =>
       files.reduce((t, f) => ({ raw: t.raw + sizes[f].raw, gzip: t.gzip + sizes[f].gzip }), { raw: 0, gzip: 0 });
     const kib = (n) => (n / 1024).toFixed(1) + " KiB";
-    const firstFrameMs = await page.evaluate(() => window.eyelet.firstFrameMs);
+    const firstFrameMs = await look(page, () => window.eyelet.firstFrameMs);
     const report = { files: sizes, page: total(pageFiles), site: total(siteFiles), pageFiles, firstFrameMs };
     writeFileSync(join(artifacts, "size.json"), JSON.stringify(report, null, 2) + "\n");
     console.log(
@@ -180,7 +181,7 @@ describe("Eyelet in a phone browser", () => {
 
     // A reload starts where the saves say: the next level, the coins kept.
     await page.reload();
-    await page.evaluate(() => window.eyelet.ready);
+    await look(page, () => window.eyelet.ready);
     const again = await playable(page);
     assert.equal(again.level, 2);
     assert.equal(again.coins, paid.coins);
@@ -217,7 +218,7 @@ describe("Eyelet in a phone browser", () => {
     assert.equal(s.gameState, "Scene");
     assert.ok(page.log.some((l) => l.includes("ignored the damaged saved entry eyelet.Coin")), page.log.join("\n"));
     // The damaged entry is replaced by the next write of that key.
-    assert.match(await page.evaluate(() => localStorage.getItem("eyelet.Attempt")), /^-?\d+$/);
+    assert.match(await look(page, () => localStorage.getItem("eyelet.Attempt")), /^-?\d+$/);
     await context.close();
   });
 
@@ -242,24 +243,24 @@ describe("Eyelet in a phone browser", () => {
     const tap = await finger(page);
     await tap.down({ x: 20, y: 300 });
     await tap.up();
-    await until(page, "the sound to start", (p) => p.evaluate(() => window.eyelet.audio()[0] === "running"));
+    await until(page, "the sound to start", (p) => look(p, () => window.eyelet.audio()[0] === "running"));
 
-    await page.evaluate(() => window.eyeletSetHidden(true));
+    await look(page, () => window.eyeletSetHidden(true));
     await frames(page);
     const hidden = await state(page);
     assert.equal(hidden.paused, true);
-    await until(page, "the sound to stop", (p) => p.evaluate(() => window.eyelet.audio()[0] === "suspended"));
+    await until(page, "the sound to stop", (p) => look(p, () => window.eyelet.audio()[0] === "suspended"));
     await page.waitForTimeout(700);
     const later = await state(page);
     assert.equal(later.time, hidden.time, "no game time passes while hidden");
 
-    await page.evaluate(() => window.eyeletSetHidden(false));
+    await look(page, () => window.eyeletSetHidden(false));
     await frames(page);
     const shown = await state(page);
     assert.equal(shown.paused, false);
     assert.ok(shown.time > hidden.time, "time runs again");
     assert.ok(shown.time - hidden.time < 0.5, `the hidden gap is not one long frame (${shown.time - hidden.time} s)`);
-    await until(page, "the sound to come back", (p) => p.evaluate(() => window.eyelet.audio()[0] === "running"));
+    await until(page, "the sound to come back", (p) => look(p, () => window.eyelet.audio()[0] === "running"));
     await context.close();
   });
 
@@ -268,14 +269,17 @@ describe("Eyelet in a phone browser", () => {
     const page = await openPage(context);
     await start(page, env.url);
     await playable(page);
-    await page.evaluate(() => localStorage.setItem("eyelet.Coin", "77"));
-    await page.evaluate(() => {
+    await look(page, () => localStorage.setItem("eyelet.Coin", "77"));
+    await look(page, () => {
       window.eyeletBeforeLoss = true;
       const lose = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context");
       lose.loseContext();
       setTimeout(() => lose.restoreContext(), 100);
     });
-    await page.waitForFunction(() => !window.eyeletBeforeLoss && window.eyelet && window.eyelet.firstFrameMs !== null);
+    await until(page, "the page to start again", (p) =>
+      // While the page loads again there may be no page to look at for a moment.
+      look(p, () => !window.eyeletBeforeLoss && window.eyelet && window.eyelet.firstFrameMs !== null).catch(() => null)
+    );
     const s = await playable(page);
     assert.equal(s.coins, 77, "the page loaded again and read the saves");
     await context.close();
@@ -285,8 +289,7 @@ describe("Eyelet in a phone browser", () => {
     const context = await env.browser.newContext(quickPhone);
     const page = await openPage(context);
     await start(page, env.url);
-    const cdp = await context.newCDPSession(page);
-    const { errors, data } = await cdp.send("Page.getAppManifest");
+    const { errors, data } = await page.cdp.send("Page.getAppManifest");
     assert.deepEqual(errors, [], "the browser read the manifest without complaint");
     const manifest = JSON.parse(data);
     assert.equal(manifest.name, "Eyelet");
@@ -307,9 +310,9 @@ describe("Eyelet in a phone browser", () => {
     const context = await env.browser.newContext(quickPhone);
     const page = await openPage(context);
     await start(page, env.url);
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    await look(page, () => navigator.serviceWorker.ready);
     await until(page, "the service worker to control the page", (p) =>
-      p.evaluate(async () => {
+      look(p, async () => {
         const keys = await caches.keys();
         return keys.some((k) => k.startsWith("eyelet-")) && navigator.serviceWorker.controller !== null;
       })
@@ -320,7 +323,7 @@ describe("Eyelet in a phone browser", () => {
       if (!r.fromServiceWorker()) fromNetwork.push(r.url());
     });
     await page.reload();
-    await page.evaluate(() => window.eyelet.ready);
+    await look(page, () => window.eyelet.ready);
     const s = await playable(page);
     assert.equal(s.level, 1);
     assert.deepEqual(fromNetwork, [], "every file came from the service worker");
