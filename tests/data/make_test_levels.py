@@ -6,9 +6,9 @@ Run from the repository root: python3 tests/data/make_test_levels.py
 import importlib.util
 import os
 
-spec = importlib.util.spec_from_file_location('levels', os.path.join('tools', 'levels.py'))
-levels = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(levels)
+loader = importlib.util.spec_from_file_location('levels', os.path.join('tools', 'levels.py'))
+levels = importlib.util.module_from_spec(loader)
+loader.loader.exec_module(levels)
 
 TEST_LEVELS = [
     ["....", "....", "...."],                                  # 1: the tutorial board

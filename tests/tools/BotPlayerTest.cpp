@@ -44,10 +44,10 @@ app::Driver::Options Start(int level, int coins = 0, int hammers = 0) {
 
 TEST(BotPlayer, PlaysAnEasyLevelToTheWinTheGameRecords) {
     bot::SceneFacts facts = bot::ReadSceneFacts(EYELET_ASSETS_DIR);
-    bot::RunSpec spec;
-    spec.level = 2;
-    spec.seed = 11;
-    const auto r = bot::PlayRun(spec, facts, true);
+    bot::RunPlan plan;
+    plan.level = 2;
+    plan.seed = 11;
+    const auto r = bot::PlayRun(plan, facts, true);
     ASSERT_TRUE(r.error.empty()) << r.error;
     EXPECT_EQ(r.outcome.end, LevelOutcome::End::Won);
     EXPECT_EQ(r.outcome.level, 2);
@@ -60,11 +60,11 @@ TEST(BotPlayer, PlaysAnEasyLevelToTheWinTheGameRecords) {
 
 TEST(BotPlayer, ALevelFilledAtRandomIsLostAndSaysHow) {
     bot::SceneFacts facts = bot::ReadSceneFacts(EYELET_ASSETS_DIR);
-    bot::RunSpec spec;
-    spec.level = 25;
-    spec.policy = "random";
-    spec.seed = 5;
-    const auto r = bot::PlayRun(spec, facts);
+    bot::RunPlan plan;
+    plan.level = 25;
+    plan.policy = "random";
+    plan.seed = 5;
+    const auto r = bot::PlayRun(plan, facts);
     EXPECT_EQ(r.outcome.end, LevelOutcome::End::Lost);
     EXPECT_EQ(r.outcome.loss.rfind("full", 0), 0u) << r.outcome.loss;
     EXPECT_FALSE(game::CharacterManager::isAlive);

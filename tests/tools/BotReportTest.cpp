@@ -51,10 +51,10 @@ TEST(BotReport, RefusesArgumentsItCannotUse) {
 
 TEST(BotReport, APlayedRunIsPlayedAgainTheSameFromItsSeed) {
     const auto facts = bot::ReadSceneFacts(EYELET_ASSETS_DIR);
-    bot::RunSpec spec;
-    spec.level = 7;
-    spec.seed = 7042;
-    const auto a = bot::PlayRun(spec, facts), b = bot::PlayRun(spec, facts);
+    bot::RunPlan plan;
+    plan.level = 7;
+    plan.seed = 7042;
+    const auto a = bot::PlayRun(plan, facts), b = bot::PlayRun(plan, facts);
     EXPECT_EQ(a.frames, b.frames);
     EXPECT_EQ(a.outcome.moves, b.outcome.moves);
     EXPECT_EQ(a.outcome.end, b.outcome.end);

@@ -52,7 +52,7 @@ const char* End(LevelOutcome::End e) {
 }
 
 int Play(const std::vector<std::string>& args) {
-    RunSpec spec;
+    RunPlan plan;
     long long runs = 1;
     bool check = false, trace = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -60,19 +60,19 @@ int Play(const std::vector<std::string>& args) {
         const std::string v = i + 1 < args.size() ? args[i + 1] : "";
         long long n = 0;
         if (a == "--level" && ParseInt(v, 1, 2147483647, n))
-            spec.level = static_cast<int>(n), ++i;
+            plan.level = static_cast<int>(n), ++i;
         else if (a == "--runs" && ParseInt(v, 1, 1000000, n))
             runs = n, ++i;
         else if (a == "--seed" && ParseInt(v, 0, (1ll << 62), n))
-            spec.seed = static_cast<uint64_t>(n), ++i;
+            plan.seed = static_cast<uint64_t>(n), ++i;
         else if (a == "--coins" && ParseInt(v, 0, 1000000000, n))
-            spec.purse.coins = static_cast<int>(n), ++i;
+            plan.purse.coins = static_cast<int>(n), ++i;
         else if (a == "--policy" && !v.empty())
-            spec.policy = v, ++i;
+            plan.policy = v, ++i;
         else if (a == "--assets" && !v.empty())
-            spec.assetsDir = v, ++i;
+            plan.assetsDir = v, ++i;
         else if (a == "--no-boosters")
-            spec.purse.boosters = false;
+            plan.purse.boosters = false;
         else if (a == "--check")
             check = true;
         else if (a == "--trace")
@@ -82,23 +82,23 @@ int Play(const std::vector<std::string>& args) {
             return 2;
         }
     }
-    if (!MakePolicy(spec.policy)) {
-        std::cerr << "eyelet-bot: no policy named " << spec.policy << "\n";
+    if (!MakePolicy(plan.policy)) {
+        std::cerr << "eyelet-bot: no policy named " << plan.policy << "\n";
         return 2;
     }
-    const SceneFacts facts = ReadSceneFacts(spec.assetsDir);
+    const SceneFacts facts = ReadSceneFacts(plan.assetsDir);
     int failures = 0;
     const auto t0 = std::chrono::steady_clock::now();
-    const uint64_t base = spec.seed;
+    const uint64_t base = plan.seed;
     for (long long k = 0; k < runs; ++k) {
-        spec.seed = base + static_cast<uint64_t>(k);
-        const RunResult r = PlayRun(spec, facts, check, trace ? &std::cout : nullptr);
+        plan.seed = base + static_cast<uint64_t>(k);
+        const RunResult r = PlayRun(plan, facts, check, trace ? &std::cout : nullptr);
         if (!r.error.empty()) {
             std::cerr << "eyelet-bot: " << r.error << "\n";
             return 1;
         }
         const auto& o = r.outcome;
-        std::cout << "level " << o.level << " seed " << spec.seed << " " << spec.policy << ": " << End(o.end)
+        std::cout << "level " << o.level << " seed " << plan.seed << " " << plan.policy << ": " << End(o.end)
                   << " moves " << o.moves << " misdrops " << o.misdrops << " time " << o.seconds << " s boosters "
                   << o.boosters << " tiles " << o.tilesBought << " coins " << o.coinsSpent << " frames " << r.frames;
         if (o.end == LevelOutcome::End::Lost) std::cout << " (" << o.loss << ")";

@@ -196,13 +196,13 @@ int ReportMain(const std::vector<std::string>& args) {
             auto& cell = stats[{level, p}];
             const auto t0 = std::chrono::steady_clock::now();
             for (int k = 0; k < o.runs; ++k) {
-                RunSpec spec;
-                spec.level = level;
-                spec.policy = p;
-                spec.seed = RunSeed(o.seed, level, k);
-                spec.purse = purse;
-                spec.assetsDir = o.assets;
-                const RunResult r = PlayRun(spec, facts);
+                RunPlan plan;
+                plan.level = level;
+                plan.policy = p;
+                plan.seed = RunSeed(o.seed, level, k);
+                plan.purse = purse;
+                plan.assetsDir = o.assets;
+                const RunResult r = PlayRun(plan, facts);
                 if (!r.error.empty()) {
                     std::cerr << "eyelet-bot: " << r.error << "\n";
                     return 1;

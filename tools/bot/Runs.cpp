@@ -37,23 +37,23 @@ std::map<std::string, int> StartingPrefs(int level, const Purse& purse, const Sc
     return prefs;
 }
 
-RunResult PlayRun(const RunSpec& spec, const SceneFacts& facts, bool checkInvariants, std::ostream* trace) {
+RunResult PlayRun(const RunPlan& plan, const SceneFacts& facts, bool checkInvariants, std::ostream* trace) {
     RunResult result;
     app::Driver::Options o;
-    o.game.assetsDir = spec.assetsDir;
-    o.game.seed = spec.seed;
-    o.prefs = StartingPrefs(spec.level, spec.purse, facts);
+    o.game.assetsDir = plan.assetsDir;
+    o.game.seed = plan.seed;
+    o.prefs = StartingPrefs(plan.level, plan.purse, facts);
     app::Driver driver(o);
     if (!driver.Ok()) {
         result.error = driver.Error();
         return result;
     }
-    auto policy = MakePolicy(spec.policy);
+    auto policy = MakePolicy(plan.policy);
     if (!policy) {
-        result.error = "no policy named " + spec.policy;
+        result.error = "no policy named " + plan.policy;
         return result;
     }
-    Player player(driver, *policy, spec.seed * 0x9E3779B97F4A7C15ull + 7);
+    Player player(driver, *policy, plan.seed * 0x9E3779B97F4A7C15ull + 7);
     player.SetTrace(trace);
     InvariantChecker checker;
     if (checkInvariants)

@@ -18,7 +18,7 @@ struct Purse {
     bool boosters = true;
 };
 
-struct RunSpec {
+struct RunPlan {
     int level = 1;
     std::string policy = "greedy";
     uint64_t seed = 1;  // the game's random source; the bot's own is derived from it
@@ -43,7 +43,7 @@ struct SceneFacts {
 SceneFacts ReadSceneFacts(const std::string& assetsDir);
 
 std::map<std::string, int> StartingPrefs(int level, const Purse& purse, const SceneFacts& facts);
-RunResult PlayRun(const RunSpec& spec, const SceneFacts& facts, bool checkInvariants = false,
+RunResult PlayRun(const RunPlan& plan, const SceneFacts& facts, bool checkInvariants = false,
                   std::ostream* trace = nullptr);
 
 }  // namespace bot

@@ -53,11 +53,11 @@ SweepRow Play(const std::string& assets, const std::vector<int>& levels, int run
     for (int level : levels) {
         int won = 0;
         for (int k = 0; k < runs; ++k) {
-            RunSpec spec;
-            spec.level = level;
-            spec.seed = seed + 1000ull * static_cast<uint64_t>(level) + static_cast<uint64_t>(k);
-            spec.assetsDir = assets;
-            won += PlayRun(spec, facts).outcome.end == LevelOutcome::End::Won;
+            RunPlan plan;
+            plan.level = level;
+            plan.seed = seed + 1000ull * static_cast<uint64_t>(level) + static_cast<uint64_t>(k);
+            plan.assetsDir = assets;
+            won += PlayRun(plan, facts).outcome.end == LevelOutcome::End::Won;
         }
         const double w = static_cast<double>(won) / runs;
         sum += w;

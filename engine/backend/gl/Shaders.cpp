@@ -121,9 +121,9 @@ void main() {
     wrap = wrap * wrap * (3.0 - 2.0 * wrap);
     vec3 hemi = mix(uGround, uSky, n.y * 0.5 + 0.5);
     vec3 h = normalize(uLightDir + v);
-    float spec = pow(max(dot(n, h), 0.0), mix(18.0, 70.0, gloss)) * (0.12 + 0.55 * gloss);
+    float specular = pow(max(dot(n, h), 0.0), mix(18.0, 70.0, gloss)) * (0.12 + 0.55 * gloss);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
-    vec3 col = albedo * (hemi + uLightColor * wrap) + uLightColor * spec + vec3(1.0, 0.96, 0.9) * rim;
+    vec3 col = albedo * (hemi + uLightColor * wrap) + uLightColor * specular + vec3(1.0, 0.96, 0.9) * rim;
     // Flat surfaces (a disabled tile) keep less of the light's modelling.
     col = mix(col, albedo * (uSky * 0.9 + uLightColor * 0.35), vParams.w);
     fragColor = vec4(col, vAlbedo.a);
