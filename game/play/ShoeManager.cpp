@@ -1,6 +1,7 @@
 // The shoe pool, the shoes placed by the level map, dealing the dock and the colour pick that
 // steers new laces towards the colours the shoeboxes ask for.
 #include "game/play/ShoeManager.h"
+#include "game/input/CharacterManager.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -139,6 +140,12 @@ engine::Seq ShoeManager::SpawnFirstShoes_() {
 
 void ShoeManager::SpawnShoes() {
     for (auto* shoe : dockShoes) shoe->Reset();
+    // A shoe whose drop was refused waits in its dock slot without being listed in dockShoes.
+    // A shuffle throws it back too; otherwise the new shoe of that slot would stand on it.
+    for (auto* shoe : allShoes)
+        if (shoe->gameObject->ActiveSelf() && shoe->index == -1 && shoe != CharacterManager::selectingShoes &&
+            std::find(dockShoes.begin(), dockShoes.end(), shoe) == dockShoes.end())
+            shoe->Reset();
     dockShoes.clear();
     for (int i = 0; i < static_cast<int>(shoesDockSlots.size()); ++i) {
         PutAPairOfShoesAt(i);

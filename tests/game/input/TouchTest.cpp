@@ -167,3 +167,30 @@ TEST_F(TouchTest, DieRunsItsEffectsOnce) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(TouchTest, AShuffleAfterARefusedDropLeavesOneShoeInEachDockSlot) {
+    auto& d = Start({{"CurrentLevel", 7}, {"BoosterCount2", 1}});
+    WaitForDock();
+    Shoes* refused = DockShoe(0);
+    ASSERT_TRUE(d.DragDockToCell(0, 3));  // cell 3 is for sale: the shoe flies back to its slot
+    d.StepSeconds(0.6f);
+    ASSERT_EQ(refused->index, -1);
+    ASSERT_TRUE(refused->gameObject->ActiveSelf());
+    ASSERT_TRUE(d.PressButton("2"));
+    ASSERT_TRUE(d.RunUntil([] { return ShoeManager::dockShoes.size() == 3; }, 1.0f));
+    d.StepSeconds(1.0f);
+    int inDock[3] = {0, 0, 0};
+    for (auto* s : ShoeManager::allShoes)
+        if (s->gameObject->ActiveSelf() && s->index == -1 && s->dockIndex >= 0 && s->dockIndex < 3)
+            ++inDock[s->dockIndex];
+    EXPECT_EQ(inDock[0], 1);
+    EXPECT_EQ(inDock[1], 1);
+    EXPECT_EQ(inDock[2], 1);
+    EXPECT_EQ(ShoeManager::shoesInDock, 3);
+}
+
+}  // namespace
+}  // namespace game::testing
