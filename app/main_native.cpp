@@ -242,18 +242,20 @@ bool OpenHidden(engine::gl::Window& w, std::string* error) {
     return w.Open(wo, error);
 }
 
+// A hidden window and a renderer for the off-screen modes (screenshot, bench); false with the
+// reason printed when either cannot be had.
+bool OpenOffscreen(const Args& a, const char* argv0, engine::gl::Window& window,
+                   std::unique_ptr<engine::gl::GlRenderer>& renderer) {
+    std::string error;
+    if (OpenHidden(window, &error)) renderer = MakeRenderer(FontPath(a, argv0), a.samples, &error);
+    if (!renderer) std::cerr << "eyelet: " << error << "\n";
+    return renderer != nullptr;
+}
+
 int Screenshot(const Args& a, const char* argv0) {
     engine::gl::Window window;
-    std::string error;
-    if (!OpenHidden(window, &error)) {
-        std::cerr << "eyelet: " << error << "\n";
-        return 1;
-    }
-    auto renderer = MakeRenderer(FontPath(a, argv0), a.samples, &error);
-    if (!renderer) {
-        std::cerr << "eyelet: " << error << "\n";
-        return 1;
-    }
+    std::unique_ptr<engine::gl::GlRenderer> renderer;
+    if (!OpenOffscreen(a, argv0, window, renderer)) return 1;
     app::Driver::Options o;
     o.game.assetsDir = a.assets;
     o.game.seed = a.seed ? a.seed : 1;
@@ -272,6 +274,7 @@ int Screenshot(const Args& a, const char* argv0) {
             return 1;
         }
         std::ostringstream ignored;
+        std::string error;
         if (!tools::RunScript(d, in, ignored, &error)) {
             std::cerr << "eyelet: " << a.script << ": " << error << "\n";
             return 1;
@@ -308,16 +311,8 @@ double Percentile(std::vector<double> v, double q) {
 // frames while laces fly and boxes pack. Every frame (game and drawing) is timed.
 int Bench(const Args& a, const char* argv0) {
     engine::gl::Window window;
-    std::string error;
-    if (!OpenHidden(window, &error)) {
-        std::cerr << "eyelet: " << error << "\n";
-        return 1;
-    }
-    auto renderer = MakeRenderer(FontPath(a, argv0), a.samples, &error);
-    if (!renderer) {
-        std::cerr << "eyelet: " << error << "\n";
-        return 1;
-    }
+    std::unique_ptr<engine::gl::GlRenderer> renderer;
+    if (!OpenOffscreen(a, argv0, window, renderer)) return 1;
     app::Driver::Options o;
     o.game.assetsDir = a.assets;
     o.game.seed = a.seed ? a.seed : 5;
