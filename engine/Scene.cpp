@@ -194,6 +194,15 @@ GameObject* Scene::Find(const std::string& name) const {
     return nullptr;
 }
 
+void Scene::DefineLayer(const std::string& name, int layer) {
+    if (layer >= 0 && layer < 32) layers_[name] = layer;
+}
+
+int Scene::LayerNamed(const std::string& name) const {
+    auto it = layers_.find(name);
+    return it == layers_.end() ? -1 : it->second;
+}
+
 Material* Scene::CreateMaterial(const std::string& name, Color color) {
     materials_.push_back(std::make_unique<Material>());
     materials_.back()->name = name;
