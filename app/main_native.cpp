@@ -166,6 +166,7 @@ int Play(const Args& a, const char* argv0) {
     NativeGame g;
     gGame = &g;
     engine::gl::Window::Options wo;
+    wo.title = "Eyelet";
     if (a.screenGiven) {
         // The asked-for shape, scaled to fit a desktop screen.
         const float s = std::min(1.0f, 900.0f / static_cast<float>(a.height));
@@ -189,8 +190,8 @@ int Play(const Args& a, const char* argv0) {
         a.seed ? a.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     g.engine = std::make_unique<engine::Engine>(seed);
     engine::Engine& e = *g.engine;
-    const std::string dir = engine::backend::DataDir();
-    e.prefs = std::make_unique<engine::backend::FilePrefs>(dir + "/prefs.txt");
+    const std::string dir = engine::backend::DataDir("eyelet");
+    e.prefs = std::make_unique<engine::backend::FilePrefs>(dir + "/prefs.txt", "eyelet");
     e.analytics = std::make_unique<engine::backend::FileAnalytics>(dir + "/analytics.jsonl");
     e.haptics = std::make_unique<NoHaptics>();
     auto audio = std::make_unique<engine::al::AlAudio>([](const std::string& clip, std::vector<float>& s, int& rate) {

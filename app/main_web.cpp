@@ -334,7 +334,7 @@ int main() {
 
     game.engine = std::make_unique<engine::Engine>();
     engine::Engine& e = *game.engine;
-    e.prefs = std::make_unique<web::WebPrefs>();
+    e.prefs = std::make_unique<web::WebPrefs>("eyelet");
     e.haptics = std::make_unique<web::WebHaptics>();
     e.analytics = std::make_unique<web::WebAnalytics>();
     e.audio = MakeAudio();

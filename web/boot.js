@@ -55,7 +55,7 @@
     controlPoint: function (name) { return ask("eyelet_control_point", ["string"], [name]); },
     // States of the page's Web Audio contexts ("suspended" until the first tap, then "running").
     audio: function () {
-      return (window.eyeletAudioContexts || []).map(function (c) { return c.state; });
+      return (window.pageAudioContexts || []).map(function (c) { return c.state; });
     },
   };
 

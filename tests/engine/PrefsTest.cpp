@@ -26,13 +26,13 @@ struct PrefsTest : ::testing::Test {
 
 TEST_F(PrefsTest, ValuesSurviveAReloadAndAbsentKeysReadZero) {
     {
-        FilePrefs p(File());
+        FilePrefs p(File(), "eyelet");
         EXPECT_EQ(p.GetInt("CurrentLevel"), 0);
         p.SetInt("CurrentLevel", 12);
         p.SetInt("SoundOff", -1);
         p.Save();
     }
-    FilePrefs again(File());
+    FilePrefs again(File(), "eyelet");
     EXPECT_EQ(again.GetInt("CurrentLevel"), 12);
     EXPECT_EQ(again.GetInt("SoundOff"), -1);
     EXPECT_EQ(again.GetInt("Coin"), 0);
@@ -41,13 +41,13 @@ TEST_F(PrefsTest, ValuesSurviveAReloadAndAbsentKeysReadZero) {
 
 TEST_F(PrefsTest, AnInterruptedSaveLeavesTheLastGoodOne) {
     {
-        FilePrefs p(File());
+        FilePrefs p(File(), "eyelet");
         p.SetInt("Coin", 340);
         p.Save();
     }
     // A crash after writing the temporary file but before the rename: the old file stands.
     std::ofstream(File() + ".tmp") << "Coin=9";
-    FilePrefs p(File());
+    FilePrefs p(File(), "eyelet");
     EXPECT_EQ(p.GetInt("Coin"), 340);
 }
 
@@ -57,7 +57,7 @@ TEST_F(PrefsTest, DamagedFilesAreMovedAsideAndTheGameStartsAfresh) {
     for (const char* text : damaged) {
         fs::remove(File() + ".corrupt");
         std::ofstream(File(), std::ios::binary) << text;
-        FilePrefs p(File());
+        FilePrefs p(File(), "eyelet");
         EXPECT_TRUE(p.MovedAside()) << text;
         EXPECT_TRUE(p.All().empty());
         EXPECT_TRUE(fs::exists(File() + ".corrupt"));
@@ -68,7 +68,7 @@ TEST_F(PrefsTest, DamagedFilesAreMovedAsideAndTheGameStartsAfresh) {
 TEST(DataDirTest, FollowsXdgDataHome) {
     const fs::path base = fs::temp_directory_path() / ("eyelet-xdg-" + std::to_string(::getpid()));
     ::setenv("XDG_DATA_HOME", base.c_str(), 1);
-    EXPECT_EQ(engine::backend::DataDir(), (base / "eyelet").string());
+    EXPECT_EQ(engine::backend::DataDir("eyelet"), (base / "eyelet").string());
     EXPECT_TRUE(fs::is_directory(base / "eyelet"));
     ::unsetenv("XDG_DATA_HOME");
     fs::remove_all(base);

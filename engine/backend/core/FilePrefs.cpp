@@ -40,7 +40,7 @@ bool ParseInt(const std::string& s, int& out) {
 }
 }  // namespace
 
-std::string DataDir() {
+std::string DataDir(const std::string& program) {
     std::string base;
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) {
         base = x;
@@ -49,23 +49,23 @@ std::string DataDir() {
     } else {
         base = ".";
     }
-    const std::string dir = base + "/eyelet";
+    const std::string dir = base + "/" + program;
     MakeDirs(dir);
     return dir;
 }
 
-FilePrefs::FilePrefs(std::string path) : path_(std::move(path)) {
+FilePrefs::FilePrefs(std::string path, std::string program) : path_(std::move(path)), program_(std::move(program)) {
     Load();
 }
 
-bool FilePrefs::Parse(const std::string& text, std::map<std::string, int>& out) {
+bool FilePrefs::Parse(const std::string& text, std::map<std::string, int>& out, const std::string& header) {
     std::map<std::string, int> values;
     std::stringstream ss(text);
     std::string line;
     int lineNo = 0;
     while (std::getline(ss, line)) {
         ++lineNo;
-        if (lineNo == 1 && line == "# eyelet preferences") continue;
+        if (lineNo == 1 && !header.empty() && line == header) continue;
         if (line.empty()) continue;
         const auto eq = line.find('=');
         if (eq == std::string::npos || eq == 0) return false;
@@ -80,8 +80,8 @@ bool FilePrefs::Parse(const std::string& text, std::map<std::string, int>& out) 
     return true;
 }
 
-std::string FilePrefs::Serialize(const std::map<std::string, int>& values) {
-    std::string s = "# eyelet preferences\n";
+std::string FilePrefs::Serialize(const std::map<std::string, int>& values, const std::string& header) {
+    std::string s = header.empty() ? std::string() : header + "\n";
     for (const auto& [k, v] : values) s += k + "=" + std::to_string(v) + "\n";
     return s;
 }
@@ -91,12 +91,12 @@ void FilePrefs::Load() {
     if (!f) return;  // first run
     std::stringstream buf;
     buf << f.rdbuf();
-    if (Parse(buf.str(), values_)) return;
+    if (Parse(buf.str(), values_, Header(program_))) return;
     values_.clear();
     const std::string aside = path_ + ".corrupt";
     std::rename(path_.c_str(), aside.c_str());
     movedAside_ = true;
-    std::cerr << "eyelet: the saved preferences in " << path_ << " were damaged; moved aside to " << aside
+    std::cerr << program_ << ": the saved preferences in " << path_ << " were damaged; moved aside to " << aside
               << " and starting afresh\n";
 }
 
@@ -118,7 +118,7 @@ void FilePrefs::Save() {
     {
         std::FILE* f = std::fopen(tmp.c_str(), "wb");
         if (!f) return;
-        const std::string s = Serialize(values_);
+        const std::string s = Serialize(values_, Header(program_));
         const bool ok =
             std::fwrite(s.data(), 1, s.size(), f) == s.size() && std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
         std::fclose(f);

@@ -10,12 +10,13 @@
 
 namespace engine::backend {
 
-// $XDG_DATA_HOME/eyelet, else ~/.local/share/eyelet (created when missing).
-std::string DataDir();
+// $XDG_DATA_HOME/<program>, else ~/.local/share/<program> (created when missing).
+std::string DataDir(const std::string& program);
 
 class FilePrefs : public IPrefs {
 public:
-    explicit FilePrefs(std::string path);
+    // `program` names the file's owner in its first line and in messages.
+    FilePrefs(std::string path, std::string program);
     [[nodiscard]] int GetInt(const std::string& key) const override;
     void SetInt(const std::string& key, int value) override;
     [[nodiscard]] bool HasKey(const std::string& key) const override { return values_.count(key) > 0; }
@@ -25,13 +26,17 @@ public:
     // True when the file on disk was damaged and was moved aside at load.
     [[nodiscard]] bool MovedAside() const { return movedAside_; }
 
-    // Parses the file format; false when any line is malformed.
-    static bool Parse(const std::string& text, std::map<std::string, int>& out);
-    static std::string Serialize(const std::map<std::string, int>& values);
+    // Parses the file format; false when any line is malformed. A first line equal to `header`
+    // is the file's title, not a value.
+    static bool Parse(const std::string& text, std::map<std::string, int>& out, const std::string& header = "");
+    static std::string Serialize(const std::map<std::string, int>& values, const std::string& header = "");
+    // The first line of a program's file.
+    static std::string Header(const std::string& program) { return "# " + program + " preferences"; }
 
 private:
     void Load();
     std::string path_;
+    std::string program_;
     std::map<std::string, int> values_;
     bool movedAside_ = false;
 };

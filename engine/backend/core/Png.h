@@ -1,4 +1,4 @@
-// Reading PNG files as 8-bit RGBA (level images) and writing them (screenshots).
+// Reading PNG files as 8-bit RGBA (the game's images) and writing them (screenshots).
 #pragma once
 
 #include <cstdint>

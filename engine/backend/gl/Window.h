@@ -16,7 +16,7 @@ public:
     struct Options {
         int width = 450;
         int height = 800;
-        std::string title = "Eyelet";
+        std::string title;
         bool visible = true;
         // Keeps the window at this shape while it is resized (0 = any shape).
         int aspectWidth = 9, aspectHeight = 16;

@@ -10,9 +10,9 @@
 namespace {
 
 // clang-format off
-EM_JS(void, eyelet_track_audio_contexts, (), {
-    if (typeof window === "undefined" || window.eyeletAudioContexts) return;
-    var list = window.eyeletAudioContexts = [];
+EM_JS(void, page_track_audio_contexts, (), {
+    if (typeof window === "undefined" || window.pageAudioContexts) return;
+    var list = window.pageAudioContexts = [];
     ["AudioContext", "webkitAudioContext"].forEach(function(name) {
         var Base = window[name];
         if (typeof Base !== "function") return;
@@ -37,8 +37,8 @@ EM_JS(void, eyelet_track_audio_contexts, (), {
 // clang-format on
 
 // clang-format off
-EM_JS(void, eyelet_suspend_audio, (int suspended), {
-    (window.eyeletAudioContexts || []).forEach(function(ctx) {
+EM_JS(void, page_suspend_audio, (int suspended), {
+    (window.pageAudioContexts || []).forEach(function(ctx) {
         if (suspended && ctx.state === "running") ctx.suspend();
         else if (!suspended && ctx.state === "suspended") ctx.resume();
     });
@@ -86,11 +86,11 @@ bool PageHidden() {
 }
 
 void UnlockAudioOnGesture() {
-    eyelet_track_audio_contexts();
+    page_track_audio_contexts();
 }
 
 void SuspendPageAudio(bool suspended) {
-    eyelet_suspend_audio(suspended ? 1 : 0);
+    page_suspend_audio(suspended ? 1 : 0);
 }
 
 }  // namespace engine::backend::web

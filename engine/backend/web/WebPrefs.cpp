@@ -14,7 +14,7 @@ namespace {
 // Every entry under the prefix as one JSON object of strings, or "{}" when storage cannot be read.
 // The caller frees the result.
 // clang-format off
-EM_JS(char*, eyelet_storage_entries, (const char* prefix), {
+EM_JS(char*, page_storage_entries, (const char* prefix), {
     var out = {};
     try {
         var p = UTF8ToString(prefix);
@@ -34,7 +34,7 @@ EM_JS(char*, eyelet_storage_entries, (const char* prefix), {
 // clang-format on
 
 // clang-format off
-EM_JS(int, eyelet_storage_set, (const char* key, const char* value), {
+EM_JS(int, page_storage_set, (const char* key, const char* value), {
     try {
         localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
         return 1;
@@ -67,8 +67,8 @@ bool WebPrefs::ValidKey(const std::string& key) {
     return true;
 }
 
-WebPrefs::WebPrefs() {
-    char* raw = eyelet_storage_entries(kPrefix);
+WebPrefs::WebPrefs(std::string program) : program_(std::move(program)), prefix_(program_ + ".") {
+    char* raw = page_storage_entries(prefix_.c_str());
     const nlohmann::json entries = nlohmann::json::parse(raw, nullptr, false);
     std::free(raw);
     if (!entries.is_object()) return;
@@ -78,7 +78,7 @@ WebPrefs::WebPrefs() {
             values_[key] = v;
         } else {
             ++ignored_;
-            std::cerr << "eyelet: ignored the damaged saved entry " << kPrefix << key << "\n";
+            std::cerr << program_ << ": ignored the damaged saved entry " << prefix_ << key << "\n";
         }
     }
 }
@@ -101,9 +101,9 @@ void WebPrefs::Save() {
 
 void WebPrefs::Store(const std::string& key, int value) {
     if (!ValidKey(key)) return;
-    const std::string name = kPrefix + key;
+    const std::string name = prefix_ + key;
     const std::string text = std::to_string(value);
-    if (!eyelet_storage_set(name.c_str(), text.c_str())) stored_ = false;
+    if (!page_storage_set(name.c_str(), text.c_str())) stored_ = false;
 }
 
 }  // namespace engine::backend::web
