@@ -20,6 +20,7 @@
 #include "app/Game.h"
 #include "app/RunFrame.h"
 #include "app/SoundClips.h"
+#include "app/look/GameLook.h"
 #include "engine/backend/al/AlAudio.h"
 #include "engine/backend/core/FilePrefs.h"
 #include "engine/backend/core/Png.h"
@@ -119,6 +120,7 @@ public:
 
 std::unique_ptr<engine::gl::GlRenderer> MakeRenderer(const std::string& font, int samples, std::string* error) {
     auto r = std::make_unique<engine::gl::GlRenderer>();
+    r->SetLook(app::look::MakeGameLook());
     engine::gl::GlRenderer::Options o;
     o.fontPath = font;
     o.samples = samples;

@@ -20,6 +20,7 @@
 #include "app/RunFrame.h"
 #include "app/ScreenPoints.h"
 #include "app/SoundClips.h"
+#include "app/look/GameLook.h"
 #include "engine/backend/al/AlAudio.h"
 #include "engine/backend/gl/GlRenderer.h"
 #include "engine/backend/web/Page.h"
@@ -325,6 +326,7 @@ int main() {
         return 1;
     }
     auto renderer = std::make_unique<engine::gl::GlRenderer>();
+    renderer->SetLook(app::look::MakeGameLook());
     engine::gl::GlRenderer::Options ro;
     ro.fontPath = kFont;
     if (!renderer->Init(ro, &error)) {

@@ -1,12 +1,14 @@
 # The windowed game: the OpenGL ES 3.0 renderer and GLFW window (engine/backend/gl), OpenAL sound
-# (engine/backend/al) and the `eyelet` executable; screenshot checks when Xvfb is at hand.
+# (engine/backend/al) and the `eyelet` executable with the game's look; screenshot checks when
+# Xvfb is at hand.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(EYELET_GLES REQUIRED IMPORTED_TARGET glfw3 glesv2 egl)
 pkg_check_modules(EYELET_OPENAL REQUIRED IMPORTED_TARGET openal)
 
 file(GLOB EYELET_GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/gl/*.cpp)
+list(FILTER EYELET_GL_SOURCES EXCLUDE REGEX ".*/(MeshBuilder|Painter|Font)\\.cpp$")  # in eyelet_shapes
 add_library(eyelet_backend_gl STATIC ${EYELET_GL_SOURCES})
-target_link_libraries(eyelet_backend_gl PUBLIC eyelet_engine PkgConfig::EYELET_GLES)
+target_link_libraries(eyelet_backend_gl PUBLIC eyelet_shapes PkgConfig::EYELET_GLES)
 target_include_directories(eyelet_backend_gl SYSTEM PRIVATE /usr/include/stb)
 target_compile_options(eyelet_backend_gl PRIVATE ${EYELET_WARNINGS})
 
@@ -25,7 +27,7 @@ add_custom_command(OUTPUT ${EYELET_FONT_FILE}
 add_custom_target(eyelet_font DEPENDS ${EYELET_FONT_FILE})
 
 add_executable(eyelet ${CMAKE_SOURCE_DIR}/app/main_native.cpp)
-target_link_libraries(eyelet PRIVATE eyelet_sim eyelet_backend_gl eyelet_backend_al)
+target_link_libraries(eyelet PRIVATE eyelet_sim eyelet_look eyelet_backend_gl eyelet_backend_al)
 target_compile_options(eyelet PRIVATE ${EYELET_WARNINGS})
 target_compile_definitions(eyelet PRIVATE EYELET_FONT_FILE="${EYELET_FONT_FILE}")
 add_dependencies(eyelet eyelet_font)

@@ -4,7 +4,6 @@
 #include <unordered_map>
 
 #include "engine/backend/gl/GlRenderer.h"
-#include "engine/backend/gl/Icons.h"
 
 namespace engine::gl {
 
@@ -85,13 +84,6 @@ void GlRenderer::DrawUi(Engine& e, int w, int h) {
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     const float ref = ui::ScaleFactor(fw, fh);
     std::unordered_map<const GameObject*, UiXform> placed;
-    // Where coins are shown, and the counters taking a payout ("Add"), for the coins' flight.
-    struct CoinSpot {
-        const GameObject* obj;
-        Rect rect;
-    };
-    std::vector<CoinSpot> coins;
-    std::vector<std::pair<const GameObject*, float>> payouts;
     const auto order = ui::DrawOrder(e.scene);
     for (GameObject* o : order) {
         if (!o->ActiveInHierarchy()) continue;
@@ -104,12 +96,11 @@ void GlRenderer::DrawUi(Engine& e, int w, int h) {
         }
         const Rect raw = ui::ScreenRect(*o, fw, fh);
         const Vec2 centre{raw.x + raw.w * 0.5f, raw.y + raw.h * 0.5f};
+        const char* badge = nullptr;
         if (const auto* anim = o->Get<Animator>()) {
-            const std::string prev =
-                anim->history.size() >= 2 ? anim->history[anim->history.size() - 2] : std::string();
-            const Motion m = Evaluate(MotionSetFor(*o, *anim), anim->state, anim->stateTime, prev);
+            const Motion m = look_.hooks ? look_.hooks->MotionOf(*o, *anim) : Motion{};
             if (m.hidden) continue;
-            if (anim->state == "Add") payouts.push_back({o, anim->stateTime});
+            badge = m.badge;
             xf = xf.Then(m.scale.x, m.scale.y, centre, {m.offset.x * ref, -m.offset.y * ref});
             xf.alpha *= m.alpha;
             xf.dim = std::max(xf.dim, m.dim);
@@ -136,6 +127,8 @@ void GlRenderer::DrawUi(Engine& e, int w, int h) {
             const Color c = img->color;
             const auto* rt = o->Get<RectTransform>();
             const bool isButton = btn && !btn->invisibleHit;
+            const auto sprite = img->sprite.empty() ? look_.sprites.end() : look_.sprites.find(img->sprite);
+            const bool glyph = sprite != look_.sprites.end() && sprite->second.glyph;
             if (img->sprite.empty()) {
                 const float radius = img->cornerRadius * std::min(r.w, r.h);
                 if (isButton) {
@@ -150,12 +143,12 @@ void GlRenderer::DrawUi(Engine& e, int w, int h) {
                 }
             } else if (img->sprite == "circle" && isButton) {
                 CandyRect(painter_, r, 0, c, pressed, true);
-            } else if (IsGlyphIcon(img->sprite) && isButton) {
+            } else if (glyph && isButton) {
                 CandyRect(painter_, r, 0, c, pressed, true);
                 const float side = std::min(r.w, r.h) * 0.62f;
                 const Rect ir{r.x + (r.w - side) * 0.5f, r.y + (r.h - side) * 0.5f + (pressed ? lip * 0.75f : 0), side,
                               side};
-                DrawIcon(painter_, font_, img->sprite, ir, Luma(c) > 0.72f ? kInk : Color{1, 1, 1, 1}, time_);
+                sprite->second.draw(painter_, ir, Luma(c) > 0.72f ? kInk : Color{1, 1, 1, 1});
             } else if (img->sprite == "bar") {
                 const bool fill =
                     o->Parent() && o->Parent()->Get<Image>() && o->Parent()->Get<Image>()->sprite == "bar";
@@ -171,19 +164,17 @@ void GlRenderer::DrawUi(Engine& e, int w, int h) {
                     }
                 }
             } else {
-                DrawIcon(painter_, font_, img->sprite, r, c, time_);
-                if (img->sprite == "coin" && alpha > 0.5f) coins.push_back({o, r});
+                DrawSprite(img->sprite, r, c);
             }
         }
-        if (const auto* anim = o->Get<Animator>(); anim && anim->state == "Lock" && alpha > 0.003f) {
-            // A locked control wears a small padlock at its corner.
+        if (badge && alpha > 0.003f) {
+            // A badge (a locked control's padlock) sits on a small white disc at the corner.
             painter_.SetTint(0, 0);
             const float s = std::min(r.w, r.h) * 0.36f;
             const Vec2 c{r.x + r.w * 0.84f, r.y + r.h * 0.16f};
             painter_.Circle({c.x, c.y + s * 0.06f}, s * 0.55f, Alpha(kShadow, 0.2f));
             painter_.Circle(c, s * 0.55f, {1, 1, 1, 1});
-            DrawIcon(painter_, font_, "lock", {c.x - s * 0.42f, c.y - s * 0.45f, s * 0.84f, s * 0.84f}, {1, 1, 1, 1},
-                     time_);
+            DrawSprite(badge, {c.x - s * 0.42f, c.y - s * 0.45f, s * 0.84f, s * 0.84f}, {1, 1, 1, 1});
             painter_.SetTint(xf.dim, xf.flash);
         }
         if (xf.flash > 0 && !img && o->Children().empty()) {
@@ -194,34 +185,34 @@ void GlRenderer::DrawUi(Engine& e, int w, int h) {
             painter_.SetTint(xf.dim, xf.flash);
         }
 
-        auto drawText = [&](const std::string& text, float size, Color col, TextAlign align, const Rect& box) {
+        auto drawText = [&](const std::string& text, float size, Color col, TextAlign align, const Rect& area) {
             if (text.empty() || col.a * alpha <= 0.003f || size <= 0) return;
             size *= xf.sy;
-            // Fit: wrap at spaces when the box has room for more lines, otherwise shrink.
+            // Fit: wrap at spaces when the area has room for more lines, otherwise shrink.
             std::vector<std::string> lines{text};
             float widest = font_.Measure(text, size);
-            if (widest > box.w) {
-                auto wrapped = font_.Wrap(text, size, box.w);
-                if (wrapped.size() > 1 && static_cast<float>(wrapped.size()) * size * 1.08f <= box.h * 1.02f) {
+            if (widest > area.w) {
+                auto wrapped = font_.Wrap(text, size, area.w);
+                if (wrapped.size() > 1 && static_cast<float>(wrapped.size()) * size * 1.08f <= area.h * 1.02f) {
                     lines = wrapped;
                     widest = 0;
                     for (const auto& l : lines) widest = std::max(widest, font_.Measure(l, size));
                 }
             }
-            if (widest > box.w) size *= box.w / widest;
+            if (widest > area.w) size *= area.w / widest;
             const float lineH = size * 1.08f;
             const float cap = font_.CapHeight(size);
             const float blockH = static_cast<float>(lines.size() - 1) * lineH + cap;
-            if (blockH > box.h * 1.15f) size *= box.h * 1.15f / blockH;
+            if (blockH > area.h * 1.15f) size *= area.h * 1.15f / blockH;
             const float lh = size * 1.08f, ch = font_.CapHeight(size);
             const float block = static_cast<float>(lines.size() - 1) * lh + ch;
-            float baseline = box.y + (box.h - block) * 0.5f + ch;
+            float baseline = area.y + (area.h - block) * 0.5f + ch;
             const bool light = Luma(col) > 0.6f;
             for (const auto& line : lines) {
                 const float lw = font_.Measure(line, size);
-                const float x = align == TextAlign::Left    ? box.x
-                                : align == TextAlign::Right ? box.x + box.w - lw
-                                                            : box.x + (box.w - lw) * 0.5f;
+                const float x = align == TextAlign::Left    ? area.x
+                                : align == TextAlign::Right ? area.x + area.w - lw
+                                                            : area.x + (area.w - lw) * 0.5f;
                 if (light)
                     painter_.TextShadow(font_, line, size, x, baseline + size * 0.07f, Alpha(kShadow, 0.35f * col.a),
                                         0.12f);
@@ -229,7 +220,7 @@ void GlRenderer::DrawUi(Engine& e, int w, int h) {
                 baseline += lh;
             }
         };
-        const Rect textBox = r;
+        const Rect textArea = r;
         if (const auto* field = o->Get<InputField>(); field && field->enabled) {
             const float size = r.h * 0.5f;
             drawText(field->text, size / std::max(xf.sy, 1e-3f), kInk, TextAlign::Center, Inset(r, r.h * 0.12f));
@@ -240,7 +231,7 @@ void GlRenderer::DrawUi(Engine& e, int w, int h) {
             }
         }
         if (const auto* t = o->Get<Text>(); t && t->enabled)
-            drawText(t->text, t->fontSize * ref, t->color, t->align, textBox);
+            drawText(t->text, t->fontSize * ref, t->color, t->align, textArea);
 
         // Children of a scaled object (a button's pulse) scale with it, about its pivot.
         UiXform childXf = xf;
@@ -255,45 +246,22 @@ void GlRenderer::DrawUi(Engine& e, int w, int h) {
         // What sits on a pressed button sinks with its face.
         if (pressed) childXf = childXf.Then(1, 1, {}, {0, lip * 0.75f / std::max(xf.sy, 1e-3f)});
         placed[o] = childXf;
+        if (look_.hooks) look_.hooks->WidgetSeen(*o, r, alpha);
     }
-    DrawCoinFlights(coins, payouts, fw, fh);
+    if (look_.hooks) look_.hooks->InterfaceDrawn(painter_, fw, fh);
     FlushUi(w, h);
 }
 
-template <class Spot>
-void GlRenderer::DrawCoinFlights(const std::vector<Spot>& coins,
-                                 const std::vector<std::pair<const GameObject*, float>>& payouts, float w, float h) {
-    // A counter taking a payout draws a stream of coins flying into its coin from the other coin
-    // on screen (the win panel's reward), or from the middle of the screen.
-    auto within = [](const GameObject* o, const GameObject* ancestor) {
-        for (; o; o = o->Parent())
-            if (o == ancestor) return true;
-        return false;
-    };
-    painter_.SetAlpha(1);
-    painter_.SetTint(0, 0);
-    for (const auto& [counter, t] : payouts) {
-        const Spot* target = nullptr;
-        const Spot* source = nullptr;
-        for (const Spot& c : coins) (within(c.obj, counter) ? target : source) = &c;
-        if (!target) continue;
-        const Vec2 to{target->rect.x + target->rect.w * 0.5f, target->rect.y + target->rect.h * 0.5f};
-        const Vec2 from = source ? Vec2{source->rect.x + source->rect.w * 0.5f, source->rect.y + source->rect.h * 0.5f}
-                                 : Vec2{w * 0.5f, h * 0.45f};
-        const float size0 = (source ? source->rect.w : target->rect.w) * 0.8f, size1 = target->rect.w * 0.85f;
-        const Vec2 d = to - from;
-        const Vec2 side{-d.y, d.x};
-        constexpr int kCoins = 8;
-        for (int k = 0; k < kCoins; ++k) {
-            const float u = (t - 0.07f * static_cast<float>(k)) / 0.5f;
-            if (u <= 0 || u >= 1) continue;
-            const float e = u * u * (3 - 2 * u);
-            const float bulge = std::sin(u * 3.14159f) * (k % 2 == 0 ? 0.18f : -0.12f);
-            const Vec2 p = from + d * e + side * bulge;
-            const float sz = size0 + (size1 - size0) * e;
-            DrawIcon(painter_, font_, "coin", {p.x - sz * 0.5f, p.y - sz * 0.5f, sz, sz}, {1, 1, 1, 1}, time_);
-        }
+void GlRenderer::DrawSprite(const std::string& sprite, const Rect& r, Color c) {
+    if (sprite == "circle") {
+        // A disc filling the square centred in the rectangle.
+        const float side = std::min(r.w, r.h);
+        const float x = r.x + (r.w - side) * 0.5f, y = r.y + (r.h - side) * 0.5f;
+        painter_.Circle({x + 0.5f * side, y + 0.5f * side}, 0.5f * side, c);
+        return;
     }
+    if (auto it = look_.sprites.find(sprite); it != look_.sprites.end() && it->second.draw)
+        it->second.draw(painter_, r, c);
 }
 
 void GlRenderer::FlushUi(int w, int h) {

@@ -219,7 +219,7 @@ void Capsule(MeshData& m, Vec3 a, Vec3 b, float radius, const VertexStyle& st, i
         }
 }
 
-void RoundedBox(MeshData& m, Vec3 c, Vec3 h, float radius, const VertexStyle& st, int steps) {
+void RoundedCuboid(MeshData& m, Vec3 c, Vec3 h, float radius, const VertexStyle& st, int steps) {
     radius = std::min({radius, h.x, h.y, h.z});
     const Vec3 inner{h.x - radius, h.y - radius, h.z - radius};
     // Grid coordinates along one axis: the rounded band, the flat middle, the other band.

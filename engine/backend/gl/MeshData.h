@@ -18,15 +18,12 @@ inline constexpr uint8_t kSlotMain = 255;
 inline constexpr uint8_t kSlotSecond = 128;
 inline constexpr uint8_t kSlotFixed = 0;
 
-// A surface that shows its instance's colour-blind mark (the shoebox label).
-inline constexpr float kMarkFromInstance = 100;
-
 struct Vertex {
     float pos[3];
     float normal[3];
     uint8_t color[4];
     float uv[2];
-    float mark;  // -1 none; 0.. a mark id; kMarkFromInstance: the instance's mark
+    float mark;  // read by the look's surface code (Look.h); -1: none
 };
 static_assert(sizeof(Vertex) == 40, "vertex layout is read by the shaders");
 
