@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/backend/core/FilePrefs.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/Managers.h"
@@ -286,11 +287,13 @@ int SimMain(int argc, char** argv) {
         } else if (a == "--pref") {
             const std::string kv = next();
             const auto eq = kv.find('=');
-            if (eq == std::string::npos || eq == 0) {
-                std::cerr << "eyelet-sim: --pref wants Key=Value\n";
+            int value = 0;
+            if (eq == std::string::npos || !engine::backend::ValidPrefKey(kv.substr(0, eq)) ||
+                !engine::backend::ParsePrefValue(kv.substr(eq + 1), value)) {
+                std::cerr << "eyelet-sim: --pref wants Key=Value with a whole number in int's range\n";
                 return 2;
             }
-            o.prefs[kv.substr(0, eq)] = std::atoi(kv.substr(eq + 1).c_str());
+            o.prefs[kv.substr(0, eq)] = value;
         } else if (a == "--assets") {
             o.game.assetsDir = next();
         } else if (a == "--script") {
