@@ -1,8 +1,10 @@
 // eyelet-sim: builds the real scene with null backends and plays a script of pointer actions.
 #include "tools/SimScript.h"
 
+#include <cmath>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "engine/backend/core/FilePrefs.h"
@@ -213,13 +215,18 @@ bool RunScript(app::Driver& d, std::istream& script, std::ostream& out, std::str
             } catch (...) {
                 return fail("wait needs a count like 30f or 1.5s");
             }
-            if (v < 0 || v > 1e6) return fail("wait count out of range");
+            if (unit != 'f' && unit != 's') return fail("wait unit must be f (frames) or s (seconds)");
+            // NaN and infinity parse as numbers; neither is a count. A day of game time is more
+            // than any script needs, and keeps the frame count an int.
+            constexpr double kDay = 24 * 60 * 60;
+            const double seconds = unit == 'f' ? v * static_cast<double>(d.Dt()) : v;
+            if (!std::isfinite(v) || v < 0) return fail("wait needs a count of 0 or more, like 30f or 1.5s");
+            if (seconds > kDay || v > std::numeric_limits<int>::max())
+                return fail("wait of " + amount + " is beyond a day of game time");
             if (unit == 'f')
                 d.Step(static_cast<int>(v));
-            else if (unit == 's')
-                d.StepSeconds(static_cast<float>(v));
             else
-                return fail("wait unit must be f (frames) or s (seconds)");
+                d.StepSeconds(static_cast<float>(v));
         } else if (cmd == "press" || cmd == "move" || cmd == "release" || cmd == "tap") {
             engine::Vec2 p;
             if (!ParseTarget(d, in, p, &why)) return fail(why);
