@@ -116,7 +116,7 @@ std::string HeaderOnly(uint32_t w, uint32_t h) {
     std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
     for (uint32_t v : {w, h})
         for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<char>((v >> shift) & 0xff));
-    png += std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');  // 8-bit RGBA, no CRC check
+    png += std::string("\x10\x06\0\0\0", 5) + std::string(4, '\0');  // 16-bit RGBA, no CRC check
     return png + std::string(120 - png.size(), '\0');
 }
 
@@ -133,13 +133,14 @@ TEST_F(SceneDataTest, LevelImagesThatAreNotPngOrDamagedAreRefused) {
         {"not a PNG", bytes("GIF89a this is no png"), "not a PNG"},
         {"empty", bytes(""), "not a PNG"},
         {"a cut-off PNG", bytes(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)), "header"},
-        {"a 120-byte file claiming 2 GB of pixels", bytes(HeaderOnly(30000, 20000)), "30000x20000 pixels"},
+        {"a 120-byte file claiming 2 GB of pixels", bytes(HeaderOnly(16000, 16000)), "16000x16000 pixels"},
         {"a blank 10000x10000 picture", bytes(HeaderOnly(10000, 10000)), "10000x10000 pixels"},
         {"a picture without pixels", bytes(HeaderOnly(0, 5)), "0x5 pixels"},
         {"image data unpacking far beyond its 64x64 header",
          [](const fs::path& p) {
-             fs::copy_file(fs::path(EYELET_TEST_DATA) / "png" / "unpacks-to-16MiB.png", p,
-                           fs::copy_options::overwrite_existing);
+             fs::copy_file(fs::path(EYELET_TEST_DATA) / ".." / ".." / "fuzzers" / "seeds" / "fuzz_level_image" /
+                               "unpacks-to-16MiB.png",
+                           p, fs::copy_options::overwrite_existing);
          },
          "unpacks beyond its size"},
         {"more than a megabyte",

@@ -79,11 +79,13 @@ TEST_P(SceneRanges, BothEndsPlayToTheEnd) {
     // The tutorial, a plain level and the first level with six-slot shoes.
     std::vector<int> levels = {1, 2};
     const auto& goals = shipped["levelManager"]["goals"];
-    for (size_t i = 0; i < goals.size(); ++i)
-        if (std::count(goals[i].get<std::string>().begin(), goals[i].get<std::string>().end(), '_') >= 2) {
+    for (size_t i = 0; i < goals.size(); ++i) {
+        const std::string goal = goals[i].get<std::string>();
+        if (std::count(goal.begin(), goal.end(), '_') >= 2) {
             levels.push_back(static_cast<int>(i) + 1);
             break;
         }
+    }
     for (const double end : {r.lo, r.hi}) {
         json data = shipped;
         Set(data, r.field, Value(r, end));
