@@ -26,21 +26,22 @@ void FileAnalytics::Send(const AnalyticsEvent& e) {
     std::string line = ToJsonLine(e);
     const auto open = [&] { return ::open(path_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644); };
     int fd = open();
+    std::string why = fd < 0 ? std::strerror(errno) : "";
     struct stat st {};
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd);
         fd = -1;
-        errno = EISDIR;
+        why = "not a regular file";
     }
     if (fd >= 0 && st.st_size > 0 && static_cast<size_t>(st.st_size) + line.size() > maxBytes_) {
         ::close(fd);
-        std::rename(path_.c_str(), OldPath().c_str());
-        fd = open();
+        // A file that cannot be rotated takes no more events: it stays bounded.
+        fd = std::rename(path_.c_str(), OldPath().c_str()) == 0 ? open() : -1;
+        if (fd < 0) why = std::string("cannot rotate it: ") + std::strerror(errno);
         st.st_size = 0;
     }
     if (fd < 0) {
-        if (!told_)
-            std::cerr << "eyelet: cannot write the analytics to " << path_ << ": " << std::strerror(errno) << "\n";
+        if (!told_) std::cerr << "eyelet: cannot write the analytics to " << path_ << ": " << why << "\n";
         told_ = true;
         return;
     }
