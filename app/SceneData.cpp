@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/Game.h"
 #include "app/SceneParts.h"
 #include "engine/backend/core/Png.h"
 #include "game/board/LevelManager.h"
@@ -22,11 +23,17 @@ using nlohmann::json;
 
 namespace {
 
-// A number the game can hold as a float and compute with: finite and well inside float's range
-// (a float is 3.4e38 at most, and positions, times and angles of the scene are far smaller).
-bool Ordinary(const json& v) {
-    const double d = v.get<double>();
-    return std::isfinite(d) && std::fabs(d) <= 1e9;
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
+}
+
+// Finds the range of a field; every number the reader takes has one.
+const SceneRange* RangeOf(const std::string& field) {
+    for (const SceneRange& r : SceneRanges())
+        if (r.field == field) return &r;
+    return nullptr;
 }
 
 class Reader {
@@ -60,18 +67,38 @@ public:
         return &(*sec)[key];
     }
 
+    // A number within its field's range (a whole one for whole fields), checked as it is read:
+    // false with the failure said, where `where` names the field or its entry.
+    bool InRange(const json& v, const std::string& field, const std::string& where, double& out) {
+        const SceneRange* r = RangeOf(field);
+        if (!r) {
+            Fail(where, "has no range to check it against");
+            return false;
+        }
+        const std::string range = Number(r->lo) + " to " + Number(r->hi);
+        if (r->whole ? !v.is_number_integer() : !v.is_number()) {
+            Fail(where, r->whole ? "must be a whole number from " + range : "must be a number from " + range);
+            return false;
+        }
+        // Compared as written, before any conversion: 2^31 is not -2^31, and 2^64 is not 0.
+        const double d = v.get<double>();
+        if (!(d >= r->lo && d <= r->hi)) {
+            Fail(where, "must lie within " + range);
+            return false;
+        }
+        out = d;
+        return true;
+    }
+
     void Float(const json* sec, const std::string& section, const std::string& key, float& out) {
         const json* f = Field(sec, section, key);
-        if (!f) return;
-        if (!f->is_number()) return Fail(section + "." + key, "must be a number");
-        if (!Ordinary(*f)) return Fail(section + "." + key, "must be a finite number of ordinary size");
-        out = f->get<float>();
+        double v = 0;
+        if (f && InRange(*f, section + "." + key, section + "." + key, v)) out = static_cast<float>(v);
     }
     void Int(const json* sec, const std::string& section, const std::string& key, int& out) {
         const json* f = Field(sec, section, key);
-        if (!f) return;
-        if (!f->is_number_integer()) return Fail(section + "." + key, "must be a whole number");
-        out = f->get<int>();
+        double v = 0;
+        if (f && InRange(*f, section + "." + key, section + "." + key, v)) out = static_cast<int>(v);
     }
     void Bool(const json* sec, const std::string& section, const std::string& key, bool& out) {
         const json* f = Field(sec, section, key);
@@ -82,31 +109,30 @@ public:
     void Vec3(const json* sec, const std::string& section, const std::string& key, engine::Vec3& out) {
         const json* f = Field(sec, section, key);
         if (!f) return;
-        if (!f->is_array() || f->size() != 3 || !(*f)[0].is_number() || !(*f)[1].is_number() || !(*f)[2].is_number())
-            return Fail(section + "." + key, "must be an array of three numbers");
-        if (!Ordinary((*f)[0]) || !Ordinary((*f)[1]) || !Ordinary((*f)[2]))
-            return Fail(section + "." + key, "must hold finite numbers of ordinary size");
-        out = {(*f)[0].get<float>(), (*f)[1].get<float>(), (*f)[2].get<float>()};
+        const std::string field = section + "." + key;
+        if (!f->is_array() || f->size() != 3) return Fail(field, "must be an array of three numbers");
+        double v[3] = {};
+        for (size_t i = 0; i < 3; ++i)
+            if (!InRange((*f)[i], field, field + "[" + std::to_string(i) + "]", v[i])) return;
+        out = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
     }
     template <class T>
     void List(const json* sec, const std::string& section, const std::string& key, std::vector<T>& out) {
         const json* f = Field(sec, section, key);
         if (!f) return;
-        if (!f->is_array()) return Fail(section + "." + key, "must be a list");
+        const std::string field = section + "." + key;
+        if (!f->is_array()) return Fail(field, "must be a list");
         std::vector<T> v;
         for (size_t i = 0; i < f->size(); ++i) {
             const json& x = (*f)[i];
-            const std::string where = section + "." + key + "[" + std::to_string(i) + "]";
+            const std::string where = field + "[" + std::to_string(i) + "]";
             if constexpr (std::is_same_v<T, std::string>) {
                 if (!x.is_string()) return Fail(where, "must be a text");
                 v.push_back(x.get<std::string>());
-            } else if constexpr (std::is_same_v<T, int>) {
-                if (!x.is_number_integer()) return Fail(where, "must be a whole number");
-                v.push_back(x.get<int>());
             } else {
-                if (!x.is_number()) return Fail(where, "must be a number");
-                if (!Ordinary(x)) return Fail(where, "must be a finite number of ordinary size");
-                v.push_back(x.get<T>());
+                double d = 0;
+                if (!InRange(x, field, where, d)) return;
+                v.push_back(static_cast<T>(d));
             }
         }
         out = std::move(v);
@@ -118,13 +144,17 @@ private:
     std::string error_;
 };
 
-// A whole decimal number of at least 1 that fits an int.
-bool PositiveWhole(const std::string& s) {
-    if (s.empty() || s.size() > 10) return false;
+// The most shoeboxes a goal may ask for: far more than a level holds, and small enough that the
+// colour milestone (a share of the goal) stays a small int.
+constexpr long long kMaxGoal = 100000;
+
+// A whole decimal number from 1 to kMaxGoal.
+bool GoalCount(const std::string& s) {
+    if (s.empty() || s.size() > 6) return false;
     for (char c : s)
         if (c < '0' || c > '9') return false;
     const long long v = std::strtoll(s.c_str(), nullptr, 10);
-    return v >= 1 && v <= INT_MAX;
+    return v >= 1 && v <= kMaxGoal;
 }
 
 // A decimal number in the "0.45" form; false when it does not parse.
@@ -151,7 +181,124 @@ std::vector<std::string> Split(const std::string& s, char sep) {
     return parts;
 }
 
+// Why the play camera does not show the whole board of a level image, or "" when it does. The
+// field of view is chosen by the screen's shape; each is tried at the tallest screen it serves
+// (the narrowest view), the last at a 21:9 phone.
+std::string BoardOutOfView(const game::CameraManager& cam, const game::LevelManager& lm, int width, int height) {
+    const engine::Camera* camera = cam.gameObject->Get<engine::Camera>();
+    if (!camera || !cam.camPlayPosTransform) return "";
+    const engine::Mat4 view = cam.camPlayPosTransform->LocalToWorld().Inverse();
+    const float halfW = static_cast<float>(width) * lm.unitWidth * 0.5f;
+    const float halfH = static_cast<float>(height) * lm.unitHeight * 0.5f;
+    const struct {
+        float tallness;  // screen height over width
+        const char* fov;
+        float degrees;
+    } shapes[] = {{1.3679f, "fovIpad", cam.fovIpad},
+                  {1.6799f, "fovIphone4", cam.fovIphone4},
+                  {1.7999f, "fovIphone6", cam.fovIphone6},
+                  {21.0f / 9.0f, "fovIphoneX", cam.fovIphoneX}};
+    for (const auto& shape : shapes) {
+        const engine::Mat4 proj =
+            engine::Mat4::Perspective(shape.degrees, 1.0f / shape.tallness, camera->nearClip, camera->farClip);
+        for (const float x : {-halfW, halfW})
+            for (const float z : {-halfH, halfH}) {
+                const engine::Vec3 v = view.MultiplyPoint({x, 0, z});
+                const engine::Vec3 ndc = proj.Project(v);
+                if (v.z > camera->nearClip && v.z < camera->farClip && std::fabs(ndc.x) <= 1 && std::fabs(ndc.y) <= 1)
+                    continue;
+                return "a board of " + std::to_string(width) + "x" + std::to_string(height) +
+                       " cells (levelManager.unitWidth, unitHeight) is not all in view of the play camera " +
+                       "(cameraManager.camPlayPosition, camPlayEuler, " + shape.fov + ") on a screen " +
+                       Number(shape.tallness).substr(0, 4) + " times as tall as wide";
+            }
+    }
+    return "";
+}
+
 }  // namespace
+
+const std::vector<SceneRange>& SceneRanges() {
+    // Durations are seconds; a few seconds at most keep every wait of the game short. Sizes and
+    // offsets are world units (a cell is 1). Weights, prices and counts stay far enough below the
+    // int limit that the sums and products the game forms with them cannot overflow.
+    static const std::vector<SceneRange> ranges = {
+        {"sceneManager.showHideUITime", 0, 5, false},
+        {"sceneManager.buttonAnimateScaleMult", 0.5, 2, false},
+        {"sceneManager.buttonAnimateTime", 0, 2, false},
+        {"characterManager.blackScreenShowTime", 0, 5, false},
+        {"characterManager.blackScreenHideTime", 0, 5, false},
+        {"characterManager.shoesDragMult", 0.5, 2, false},
+        {"characterManager.shoesFollowSpeed", 2, 100, false},
+        {"characterManager.liftOffset", -3, 3, false},
+        {"cameraManager.minShakeAmount", 0, 2, false},
+        {"cameraManager.maxShakeAmount", 0, 2, false},
+        {"cameraManager.minShakeDuration", 0, 1, false},
+        {"cameraManager.maxShakeDuration", 0, 1, false},
+        {"cameraManager.minShakeCount", 0, 50, true},
+        {"cameraManager.maxShakeCount", 0, 50, true},
+        {"cameraManager.shakeAmountMult", 0, 1, false},
+        {"cameraManager.fovIpad", 20, 100, false},
+        {"cameraManager.fovIphone4", 20, 100, false},
+        {"cameraManager.fovIphone6", 20, 100, false},
+        {"cameraManager.fovIphoneX", 20, 100, false},
+        {"cameraManager.camPlayPosition", -1000, 1000, false},
+        {"cameraManager.camPlayEuler", -720, 720, false},
+        {"cameraManager.camFinishPosition", -1000, 1000, false},
+        {"cameraManager.camFinishEuler", -720, 720, false},
+        {"cameraManager.transformDelay", 0, 5, false},
+        {"cameraManager.transformTime", 0, 5, false},
+        {"cameraManager.grayScaleDuration", 0, 5, false},
+        {"cameraManager.widthPixel", 1, 8192, true},
+        {"levelManager.unitWidth", 0.5, 3, false},
+        {"levelManager.unitHeight", 0.5, 3, false},
+        {"levelManager.tileForSalePrice", 0, 1000000, true},
+        {"levelManager.rainbowEveryColors", 0, 1000, false},
+        {"levelManager.maxColorCounts", 3, 9, true},
+        {"levelManager.maxColorCountLimit", 3, 9, true},
+        {"levelManager.coinPerLevel", 0, 1000000, true},
+        {"levelManager.coinHapticCount", 1, 100, true},
+        {"levelManager.coinHapticDelay", 0, 5, false},
+        {"levelManager.coinHapticIntervalMin", 0, 1, false},
+        {"levelManager.coinHapticIntervalMax", 0, 1, false},
+        {"levelManager.levelToUnlockBoosters", 1, 100000, true},
+        {"levelManager.boosterPrices", 0, 1000000, true},
+        {"shoeManager.minLace", 1, 4, true},
+        {"shoeManager.maxLace", 1, 4, true},
+        {"shoeManager.maxSameColorCount", 1, 6, true},
+        {"shoeManager.maxColorAtMilestone", 0, 10, false},
+        {"shoeManager.shoesAppearDuration", 0, 5, false},
+        {"shoeManager.shoesAppearInterval", 0, 2, false},
+        {"shoeManager.shoeLandingDuration", 0, 2, false},
+        {"shoeManager.swapDuration", 0, 2, false},
+        {"shoeManager.shoeJumpingDuration", 0, 5, false},
+        {"shoeManager.shoeJumpingMaxHeight", 0, 20, false},
+        {"shoeManager.shoesOutlineWidth", 0, 50, false},
+        {"shoeManager.colorWeight", -10000, 10000, true},
+        {"shoeManager.freeSlotWeight", -10000, 10000, true},
+        {"shoeManager.otherColorCountWeight", -10000, 10000, true},
+        {"shoeManager.colorCountWeight", -10000, 10000, true},
+        {"shoeManager.splineHandleLengthRatio", 0, 2, false},
+        {"shoeManager.tutSplineOffset", -10, 10, false},
+        {"shoeManager.tutSplineHeight", -10, 10, false},
+        {"shoeManager.tutHandMovingDuration", 0, 10, false},
+        {"shoeManager.tutHandPause", 0, 10, false},
+        {"shoeManager.tutHandStop", 0, 10, false},
+        {"shoeManager.tutTrailTime", 0, 10, false},
+        {"laceManager.laceMiddlePointHeight", -5, 5, false},
+        {"laceManager.laceMiddlePointZOffset", -5, 5, false},
+        {"laceManager.laceHandleLength", 0, 5, false},
+        {"laceManager.laceHandleLength_Jumping", 0, 5, false},
+        {"laceManager.laceMovingHeight_Min", 0, 10, false},
+        {"laceManager.laceMovingHeight_Max", 0, 10, false},
+        {"laceManager.laceMovingOffset", -5, 5, false},
+        {"laceManager.laceMovingSpeed", 0.1, 1000, false},
+        {"laceManager.laceMovingMaxDuration", 0, 5, false},
+        {"laceManager.jumpingMaxStretch", 0, 10, false},
+        {"laceManager.movingDuration", 0, 5, false},
+    };
+    return ranges;
+}
 
 bool ApplySceneData(const json& data, const std::string& file, SceneRefs& r, std::string* error) {
     Reader rd(data, file);
@@ -189,10 +336,6 @@ bool ApplySceneData(const json& data, const std::string& file, SceneRefs& r, std
     rd.Vec3(cam, cs, "camPlayEuler", playEuler);
     rd.Vec3(cam, cs, "camFinishPosition", finishPos);
     rd.Vec3(cam, cs, "camFinishEuler", finishEuler);
-    // Angles beyond a few turns are typing errors, and the sine of a huge angle is undefined.
-    for (const auto& [name, e] : {std::pair{"camPlayEuler", playEuler}, std::pair{"camFinishEuler", finishEuler}})
-        if (rd.Ok() && (std::fabs(e.x) > 720 || std::fabs(e.y) > 720 || std::fabs(e.z) > 720))
-            rd.Fail(cs + "." + name, "angles must lie within -720 to 720 degrees");
     c->camPlayPosTransform->localPosition = playPos;
     c->camPlayPosTransform->SetEulerAngles(playEuler);
     c->camFinishPosTransform->localPosition = finishPos;
@@ -204,7 +347,6 @@ bool ApplySceneData(const json& data, const std::string& file, SceneRefs& r, std
     rd.Float(cam, cs, "grayScaleDuration", c->grayScaleDuration);
     int widthPixel = 1080;
     rd.Int(cam, cs, "widthPixel", widthPixel);
-    if (rd.Ok() && widthPixel < 1) rd.Fail("cameraManager.widthPixel", "must be at least 1");
     if (auto* pix = c->gameObject->Get<game::PixelateCamera>()) pix->mat->SetInt("_WidthPixel", widthPixel);
     if (rd.Ok() && c->maxShakeCount < c->minShakeCount)
         rd.Fail("cameraManager.maxShakeCount", "must not be below minShakeCount");
@@ -240,15 +382,15 @@ bool ApplySceneData(const json& data, const std::string& file, SceneRefs& r, std
 
     // Checks of what the game relies on.
     if (rd.Ok()) {
-        if (lm->unitWidth <= 0 || lm->unitHeight <= 0) rd.Fail("levelManager.unitWidth", "cell size must be above 0");
         if (lm->goals.empty()) rd.Fail("levelManager.goals", "needs at least one goal");
         for (size_t i = 0; i < lm->goals.size() && rd.Ok(); ++i) {
             const auto f = Split(lm->goals[i], '_');
             const std::string where = "levelManager.goals[" + std::to_string(i) + "]";
             if (f.size() < 2)
                 rd.Fail(where, "\"" + lm->goals[i] + "\" needs at least two fields joined by _ (count_difficulty)");
-            else if (!PositiveWhole(f[0]))
-                rd.Fail(where, "\"" + lm->goals[i] + "\": the goal count must be a whole number of at least 1");
+            else if (!GoalCount(f[0]))
+                rd.Fail(where, "\"" + lm->goals[i] + "\": the goal count must be a whole number from 1 to " +
+                                   std::to_string(kMaxGoal));
         }
         if (rd.Ok() && lm->rainbowEveryColors.size() < 4)
             rd.Fail("levelManager.rainbowEveryColors", "needs four entries (easy, mid, hard, hard with 6-slot shoes)");
@@ -261,18 +403,15 @@ bool ApplySceneData(const json& data, const std::string& file, SceneRefs& r, std
             if (f.size() != 2 || !ParseDecimal(f[0], t) || !ParseDecimal(f[1], p))
                 rd.Fail(where,
                         "\"" + lm->priorities[i] + "\" must be two decimal numbers joined by _ (threshold_chance)");
+            else if (!(t >= 0 && t <= 10) || !(p >= 0 && p <= 1))
+                rd.Fail(where, "\"" + lm->priorities[i] +
+                                   "\": the threshold must lie within 0 to 10, the chance within 0 to 1");
             else if (i == 0 && t != 0)
                 rd.Fail(where, "the first threshold must be 0");
             else if (i > 0 && t < lastT)
                 rd.Fail(where, "thresholds must be in ascending order");
             lastT = t;
         }
-        for (size_t i = 0; i < lm->maxColorCounts.size() && rd.Ok(); ++i)
-            if (lm->maxColorCounts[i] < 3)
-                rd.Fail("levelManager.maxColorCounts[" + std::to_string(i) + "]",
-                        "must be at least 3 (two boxes need three colours)");
-        if (rd.Ok() && lm->maxColorCountLimit < 3)
-            rd.Fail("levelManager.maxColorCountLimit", "must be at least 3 (two boxes need three colours)");
         for (size_t i = 0; i < lm->maxColorCounts.size() && rd.Ok(); ++i)
             if (lm->maxColorCounts[i] > static_cast<int>(r.shoeManager->shoesMats.size()))
                 rd.Fail("levelManager.maxColorCounts[" + std::to_string(i) + "]", "more colours than the palette has");
@@ -285,7 +424,6 @@ bool ApplySceneData(const json& data, const std::string& file, SceneRefs& r, std
                                                          {"unlockBoosterInfo", lm->unlockBoosterInfo.size()}};
         for (const auto& [name, size] : tables)
             if (rd.Ok() && size != 3) rd.Fail(std::string("levelManager.") + name, "needs one entry per booster (3)");
-        if (rd.Ok() && lm->coinHapticCount < 1) rd.Fail("levelManager.coinHapticCount", "must be at least 1");
     }
 
     const json* shSec = rd.Section("shoeManager");
@@ -321,10 +459,6 @@ bool ApplySceneData(const json& data, const std::string& file, SceneRefs& r, std
                     "must not exceed the slot count of either shoe (" + std::to_string(std::min(s4, s6)) + ")");
         else if (sh->maxLace < sh->minLace)
             rd.Fail("shoeManager.maxLace", "must not be below minLace");
-        else if (sh->minLace < 1)
-            rd.Fail("shoeManager.minLace", "must be at least 1");
-        else if (sh->maxSameColorCount < 1)
-            rd.Fail("shoeManager.maxSameColorCount", "must be at least 1");
     }
 
     const json* laSec = rd.Section("laceManager");
@@ -341,7 +475,6 @@ bool ApplySceneData(const json& data, const std::string& file, SceneRefs& r, std
     rd.Float(laSec, las, "laceMovingMaxDuration", la->laceMovingMaxDuration);
     rd.Float(laSec, las, "jumpingMaxStretch", la->jumpingMaxStretch);
     rd.Float(laSec, las, "movingDuration", la->movingDuration);
-    if (rd.Ok() && la->laceMovingSpeed <= 0) rd.Fail("laceManager.laceMovingSpeed", "must be above 0");
 
     if (!rd.Ok()) {
         if (error) *error = rd.Error();
@@ -373,12 +506,13 @@ bool LoadLevels(const json& data, const std::string& assetsDir, const std::strin
         }
         engine::backend::ImageRGBA img;
         std::string why;
-        if (!engine::backend::LoadPng(assetsDir + "/" + name, img, &why)) {
+        if (!engine::backend::LoadPng(assetsDir + "/" + name, img, &why, kLevelImageLimits)) {
             if (error) *error = where + name + ": " + why;
             return false;
         }
-        if (img.width < 1 || img.height < 1 || img.width > 64 || img.height > 64) {
-            if (error) *error = where + name + ": a level image must be 1 to 64 pixels on each side";
+        if (const std::string outOfView = BoardOutOfView(*r.cameraManager, *r.levelManager, img.width, img.height);
+            !outOfView.empty()) {
+            if (error) *error = where + name + ": " + outOfView;
             return false;
         }
         game::LevelImage li;

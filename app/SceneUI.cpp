@@ -2,6 +2,7 @@
 // settings menu, popups, the play/next button with its badges, the win panel, the logo, the
 // level-select field, the corner areas and the black screen. Laid out in reference units of a
 // 1080 x 1920 portrait screen, each element anchored to the edge it sits against.
+#include <algorithm>
 #include <string>
 
 #include "app/Palette.h"
@@ -104,6 +105,38 @@ public:
         const float w = static_cast<float>(e.screenWidth), h = static_cast<float>(e.screenHeight);
         rt->pos.y = (h - s.y) / engine::ui::ScaleFactor(w, h);
     }
+};
+
+// Tells the player of a storage problem the preferences report (a save that failed, a saved
+// file that could not be read, a browser that keeps nothing): a plate over everything, in from
+// the top for a few seconds of play, one notice after the other. It takes no presses.
+class StorageNotice : public engine::ComponentT<StorageNotice> {
+public:
+    static constexpr float kShownSeconds = 7.0f, kFadeSeconds = 0.3f;
+    engine::Panel* panel = nullptr;
+    engine::Text* text = nullptr;
+    [[nodiscard]] bool WantsUpdate() const override { return true; }
+    void Update() override {
+        auto& e = engine::Engine::Current();
+        if (!panel || !text) return;
+        if (shown_ < 0) {
+            const std::string notice = e.prefs ? e.prefs->TakeNotice() : std::string();
+            if (notice.empty()) return;
+            text->text = notice;
+            shown_ = 0;
+            panel->gameObject->SetActive(true);
+        }
+        shown_ += e.deltaTime;
+        const float in = shown_ / kFadeSeconds, out = (kShownSeconds - shown_) / kFadeSeconds;
+        panel->alpha = engine::Clamp01(std::min(in, out));
+        if (shown_ >= kShownSeconds) {
+            shown_ = -1;
+            panel->gameObject->SetActive(false);
+        }
+    }
+
+private:
+    float shown_ = -1;  // seconds the current notice has been up; -1 while none is
 };
 
 }  // namespace
@@ -349,6 +382,14 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
     GameObject* black = u.Stretch(canvas, "blackScreen", 30);
     cm->blackScreenCanvasGroup = u.Panel(black, 1, true);
     u.Img(black, "", Color(0.05f, 0.03f, 0.03f, 1), 0);
+
+    // Above everything, the black screen too: a notice may come before the first level shows.
+    GameObject* noticeHolder = u.Stretch(canvas, "storageNoticeHolder", 40);
+    auto* notice = noticeHolder->Add<StorageNotice>();
+    GameObject* plate = u.Node(noticeHolder, "storageNotice", {0.5f, 1}, {0, -375}, {1000, 150});
+    notice->panel = u.Panel(plate, 0, false);
+    u.Img(plate, "", Color(0.16f, 0.11f, 0.1f, 0.92f), 0.3f);
+    notice->text = u.Label(plate, "storageNoticeText", "", 40, {0.5f, 0.5f}, {0, 0}, {960, 130}, white);
 }
 
 engine::GameObject* FindControl(const engine::Scene& scene, const std::string& name) {

@@ -1,7 +1,7 @@
 // eyelet: the game in a desktop window (the mouse is the finger). The same binary takes
 // screenshots of scripted moments and measures frame times:
 //   eyelet [--screen WxH] [--seed N] [--assets DIR] [--frames N] [--samples N]
-//   eyelet --screenshot FILE.png [--script FILE] [--screen WxH] [--pref Key=Value]...
+//   eyelet --screenshot FILE.png [--script FILE] [--screen WxH] [--pref Key=Value]... [--prefs-file FILE]
 //   eyelet --bench-frames N
 #include <algorithm>
 #include <chrono>
@@ -22,6 +22,7 @@
 #include "app/SoundClips.h"
 #include "app/look/GameLook.h"
 #include "engine/backend/al/AlAudio.h"
+#include "engine/backend/core/FileAnalytics.h"
 #include "engine/backend/core/FilePrefs.h"
 #include "engine/backend/core/Png.h"
 #include "engine/backend/gl/GlRenderer.h"
@@ -43,6 +44,7 @@ struct Args {
     std::string font;
     std::string screenshot, script;
     std::map<std::string, int> prefs;
+    std::string prefsFile;
     int benchFrames = 0;
     int frames = 0;   // play this many frames, then quit (a smoke test of the window)
     int samples = 4;  // multisampling of the world picture (a software GL runs faster with fewer)
@@ -74,15 +76,19 @@ bool ParseArgs(int argc, char** argv, Args& a, std::string* error) {
             a.font = v;
         } else if (s == "--screenshot" && next(v)) {
             a.screenshot = v;
+        } else if (s == "--prefs-file" && next(v)) {
+            a.prefsFile = v;
         } else if (s == "--script" && next(v)) {
             a.script = v;
         } else if (s == "--pref" && next(v)) {
             const auto eq = v.find('=');
-            if (eq == std::string::npos || eq == 0) {
-                *error = "--pref wants Key=Value";
+            int value = 0;
+            if (eq == std::string::npos || !engine::backend::ValidPrefKey(v.substr(0, eq)) ||
+                !engine::backend::ParsePrefValue(v.substr(eq + 1), value)) {
+                *error = "--pref wants Key=Value with a whole number in int's range";
                 return false;
             }
-            a.prefs[v.substr(0, eq)] = std::atoi(v.substr(eq + 1).c_str());
+            a.prefs[v.substr(0, eq)] = value;
         } else if (s == "--samples" && next(v)) {
             a.samples = std::clamp(std::atoi(v.c_str()), 0, 8);
         } else if (s == "--frames" && next(v)) {
@@ -194,7 +200,7 @@ int Play(const Args& a, const char* argv0) {
     engine::Engine& e = *g.engine;
     const std::string dir = engine::backend::DataDir("eyelet");
     e.prefs = std::make_unique<engine::backend::FilePrefs>(dir + "/prefs.txt", "eyelet");
-    e.analytics = std::make_unique<engine::backend::FileAnalytics>(dir + "/analytics.jsonl");
+    e.analytics = std::make_unique<engine::backend::FileAnalytics>(dir + "/analytics.jsonl", "eyelet");
     e.haptics = std::make_unique<NoHaptics>();
     auto audio = std::make_unique<engine::al::AlAudio>([](const std::string& clip, std::vector<float>& s, int& rate) {
         s = app::SynthesizeClip(clip);
@@ -265,6 +271,7 @@ int Screenshot(const Args& a, const char* argv0) {
     o.game.screenWidth = a.width;
     o.game.screenHeight = a.height;
     o.prefs = a.prefs;
+    o.prefsFile = a.prefsFile;
     app::Driver d(o);
     if (!d.Ok()) {
         std::cerr << "eyelet: " << d.Error() << "\n";

@@ -204,7 +204,7 @@ EMSCRIPTEN_KEEPALIVE const char* eyelet_state() {
     nlohmann::json dock = nlohmann::json::array();
     for (const auto* s : ShoeManager::dockShoes)
         dock.push_back({{"slot", s->dockIndex}, {"pickable", s->collider && s->collider->enabled}});
-    const nlohmann::json j = {
+    nlohmann::json j = {
         {"level", LevelManager::currentLevel},
         {"progress", {{"finished", LevelManager::totalGoalFinished}, {"total", LevelManager::totalGoalCount}}},
         {"coins", LevelManager::coin},
@@ -218,7 +218,11 @@ EMSCRIPTEN_KEEPALIVE const char* eyelet_state() {
         {"time", e.time},
         {"paused", e.paused},
         {"screen", {{"width", e.screenWidth}, {"height", e.screenHeight}}},
+        {"notice", nullptr},
     };
+    // The storage notice while it is shown.
+    if (const engine::GameObject* n = e.scene.Find("storageNoticeText"); n && n->ActiveInHierarchy())
+        if (const auto* t = n->Get<engine::Text>()) j["notice"] = t->text;
     return Reply(j);
 }
 

@@ -44,7 +44,7 @@
     ready: ready,
     // Milliseconds from navigation to the end of the first frame.
     firstFrameMs: null,
-    // { level, progress: { finished, total }, coins, gameState, canTouch, dock, frame, ... }
+    // { level, progress: { finished, total }, coins, gameState, canTouch, dock, frame, notice, ... }
     state: function () { return ask("eyelet_state"); },
     // { width, height, cells: [{ kind, laces }], dock: [{ slot, laces, pickable }] }
     board: function () { return ask("eyelet_board"); },

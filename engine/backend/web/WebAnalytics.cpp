@@ -3,7 +3,7 @@
 
 #include <emscripten.h>
 
-#include "engine/backend/core/FilePrefs.h"
+#include "engine/backend/core/FileAnalytics.h"
 
 namespace {
 
