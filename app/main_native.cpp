@@ -115,7 +115,7 @@ std::string FontPath(const Args& a, const char* argv0) {
     if (std::ifstream(EYELET_FONT_FILE)) return EYELET_FONT_FILE;
     std::string exe = argv0;
     const auto slash = exe.rfind('/');
-    return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/fonts/DejaVuSans-Bold.ttf";
+    return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/fonts/" EYELET_FONT_NAME;
 }
 
 // Desktops have no vibration motor.
