@@ -37,5 +37,18 @@ inline constexpr Color kInk = Color::FromBytes(74, 52, 46);
 inline constexpr Color kPanel = Color::FromBytes(255, 250, 243);
 inline constexpr Color kGreenButton = Color::FromBytes(78, 192, 114);
 inline constexpr Color kOrangeButton = Color::FromBytes(246, 142, 62);
+// Titles: white on a rim of the deep accent reads on any scene; on a light panel the deep accent
+// is the text itself.
+inline constexpr Color kAccentDeep = Color::FromBytes(166, 54, 32);
+inline constexpr Color kTitle = Color::FromBytes(255, 255, 255);
+// Labels on the tiles' covers: dark tones of the covers' own colours.
+inline constexpr Color kForSaleInk = Color::FromBytes(18, 68, 34);
+inline constexpr Color kLockedInk = Color::FromBytes(38, 50, 66);
+
+// The rim of a light label on a coloured plate (a button, a badge): the plate's own colour,
+// deepened until white on it reads at arm's length.
+constexpr Color Rim(Color plate) {
+    return {plate.r * 0.55f, plate.g * 0.55f, plate.b * 0.55f, 1};
+}
 
 }  // namespace app::palette

@@ -61,6 +61,13 @@ struct UIBuilder {
         t->fontSize = size;
         t->color = c;
         t->align = align;
+        // A light label on a coloured plate (a button, a badge) takes a rim of the plate's tone.
+        const auto* plate = parent ? parent->Get<engine::Image>() : nullptr;
+        if (plate && c.r + c.g + c.b > 2.7f && plate->color.a > 0.9f &&
+            std::max({plate->color.r, plate->color.g, plate->color.b}) -
+                    std::min({plate->color.r, plate->color.g, plate->color.b}) >
+                0.15f)
+            t->outline = palette::Rim(plate->color);
         return t;
     }
     // A button whose tap pulses it and clicks (AnimateButton), then runs the action.
@@ -104,6 +111,18 @@ public:
         const engine::Vec3 s = e.WorldToScreenPoint(target->Position() + offset);
         const float w = static_cast<float>(e.screenWidth), h = static_cast<float>(e.screenHeight);
         rt->pos.y = (h - s.y) / engine::ui::ScaleFactor(w, h);
+    }
+};
+
+// Keeps a light label's rim in the tone of its plate when the game recolours the plate (the
+// play button is green for the next level, orange to try again).
+class RimFollowsPlate : public engine::ComponentT<RimFollowsPlate> {
+public:
+    engine::Text* text = nullptr;
+    const engine::Image* plate = nullptr;
+    [[nodiscard]] bool WantsUpdate() const override { return true; }
+    void Update() override {
+        if (text && plate) text->outline = palette::Rim(plate->color);
     }
 };
 
@@ -294,7 +313,8 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
     GameObject* finishModule = u.Node(canvas, "finishModule", {0.5f, 1}, {0, -370}, {760, 440}, 6);
     lm->finishModuleAnim = finishModule->Add<engine::Animator>();
     lm->finishModuleAnim->hiddenAtRest = true;  // shown only from "Appear" on
-    u.Label(finishModule, "wellDone", "WELL DONE!", 92, {0.5f, 1}, {0, -110}, {760, 110}, pal::kAccent);
+    u.Label(finishModule, "wellDone", "WELL DONE!", 92, {0.5f, 1}, {0, -110}, {760, 110}, pal::kTitle)->outline =
+        pal::kAccentDeep;
     GameObject* reward = u.Node(finishModule, "reward", {0.5f, 0}, {0, 65}, {230, 90});
     u.Img(reward, "", pal::kPanel, 0.5f);
     u.Img(u.Node(reward, "coinIcon", {0, 0.5f}, {48, 0}, {74, 74}), "coin", white);
@@ -302,18 +322,23 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
 
     GameObject* btns = u.Stretch(canvas, "btnsPanel", 5);
     sm->btnsCanvanGroup = u.Panel(btns, 0, false);
-    u.Img(btns, "", Color(0.1f, 0.1f, 0.1f, 0.3f), 0);  // neutral, so a grey game over stays grey
+    // A light, neutral veil: a won level keeps its colours and a grey game over stays grey.
+    u.Img(btns, "", Color(1, 1, 1, 0.2f), 0);
     GameObject* play =
         u.Btn(btns, "btnPlay", "", {0.5f, 0}, {0, 420}, {560, 150}, pal::kGreenButton, [sm] { sm->LoadScene(); });
     sm->btnPlayObj = play;
     lm->btnPlayImg = play->Get<engine::Image>();
     lm->btnPlayText = u.Label(play, "btnPlayText", "NEXT LEVEL", 64, {0.5f, 0.5f}, {0, 0}, {560, 150}, white);
+    auto* playRim = play->Add<RimFollowsPlate>();
+    playRim->text = lm->btnPlayText;
+    playRim->plate = lm->btnPlayImg;
     GameObject* winBadge = u.Node(canvas, "winBadge", {0.5f, 1}, {0, -125}, {170, 170}, 6);
     u.Img(winBadge, "star", Color::FromBytes(255, 206, 64));
     lm->winningBadgeAnim = winBadge->Add<engine::Animator>();
     lm->winningBadgeAnim->hiddenAtRest = true;  // shown only from "Appear" on
     GameObject* loseBadge = u.Node(canvas, "loseBadge", {0.5f, 1}, {0, -250}, {900, 160}, 6);
-    u.Label(loseBadge, "outOfSpace", "OUT OF SPACE", 96, {0.5f, 0.5f}, {0, 0}, {900, 140}, pal::kAccent);
+    u.Label(loseBadge, "outOfSpace", "OUT OF SPACE", 96, {0.5f, 0.5f}, {0, 0}, {900, 140}, pal::kTitle)->outline =
+        pal::kInk;
     lm->losingBadgeAnim = loseBadge->Add<engine::Animator>();
     lm->losingBadgeAnim->hiddenAtRest = true;  // shown only from "Appear" on
 
@@ -339,7 +364,7 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
     u.Img(unlockPopup, "", Color(0.2f, 0.12f, 0.1f, 0.45f), 0);
     GameObject* ubox = u.Node(unlockPopup, "box", {0.5f, 0.5f}, {0, 0}, {820, 720});
     u.Img(ubox, "", pal::kPanel, 0.12f);
-    u.Label(ubox, "title", "NEW BOOSTER!", 76, {0.5f, 1}, {0, -100}, {760, 110}, pal::kAccent);
+    u.Label(ubox, "title", "NEW BOOSTER!", 76, {0.5f, 1}, {0, -100}, {760, 110}, pal::kAccentDeep);
     lm->unlockBoosterIcon = u.Img(u.Node(ubox, "icon", {0.5f, 0.5f}, {0, 60}, {220, 220}), "hammer", white);
     lm->unlockBoosterInfoText = u.Label(ubox, "info", "", 38, {0.5f, 0.5f}, {0, -120}, {760, 120});
     GameObject* ok = u.Btn(ubox, "btnCloseUnlock", "", {0.5f, 0}, {0, 100}, {360, 130}, pal::kGreenButton,
@@ -353,7 +378,7 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
     u.Img(reviewPopup, "", Color(0.2f, 0.12f, 0.1f, 0.45f), 0);
     GameObject* vbox = u.Node(reviewPopup, "box", {0.5f, 0.5f}, {0, 0}, {820, 560});
     u.Img(vbox, "", pal::kPanel, 0.12f);
-    u.Label(vbox, "title", "ENJOYING EYELET?", 70, {0.5f, 1}, {0, -100}, {760, 110}, pal::kAccent);
+    u.Label(vbox, "title", "ENJOYING EYELET?", 70, {0.5f, 1}, {0, -100}, {760, 110}, pal::kAccentDeep);
     u.Img(u.Node(vbox, "stars", {0.5f, 0.5f}, {0, 40}, {120, 120}), "star", Color::FromBytes(255, 206, 64));
     u.Label(vbox, "info", "A QUICK RATING HELPS US A LOT", 36, {0.5f, 0.5f}, {0, -60}, {760, 70});
     GameObject* rate = u.Btn(vbox, "btnRateYes", "", {0.5f, 0}, {-190, 100}, {330, 130}, pal::kGreenButton, nullptr);
@@ -376,7 +401,7 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
     sm->logoCanvasGroup = u.Panel(logo, 1, true);
     u.Img(logo, "", pal::kBackgroundTop, 0);
     u.Img(u.Node(logo, "mark", {0.5f, 0.5f}, {0, 160}, {360, 360}), "logo", white);
-    u.Label(logo, "title", "EYELET", 150, {0.5f, 0.5f}, {0, -120}, {900, 200}, pal::kAccent);
+    u.Label(logo, "title", "EYELET", 150, {0.5f, 0.5f}, {0, -120}, {900, 200}, pal::kTitle)->outline = pal::kAccentDeep;
     sm->fpsText = u.Label(canvas, "fpsText", "", 32, {0, 0}, {120, 40}, {200, 50}, pal::kInk, engine::TextAlign::Left);
 
     GameObject* black = u.Stretch(canvas, "blackScreen", 30);

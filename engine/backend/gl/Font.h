@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/UI.h"
 
 namespace engine::gl {
 
@@ -14,6 +15,15 @@ struct GlyphQuad {
     // Corners relative to the pen on the baseline, in pixels at the given size (y down).
     float x0, y0, x1, y1;
     float u0, v0, u1, v1;
+};
+
+// A label laid into its rectangle: the lines, where each starts, and the ink they cover.
+struct FittedText {
+    float size = 0;  // pixels per em after shrinking to fit
+    std::vector<std::string> lines;
+    std::vector<float> x;  // left end of each line's pen
+    float firstBaseline = 0, lineHeight = 0;
+    Rect ink;  // what the glyphs and their rim cover (capitals' top to the deepest descender)
 };
 
 class Font {
@@ -38,6 +48,19 @@ public:
 
     // Edge softness for the distance field at a drawn size (in distance units, for smoothstep).
     [[nodiscard]] float EdgeWidth(float size) const;
+    // How far the edge moves out to grow every stroke by `ems` (in distance units), within the
+    // reach of the field.
+    [[nodiscard]] float Dilation(float ems) const;
+    // How far out from an edge the field reaches, in distance units: an edge moved out further
+    // than this would show the glyphs' boxes.
+    [[nodiscard]] float Reach() const;
+
+    // Lays text into a rectangle at a size: wrapped at spaces when the rectangle has room for
+    // more lines, otherwise shrunk, so that no line leaves it; centred vertically on the
+    // capitals. `rim` is what each glyph reaches beyond its advance on every side, in ems (a
+    // heavier stroke, an outline), and is kept inside too.
+    [[nodiscard]] FittedText Fit(const std::string& text, float size, const Rect& area, TextAlign align,
+                                 float rim = 0) const;
 
     // Splits text into lines that fit maxWidth at a size, breaking at spaces (and at '\n').
     [[nodiscard]] std::vector<std::string> Wrap(const std::string& text, float size, float maxWidth) const;
