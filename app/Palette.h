@@ -1,6 +1,7 @@
 // The colours of the game in one place: lace/shoe/box colours by colour id, and the scene's
-// surfaces. The first six lace colours stay apart for the common colour blindnesses (after the
-// Okabe-Ito set, brightened).
+// surfaces. The lace colours follow the Okabe-Ito set, brightened, and were moved (lightness
+// first, hue within a few degrees) until every one stays apart from every other and from the
+// grey shoe and the tile for the common colour blindnesses (tests/app/PaletteTest.cpp).
 #pragma once
 
 #include <array>
@@ -13,15 +14,15 @@ using engine::Color;
 
 inline constexpr int kColorCount = 9;
 inline constexpr std::array<Color, kColorCount> kLace = {
-    Color::FromBytes(247, 160, 28),   // 0 orange
-    Color::FromBytes(92, 186, 240),   // 1 sky blue
-    Color::FromBytes(24, 170, 122),   // 2 green
-    Color::FromBytes(246, 222, 62),   // 3 yellow
-    Color::FromBytes(30, 104, 200),   // 4 deep blue
-    Color::FromBytes(226, 88, 34),    // 5 vermilion
-    Color::FromBytes(212, 122, 182),  // 6 pink-purple
+    Color::FromBytes(216, 138, 17),   // 0 orange
+    Color::FromBytes(114, 172, 226),  // 1 sky blue
+    Color::FromBytes(59, 223, 141),   // 2 green (light: for red-green blindness a yellow, not a grey)
+    Color::FromBytes(241, 207, 26),   // 3 yellow
+    Color::FromBytes(31, 99, 195),    // 4 deep blue
+    Color::FromBytes(188, 59, 3),     // 5 vermilion
+    Color::FromBytes(194, 108, 181),  // 6 pink-purple
     Color::FromBytes(152, 98, 58),    // 7 brown
-    Color::FromBytes(32, 162, 172),   // 8 teal
+    Color::FromBytes(21, 138, 130),   // 8 teal (dark: a grey well below the shoe's for red-green blindness)
 };
 
 inline constexpr Color kTile = Color::FromBytes(250, 246, 238);
