@@ -52,7 +52,7 @@ public:
     // reach of the field.
     [[nodiscard]] float Dilation(float ems) const;
     // How far out from an edge the field reaches, in distance units: an edge moved out further
-    // than this would show the glyphs' boxes.
+    // than this would show the edges of the glyphs' quads.
     [[nodiscard]] float Reach() const;
 
     // Lays text into a rectangle at a size: wrapped at spaces when the rectangle has room for

@@ -144,7 +144,7 @@ void Painter::TextShadow(const Font& font, const std::string& text, float size, 
                          float spread, float grow) {
     const size_t first = verts_.size();
     Text(font, text, size, x, baseline, col, grow);
-    // The softness stays within the field's reach, beyond which the glyphs' boxes would show.
+    // The softness stays within the field's reach, beyond which the edges of the glyphs' quads would show.
     const float room = font.Reach() * 0.95f - font.Dilation(grow) - font.EdgeWidth(size);
     for (size_t i = first; i < verts_.size(); ++i) {
         verts_[i].p0[1] = std::clamp(spread, 0.0f, std::max(0.0f, room));
