@@ -114,6 +114,25 @@ public:
     }
 };
 
+// Shows a switch's state from its preference, whoever changed it: the "off" mark is up unless the
+// preference is 1.
+class PrefSwitchShown : public engine::ComponentT<PrefSwitchShown> {
+public:
+    void Show(std::string key, GameObject* offMark) {
+        key_ = std::move(key);
+        offMark_ = offMark;
+    }
+    [[nodiscard]] bool WantsUpdate() const override { return true; }
+    void Update() override {
+        const auto& e = engine::Engine::Current();
+        if (offMark_) offMark_->SetActive(!(e.prefs && e.prefs->GetInt(key_) == 1));
+    }
+
+private:
+    std::string key_;
+    GameObject* offMark_ = nullptr;
+};
+
 // Keeps a light label's rim in the tone of its plate when the game recolours the plate (the
 // play button is green for the next level, orange to try again).
 class RimFollowsPlate : public engine::ComponentT<RimFollowsPlate> {
@@ -303,7 +322,10 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
             p.Save();
             if (e.onPrefsWritten) e.onPrefsWritten();
         });
-    (void)cbBtn;
+    // Crossed out while the marks are off, as the sound and haptics switches are.
+    GameObject* noColorBlind = u.Node(cbBtn, "noColorBlind", {0.5f, 0.5f}, {0, 0}, {130, 130});
+    u.Img(noColorBlind, "cross", white);
+    cbBtn->Add<PrefSwitchShown>()->Show("ColorBlind", noColorBlind);
 
     // --- Play / next button with the badges and the win panel ------------------------------------
     // The end of a level: the badges and the win panel over the board, the buttons panel with a
