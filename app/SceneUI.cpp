@@ -372,7 +372,7 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
     GameObject* rbox = u.Node(restartPopup, "box", {0.5f, 0.5f}, {0, 0}, {820, 520});
     u.Img(rbox, "", pal::kPanel, 0.12f);
     u.Label(rbox, "title", "RESTART LEVEL?", 72, {0.5f, 1}, {0, -110}, {760, 110});
-    u.Label(rbox, "info", "YOUR PROGRESS ON THIS LEVEL WILL BE LOST", 34, {0.5f, 1}, {0, -210}, {760, 80});
+    u.Label(rbox, "info", "Your progress on this level will be lost", 34, {0.5f, 1}, {0, -210}, {760, 80});
     GameObject* yes = u.Btn(rbox, "btnConfirmRestart", "", {0.5f, 0}, {-190, 110}, {330, 130}, pal::kOrangeButton,
                             [lm] { lm->Restart(); });
     u.Label(yes, "label", "RESTART", 50, {0.5f, 0.5f}, {0, 0}, {330, 130}, white);
@@ -402,7 +402,7 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
     u.Img(vbox, "", pal::kPanel, 0.12f);
     u.Label(vbox, "title", "ENJOYING EYELET?", 70, {0.5f, 1}, {0, -100}, {760, 110}, pal::kAccentDeep);
     u.Img(u.Node(vbox, "stars", {0.5f, 0.5f}, {0, 40}, {120, 120}), "star", Color::FromBytes(255, 206, 64));
-    u.Label(vbox, "info", "A QUICK RATING HELPS US A LOT", 36, {0.5f, 0.5f}, {0, -60}, {760, 70});
+    u.Label(vbox, "info", "A quick rating helps us a lot", 36, {0.5f, 0.5f}, {0, -60}, {760, 70});
     GameObject* rate = u.Btn(vbox, "btnRateYes", "", {0.5f, 0}, {-190, 100}, {330, 130}, pal::kGreenButton, nullptr);
     u.Label(rate, "label", "RATE IT", 50, {0.5f, 0.5f}, {0, 0}, {330, 130}, white);
     GameObject* later = u.Btn(vbox, "btnRateLater", "", {0.5f, 0}, {190, 100}, {330, 130}, pal::kOrangeButton, nullptr);

@@ -29,7 +29,7 @@ public:
     // False while storage refuses to keep the values.
     [[nodiscard]] bool Stored() const { return stored_; }
 
-    static constexpr const char* kNotKeptNotice = "YOUR PROGRESS WILL NOT BE KEPT\nBROWSER STORAGE IS OFF OR FULL";
+    static constexpr const char* kNotKeptNotice = "Your progress will not be kept\nBrowser storage is off or full";
 
 private:
     void Store(const std::string& key, int value);
