@@ -98,6 +98,7 @@ void Engine::Step(float dt, const PointerState& pointer) {
     scene.UpdateComponents();
     scheduler.ResumeDue(frameCount, time);
     AdvanceEffects(dt);
+    if (audio) audio->Update();
     if (renderer) renderer->Draw(*this);
     scene.Collect();
 }

@@ -16,6 +16,8 @@ public:
     virtual ~IAudio() = default;
     virtual void Play(const std::string& clip, float volume) = 0;
     virtual void Suspend(bool) {}
+    // Once a frame, after the game has played what it plays: a streaming output tops up here.
+    virtual void Update() {}
 };
 
 class RecordingAudio : public IAudio {

@@ -130,8 +130,11 @@ MeshData ShoeboxLid() {
     const size_t first = m.vertices.size();
     Sweep(m, o, SlabProfile(-0.07f, 0.12f, 0.04f, 0.0f, 4), Tinted(1.0f), false, true);
     Sweep(m, o, {{0, -0.07f, 0, -1}}, Tinted(0.85f), true, false);
-    // A liner under the lid in the box's colour: it faces the player while the box stands open
-    // and carries the colour's symbol on a paper disc.
+    // Hinged at its back edge: the lid's origin is the hinge line.
+    m.Transform(Mat4::TRS({0, 0, -0.475f}, {}, Vec3::One()), first);
+    // A liner under the lid in the box's colour, laid out from the hinge and inside the lid's
+    // edge: it faces the player while the box stands open and carries the colour's symbol on a
+    // paper disc.
     VertexStyle liner = Tinted(1.0f);
     liner.mark = kMarkFromInstance;
     const float y = -0.073f, lx = 0.5f, z0 = -0.84f, z1 = -0.1f;
@@ -141,8 +144,6 @@ MeshData ShoeboxLid() {
     const uint32_t c = m.Add({lx, y, z1}, down, liner, 1, 1);
     const uint32_t d = m.Add({-lx, y, z1}, down, liner, 0, 1);
     m.Quad(a, b, c, d);
-    // Hinged at its back edge: the lid's origin is the hinge line.
-    m.Transform(Mat4::TRS({0, 0, -0.475f}, {}, Vec3::One()), first);
     return m;
 }
 
@@ -338,12 +339,13 @@ MeshData Shoe(bool highTop, bool hullOnly) {
             return VertexStyle{shade, shade, shade, kSlotSecond, -1};
         });
     OrientOutward(m, tongueV, tongueI, [](Vec3) { return Vec3::Up(); });
-    // A hang tag at the heel, leaning back to face the camera: it shows the colour's symbol once
-    // the shoe has a colour, and is not drawn before (the look's surface code, kMarkTag).
+    // A hang tag at the heel, leaning back a little toward the camera and within the shoe's
+    // length (so the shoe still fits its box): it shows the colour's symbol once the shoe has a
+    // colour, and is not drawn before (the look's surface code, kMarkTag).
     {
-        const float r = 0.13f;
-        const Vec3 centre{0, 0.33f, -0.47f};
-        const Vec3 right{1, 0, 0}, up = Vec3{0, 0.57f, 0.82f}.Normalized();
+        const float r = 0.12f;
+        const Vec3 up = Vec3{0, 1, 0.2f}.Normalized(), right{1, 0, 0};
+        const Vec3 centre{0, 0.34f, -half - 0.018f + up.z * r};
         const Vec3 facing = Cross(up, right).Normalized();
         VertexStyle tag = Tinted(1.0f);
         tag.mark = kMarkTag;

@@ -120,6 +120,8 @@ void Shoebox::PackShoes(Shoes* _shoes) {
 
 engine::Seq Shoebox::PackShoes_(Shoes* shoes_) {
     shoes = shoes_;
+    // From here the look draws the box's trip from its shelf to the shoe.
+    Trigger(anim, "Pack");
     gameObject->SetPosition(shoes_->gameObject->Position());
     shoes_->JumpIntoBox(this);
     const ShoeManager* sm = Managers::shoeManager;
