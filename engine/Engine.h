@@ -50,7 +50,6 @@ public:
     ~Engine();
 
     static Engine& Current();
-    static bool HasCurrent();
 
     Scheduler scheduler;
     Scene scene;
