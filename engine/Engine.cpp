@@ -31,10 +31,6 @@ Engine& Engine::Current() {
     return *gCurrent;
 }
 
-bool Engine::HasCurrent() {
-    return gCurrent != nullptr;
-}
-
 void Engine::ReadPointer(const PointerState& p) {
     const bool wasDown = wasDown_;
     wasDown_ = p.down;

@@ -37,7 +37,6 @@ public:
 
 // --- Haptics -------------------------------------------------------------------------------
 enum class HapticKind { LightImpact, MediumImpact, Success, Failure };
-const char* HapticName(HapticKind k);
 
 class IHaptics {
 public:

@@ -145,8 +145,8 @@ float Font::Dilation(float ems) const {
     return std::clamp(ems * bakeSize_ * distPerPixel_, 0.0f, Reach() * 0.8f);
 }
 
-FittedText Font::Fit(const std::string& text, float size, const Rect& area, TextAlign align, float rim) const {
-    FittedText f;
+TextFit Font::Fit(const std::string& text, float size, const Rect& area, TextAlign align, float rim) const {
+    TextFit f;
     if (text.empty() || size <= 0) return f;
     const auto inkWidth = [&](const std::string& line, float s) { return Measure(line, s) + 2 * rim * s; };
     f.lines = {text};

@@ -18,7 +18,7 @@ struct GlyphQuad {
 };
 
 // A label laid into its rectangle: the lines, where each starts, and the ink they cover.
-struct FittedText {
+struct TextFit {
     float size = 0;  // pixels per em after shrinking to fit
     std::vector<std::string> lines;
     std::vector<float> x;  // left end of each line's pen
@@ -59,8 +59,8 @@ public:
     // more lines, otherwise shrunk, so that no line leaves it; centred vertically on the
     // capitals. `rim` is what each glyph reaches beyond its advance on every side, in ems (a
     // heavier stroke, an outline), and is kept inside too.
-    [[nodiscard]] FittedText Fit(const std::string& text, float size, const Rect& area, TextAlign align,
-                                 float rim = 0) const;
+    [[nodiscard]] TextFit Fit(const std::string& text, float size, const Rect& area, TextAlign align,
+                              float rim = 0) const;
 
     // Splits text into lines that fit maxWidth at a size, breaking at spaces (and at '\n').
     [[nodiscard]] std::vector<std::string> Wrap(const std::string& text, float size, float maxWidth) const;

@@ -139,8 +139,6 @@ private:
     // The user interface (GlRenderer_Ui.cpp).
     void DrawUi(Engine& e, int w, int h);
     void FlushUi(int w, int h);
-    // A sprite: the built-in disc ("circle"), else the look's picture; nothing for a name unknown.
-    void DrawSprite(const std::string& sprite, const Rect& r, Color c);
 
     bool ready_ = false;
     bool directResolve_ = true;  // the world can be resolved straight into the output

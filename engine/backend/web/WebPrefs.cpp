@@ -77,7 +77,6 @@ WebPrefs::WebPrefs(std::string program) : program_(std::move(program)), prefix_(
         if (ValidPrefKey(key) && value.is_string() && ParsePrefValue(value.get<std::string>(), v)) {
             values_[key] = v;
         } else {
-            ++ignored_;
             std::cerr << program_ << ": ignored the damaged saved entry " << prefix_ << key << "\n";
         }
     }
