@@ -42,6 +42,7 @@ inline constexpr Color kOrangeButton = Color::FromBytes(246, 142, 62);
 // is the text itself.
 inline constexpr Color kAccentDeep = Color::FromBytes(166, 54, 32);
 inline constexpr Color kTitle = Color::FromBytes(255, 255, 255);
+inline constexpr Color kLossRim = Color::FromBytes(38, 50, 78);  // a sombre slate for the lost level
 // Labels on the tiles' covers: dark tones of the covers' own colours.
 inline constexpr Color kForSaleInk = Color::FromBytes(18, 68, 34);
 inline constexpr Color kLockedInk = Color::FromBytes(38, 50, 66);

@@ -196,7 +196,7 @@ public:
         hammer_.Draw(pass);
         // A scene without a board of its own still gets the platform under its tiles.
         if (sawBoard_ || tileMin_.x > tileMax_.x) return;
-        const float margin = 0.5f + 0.32f;
+        const float margin = 0.5f + kPlatformRim;
         const Vec3 c{(tileMin_.x + tileMax_.x) * 0.5f, 0, (tileMin_.z + tileMax_.z) * 0.5f};
         const Vec3 size{tileMax_.x - tileMin_.x + 2 * margin, 1, tileMax_.z - tileMin_.z + 2 * margin};
         engine::MeshRenderer board;

@@ -378,7 +378,7 @@ MeshData Shoe(bool highTop, bool hullOnly) {
 MeshData Board(float sx, float sz) {
     MeshData m;
     const Outline2 o = RoundedRectOutline(std::max(0.2f, sx * 0.5f), std::max(0.2f, sz * 0.5f), 0.38f, 10);
-    Sweep(m, o, SlabProfile(kBoardTop - 0.42f, kBoardTop, 0.12f, 0.06f, 5), Tinted(1.0f), false, true);
+    Sweep(m, o, SlabProfile(kBoardTop - kPlatformDepth, kBoardTop, 0.12f, 0.06f, 5), Tinted(1.0f), false, true);
     return m;
 }
 

@@ -4,14 +4,12 @@
 // shoe's toe points to +z).
 #pragma once
 
+#include "app/look/BoardMeasures.h"
 #include "engine/backend/gl/MeshData.h"
 
 namespace app::look {
 
 using engine::gl::MeshData;
-
-// The board platform's top face height.
-inline constexpr float kBoardTop = -0.09f;
 
 // A vertex mark on a surface that shows its instance's colour symbol (the shoebox lid's liner)
 // rather than a mark of its own.

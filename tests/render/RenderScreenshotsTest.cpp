@@ -22,10 +22,12 @@
 #include "app/Driver.h"
 #include "app/Game.h"
 #include "engine/backend/core/Png.h"
+#include "game/GameCommon.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
 #include "game/play/ShoeManager.h"
+#include "game/play/Shoebox.h"
 #include "game/shoes/Shoes.h"
 #include "tests/app/ColorMath.h"
 #include "tools/SimScript.h"
@@ -383,6 +385,16 @@ const Case kCases[] = {
     {"win_1080x1920", 1080, 1920, {}, false, PlayToTheEnd},
     {"hammer_1080x1920", 1080, 1920, {{"CurrentLevel", 5}, {"Coin", 500}}, false, HammerMode},
     {"savefailed_1080x1920", 1080, 1920, {{"CurrentLevel", 5}}, false, NoticeUp, true},
+    // The shapes the screen is laid out for: the 390 x 844 phone upright and on its side, a
+    // small phone, a desktop window.
+    {"level5_1170x2532", 1170, 2532, {{"CurrentLevel", 5}}, false, ThreeShoes},
+    {"level5_720x1280", 720, 1280, {{"CurrentLevel", 5}}, false, ThreeShoes},
+    {"level5_2532x1170", 2532, 1170, {{"CurrentLevel", 5}, {"ColorBlind", 1}}, false, ThreeShoes},
+    {"level5_1600x900", 1600, 900, {{"CurrentLevel", 5}}, false, ThreeShoes},
+    {"win_1170x2532", 1170, 2532, {}, false, PlayToTheEnd},
+    {"win_2532x1170", 2532, 1170, {}, false, PlayToTheEnd},
+    {"gameover_2532x1170", 2532, 1170, {{"CurrentLevel", 7}}, true, PlayToAFullBoard},
+    {"hammer_2532x1170", 2532, 1170, {{"CurrentLevel", 5}, {"Coin", 500}}, false, HammerMode},
 };
 
 TEST_P(RenderScreenshots, Picture) {
@@ -433,15 +445,22 @@ TEST_P(RenderScreenshots, Picture) {
     }
     if (n.rfind("hammer", 0) == 0) {
         ASSERT_EQ(LevelManager::activatingBoosterIndex, 0);
-        ExpectTextShown("boosterInfoText");
+        ExpectTextShown("boosterHint");
         const Rect cancel = RectOf("btnCancelBooster");
         const Color face = pic_.Patch({cancel.x + cancel.w * 0.2f, cancel.y + cancel.h * 0.5f});
         EXPECT_GT(Chroma(face), 0.25f) << "the cancel button is not drawn";
     }
-    // Dock shoes stand on their stands: the stand's middle is not the backdrop.
-    for (int k = 0; k < 3 && n.rfind("level1", 0) == 0; ++k) {
+    // Dock shoes stand on their stands, and the boxes on their shelves, where the layout put
+    // them: a dock slot's middle is not the backdrop, a box's front shows its colour.
+    for (int k = 0; k < 3 && n.rfind("hammer", 0) != 0; ++k) {
         const Vec2 p = twin_->DockPoint(k);
         EXPECT_GT(Distance(pic_.Patch(p, 5), pic_.Patch({4, p.y}, 2)), 0.06f) << "dock " << k;
+    }
+    for (const game::Shoebox* box : game::Managers::shoeManager->shoeboxes) {
+        if (box->colorID < 0 || box->colorID == game::kRainbowColorID) continue;
+        const engine::Vec3 front =
+            twin_->Engine().WorldToScreenPoint(box->gameObject->Position() + engine::Vec3{0, 0.25f, -0.5f});
+        EXPECT_GT(Chroma(pic_.Patch({front.x, front.y}, 4)), 0.2f) << "box " << box->index << " is not seen";
     }
 }
 

@@ -26,6 +26,13 @@ struct TextFit {
     Rect ink;  // what the glyphs and their rim cover (capitals' top to the deepest descender)
 };
 
+// How far a label's glyphs reach beyond their advance on every side, in ems: a bold label's
+// heavier strokes, and its rim when it has one.
+inline constexpr float kBoldGrow = 0.02f;
+inline float RimOf(const Text& t) {
+    return (t.bold ? kBoldGrow : 0.0f) + (t.outline.a > 0.003f ? t.outlineWidth : 0.0f);
+}
+
 class Font {
 public:
     // Reads a TrueType file and bakes the printable ASCII range; false when it cannot.

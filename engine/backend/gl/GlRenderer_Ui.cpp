@@ -51,8 +51,6 @@ Rect Inset(const Rect& r, float d) {
 }
 
 const Color kInk = Color::FromBytes(74, 52, 46);
-// How much heavier than the font's own a bold label's strokes are, in ems on each side.
-constexpr float kBoldGrow = 0.02f;
 const Color kShadow{0.36f, 0.2f, 0.14f, 1};
 
 // A raised, glossy button face with a darker lip below it; pressed, it sinks onto the lip.
