@@ -142,7 +142,9 @@ void LevelManager::DeactivateBooster(bool showSettings) {
         if (scm) HidePanel(scm->btnDeactivateBoosterCanvasGroup);
     }
     Haptic(engine::HapticKind::LightImpact);
-    CharacterManager::canTouch = true;
+    // A dropped shoe still in flight keeps the gate closed until it settles: opened now, a
+    // second shoe could be dropped on the cell the first is flying to.
+    if (!ShoeManager::AnyShoeLanding()) CharacterManager::canTouch = true;
 }
 
 void LevelManager::DecreaseBooster(int index) {

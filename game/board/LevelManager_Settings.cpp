@@ -28,8 +28,21 @@ engine::Seq LevelManager::ShowSettings_() {
 
 void LevelManager::ToggleSettings() {
     if (!CharacterManager::isAlive) return;
-    StartSequence(ToggleSettings_());
+    toggleSettings_ = StartSequence(ToggleSettings_());
     Haptic(engine::HapticKind::LightImpact);
+}
+
+void LevelManager::CloseMenusAtLevelEnd() {
+    // A won or lost level takes no settings and no restart: the menu and the restart popup go
+    // away with it, and the next level starts with the menu closed.
+    StopSequence(toggleSettings_);
+    if (settingsShown) {
+        settingsShown = false;
+        Trigger(settingsAnim, "Reset");
+    }
+    if (SceneManager* scm = Managers::sceneManager;
+        scm && scm->popupRestartCanvasGroup && scm->popupRestartCanvasGroup->gameObject->ActiveSelf())
+        HidePanel(scm->popupRestartCanvasGroup);
 }
 
 engine::Seq LevelManager::ToggleSettings_() {
@@ -45,6 +58,7 @@ engine::Seq LevelManager::ToggleSettings_() {
 }
 
 void LevelManager::ShowRestartPopup() {
+    if (!CharacterManager::isAlive) return;
     ToggleSettings();
     if (Managers::sceneManager) ShowPanel(Managers::sceneManager->popupRestartCanvasGroup, 0);
 }
@@ -54,6 +68,9 @@ void LevelManager::HideRestartPopup() {
 }
 
 void LevelManager::Restart() {
+    // Only a level being played can be left: not one won, lost, already being restarted (a
+    // second tap on the confirm) or not yet started.
+    if (!CharacterManager::isAlive) return;
     SendLevelEvent("missionAbandon", currentLevel, attempt, {{"userScore", std::to_string(totalGoalFinished)}});
     StartSequence(Restart_());
 }

@@ -48,6 +48,10 @@ public:
 
     // The drop cell under the camera-to-shoe ray is refused (landing marker rule).
     [[nodiscard]] bool IsDropRefused(int index) const;
+    // The carried shoe is a board shoe lifted by the swap booster.
+    [[nodiscard]] static bool SwapCarry();
+    // A board shoe the swap may lift or trade places with.
+    [[nodiscard]] static bool Swappable(const Shoes* shoe);
 };
 
 }  // namespace game

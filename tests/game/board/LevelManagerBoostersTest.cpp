@@ -269,3 +269,38 @@ TEST_F(LevelManagerBoosters, QuickRestartDoesNotCarryTheAutomaticPressIntoTheNex
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// A booster switched off while a dropped shoe still flies to its cell leaves the input gate
+// closed until the shoe settles: otherwise a second shoe could be dropped on that cell.
+TEST_F(LevelManagerBoosters, SwitchingABoosterOffDuringALandingFlightKeepsTheGateClosed) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> taps;
+    };
+    const Case cases[] = {{"a shuffle", {"2"}}, {"the hammer on and off again", {"0", "0"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Level 7 (the shuffle's first) is a 3 x 2 board; cell 1 is a plain tile.
+        auto& d = Play({{"CurrentLevel", 7}, {"BoosterCount0", 3}, {"BoosterCount2", 3}});
+        Shoes* dropped = ShoeManager::dockShoes[0];
+        ASSERT_TRUE(d.DragDockToCell(0, 1));
+        ASSERT_EQ(dropped->index, 1);
+        ASSERT_TRUE(dropped->landing);
+        for (const char* tap : c.taps) ASSERT_TRUE(d.PressButton(tap));
+        ASSERT_TRUE(dropped->landing) << "the flight ended before the test could look";
+        EXPECT_EQ(LevelManager::activatingBoosterIndex, -1);
+        EXPECT_FALSE(CharacterManager::canTouch);
+        d.Press(d.DockPoint(1));
+        EXPECT_EQ(CharacterManager::selectingShoes, nullptr);
+        d.Release(d.DockPoint(1));
+        ASSERT_TRUE(d.RunUntil([&] { return !dropped->landing; }, 1));
+        EXPECT_EQ(ShoeManager::activeShoes[1], dropped);
+        EXPECT_TRUE(CharacterManager::canTouch);
+    }
+}
+
+}  // namespace
+}  // namespace game::testing

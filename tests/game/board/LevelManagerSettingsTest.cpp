@@ -190,5 +190,27 @@ TEST_F(LevelManagerSettingsInGame, CornerCodeThenTypedLevelIsPlayedAtTheRestart)
     EXPECT_EQ(lm().inputField->text, "");
 }
 
+// A level chosen in the level select is a first start of that level: attempt 1, sent with its
+// start event, whatever the attempts of the level it replaces.
+TEST_F(LevelManagerSettingsInGame, ATypedLevelStartsAtItsFirstAttempt) {
+    auto& d = Start({{"CurrentLevel", 2}, {"Attempt", 4}});
+    WaitForDock();
+    ASSERT_EQ(LevelManager::attempt, 5);
+    const char* corners[] = {"cornerTL", "cornerTR", "cornerBR", "cornerBL"};
+    for (char t : lm().cheatCode) ASSERT_TRUE(d.PressButton(corners[t - '0']));
+    ASSERT_TRUE(d.PressButton("inputField"));
+    d.Type("6");
+    const int starts = Starts(d);
+    lm().Restart();
+    WaitForNextStart(d, starts);
+    EXPECT_EQ(LevelManager::currentLevel, 6);
+    EXPECT_EQ(LevelManager::attempt, 1);
+    EXPECT_EQ(d.Prefs().GetInt("Attempt"), 1);
+    const engine::AnalyticsEvent& start = d.Analytics().events.back();
+    EXPECT_EQ(start.name, "missionStart");
+    EXPECT_EQ(start.Arg("missionName"), "Level_6");
+    EXPECT_EQ(start.Arg("missionAttempt"), "1");
+}
+
 }  // namespace
 }  // namespace game::testing
