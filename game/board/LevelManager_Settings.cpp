@@ -54,7 +54,8 @@ engine::Seq LevelManager::ToggleSettings_() {
     }
     Trigger(settingsAnim, "Disappear");
     co_await engine::Seconds(0.268f);
-    CharacterManager::canTouch = true;
+    // Not while a dropped shoe flies (nor with the menu opened again meanwhile).
+    CharacterManager::ReopenGate();
 }
 
 void LevelManager::ShowRestartPopup() {

@@ -50,6 +50,12 @@ void CharacterManager::Init() {
     StartSequence(EnableTouch_());
 }
 
+void CharacterManager::ReopenGate() {
+    const bool goalReached =
+        LevelManager::totalGoalCount > 0 && LevelManager::totalGoalFinished >= LevelManager::totalGoalCount;
+    if (!ShoeManager::AnyShoeLanding() && !LevelManager::settingsShown && !goalReached) canTouch = true;
+}
+
 void CharacterManager::EnableTouch() {
     StartSequence(EnableTouch_());
 }

@@ -35,6 +35,9 @@ public:
     [[nodiscard]] bool WantsUpdate() const override { return true; }
 
     void Init();
+    // Opens the input gate unless something holds it closed: a dropped shoe still in flight (a
+    // second shoe could be dropped on its cell), the settings menu open, or the goal reached.
+    static void ReopenGate();
     void EnableTouch();
     engine::Seq EnableTouch_();
     void Deselect();

@@ -252,7 +252,7 @@ void Shoes::PutALaceToSlot(int slotIndex, int colID_) {
 void Shoes::Reset() {
     StopAllSequences();
     appearing = false;
-    landing = false;
+    EndFlight();
     index = -1;
     if (collider) collider->enabled = false;
     gameObject->SetActive(false);
@@ -310,16 +310,14 @@ engine::Seq Shoes::Land_(int index_, bool swapping_) {
         t += engine::DeltaTime();
     }
     gameObject->SetPosition(target);
-    landing = false;
+    EndFlight();
     if (refused) {
         if (collider) collider->enabled = true;
-        CharacterManager::canTouch = true;
         // On the tutorial level the hand points at the move again.
         if (sm && LevelManager::currentLevel == 1 && CharacterManager::isAlive) sm->ShowTutorialHandAgain();
         co_return;
     }
     Haptic(HapticKind::LightImpact);
-    CharacterManager::canTouch = true;
     const int cell = index;
     SetCell(cell, this);
     if (!swapping_) {
@@ -337,6 +335,15 @@ engine::Seq Shoes::Land_(int index_, bool swapping_) {
     if (LevelManager::currentLevel == 1 && ShoeManager::landedShoeCount <= 3) sm->TutorialStepAfterLanding();
 }
 
+void Shoes::EndFlight() {
+    if (!landing) return;
+    landing = false;
+    // The gate opens when the last flight has settled (the other shoe of a swap settles after the
+    // carried one, and its cell is free in the board list until then), and not while the
+    // settings menu is open.
+    CharacterManager::ReopenGate();
+}
+
 void Shoes::FinishIfCompleteAlone() {
     // A shoe in the pass's group is finished by the pass; one that touches nobody, or shares
     // nothing with its neighbours, would otherwise wait unfinished for some later landing.
@@ -348,6 +355,10 @@ void Shoes::FinishIfCompleteAlone() {
 
 void Shoes::LandSwap() {
     LevelManager::availableTileCount += 1;
+    // Until it settles its new cell is free in the board list: the input stays closed so that no
+    // dock shoe is dropped there meanwhile.
+    landing = true;
+    CharacterManager::canTouch = false;
     StartSequence(LandSwap_());
 }
 
@@ -360,6 +371,7 @@ engine::Seq Shoes::LandSwap_() {
     const int cell = index;
     gameObject->SetPosition(CellCenter(cell));
     SetCell(cell, this);
+    EndFlight();
     ShoeManager::lastLandingIndex = cell;
     if (ShoeManager::shoesOnBoard > 1 && Managers::shoeManager && OnBoard(cell)) {
         Managers::shoeManager->CollectConnectingShoes(cell);
@@ -432,6 +444,7 @@ void Shoes::Vanish() {
     RemoveFirst(ShoeManager::connectingShoes, this);
     // A swap partner emptied before it settled must not settle on its new cell now, nor glide on.
     StopAllSequences();
+    EndFlight();
     StartSequence(Vanish_());
 }
 

@@ -287,19 +287,46 @@ TEST_F(LevelManagerBoosters, SwitchingABoosterOffDuringALandingFlightKeepsTheGat
         auto& d = Play({{"CurrentLevel", 7}, {"BoosterCount0", 3}, {"BoosterCount2", 3}});
         Shoes* dropped = ShoeManager::dockShoes[0];
         ASSERT_TRUE(d.DragDockToCell(0, 1));
-        ASSERT_EQ(dropped->index, 1);
-        ASSERT_TRUE(dropped->landing);
+        ASSERT_EQ(dropped->index, 1);  // taken by the drop, not yet settled on it
         for (const char* tap : c.taps) ASSERT_TRUE(d.PressButton(tap));
-        ASSERT_TRUE(dropped->landing) << "the flight ended before the test could look";
+        ASSERT_EQ(ShoeManager::activeShoes[1], nullptr) << "the flight ended before the test could look";
         EXPECT_EQ(LevelManager::activatingBoosterIndex, -1);
         EXPECT_FALSE(CharacterManager::canTouch);
         d.Press(d.DockPoint(1));
         EXPECT_EQ(CharacterManager::selectingShoes, nullptr);
         d.Release(d.DockPoint(1));
-        ASSERT_TRUE(d.RunUntil([&] { return !dropped->landing; }, 1));
-        EXPECT_EQ(ShoeManager::activeShoes[1], dropped);
+        ASSERT_TRUE(d.RunUntil([&] { return ShoeManager::activeShoes[1] == dropped; }, 1));
         EXPECT_TRUE(CharacterManager::canTouch);
     }
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// While a restart fades to black the booster bar is still on screen, but the level is being left:
+// a booster tapped then is neither spent nor carried into the next level.
+TEST_F(LevelManagerBoosters, BoostersTappedWhileTheLevelIsLeftDoNothing) {
+    auto& d = Play({{"CurrentLevel", 7}, {"BoosterCount0", 3}, {"BoosterCount2", 3}});
+    ASSERT_TRUE(d.PressButton("btnSettings"));
+    d.StepSeconds(0.4f);
+    ASSERT_TRUE(d.PressButton("btnRestart"));
+    d.StepSeconds(0.4f);
+    ASSERT_TRUE(d.PressButton("btnConfirmRestart"));
+    ASSERT_FALSE(CharacterManager::isAlive);
+    d.StepSeconds(0.25f);  // the popup has faded; the screen is still going black
+    ASSERT_FALSE(CharacterManager::isAlive);
+    EXPECT_TRUE(d.PressButton("2"));
+    EXPECT_TRUE(d.PressButton("0"));
+    EXPECT_EQ(LevelManager::boosterCounts[2], 3);
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, -1);
+    ASSERT_TRUE(d.RunUntil([] { return CharacterManager::isAlive; }, 3));
+    d.StepSeconds(1.5f);
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, -1);
+    EXPECT_EQ(d.Prefs().GetInt("BoosterCount2"), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(ButtonShown(i));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "game/play/ShoeManager.h"
+#include "game/shoes/Shoes.h"
 #include "tests/game/GameFixture.h"
 #include "tests/game/board/BoardScene.h"
 
@@ -188,6 +190,25 @@ TEST_F(LevelManagerSettingsInGame, CornerCodeThenTypedLevelIsPlayedAtTheRestart)
     EXPECT_EQ(d.Prefs().GetInt("CurrentLevel"), 25);
     EXPECT_FALSE(lm().inputField->gameObject->Parent()->ActiveSelf());
     EXPECT_EQ(lm().inputField->text, "");
+}
+
+// The menu keeps the gate closed while it is open, also over a shoe that settles meanwhile:
+// otherwise shoes could be dropped under the menu, and its late reopening could fall into the
+// next drop's flight.
+TEST_F(LevelManagerSettingsInGame, AShoeSettlingWhileTheMenuIsOpenLeavesTheGateClosed) {
+    auto& d = Start({{"CurrentLevel", 2}});
+    WaitForDock();
+    d.StepSeconds(1.0f);
+    Shoes* dropped = ShoeManager::dockShoes[0];
+    ASSERT_TRUE(d.DragDockToCell(0, 6));
+    ASSERT_TRUE(d.PressButton("btnSettings"));
+    ASSERT_TRUE(LevelManager::settingsShown);
+    ASSERT_EQ(ShoeManager::activeShoes[6], nullptr) << "the shoe settled before the menu opened";
+    ASSERT_TRUE(d.RunUntil([&] { return ShoeManager::activeShoes[6] == dropped; }, 1));
+    d.Step(2);
+    EXPECT_FALSE(CharacterManager::canTouch);
+    ASSERT_TRUE(d.PressButton("btnSettings"));
+    ASSERT_TRUE(d.RunUntil([] { return CharacterManager::canTouch; }, 1));
 }
 
 // A level chosen in the level select is a first start of that level: attempt 1, sent with its

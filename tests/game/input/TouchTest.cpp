@@ -350,3 +350,55 @@ TEST_F(TouchTest, AShoeCarriedByTheSwapWhenTheLevelEndsGoesBackToItsCell) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// The other shoe of a swap settles on its new cell 0.4 s after the release, after the carried
+// shoe has landed: until then that cell is free in the board list, so the gate stays closed.
+TEST_F(TouchTest, NoShoeIsDroppedOnTheCellASwapsOtherShoeIsOnItsWayTo) {
+    auto& d = Start({{"CurrentLevel", 6}, {"BoosterCount1", 2}});
+    WaitForDock();
+    Shoes* lifted = ShoeOn(16);
+    Shoes* other = ShoeOn(18);
+    ASSERT_TRUE(d.PressButton("1"));
+    d.StepSeconds(0.3f);
+    ASSERT_TRUE(d.DragCellToCell(16, 18));
+    ASSERT_TRUE(d.RunUntil([&] { return ShoeOn(18) == lifted; }, 1));
+    EXPECT_EQ(ShoeOn(16), nullptr);  // the other shoe is still on its way
+    EXPECT_FALSE(CharacterManager::canTouch);
+    d.Press(d.DockPoint(0));
+    EXPECT_EQ(CharacterManager::selectingShoes, nullptr);
+    d.Release(d.DockPoint(0));
+    ASSERT_TRUE(d.RunUntil([&] { return ShoeOn(16) == other; }, 1));
+    EXPECT_TRUE(CharacterManager::canTouch);
+}
+
+// The swap switches itself on (the bar does so on the level it unlocks) while a dock shoe is
+// carried: that shoe is still dropped as a dock shoe, and an occupied cell refuses it.
+TEST_F(TouchTest, ADockShoeCarriedWhenTheSwapSwitchesOnIsDroppedAsADockShoe) {
+    auto& d = Start({{"CurrentLevel", 6}, {"BoosterCount1", 1}});
+    WaitForDock();
+    Shoes* standing = ShoeOn(16);
+    Shoes* carried = DockShoe(0);
+    d.Press(d.DockPoint(0));
+    ASSERT_EQ(CharacterManager::selectingShoes, carried);
+    Managers::levelManager->ActivateBooster(1);
+    ASSERT_EQ(LevelManager::activatingBoosterIndex, 1);
+    engine::Vec2 finger = d.DockPoint(0);
+    for (int f = 0; f < 60; ++f) {
+        const engine::Vec3 s = d.Engine().WorldToScreenPoint(carried->gameObject->Position());
+        const engine::Vec2 goal = d.CellPoint(16);
+        finger = finger + engine::Vec2{goal.x - s.x, goal.y - s.y} * 0.3f;
+        d.Move(finger);
+    }
+    d.Release(finger);
+    d.StepSeconds(0.5f);
+    EXPECT_EQ(ShoeOn(16), standing);
+    EXPECT_EQ(carried->index, -1);
+    EXPECT_EQ(ShoeManager::shoesInDock, 3);
+    EXPECT_EQ(LevelManager::boosterCounts[1], 1);
+}
+
+}  // namespace
+}  // namespace game::testing
