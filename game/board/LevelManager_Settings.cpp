@@ -21,9 +21,12 @@ engine::Seq LevelManager::ShowSettings_() {
     if (!panel) co_return;
     ShowPanel(panel, 0.468f);
     // The panel's object comes on when its delayed fade-in begins (or is still on from the
-    // level before); the menu is put back to its rest state then.
+    // level before); the menu is put back to its rest state then. Opened meanwhile through the
+    // button still on from the level before, it is closed now: a menu that is not shown must not
+    // hold the input gate shut.
     while (!panel->gameObject->ActiveSelf()) co_await engine::NextFrame();
     Trigger(settingsAnim, "Reset");
+    settingsShown = false;
 }
 
 void LevelManager::ToggleSettings() {

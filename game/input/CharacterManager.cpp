@@ -62,7 +62,9 @@ void CharacterManager::EnableTouch() {
 
 engine::Seq CharacterManager::EnableTouch_() {
     co_await engine::Seconds(0.468f);
-    canTouch = true;
+    // A booster switched off meanwhile may have opened the gate already, and a shoe dropped then
+    // may be in flight now.
+    ReopenGate();
 }
 
 void CharacterManager::Deselect() {

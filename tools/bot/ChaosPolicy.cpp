@@ -77,11 +77,11 @@ public:
             if (!chance(8)) return false;
             return chance(5) ? hands.TapControl("btnCancelRestart") : tapTwice("btnConfirmRestart");
         }
-        // The settings menu is open: mostly closed again, sometimes a switch or the restart.
-        if (hands.ControlReady("btnRestart", at)) {
-            if (!chance(12)) return false;
+        // The settings menu is open: mostly closed again, sometimes a switch or the restart. (A
+        // booster switched on meanwhile hides the gear: the booster has to be cancelled first.)
+        if (hands.ControlReady("btnRestart", at) && chance(12)) {
             const int r = rng.Range(0, 20);
-            if (r < 11) return hands.TapControl("btnSettings");
+            if (r < 11) return hands.TapControl("btnSettings") || hands.TapControl("btnCancelBooster");
             if (r < 13) return hands.TapControl("btnRestart");
             static const char* switches[] = {"btnSound", "btnHaptic", "btnColorBlind"};
             return hands.TapControl(switches[rng.Range(0, 3)]);

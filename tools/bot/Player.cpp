@@ -255,8 +255,10 @@ LevelOutcome Player::PlayLevel(double maxSeconds) {
             continue;
         }
         if (LevelManager::activatingBoosterIndex != -1) {
-            // A booster switched itself on (the level it unlocks on): put it away.
-            if (!TapControl("btnCancelBooster")) Frame();
+            // A booster switched itself on (the level it unlocks on): put it away, with the cancel
+            // button or, when that is not shown, with the booster's own button.
+            if (!TapControl("btnCancelBooster") && !TapControl(std::to_string(LevelManager::activatingBoosterIndex)))
+                Frame();
             continue;
         }
         if (!DockShoeReady() || (policy_->WantsCalmBoard() && calmFrames_ < 2)) {

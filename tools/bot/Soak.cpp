@@ -77,9 +77,11 @@ int SoakMain(const std::vector<std::string>& args) {
     const auto t0 = std::chrono::steady_clock::now();
     long played = 0, won = 0, lost = 0, restarted = 0, stuck = 0, failedFrames = 0;
     int64_t frames = 0;
-    int reported = 0;
+    // The first lines of each session that went wrong (a broken rule usually holds for many
+    // frames), written at once so that a long soak shows them while it runs.
+    int reported = 0, reportedInSession = 0;
     auto report = [&](const std::string& what) {
-        if (++reported <= 20) std::cout << what << "\n";
+        if (++reportedInSession <= 5 && ++reported <= 100) std::cout << what << std::endl;
     };
     const std::vector<std::string> names = o.policy.empty() ? PolicyNames() : std::vector<std::string>{o.policy};
     // Quick soaks lean on the random player, whose levels are short.
@@ -89,6 +91,7 @@ int SoakMain(const std::vector<std::string>& args) {
 
     for (uint64_t session = o.session < 0 ? 0 : static_cast<uint64_t>(o.session); played < o.levels; ++session) {
         if (o.session >= 0 && session != static_cast<uint64_t>(o.session)) break;
+        reportedInSession = 0;
         // Fresh players each session, so that a session plays the same when played alone.
         std::vector<std::unique_ptr<Policy>> policies;
         for (const auto& name : names) policies.push_back(MakePolicy(name));

@@ -1,6 +1,7 @@
 // The settings menu and its input gate, the restart's abandon event and the corner code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/play/ShoeManager.h"
@@ -209,6 +210,28 @@ TEST_F(LevelManagerSettingsInGame, AShoeSettlingWhileTheMenuIsOpenLeavesTheGateC
     EXPECT_FALSE(CharacterManager::canTouch);
     ASSERT_TRUE(d.PressButton("btnSettings"));
     ASSERT_TRUE(d.RunUntil([] { return CharacterManager::canTouch; }, 1));
+}
+
+// As a level starts, the settings button of the level before is still on for a moment: a menu
+// opened through it is closed with the rest of the menu, and lets the gate open.
+TEST_F(LevelManagerSettingsInGame, AMenuOpenedAsTheLevelStartsIsClosedAndLeavesTheGateFree) {
+    auto& d = Start({{"CurrentLevel", 2}});
+    WaitForDock();
+    const int starts = Starts(d);
+    lm().Restart();
+    ASSERT_TRUE(d.RunUntil([] { return CharacterManager::isAlive; }, 2));
+    const auto& triggers = lm().settingsAnim->history;
+    const size_t before = triggers.size();
+    ASSERT_TRUE(d.PressButton("btnSettings"));
+    ASSERT_NE(std::find(triggers.begin() + static_cast<long>(std::min(before, triggers.size())), triggers.end(),
+                        std::string("Appear")),
+              triggers.end())
+        << "the menu did not open";
+    WaitForNextStart(d, starts);
+    d.StepSeconds(1.0f);
+    EXPECT_NE(lm().settingsAnim->state, "Appear");
+    EXPECT_FALSE(LevelManager::settingsShown);
+    EXPECT_TRUE(CharacterManager::canTouch);
 }
 
 // A level chosen in the level select is a first start of that level: attempt 1, sent with its
