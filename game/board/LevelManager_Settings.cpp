@@ -43,9 +43,8 @@ void LevelManager::CloseMenusAtLevelEnd() {
         settingsShown = false;
         Trigger(settingsAnim, "Reset");
     }
-    if (SceneManager* scm = Managers::sceneManager;
-        scm && scm->popupRestartCanvasGroup && scm->popupRestartCanvasGroup->gameObject->ActiveSelf())
-        HidePanel(scm->popupRestartCanvasGroup);
+    // Hidden whatever it shows now: asked for in the frame before, it is still about to appear.
+    if (SceneManager* scm = Managers::sceneManager) HidePanel(scm->popupRestartCanvasGroup);
 }
 
 engine::Seq LevelManager::ToggleSettings_() {

@@ -128,6 +128,19 @@ TEST_F(LevelEnds, EachEndOfALevelHappensOnceAndDoesNotCrossIntoTheNext) {
              driver->PressButton("btnPlay");
          },
          2, 0, "Level_3", "2", 1},
+        {"restart asked for in the frame the level is lost",
+         [this] {
+             ASSERT_TRUE(driver->PressButton("btnSettings"));
+             WaitFor("btnRestart");
+             // The restart button's press and the loss in one frame, the popup not shown yet.
+             lm().ShowRestartPopup();
+             ASSERT_FALSE(scm().popupRestartCanvasGroup->gameObject->ActiveSelf());
+             Managers::characterManager->Die();
+             WaitFor("btnPlay");
+             EXPECT_FALSE(Shown("btnConfirmRestart"));
+             EXPECT_TRUE(driver->PressButton("btnPlay"));
+         },
+         2, 0, "Level_3", "2", 1},
         {"a box packs the last goal step after the loss",
          [this] {
              Managers::characterManager->Die();
