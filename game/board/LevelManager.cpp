@@ -95,7 +95,6 @@ void LevelManager::Awake() {
     allLockedTiles.clear();
     availableLockedTiles.clear();
     activeLockedTiles.clear();
-    currentTile = currentTileForSale = currentLockedTile = nullptr;
     tileUnlockParticleIndex = 0;
     finished = false;
     totalGoalCount = totalGoalFinished = 0;

@@ -14,6 +14,14 @@
 
 namespace game {
 
+// A tile object standing on a board cell.
+struct BoardTile {
+    engine::GameObject* object = nullptr;
+    int cell = -1;
+    // A locked tile: the boxes still to pack before it opens (the number it shows).
+    int lockCount = 0;
+};
+
 class LevelManager : public engine::ComponentT<LevelManager> {
 public:
     // --- The level map -------------------------------------------------------------------
@@ -25,12 +33,14 @@ public:
     static inline std::vector<int> disabledTiles;
 
     // --- Tile pools ------------------------------------------------------------------------
-    static inline std::vector<engine::GameObject*> allTiles, availableTiles, activeTiles;
-    static inline engine::GameObject* currentTile = nullptr;
-    static inline std::vector<engine::GameObject*> allTileForSales, availableTileForSales, activeTileForSales;
-    static inline engine::GameObject* currentTileForSale = nullptr;
-    static inline std::vector<engine::GameObject*> allLockedTiles, availableLockedTiles, activeLockedTiles;
-    static inline engine::GameObject* currentLockedTile = nullptr;
+    // The pools hold every tile object made so far; the active lists say which stand on which
+    // cell, in the order they were laid.
+    static inline std::vector<engine::GameObject*> allTiles, availableTiles;
+    static inline std::vector<BoardTile> activeTiles;
+    static inline std::vector<engine::GameObject*> allTileForSales, availableTileForSales;
+    static inline std::vector<BoardTile> activeTileForSales;
+    static inline std::vector<engine::GameObject*> allLockedTiles, availableLockedTiles;
+    static inline std::vector<BoardTile> activeLockedTiles;
     static inline int tileUnlockParticleIndex = 0;
 
     // --- Progress and coins ----------------------------------------------------------------
@@ -142,15 +152,13 @@ public:
     [[nodiscard]] int IndexAt(engine::Vec3 pos) const {
         return GetIndexFromWorldPosition(pos, width, height, unitWidth, unitHeight);
     }
-    // The level map has no tile there (opaque black).
+    // The level map has no tile there (opaque black, or off the map); read it through ViewCell.
     [[nodiscard]] static bool IsMapHole(int index);
 
     // Tiles.
     void PutATileAt(int index);
     void PutATileForSaleAt(int index);
     void PutALockedTileAt(int index, int value);
-    [[nodiscard]] bool HaveTileForSaleAt(int index) const;
-    [[nodiscard]] bool HaveLockedTileAt(int index) const;
     void PurchaseTileForSale(int index);
     void UpdateLockedTiles();
     void DisableTileAt(int index);

@@ -3,6 +3,7 @@
 #include "game/input/CharacterManager.h"
 
 #include "game/GameCommon.h"
+#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/Managers.h"
@@ -19,8 +20,7 @@ namespace {
 constexpr float kMaxRay = engine::physics::kMaxDistance;
 
 Shoes* ShoeAt(int index) {
-    auto& cells = ShoeManager::activeShoes;
-    return index >= 0 && index < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(index)] : nullptr;
+    return ViewCell(index).shoe;
 }
 }  // namespace
 
@@ -104,14 +104,16 @@ void CharacterManager::Die() {
     Managers::sceneManager->LoadGameOver();
 }
 
-bool CharacterManager::IsDropRefused(int index) const {
-    if (index == -1) return true;
-    const auto* lm = Managers::levelManager;
-    for (int d : LevelManager::disabledTiles)
-        if (d == index) return true;
-    if (lm->HaveLockedTileAt(index) || lm->HaveTileForSaleAt(index) || LevelManager::IsMapHole(index)) return true;
-    const Shoes* there = ShoeAt(index);
-    return there != nullptr && (!SwapCarry() || !Swappable(there));
+bool CharacterManager::IsDropRefused(int index) {
+    const CellView c = ViewCell(index);
+    if (c.disabled) return true;
+    // The swap lets its shoe go onto a cell of another shoe it may trade places with.
+    return !(c.TakesShoe() || (SwapCarry() && c.kind == CellKind::Tile && Swappable(c.shoe)));
+}
+
+bool CharacterManager::IsSwapPartner(int index) {
+    const CellView c = ViewCell(index);
+    return c.kind == CellKind::Tile && Swappable(c.shoe);
 }
 
 bool CharacterManager::Swappable(const Shoes* shoe) {
@@ -163,7 +165,7 @@ void CharacterManager::CheckTouch() {
                     Haptic(engine::HapticKind::LightImpact);
                 } else {
                     const int index = dragIndex(theRay);
-                    if (index != -1 && lm->HaveTileForSaleAt(index)) lm->PurchaseTileForSale(index);
+                    if (ViewCell(index).kind == CellKind::ForSale) lm->PurchaseTileForSale(index);
                 }
                 break;
             }
@@ -213,7 +215,7 @@ void CharacterManager::CheckTouch() {
             int& s1 = LevelManager::swapIndex1;
             if (s1 != -1 && s1 != drop)
                 if (Shoes* back = ShoeAt(s1)) back->MoveBack();
-            if (drop == -1 || lm->HaveLockedTileAt(drop) || lm->HaveTileForSaleAt(drop) || !Swappable(ShoeAt(drop))) {
+            if (!IsSwapPartner(drop)) {
                 if (s1 != drop) s1 = -1;
             } else {
                 s1 = drop;
@@ -226,13 +228,10 @@ void CharacterManager::CheckTouch() {
     if (in.released) {
         if (selectingShoes) {
             cameraToShoeRay();
-            int index = dragIndex(theRay);
-            for (int d : LevelManager::disabledTiles)
-                if (d == index) index = -1;
             const bool swapping = SwapCarry();
-            if (swapping && (index == -1 || LevelManager::IsMapHole(index) || lm->HaveLockedTileAt(index) ||
-                             lm->HaveTileForSaleAt(index) || (ShoeAt(index) && !Swappable(ShoeAt(index)))))
-                index = selectingShoes->index;
+            int index = dragIndex(theRay);
+            // A refused drop flies back: to the dock, or for the swap's shoe to its own cell.
+            if (IsDropRefused(index)) index = swapping ? selectingShoes->index : -1;
             Shoes* carried = selectingShoes;
             carried->Land(index, swapping);
             selectingShoes = nullptr;

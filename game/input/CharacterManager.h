@@ -49,8 +49,11 @@ public:
     void HideBlackScreen();
     engine::Seq HideBlackScreen_();
 
-    // The drop cell under the camera-to-shoe ray is refused (landing marker rule).
-    [[nodiscard]] bool IsDropRefused(int index) const;
+    // The carried shoe may not be let go on the cell: the landing marker stays away and a drop
+    // there flies back.
+    [[nodiscard]] static bool IsDropRefused(int index);
+    // The shoe on the cell glides over to trade places with the swap's carried shoe.
+    [[nodiscard]] static bool IsSwapPartner(int index);
     // The carried shoe is a board shoe lifted by the swap booster.
     [[nodiscard]] static bool SwapCarry();
     // A board shoe the swap may lift or trade places with.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/GameCommon.h"
+#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SoundManager.h"
@@ -283,9 +284,9 @@ engine::Seq Shoes::Land_(int index_, bool swapping_) {
     SetOutline(false);
     LevelManager* lm = Managers::levelManager;
     ShoeManager* sm = Managers::shoeManager;
-    const bool refused = !OnBoard(index_) || !lm || lm->HaveLockedTileAt(index_) || lm->HaveTileForSaleAt(index_) ||
-                         LevelManager::IsMapHole(index_) ||
-                         (ShoeManager::activeShoes[static_cast<size_t>(index_)] && !swapping_);
+    // The swap's shoe lands on its partner's cell while the partner still stands there.
+    const CellView onto = ViewCell(index_);
+    const bool refused = !OnBoard(index_) || !lm || !(onto.TakesShoe() || (swapping_ && onto.kind == CellKind::Tile));
     Vec3 target = gameObject->Position();
     CharacterManager::canTouch = false;
     landing = true;

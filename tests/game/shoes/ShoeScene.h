@@ -159,10 +159,11 @@ struct ShoeScene {
         LevelManager::currentLevel = 2;
         LevelManager::totalGoalFinished = 0;
         LevelManager::totalGoalCount = 10;
-        for (auto* pool :
-             {&LevelManager::allLockedTiles, &LevelManager::availableLockedTiles, &LevelManager::activeLockedTiles,
-              &LevelManager::allTileForSales, &LevelManager::availableTileForSales, &LevelManager::activeTileForSales})
+        for (auto* pool : {&LevelManager::allLockedTiles, &LevelManager::availableLockedTiles,
+                           &LevelManager::allTileForSales, &LevelManager::availableTileForSales})
             pool->clear();
+        LevelManager::activeLockedTiles.clear();
+        LevelManager::activeTileForSales.clear();
         LaceManager::allLaces.clear();
         LaceManager::availableLaces.clear();
         LaceManager::activeLaces.clear();
