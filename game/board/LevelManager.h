@@ -127,6 +127,9 @@ public:
     engine::Text* unlockBoosterInfoText = nullptr;
 
     void Awake() override;
+    // Puts every shared value back as a new run of the game has it: the one reset of this
+    // manager's statics, run by its creation step and by the test scenes.
+    static void ResetStatics();
 
     // Per level.
     void Init();

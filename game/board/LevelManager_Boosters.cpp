@@ -33,7 +33,7 @@ void SetActive(engine::GameObject* o, bool active) {
 }
 
 void PlayWrong() {
-    if (Managers::soundManager) Play(Managers::soundManager->wrong);
+    Play(Managers::soundManager->wrong);
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ void LevelManager::ShowBoosters() {
 }
 
 engine::Seq LevelManager::ShowBoosters_() {
-    if (engine::Panel* bar = Managers::sceneManager ? Managers::sceneManager->boosterCanvasGroup : nullptr) {
+    if (engine::Panel* bar = Managers::sceneManager->boosterCanvasGroup) {
         bar->gameObject->SetActive(true);
         bar->alpha = 0;
         ShowPanel(bar, 0.68f);
@@ -107,13 +107,13 @@ void LevelManager::ActivateBooster(int index) {
     } else {
         for (size_t k = 0; k < boosterAnims.size(); ++k) SetActive(ObjectOf(boosterAnims[k]), k == i);
         ShowPanel(dockShoesCoverCanvasGroup, 0);
-        if (scm && Alpha(scm->coinModuleCanvasGroup) > 0.1f) HidePanel(scm->coinModuleCanvasGroup);
-        if (scm && Alpha(scm->settingsCanvasGroup) > 0.1f) HidePanel(scm->settingsCanvasGroup);
+        if (Alpha(scm->coinModuleCanvasGroup) > 0.1f) HidePanel(scm->coinModuleCanvasGroup);
+        if (Alpha(scm->settingsCanvasGroup) > 0.1f) HidePanel(scm->settingsCanvasGroup);
         activatingBoosterIndex = index;
         Trigger(At(boosterAnims, i), "Activate");
         Trigger(At(boosterIconAnims, i), "Activate");
         SetText(boosterInfoText, At(boosterInfoStrings, i));
-        if (scm) ShowPanel(scm->btnDeactivateBoosterCanvasGroup, 0);
+        ShowPanel(scm->btnDeactivateBoosterCanvasGroup, 0);
     }
     Haptic(engine::HapticKind::LightImpact);
 }
@@ -129,7 +129,7 @@ void LevelManager::ActivateBooster() {
 void LevelManager::DeactivateBooster(bool showSettings) {
     if (activatingBoosterIndex != -1) {
         SceneManager* scm = Managers::sceneManager;
-        if (showSettings && scm) {
+        if (showSettings) {
             if (Alpha(scm->coinModuleCanvasGroup) < 0.1f) ShowPanel(scm->coinModuleCanvasGroup, 0);
             if (Alpha(scm->settingsCanvasGroup) < 0.1f) ShowPanel(scm->settingsCanvasGroup, 0);
         }
@@ -140,7 +140,7 @@ void LevelManager::DeactivateBooster(bool showSettings) {
         Trigger(At(boosterIconAnims, i), "Reset");
         activatingBoosterIndex = -1;
         SetText(boosterInfoText, "");
-        if (scm) HidePanel(scm->btnDeactivateBoosterCanvasGroup);
+        HidePanel(scm->btnDeactivateBoosterCanvasGroup);
     }
     Haptic(engine::HapticKind::LightImpact);
     // A dropped shoe still in flight keeps the gate closed until it settles: opened now, a
@@ -173,7 +173,7 @@ void LevelManager::Shuffle() {
             DeactivateBooster(true);
             return;
         }
-        if (Managers::shoeManager) Managers::shoeManager->SpawnShoes();
+        Managers::shoeManager->SpawnShoes();
         DecreaseBooster(2);
     }
     // With a hammer or swap waiting, the shuffle button only cancels it.
@@ -184,11 +184,11 @@ void LevelManager::ShowUnlockBooster(int id) {
     const size_t i = static_cast<size_t>(id);
     if (unlockBoosterIcon) unlockBoosterIcon->sprite = At(boosterIconSprites, i);
     SetText(unlockBoosterInfoText, At(unlockBoosterInfo, i));
-    if (Managers::sceneManager) ShowPanel(Managers::sceneManager->unlockBoosterCanvasGroup, 0);
+    ShowPanel(Managers::sceneManager->unlockBoosterCanvasGroup, 0);
 }
 
 void LevelManager::HideUnlockBooster() {
-    if (Managers::sceneManager) HidePanel(Managers::sceneManager->unlockBoosterCanvasGroup);
+    HidePanel(Managers::sceneManager->unlockBoosterCanvasGroup);
 }
 
 }  // namespace game

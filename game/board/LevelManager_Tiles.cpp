@@ -55,7 +55,7 @@ BoardTile* TileOn(std::vector<BoardTile>& tiles, int cell) {
 }
 
 void PlayTileUnlockSound() {
-    if (Managers::soundManager) Play(Managers::soundManager->tileUnlock);
+    Play(Managers::soundManager->tileUnlock);
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ void LevelManager::PutALockedTileAt(int index, int value) {
 void LevelManager::PurchaseTileForSale(int index) {
     if (coin < tileForSalePrice) {
         Trigger(notEnoughCoinWarningAnim, "Warning");
-        if (Managers::soundManager) Play(Managers::soundManager->wrong);
+        Play(Managers::soundManager->wrong);
     } else {
         AddCoin(-tileForSalePrice);
         if (BoardTile* tile = TileOn(activeTileForSales, index)) {

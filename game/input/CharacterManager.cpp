@@ -24,9 +24,15 @@ Shoes* ShoeAt(int index) {
 }
 }  // namespace
 
-void CharacterManager::Awake() {
+void CharacterManager::ResetStatics() {
     isAlive = false;
+    canTouch = false;
+    canHideBlackScreen = false;
     selectingShoes = nullptr;
+}
+
+void CharacterManager::Awake() {
+    ResetStatics();
     theRay = {};
     rayCastHit = {};
     canHideBlackScreen = true;

@@ -47,7 +47,7 @@ void ShoeManager::SpawnShoes_Tut() {
 
 void ShoeManager::TutorialStepAfterLanding() {
     LevelManager* lm = Managers::levelManager;
-    if (!lm || LevelManager::currentLevel != 1) return;
+    if (LevelManager::currentLevel != 1) return;
     switch (landedShoeCount) {
         case 1:
             lm->DisableTileAt(5);
@@ -85,8 +85,7 @@ void ShoeManager::ShowTutorialHandAgain() {
 // again, until the player picks a shoe up; a pick is seen at the next sweep frame.
 engine::Seq ShoeManager::AnimateTutHand_(int shoeIndex, int index) {
     co_await engine::Seconds(0.368f);
-    if (!tutHandTransform || !tutHandSpline || shoeIndex < 0 || shoeIndex >= static_cast<int>(shoesDockSlots.size()) ||
-        !Managers::levelManager)
+    if (!tutHandTransform || !tutHandSpline || shoeIndex < 0 || shoeIndex >= static_cast<int>(shoesDockSlots.size()))
         co_return;
 
     const engine::Vec3 p0 = shoesDockSlots[static_cast<size_t>(shoeIndex)]->Position();

@@ -32,8 +32,7 @@ engine::Seq ShoeManager::CheckOutOfSpace_() {
         }
         while (LaceManager::movingLaceCount > 0 || !FirstTwoBoxesReady()) co_await engine::NextFrame();
         co_await engine::Seconds(0.468f);
-        if (LevelManager::totalGoalFinished < LevelManager::totalGoalCount && IsBoardFull() &&
-            Managers::characterManager)
+        if (LevelManager::totalGoalFinished < LevelManager::totalGoalCount && IsBoardFull())
             Managers::characterManager->Die();
         co_await engine::NextFrame();
     }
