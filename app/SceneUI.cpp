@@ -229,11 +229,11 @@ struct UIParts {
         GameObject* boosters = u.Node(canvas, "boosterBar", {0.5f, 0}, {0, 190}, {900, 260}, 1);
         sm->boosterCanvasGroup = u.Panel(boosters, 0, false);
         lm->booserWarningAnim = boosters->Add<engine::Animator>();
-        const char* icons[3] = {"hammer", "swap", "shuffle"};
-        for (int i = 0; i < 3; ++i) {
+        const char* icons[game::Booster::kCount] = {"hammer", "swap", "shuffle"};
+        for (int i = 0; i < game::Booster::kCount; ++i) {
             const float x = (static_cast<float>(i) - 1) * 290;
-            auto action = i == 2 ? std::function<void()>([lm] { lm->Shuffle(); })
-                                 : std::function<void()>([lm] { lm->ActivateBooster(); });
+            auto action = i == game::Booster::kShuffle ? std::function<void()>([lm] { lm->Shuffle(); })
+                                                       : std::function<void()>([lm] { lm->ActivateBooster(); });
             GameObject* b = u.Btn(boosters, std::to_string(i), "circle", {0.5f, 0.5f}, {x, 30}, {180, 180},
                                   palette::kPanel, action);
             lm->boosterAnims.push_back(b->Add<engine::Animator>());

@@ -98,8 +98,8 @@ void LevelManager::ResetStatics() {
     rainbowCountDown = 0;
     lastCollectShoeBoxIndex = 0;
     coin = 0;
-    boosterCounts.assign(3, 0);
-    activatingBoosterIndex = -1;
+    boosterCounts.assign(Booster::kCount, 0);
+    activatingBoosterIndex = Booster::kNone;
     swapIndex0 = swapIndex1 = -1;
     settingsShown = false;
     cheat.clear();

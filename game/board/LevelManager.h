@@ -10,6 +10,7 @@
 
 #include "engine/Curve.h"
 #include "engine/Engine.h"
+#include "game/board/Booster.h"
 #include "game/board/LevelImage.h"
 
 namespace game {
@@ -55,8 +56,8 @@ public:
     static inline int coin = 0;
 
     // --- Boosters and settings -------------------------------------------------------------
-    static inline std::vector<int> boosterCounts{0, 0, 0};
-    static inline int activatingBoosterIndex = -1;
+    static inline std::vector<int> boosterCounts = std::vector<int>(Booster::kCount, 0);
+    static inline int activatingBoosterIndex = Booster::kNone;
     static inline int swapIndex0 = -1;
     static inline int swapIndex1 = -1;
     static inline bool settingsShown = false;

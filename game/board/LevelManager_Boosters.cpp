@@ -99,7 +99,7 @@ void LevelManager::ActivateBooster(int index) {
     SceneManager* scm = Managers::sceneManager;
     if (currentLevel < At(levelToUnlockBoosters, i)) {
         // A locked button only buzzes.
-    } else if (activatingBoosterIndex != -1) {
+    } else if (activatingBoosterIndex != Booster::kNone) {
         DeactivateBooster(true);
     } else if (boosterCounts[i] < 1 && coin < At(boosterPrices, i)) {
         Trigger(booserWarningAnim, "Warning");
@@ -127,7 +127,7 @@ void LevelManager::ActivateBooster() {
 }
 
 void LevelManager::DeactivateBooster(bool showSettings) {
-    if (activatingBoosterIndex != -1) {
+    if (activatingBoosterIndex != Booster::kNone) {
         SceneManager* scm = Managers::sceneManager;
         if (showSettings) {
             if (Alpha(scm->coinModuleCanvasGroup) < 0.1f) ShowPanel(scm->coinModuleCanvasGroup, 0);
@@ -138,7 +138,7 @@ void LevelManager::DeactivateBooster(bool showSettings) {
         const size_t i = static_cast<size_t>(activatingBoosterIndex);
         Trigger(At(boosterAnims, i), "Deactivate");
         Trigger(At(boosterIconAnims, i), "Reset");
-        activatingBoosterIndex = -1;
+        activatingBoosterIndex = Booster::kNone;
         SetText(boosterInfoText, "");
         HidePanel(scm->btnDeactivateBoosterCanvasGroup);
     }
@@ -164,9 +164,10 @@ void LevelManager::DecreaseBooster(int index) {
 void LevelManager::Shuffle() {
     // Not in a level being left or not yet started: the dock dealt would be thrown away at once,
     // and the shuffle paid for nothing.
-    if (currentLevel < At(levelToUnlockBoosters, 2) || !CharacterManager::isAlive) return;
-    if (activatingBoosterIndex == -1) {
-        if (boosterCounts[2] <= 0 && coin < At(boosterPrices, 2)) {
+    constexpr size_t kShuffle = Booster::kShuffle;
+    if (currentLevel < At(levelToUnlockBoosters, kShuffle) || !CharacterManager::isAlive) return;
+    if (activatingBoosterIndex == Booster::kNone) {
+        if (boosterCounts[kShuffle] <= 0 && coin < At(boosterPrices, kShuffle)) {
             Trigger(booserWarningAnim, "Warning");
             PlayWrong();
             Haptic(engine::HapticKind::LightImpact);
@@ -174,7 +175,7 @@ void LevelManager::Shuffle() {
             return;
         }
         Managers::shoeManager->SpawnShoes();
-        DecreaseBooster(2);
+        DecreaseBooster(Booster::kShuffle);
     }
     // With a hammer or swap waiting, the shuffle button only cancels it.
     DeactivateBooster(true);

@@ -341,7 +341,7 @@ TEST_P(RenderScreenshots, Picture) {
         ExpectTextHidden("storageNoticeText");
     }
     if (n.rfind("hammer", 0) == 0) {
-        ASSERT_EQ(LevelManager::activatingBoosterIndex, 0);
+        ASSERT_EQ(LevelManager::activatingBoosterIndex, game::Booster::kHammer);
         ExpectTextShown("boosterInfoText");
         const Rect cancel = RectOf("btnCancelBooster");
         const Color face = pic_.Patch({cancel.x + cancel.w * 0.2f, cancel.y + cancel.h * 0.5f});

@@ -85,7 +85,7 @@ Board ReadBoard() {
     b.packed = LevelManager::totalGoalFinished;
     b.coin = LevelManager::coin;
     b.tilePrice = lm->tileForSalePrice;
-    for (size_t i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < b.boosterCount.size(); ++i) {
         b.boosterCount[i] = i < LevelManager::boosterCounts.size() ? LevelManager::boosterCounts[i] : 0;
         b.boosterPrice[i] = i < lm->boosterPrices.size() ? lm->boosterPrices[i] : 0;
         b.boosterUnlock[i] = i < lm->levelToUnlockBoosters.size() ? lm->levelToUnlockBoosters[i] : 1 << 30;

@@ -93,7 +93,8 @@ std::vector<std::string> InvariantChecker::Check(double gameTime) {
 
     // The board list: each entry's shoe stands on that cell, and on no other (this waits while a
     // swap rearranges cells).
-    const bool swapping = LevelManager::activatingBoosterIndex == 1 || LevelManager::swapIndex0 != -1;
+    const bool swapping =
+        LevelManager::activatingBoosterIndex == game::Booster::kSwap || LevelManager::swapIndex0 != -1;
     if (swapping) swapSettledAt_ = gameTime + kSwapSettle;
     const bool swapSettled = gameTime >= swapSettledAt_;
     const auto* lm = game::Managers::levelManager;

@@ -145,7 +145,7 @@ TEST_F(TouchTest, SwapMovesKeepTheFreeTileCountHonest) {
         if (!ShoeOn(16)) GTEST_SKIP() << "level 6 no longer starts with shoes on 16 and 18";
         const float before = LevelManager::availableTileCount;
         ASSERT_TRUE(d.PressButton("1"));
-        ASSERT_EQ(LevelManager::activatingBoosterIndex, 1);
+        ASSERT_EQ(LevelManager::activatingBoosterIndex, Booster::kSwap);
         d.StepSeconds(0.3f);
         ASSERT_TRUE(d.DragCellToCell(16, c.to));
         d.StepSeconds(1.0f);
@@ -278,7 +278,7 @@ TEST_F(TouchTest, TheSwapLiftsNoFinishedShoeAndNoBoxTakesTheCarriedShoe) {
     EXPECT_FALSE(d.DragCellToCell(16, 12));  // the press lifts nothing
     EXPECT_EQ(ShoeOn(16), waiting);
     EXPECT_EQ(ShoeOn(12), nullptr);
-    EXPECT_EQ(LevelManager::activatingBoosterIndex, 1);  // nothing spent, the swap still waits
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, Booster::kSwap);  // nothing spent, the swap still waits
     EXPECT_EQ(LevelManager::boosterCounts[1], 2);
     // Its box opens: it is packed from its cell, and no cell lists it once it is back in the pool.
     const int packed = LevelManager::totalGoalFinished;
@@ -381,8 +381,8 @@ TEST_F(TouchTest, ADockShoeCarriedWhenTheSwapSwitchesOnIsDroppedAsADockShoe) {
     Shoes* carried = DockShoe(0);
     d.Press(d.DockPoint(0));
     ASSERT_EQ(CharacterManager::selectingShoes, carried);
-    Managers::levelManager->ActivateBooster(1);
-    ASSERT_EQ(LevelManager::activatingBoosterIndex, 1);
+    Managers::levelManager->ActivateBooster(Booster::kSwap);
+    ASSERT_EQ(LevelManager::activatingBoosterIndex, Booster::kSwap);
     engine::Vec2 finger = d.DockPoint(0);
     for (int f = 0; f < 60; ++f) {
         const engine::Vec3 s = d.Engine().WorldToScreenPoint(carried->gameObject->Position());
