@@ -45,6 +45,7 @@ public:
     engine::Seq EnableTouch_();
     void Deselect();
     void Die();
+    // One frame of the finger: a press picks, a hold drags, a release drops.
     void CheckTouch();
 
     void ShowBlackScreen();
@@ -61,6 +62,25 @@ public:
     [[nodiscard]] static bool SwapCarry();
     // A board shoe the swap may lift or trade places with.
     [[nodiscard]] static bool Swappable(const Shoes* shoe);
+
+private:
+    // The press: a dock shoe is taken (or a tile for sale bought), or the waiting booster acts.
+    void Pick();
+    void PickDockShoe();
+    void SmashWithHammer();
+    void LiftForSwap();
+    // The hold: the carried shoe follows the finger over the landing marker.
+    void Drag();
+    void HoverSwapPartner(int drop);
+    // The release: the carried shoe lands, or flies back when the cell refuses it.
+    void Drop();
+    void FinishSwap(Shoes* carried, int index);
+
+    // The point of the drag surface on a ray, and its board index (-1 off the board).
+    bool DragPoint(const engine::Ray& ray, engine::Vec3& point);
+    int DragIndex(const engine::Ray& ray);
+    // theRay from the camera through the carried shoe.
+    void AimAtCarriedShoe();
 };
 
 }  // namespace game
