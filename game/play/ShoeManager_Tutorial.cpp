@@ -1,7 +1,6 @@
 // The scripted first level: a fixed dock, one usable tile at a time, and a hand that draws the
 // drag from a dock slot to the cell where the shoe should go (also shown once on level 2).
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "game/GameCommon.h"
@@ -48,7 +47,7 @@ void ShoeManager::SpawnShoes_Tut() {
 
 void ShoeManager::TutorialStepAfterLanding() {
     LevelManager* lm = Managers::levelManager;
-    if (!lm || LevelManager::currentLevel != 1) return;
+    if (LevelManager::currentLevel != 1) return;
     switch (landedShoeCount) {
         case 1:
             lm->DisableTileAt(5);
@@ -62,17 +61,9 @@ void ShoeManager::TutorialStepAfterLanding() {
             AnimateTutHand(kMoves[2].slot, kMoves[2].cell);
             if (!dockShoes.empty()) SetPickable(dockShoes.back(), true);
             break;
-        case 3: {
-            // Plain tiles are named with their board index.
-            const std::vector<engine::GameObject*> tiles = LevelManager::activeTiles;
-            for (const engine::GameObject* tile : tiles) {
-                int index = 0;
-                const std::string& name = tile->name;
-                const auto res = std::from_chars(name.data(), name.data() + name.size(), index);
-                if (res.ec == std::errc() && res.ptr == name.data() + name.size()) lm->EnableTileAt(index);
-            }
+        case 3:
+            for (const BoardTile& tile : LevelManager::activeTiles) lm->EnableTileAt(tile.cell);
             break;
-        }
         default:
             break;
     }
@@ -94,8 +85,7 @@ void ShoeManager::ShowTutorialHandAgain() {
 // again, until the player picks a shoe up; a pick is seen at the next sweep frame.
 engine::Seq ShoeManager::AnimateTutHand_(int shoeIndex, int index) {
     co_await engine::Seconds(0.368f);
-    if (!tutHandTransform || !tutHandSpline || shoeIndex < 0 || shoeIndex >= static_cast<int>(shoesDockSlots.size()) ||
-        !Managers::levelManager)
+    if (!tutHandTransform || !tutHandSpline || shoeIndex < 0 || shoeIndex >= static_cast<int>(shoesDockSlots.size()))
         co_return;
 
     const engine::Vec3 p0 = shoesDockSlots[static_cast<size_t>(shoeIndex)]->Position();
