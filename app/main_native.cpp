@@ -2,7 +2,8 @@
 // screenshots of scripted moments and measures frame times:
 //   eyelet [--screen WxH] [--seed N] [--assets DIR] [--frames N] [--samples N]
 //   eyelet --screenshot FILE.png [--script FILE] [--screen WxH] [--pref Key=Value]... [--prefs-file FILE]
-//   eyelet --bench-frames N
+//   eyelet --bench-frames N [--screen WxH] [--samples N]
+//   eyelet --bench-idle SECONDS [--screen WxH]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "app/Driver.h"
 #include "app/Game.h"
@@ -33,6 +36,7 @@
 #include "game/flow/SceneManager.h"
 #include "game/play/ShoeManager.h"
 #include "tools/SimScript.h"
+#include "tools/bot/BusyPlay.h"
 
 namespace {
 
@@ -46,8 +50,9 @@ struct Args {
     std::map<std::string, int> prefs;
     std::string prefsFile;
     int benchFrames = 0;
-    int frames = 0;   // play this many frames, then quit (a smoke test of the window)
-    int samples = 4;  // multisampling of the world picture (a software GL runs faster with fewer)
+    double benchIdle = 0;  // seconds
+    int frames = 0;        // play this many frames, then quit (a smoke test of the window)
+    int samples = 4;       // multisampling of the world picture (a software GL runs faster with fewer)
 };
 
 bool ParseArgs(int argc, char** argv, Args& a, std::string* error) {
@@ -97,6 +102,12 @@ bool ParseArgs(int argc, char** argv, Args& a, std::string* error) {
             a.benchFrames = std::atoi(v.c_str());
             if (a.benchFrames < 1 || a.benchFrames > 1000000) {
                 *error = "--bench-frames wants a count of frames";
+                return false;
+            }
+        } else if (s == "--bench-idle" && next(v)) {
+            a.benchIdle = std::atof(v.c_str());
+            if (!(a.benchIdle >= 1 && a.benchIdle <= 3600)) {
+                *error = "--bench-idle wants seconds, 1 to 3600";
                 return false;
             }
         } else {
@@ -170,12 +181,31 @@ void RunFrame() {
     g.window.SwapBuffers();
 }
 
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
+// The game in a window until it is closed (or --frames are played). With --bench-idle the same
+// loop measures a still screen instead: level 5 with preferences in memory (no saves touched), a
+// window of exactly --screen's size (450x800 without), no input; after three seconds for the
+// level to settle, the process's CPU time (every thread, the software rasteriser's too) over the
+// asked wall time.
 int Play(const Args& a, const char* argv0) {
     NativeGame g;
     gGame = &g;
+    const bool idle = a.benchIdle > 0;
     engine::gl::Window::Options wo;
     wo.title = "Eyelet";
-    if (a.screenGiven) {
+    if (idle && a.screenGiven) {
+        wo.width = a.width;
+        wo.height = a.height;
+        wo.aspectWidth = wo.aspectHeight = 0;
+    } else if (a.screenGiven) {
         // The asked-for shape, scaled to fit a desktop screen.
         const float s = std::min(1.0f, 900.0f / static_cast<float>(a.height));
         wo.width = static_cast<int>(static_cast<float>(a.width) * s);
@@ -194,13 +224,20 @@ int Play(const Args& a, const char* argv0) {
         std::cerr << "eyelet: " << error << "\n";
         return 1;
     }
-    const uint64_t seed =
-        a.seed ? a.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const uint64_t seed = a.seed ? a.seed
+                          : idle ? 5
+                                 : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     g.engine = std::make_unique<engine::Engine>(seed);
     engine::Engine& e = *g.engine;
-    const std::string dir = engine::backend::DataDir("eyelet");
-    e.prefs = std::make_unique<engine::backend::FilePrefs>(dir + "/prefs.txt", "eyelet");
-    e.analytics = std::make_unique<engine::backend::FileAnalytics>(dir + "/analytics.jsonl", "eyelet");
+    if (idle) {
+        auto prefs = std::make_unique<engine::MemoryPrefs>();
+        prefs->values = {{"CurrentLevel", 5}};
+        e.prefs = std::move(prefs);
+    } else {
+        const std::string dir = engine::backend::DataDir("eyelet");
+        e.prefs = std::make_unique<engine::backend::FilePrefs>(dir + "/prefs.txt", "eyelet");
+        e.analytics = std::make_unique<engine::backend::FileAnalytics>(dir + "/analytics.jsonl", "eyelet");
+    }
     e.haptics = std::make_unique<NoHaptics>();
     auto audio = std::make_unique<engine::al::AlAudio>([](const std::string& clip, std::vector<float>& s, int& rate) {
         s = app::SynthesizeClip(clip);
@@ -220,20 +257,35 @@ int Play(const Args& a, const char* argv0) {
         std::cerr << "eyelet: " << error << "\n";
         return 1;
     }
-    const auto began = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto began = Clock::now();
     const auto frame = std::chrono::microseconds(16667);
+    const double settle = 3, until = settle + a.benchIdle;
+    double cpuAtSettle = 0;
+    int64_t framesAtSettle = 0;
+    auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - began).count(); };
     for (int played = 0; !g.window.ShouldClose() && (a.frames == 0 || played < a.frames); ++played) {
-        const auto start = std::chrono::steady_clock::now();
+        if (idle && framesAtSettle == 0 && elapsed() >= settle) {
+            cpuAtSettle = ProcessCpuSeconds();
+            framesAtSettle = e.frameCount;
+        }
+        if (idle && elapsed() >= until) break;
+        const auto start = Clock::now();
         RunFrame();
         // Without a synchronised swap (a virtual display) hold the pace at 60 frames a second.
-        const auto spent = std::chrono::steady_clock::now() - start;
+        const auto spent = Clock::now() - start;
         if (spent < frame - std::chrono::milliseconds(2)) std::this_thread::sleep_for(frame - spent);
     }
-    if (a.frames > 0) {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (idle) {
+        const double cpu = ProcessCpuSeconds() - cpuAtSettle, wall = elapsed() - settle;
+        std::printf("idle at %dx%d (level 5, no input): %.1f%% of one core (%.2f s of CPU in %.2f s), %lld frames\n",
+                    g.window.FramebufferWidth(), g.window.FramebufferHeight(), 100 * cpu / wall, cpu, wall,
+                    static_cast<long long>(e.frameCount - framesAtSettle));
+    } else if (a.frames > 0) {
+        const double seconds = elapsed();
         std::printf("%d frames in %.2f s (%.1f per second)\n", a.frames, seconds, a.frames / seconds);
     }
-    e.prefs->Save();
+    if (!idle) e.prefs->Save();
     e.renderer.reset();
     gGame = nullptr;
     return 0;
@@ -305,83 +357,95 @@ int Screenshot(const Args& a, const char* argv0) {
         return 1;
     }
     std::cout << a.screenshot << ": " << img.width << "x" << img.height << ", " << r->Stats().drawCalls
-              << " draw calls\n";
+              << " draw calls, " << r->Stats().triangles << " triangles\n";
     d.Engine().renderer.reset();
     return 0;
 }
 
-double Percentile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const auto i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
+// The off-screen benchmark's game: level 5 on a fixed seed at --screen's size, coins in the purse.
+app::Driver::Options BenchGame(const Args& a) {
+    app::Driver::Options o;
+    o.game.assetsDir = a.assets;
+    o.game.seed = a.seed ? a.seed : 5;
+    o.game.screenWidth = a.width;
+    o.game.screenHeight = a.height;
+    o.prefs = {{"CurrentLevel", 5}, {"Coin", 500}};
+    return o;
 }
 
-// A busy level: level 5 with the board half full, the player dragging a dock shoe every few
-// frames while laces fly and boxes pack. Every frame (game and drawing) is timed.
+// Frames of a busy level drawn off-screen at --screen's size (bot::BusyPlay: a shoe dropped as
+// soon as one can be picked, the level afresh once it is over). Each frame is timed from the
+// game's update to the end of its drawing: glFinish is inside the timing, because a software GL
+// rasterises after the draw calls return. First, the triangles of the fullest board.
 int Bench(const Args& a, const char* argv0) {
     engine::gl::Window window;
     std::unique_ptr<engine::gl::GlRenderer> renderer;
     if (!OpenOffscreen(a, argv0, window, renderer)) return 1;
-    app::Driver::Options o;
-    o.game.assetsDir = a.assets;
-    o.game.seed = a.seed ? a.seed : 5;
-    o.prefs = {{"CurrentLevel", 5}, {"Coin", 500}};
-    app::Driver d(o);
-    if (!d.Ok()) {
-        std::cerr << "eyelet: " << d.Error() << "\n";
-        return 1;
-    }
-    engine::Engine& e = d.Engine();
-    d.StepSeconds(2.5f);
-    const int cells = game::LevelManager::width * game::LevelManager::height;
-    // Fill part of the board first (untimed).
-    for (int k = 0, placed = 0; k < cells && placed < cells / 2; k += 2) {
-        if (d.DragDockToCell(placed % 3, k)) ++placed;
-        d.Step(20);
-    }
     engine::gl::GlRenderer* r = renderer.get();
     r->SetOffscreen(true);
-    e.renderer = std::move(renderer);
+    const auto lend = [&](engine::Engine& e) { e.renderer = std::move(renderer); };
+    const auto takeBack = [&](engine::Engine& e) {
+        renderer.reset(static_cast<engine::gl::GlRenderer*>(e.renderer.release()));
+    };
 
-    std::vector<double> ms, drawMs;
-    std::vector<double> calls;
-    engine::PointerState pointer;
-    int target = 1, slot = 0, phase = 0;
-    engine::Vec2 from, to;
-    for (int f = 0; f < a.benchFrames; ++f) {
-        // A drag every 24 frames: press on a dock shoe, glide to a cell, let go.
-        const int step = phase % 24;
-        if (step == 0) {
-            from = d.DockPoint(slot);
-            to = d.CellPoint(target % std::max(1, cells));
-            pointer = {true, from};
-        } else if (step <= 12) {
-            const float t = static_cast<float>(step) / 12.0f;
-            pointer = {true, from + (to - from) * t};
-        } else if (step == 13) {
-            pointer.down = false;
-            slot = (slot + 1) % 3;
-            target += 3;
+    engine::gl::FrameStats full;
+    {
+        app::Driver d(BenchGame(a));
+        if (!d.Ok()) {
+            std::cerr << "eyelet: " << d.Error() << "\n";
+            return 1;
         }
-        ++phase;
-        const auto t0 = std::chrono::steady_clock::now();
-        e.Step(d.Dt(), pointer);
-        const auto t1 = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        calls.push_back(r->Stats().drawCalls);
-        drawMs.push_back(r->Stats().drawMs);
-        glFinish();  // keep the software rasteriser from queueing frames between the timings
-        if (game::LevelManager::finished || game::SceneManager::gameState == "GameOver") {
-            d.PressButton("btnPlay");
-            d.StepSeconds(2.5f);
-        }
+        const bot::BusyPlay started(d, {});
+        bot::FillBoard();
+        d.StepSeconds(1);
+        lend(d.Engine());
+        d.Step();
+        full = r->Stats();
+        takeBack(d.Engine());
     }
-    std::printf("frames %d at %dx%d\n", a.benchFrames, e.screenWidth, e.screenHeight);
-    std::printf("frame CPU time: median %.2f ms, 99th percentile %.2f ms\n", Percentile(ms, 0.5), Percentile(ms, 0.99));
-    std::printf("  of which drawing: median %.2f ms, 99th percentile %.2f ms\n", Percentile(drawMs, 0.5),
-                Percentile(drawMs, 0.99));
-    std::printf("draw calls: median %.0f, max %.0f\n", Percentile(calls, 0.5), Percentile(calls, 1.0));
+
+    app::Driver d(BenchGame(a));
+    bot::BusyPlay play(d, {});
+    engine::Engine& e = d.Engine();
+    lend(e);
+    bot::FrameTimes wall, cpu;
+    std::vector<int> calls, triangles;
+    using Clock = std::chrono::steady_clock;
+    for (int f = 0; f < a.benchFrames; ++f) {
+        if (play.NeedsRestart()) {
+            // Starting afresh is not play: untimed and undrawn.
+            takeBack(e);
+            play.Restart();
+            lend(e);
+        }
+        const engine::PointerState pointer = play.Next();
+        const double c0 = ProcessCpuSeconds();
+        const auto t0 = Clock::now();
+        e.Step(d.Dt(), pointer);
+        glFinish();
+        const auto t1 = Clock::now();
+        const double c1 = ProcessCpuSeconds();
+        const bool flying = bot::BusyPlay::LacesFlying();
+        wall.Add(std::chrono::duration<double, std::milli>(t1 - t0).count(), flying);
+        cpu.Add(1000 * (c1 - c0), flying);
+        calls.push_back(r->Stats().drawCalls);
+        triangles.push_back(r->Stats().triangles);
+    }
+    std::sort(calls.begin(), calls.end());
+    std::sort(triangles.begin(), triangles.end());
+    std::printf("frames %d at %dx%d, %d samples; laces flying in %.0f%% of them; %d drops, %d fresh starts\n",
+                a.benchFrames, e.screenWidth, e.screenHeight, a.samples, 100 * wall.FlyingShare(), play.Drops(),
+                play.Restarts());
+    std::printf("frame time to the finish: median %.2f ms, 99th percentile %.2f ms\n", wall.Percentile(0.5, false),
+                wall.Percentile(0.99, false));
+    std::printf("  with laces flying:      median %.2f ms, 99th percentile %.2f ms\n", wall.Percentile(0.5, true),
+                wall.Percentile(0.99, true));
+    std::printf("CPU per frame, every thread: median %.2f ms, 99th percentile %.2f ms\n", cpu.Percentile(0.5, false),
+                cpu.Percentile(0.99, false));
+    std::printf("draw calls: median %d, max %d; triangles: median %d, max %d\n", calls[calls.size() / 2], calls.back(),
+                triangles[triangles.size() / 2], triangles.back());
+    std::printf("fullest board (a shoe on every free cell): %d triangles, %d draw calls\n", full.triangles,
+                full.drawCalls);
     e.renderer.reset();
     return 0;
 }
@@ -397,5 +461,6 @@ int main(int argc, char** argv) {
     }
     if (!a.screenshot.empty()) return Screenshot(a, argv[0]);
     if (a.benchFrames > 0) return Bench(a, argv[0]);
+    // --bench-idle is the play loop measuring itself.
     return Play(a, argv[0]);
 }

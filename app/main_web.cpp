@@ -147,6 +147,13 @@ void OnVisibility(bool hidden) {
     if (!hidden) g.clock.Reset();
 }
 
+// A moment of the start for the page's breakdown of the time to the first frame (web/boot.js).
+// clang-format off
+EM_JS(void, Mark, (const char* name), {
+    if (typeof Module.mark === "function") Module.mark(UTF8ToString(name));
+});
+// clang-format on
+
 void Frame() {
     WebGame& g = *gGame;
     app::RunFrame(*g.engine, g.clock, g.pointer, emscripten_get_now() / 1000.0);
@@ -318,6 +325,7 @@ std::unique_ptr<engine::IAudio> MakeAudio() {
 }  // namespace
 
 int main() {
+    Mark("main");
     static WebGame game;
     gGame = &game;
     // Before OpenAL makes its Web Audio context, so that the first tap can start it.
@@ -329,6 +337,7 @@ int main() {
         eyelet_report_error(error.c_str());
         return 1;
     }
+    Mark("gl");
     auto renderer = std::make_unique<engine::gl::GlRenderer>();
     renderer->SetLook(app::look::MakeGameLook());
     engine::gl::GlRenderer::Options ro;
@@ -337,6 +346,7 @@ int main() {
         eyelet_report_error(error.c_str());
         return 1;
     }
+    Mark("renderer");
 
     game.engine = std::make_unique<engine::Engine>();
     engine::Engine& e = *game.engine;
@@ -344,6 +354,7 @@ int main() {
     e.haptics = std::make_unique<web::WebHaptics>();
     e.analytics = std::make_unique<web::WebAnalytics>();
     e.audio = MakeAudio();
+    Mark("audio");
     e.review = app::MakeDialogReview(e);
     e.renderer = std::move(renderer);
 
@@ -356,6 +367,7 @@ int main() {
         eyelet_report_error(error.c_str());
         return 1;
     }
+    Mark("game");
 
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
@@ -369,6 +381,7 @@ int main() {
     web::WatchVisibility(OnVisibility);
     if (web::PageHidden()) OnVisibility(true);
 
+    Mark("loop");
     emscripten_set_main_loop(Frame, 0, false);
     return 0;
 }

@@ -27,7 +27,7 @@ add_custom_command(OUTPUT ${EYELET_FONT_FILE}
 add_custom_target(eyelet_font DEPENDS ${EYELET_FONT_FILE})
 
 add_executable(eyelet ${CMAKE_SOURCE_DIR}/app/main_native.cpp)
-target_link_libraries(eyelet PRIVATE eyelet_sim eyelet_look eyelet_backend_gl eyelet_backend_al)
+target_link_libraries(eyelet PRIVATE eyelet_sim eyelet_bot eyelet_look eyelet_backend_gl eyelet_backend_al)
 target_compile_options(eyelet PRIVATE ${EYELET_WARNINGS})
 target_compile_definitions(eyelet PRIVATE EYELET_FONT_FILE="${EYELET_FONT_FILE}")
 add_dependencies(eyelet eyelet_font)

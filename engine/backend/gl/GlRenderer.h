@@ -29,6 +29,7 @@ struct FrameStats {
     int tubes = 0;
     int particles = 0;
     int uiVertices = 0;
+    int triangles = 0;  // of the world's meshes, tubes and outline hulls (not sprites or the interface)
     double drawMs = 0;  // time spent in Draw (with a software GL this includes the rasterising)
 };
 

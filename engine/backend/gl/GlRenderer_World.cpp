@@ -512,6 +512,7 @@ void GlRenderer::DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, 
             BindInstanceAttributes(firstInstance + i);
             glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
             ++stats_.drawCalls;
+            stats_.triangles += g.indexCount / 3 * static_cast<int>(j - i);
             i = j;
         }
     };
@@ -536,6 +537,7 @@ void GlRenderer::DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, 
         glVertexAttrib4f(11, -1, f.tubeGloss, 0, 0);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(f.tubes.indices.size()), GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
+        stats_.triangles += static_cast<int>(f.tubes.indices.size() / 3);
     }
 
     // Outlines: the hulls' back faces, which only show round the silhouettes.
@@ -551,6 +553,7 @@ void GlRenderer::DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, 
             BindInstanceAttributes(first + i);
             glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, 1);
             ++stats_.drawCalls;
+            stats_.triangles += g.indexCount / 3;
         }
         glCullFace(GL_BACK);
     }
