@@ -2,7 +2,7 @@
 // screenshots of scripted moments and measures frame times:
 //   eyelet [--screen WxH] [--seed N] [--assets DIR] [--frames N] [--samples N]
 //   eyelet --screenshot FILE.png [--script FILE] [--screen WxH] [--pref Key=Value]... [--prefs-file FILE]
-//   eyelet --bench-frames N [--screen WxH] [--samples N]
+//   eyelet --bench-frames N [--screen WxH] [--samples N] [--bench-picture FILE.png]
 //   eyelet --bench-idle SECONDS [--screen WxH]
 #include <algorithm>
 #include <chrono>
@@ -50,9 +50,10 @@ struct Args {
     std::map<std::string, int> prefs;
     std::string prefsFile;
     int benchFrames = 0;
-    double benchIdle = 0;  // seconds
-    int frames = 0;        // play this many frames, then quit (a smoke test of the window)
-    int samples = 4;       // multisampling of the world picture (a software GL runs faster with fewer)
+    std::string benchPicture;  // where --bench-frames writes the fullest board's picture
+    double benchIdle = 0;      // seconds
+    int frames = 0;            // play this many frames, then quit (a smoke test of the window)
+    int samples = 4;           // multisampling of the world picture (a software GL runs faster with fewer)
 };
 
 bool ParseArgs(int argc, char** argv, Args& a, std::string* error) {
@@ -104,6 +105,8 @@ bool ParseArgs(int argc, char** argv, Args& a, std::string* error) {
                 *error = "--bench-frames wants a count of frames";
                 return false;
             }
+        } else if (s == "--bench-picture" && next(v)) {
+            a.benchPicture = v;
         } else if (s == "--bench-idle" && next(v)) {
             a.benchIdle = std::atof(v.c_str());
             if (!(a.benchIdle >= 1 && a.benchIdle <= 3600)) {
@@ -313,6 +316,21 @@ bool OpenOffscreen(const Args& a, const char* argv0, engine::gl::Window& window,
     return renderer != nullptr;
 }
 
+// The last frame drawn off-screen as a PNG file; false with the reason printed.
+bool WritePicture(const engine::gl::GlRenderer& r, const std::string& file) {
+    engine::backend::ImageRGBA img;
+    if (!r.ReadPixels(img.width, img.height, img.pixels)) {
+        std::cerr << "eyelet: could not read the picture back\n";
+        return false;
+    }
+    for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+    if (!engine::backend::WritePng(file, img)) {
+        std::cerr << "eyelet: cannot write " << file << "\n";
+        return false;
+    }
+    return true;
+}
+
 int Screenshot(const Args& a, const char* argv0) {
     engine::gl::Window window;
     std::unique_ptr<engine::gl::GlRenderer> renderer;
@@ -346,18 +364,9 @@ int Screenshot(const Args& a, const char* argv0) {
     r->SetOffscreen(true);
     d.Engine().renderer = std::move(renderer);
     r->Draw(d.Engine());
-    engine::backend::ImageRGBA img;
-    if (!r->ReadPixels(img.width, img.height, img.pixels)) {
-        std::cerr << "eyelet: could not read the picture back\n";
-        return 1;
-    }
-    for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
-    if (!engine::backend::WritePng(a.screenshot, img)) {
-        std::cerr << "eyelet: cannot write " << a.screenshot << "\n";
-        return 1;
-    }
-    std::cout << a.screenshot << ": " << img.width << "x" << img.height << ", " << r->Stats().drawCalls
-              << " draw calls, " << r->Stats().triangles << " triangles\n";
+    if (!WritePicture(*r, a.screenshot)) return 1;
+    std::cout << a.screenshot << ": " << d.Engine().screenWidth << "x" << d.Engine().screenHeight << ", "
+              << r->Stats().drawCalls << " draw calls, " << r->Stats().triangles << " triangles\n";
     d.Engine().renderer.reset();
     return 0;
 }
@@ -401,6 +410,7 @@ int Bench(const Args& a, const char* argv0) {
         lend(d.Engine());
         d.Step();
         full = r->Stats();
+        if (!a.benchPicture.empty() && !WritePicture(*r, a.benchPicture)) return 1;
         takeBack(d.Engine());
     }
 
