@@ -2,7 +2,7 @@
 // screenshots of scripted moments and measures frame times:
 //   eyelet [--screen WxH] [--seed N] [--assets DIR] [--frames N] [--samples N]
 //   eyelet --screenshot FILE.png [--script FILE] [--screen WxH] [--pref Key=Value]... [--prefs-file FILE]
-//   eyelet --bench-frames N [--screen WxH] [--samples N] [--bench-picture FILE.png]
+//   eyelet --bench-frames N [--screen WxH] [--samples N] [--bench-picture FILE.png] [--bench-passes]
 //   eyelet --bench-idle SECONDS [--screen WxH]
 #include <algorithm>
 #include <chrono>
@@ -51,6 +51,7 @@ struct Args {
     std::string prefsFile;
     int benchFrames = 0;
     std::string benchPicture;  // where --bench-frames writes the fullest board's picture
+    bool benchPasses = false;  // --bench-frames times each pass of the frame
     double benchIdle = 0;      // seconds
     int frames = 0;            // play this many frames, then quit (a smoke test of the window)
     int samples = 4;           // multisampling of the world picture (a software GL runs faster with fewer)
@@ -105,6 +106,8 @@ bool ParseArgs(int argc, char** argv, Args& a, std::string* error) {
                 *error = "--bench-frames wants a count of frames";
                 return false;
             }
+        } else if (s == "--bench-passes") {
+            a.benchPasses = true;
         } else if (s == "--bench-picture" && next(v)) {
             a.benchPicture = v;
         } else if (s == "--bench-idle" && next(v)) {
@@ -418,6 +421,8 @@ int Bench(const Args& a, const char* argv0) {
     bot::BusyPlay play(d, {});
     engine::Engine& e = d.Engine();
     lend(e);
+    r->SetPassTiming(a.benchPasses);
+    double passMs[engine::gl::kFramePasses] = {};
     bot::FrameTimes wall, cpu;
     std::vector<int> calls, triangles;
     using Clock = std::chrono::steady_clock;
@@ -440,6 +445,7 @@ int Bench(const Args& a, const char* argv0) {
         cpu.Add(1000 * (c1 - c0), flying);
         calls.push_back(r->Stats().drawCalls);
         triangles.push_back(r->Stats().triangles);
+        for (int k = 0; k < engine::gl::kFramePasses; ++k) passMs[k] += r->Stats().passCpuMs[k];
     }
     std::sort(calls.begin(), calls.end());
     std::sort(triangles.begin(), triangles.end());
@@ -456,6 +462,13 @@ int Bench(const Args& a, const char* argv0) {
                 triangles[triangles.size() / 2], triangles.back());
     std::printf("fullest board (a shoe on every free cell): %d triangles, %d draw calls\n", full.triangles,
                 full.drawCalls);
+    if (a.benchPasses) {
+        // Each pass finished on its own: the frame times above are the slower for it.
+        std::printf("CPU per pass (every thread), mean ms:");
+        for (int k = 0; k < engine::gl::kFramePasses; ++k)
+            std::printf(" %s %.2f", engine::gl::kFramePassNames[k], passMs[k] / a.benchFrames);
+        std::printf("\n");
+    }
     e.renderer.reset();
     return 0;
 }

@@ -45,9 +45,11 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
-    const GLuint programs[] = {litProgram_,  outlineProgram_, spriteProgram_,   backgroundProgram_,
-                               copyProgram_, grayProgram_,    pixelateProgram_, uiProgram_};
+    const GLuint programs[] = {litProgram_,        outlineProgram_, blobProgram_, labelProgram_,   spriteProgram_,
+                               backgroundProgram_, copyProgram_,    grayProgram_, pixelateProgram_};
     for (GLuint p : programs) glDeleteProgram(p);
+    if (litLookProgram_ != litProgram_) glDeleteProgram(litLookProgram_);
+    for (GLuint p : uiPrograms_) glDeleteProgram(p);
     const GLuint vaos[] = {emptyVao_, spriteVao_, tubeVao_, uiVao_};
     glDeleteVertexArrays(4, vaos);
     const GLuint buffers[] = {instanceBuffer_, spriteVbo_, tubeVbo_, tubeIbo_, uiVbo_, uiIbo_};
@@ -57,27 +59,25 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(const Options& o, std::string* error) {
     samples_ = o.samples;
-    struct P {
-        GLuint* out;
-        const char* vs;
-        const char* fs;
-        const char* name;
-    };
-    const std::string lit = shaders::LitFragment(look_.surfaceShader);
-    const P programs[] = {
-        {&litProgram_, shaders::kLitVertex, lit.c_str(), "lit"},
-        {&outlineProgram_, shaders::kOutlineVertex, shaders::kOutlineFragment, "outline"},
-        {&spriteProgram_, shaders::kSpriteVertex, shaders::kSpriteFragment, "sprite"},
-        {&backgroundProgram_, shaders::kFullscreenVertex, shaders::kBackgroundFragment, "background"},
-        {&copyProgram_, shaders::kFullscreenVertex, shaders::kCopyFragment, "copy"},
-        {&grayProgram_, shaders::kFullscreenVertex, shaders::kGrayscaleFragment, "grayscale"},
-        {&pixelateProgram_, shaders::kFullscreenVertex, shaders::kPixelateFragment, "pixelate"},
-        {&uiProgram_, shaders::kUiVertex, shaders::kUiFragment, "ui"},
-    };
-    for (const P& p : programs) {
-        *p.out = BuildProgram(p.vs, p.fs, p.name, error);
-        if (!*p.out) return false;
-    }
+    // Every program is started here and its status asked only after the rest of the set-up.
+    ProgramSet set;
+    using shaders::WithDefines;
+    litProgram_ = set.Add(shaders::kLitVertex, shaders::LitFragment(""), "lit");
+    litLookProgram_ = look_.surfaceShader.empty()
+                          ? litProgram_
+                          : set.Add(shaders::kLitVertex, shaders::LitFragment(look_.surfaceShader), "lit (look)");
+    outlineProgram_ = set.Add(shaders::kOutlineVertex, shaders::kOutlineFragment, "outline");
+    blobProgram_ = set.Add(shaders::kSpriteVertex, WithDefines(shaders::kSpriteFragment, {"SHAPES 1"}), "blob");
+    labelProgram_ = set.Add(shaders::kSpriteVertex, WithDefines(shaders::kSpriteFragment, {"SHAPES 48"}), "label");
+    spriteProgram_ = set.Add(shaders::kSpriteVertex, WithDefines(shaders::kSpriteFragment, {"SHAPES 255"}), "sprite");
+    backgroundProgram_ = set.Add(shaders::kFullscreenVertex, shaders::kBackgroundFragment, "background");
+    copyProgram_ = set.Add(shaders::kFullscreenVertex, shaders::kCopyFragment, "copy");
+    grayProgram_ = set.Add(shaders::kFullscreenVertex, shaders::kGrayscaleFragment, "grayscale");
+    pixelateProgram_ = set.Add(shaders::kFullscreenVertex, shaders::kPixelateFragment, "pixelate");
+    for (int g = 0; g < kUiGroups; ++g)
+        uiPrograms_[g] =
+            set.Add(shaders::kUiVertex, WithDefines(shaders::kUiFragment, {"KINDS " + std::to_string(UiGroupKinds(g))}),
+                    "ui " + std::to_string(g));
     if (!font_.Load(o.fontPath, error)) return false;
 
     glGenTextures(1, &fontTexture_);
@@ -139,6 +139,7 @@ bool GlRenderer::Init(const Options& o, std::string* error) {
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(Painter::Vertex, p1)));
     glBindVertexArray(0);
 
+    if (!set.Finish(error)) return false;
     ready_ = true;
     return true;
 }
@@ -212,10 +213,22 @@ void GlRenderer::BindInstanceAttributes(size_t first) const {
     }
 }
 
+void GlRenderer::Lap(FramePass pass) {
+    if (!passTiming_) return;
+    glFinish();
+    const std::clock_t now = std::clock();
+    stats_.passCpuMs[static_cast<int>(pass)] += 1000.0 * static_cast<double>(now - lap_) / CLOCKS_PER_SEC;
+    lap_ = now;
+}
+
 void GlRenderer::Draw(Engine& e) {
     if (!ready_) return;
     const auto start = std::chrono::steady_clock::now();
     stats_ = {};
+    if (passTiming_) {
+        glFinish();
+        lap_ = std::clock();
+    }
     const int w = e.screenWidth, h = e.screenHeight;
     if (w <= 0 || h <= 0) return;
     time_ = static_cast<float>(e.time);
@@ -232,13 +245,16 @@ void GlRenderer::Draw(Engine& e) {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Lap(FramePass::Clear);
 
     const Camera* cam = e.mainCamera;
     if (cam && cam->gameObject && cam->gameObject->ActiveInHierarchy()) {
         DrawBackground(*cam, w, h);
+        Lap(FramePass::Background);
         const Mat4 view = cam->ViewMatrix();
         const Mat4 proj = cam->ProjectionMatrix(static_cast<float>(w), static_cast<float>(h));
         CollectWorld(e, view);
+        Lap(FramePass::Gather);
         DrawWorld(e, proj * view, cam->gameObject->Position(), w, h);
     }
     const auto effects = ActiveEffects(e);
@@ -248,10 +264,12 @@ void GlRenderer::Draw(Engine& e) {
         scene_.Resolve();
         RunEffects(effects, finalFbo, w, h);
     }
+    Lap(FramePass::Effects);
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
     glViewport(0, 0, w, h);
     DrawUi(e, w, h);
     glBindVertexArray(0);
+    Lap(FramePass::Interface);
     stats_.drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -7,6 +7,7 @@
 // reads the scene and never changes it: animator states turn into motions only while drawing.
 #pragma once
 
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,14 +24,37 @@
 
 namespace engine::gl {
 
+// The passes of a frame, in drawing order, for the time each takes (GlRenderer::SetPassTiming).
+enum class FramePass {
+    Clear,
+    Background,
+    Gather,  // walking the scene (CPU only)
+    Opaque,
+    Tubes,
+    Outlines,
+    Shadows,
+    Transparent,
+    Labels,
+    Particles,
+    Effects,
+    Interface
+};
+inline constexpr int kFramePasses = 12;
+inline constexpr const char* kFramePassNames[kFramePasses] = {"clear",  "background", "gather",  "opaque",
+                                                              "tubes",  "outlines",   "shadows", "see-through",
+                                                              "labels", "particles",  "effects", "interface"};
+
 struct FrameStats {
     int drawCalls = 0;
     int meshInstances = 0;
     int tubes = 0;
     int particles = 0;
     int uiVertices = 0;
-    int triangles = 0;  // of the world's meshes, tubes and outline hulls (not sprites or the interface)
-    double drawMs = 0;  // time spent in Draw (with a software GL this includes the rasterising)
+    int triangles = 0;                 // of the world's meshes, tubes and outline hulls (not sprites or the interface)
+    double drawMs = 0;                 // time spent in Draw (with a software GL this includes the rasterising)
+    // With pass timing on: the process's CPU time in each pass, every thread's (a software GL's
+    // rasteriser threads too), which a busy machine changes far less than the wall time.
+    double passCpuMs[kFramePasses] = {};
 };
 
 class GlRenderer : public IRenderer {
@@ -60,6 +84,9 @@ public:
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) const;
 
     [[nodiscard]] const FrameStats& Stats() const { return stats_; }
+    // Finishes the GL's work after every pass so that each pass's CPU time is its own: a
+    // benchmark's breakdown of the frame (it makes the frame itself slower).
+    void SetPassTiming(bool on) { passTiming_ = on; }
 
 private:
     struct GpuMesh {
@@ -77,6 +104,7 @@ private:
         Instance inst{};
         float depth = 0;
         bool transparent = false;
+        bool lookSurface = false;  // its surface asks for a mark or a variant: the look's code draws it
         const Outline* outline = nullptr;
     };
     struct SpriteVertex {
@@ -100,7 +128,8 @@ private:
             const MeshLook* look;
         };
         std::vector<Bent> benders;
-        float tubeGloss = 0;  // the tubes are one draw: they share the last one's gloss
+        float tubeGloss = 0;            // the tubes are one draw: they share the last one's gloss
+        bool tubesLookSurface = false;  // and the look's surface code when one of them asks for it
     };
     // A mesh name's look and its uploaded meshes (-1: not built yet or nothing to draw).
     struct MeshSlot {
@@ -128,7 +157,7 @@ private:
     void AddParticles(const GameObject& o, const ParticleEffect& p, const Mat4& m, const Mat4& view);
     void AddTrail(const Trail& t, const Mat4& view);
     void DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, int h);
-    void DrawSprites(const std::vector<SpriteVertex>& v, const Mat4& viewProj);
+    void DrawSprites(GLuint program, const std::vector<SpriteVertex>& v, const Mat4& viewProj);
 
     // Screen passes.
     void DrawBackground(const Camera& cam, int w, int h);
@@ -142,15 +171,28 @@ private:
     void FlushUi(int w, int h);
     // A sprite: the built-in disc ("circle"), else the look's picture; nothing for a name unknown.
     void DrawSprite(const std::string& sprite, const Rect& r, Color c);
+    // The end of a pass, for pass timing.
+    void Lap(FramePass pass);
 
     bool ready_ = false;
     bool directResolve_ = true;  // the world can be resolved straight into the output
     bool offscreen_ = false;
+    bool passTiming_ = false;
+    std::clock_t lap_ = 0;
     int samples_ = 4;
     FrameStats stats_;
 
-    GLuint litProgram_ = 0, outlineProgram_ = 0, spriteProgram_ = 0;
-    GLuint backgroundProgram_ = 0, copyProgram_ = 0, grayProgram_ = 0, pixelateProgram_ = 0, uiProgram_ = 0;
+    // The lit meshes: plain, and with the look's surface code for the instances that ask for it.
+    GLuint litProgram_ = 0, litLookProgram_ = 0, outlineProgram_ = 0;
+    // The world's quads: the contact shadows' blobs, the labels' glyphs, and every shape.
+    GLuint blobProgram_ = 0, labelProgram_ = 0, spriteProgram_ = 0;
+    GLuint backgroundProgram_ = 0, copyProgram_ = 0, grayProgram_ = 0, pixelateProgram_ = 0;
+    // The interface, a program per group of the Painter's shape kinds: rounded rectangles and
+    // their shadows, whole discs and rings, glyphs, and the rarer shapes.
+    static constexpr int kUiGroups = 4;
+    static int UiGroupOf(int kind);
+    static int UiGroupKinds(int group);  // the KINDS bits of a group's program
+    GLuint uiPrograms_[kUiGroups] = {};
     GLuint emptyVao_ = 0;
     GLuint instanceBuffer_ = 0;
     GLuint spriteVao_ = 0, spriteVbo_ = 0;
