@@ -70,7 +70,7 @@ bool GlRenderer::Init(const Options& o, std::string* error) {
     blobProgram_ = set.Add(shaders::kSpriteVertex, WithDefines(shaders::kSpriteFragment, {"SHAPES 1"}), "blob");
     labelProgram_ = set.Add(shaders::kSpriteVertex, WithDefines(shaders::kSpriteFragment, {"SHAPES 48"}), "label");
     spriteProgram_ = set.Add(shaders::kSpriteVertex, WithDefines(shaders::kSpriteFragment, {"SHAPES 255"}), "sprite");
-    backgroundProgram_ = set.Add(shaders::kFullscreenVertex, shaders::kBackgroundFragment, "background");
+    backgroundProgram_ = set.Add(shaders::kBackgroundVertex, shaders::kBackgroundFragment, "background");
     copyProgram_ = set.Add(shaders::kFullscreenVertex, shaders::kCopyFragment, "copy");
     grayProgram_ = set.Add(shaders::kFullscreenVertex, shaders::kGrayscaleFragment, "grayscale");
     pixelateProgram_ = set.Add(shaders::kFullscreenVertex, shaders::kPixelateFragment, "pixelate");
@@ -243,14 +243,21 @@ void GlRenderer::Draw(Engine& e) {
     scene_.BindForDrawing();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Camera* cam = e.mainCamera;
+    const bool world = cam && cam->gameObject && cam->gameObject->ActiveInHierarchy();
+    if (world) {
+        // The background will cover every pixel the world leaves: the old colour need neither be
+        // cleared nor (on a tiled GPU) loaded.
+        const GLenum colour = GL_COLOR_ATTACHMENT0;
+        glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &colour);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     Lap(FramePass::Clear);
 
-    const Camera* cam = e.mainCamera;
-    if (cam && cam->gameObject && cam->gameObject->ActiveInHierarchy()) {
-        DrawBackground(*cam, w, h);
-        Lap(FramePass::Background);
+    if (world) {
         const Mat4 view = cam->ViewMatrix();
         const Mat4 proj = cam->ProjectionMatrix(static_cast<float>(w), static_cast<float>(h));
         CollectWorld(e, view);
@@ -277,16 +284,23 @@ void GlRenderer::DrawBackground(const Camera& cam, int w, int h) {
     // A warm light at the top going to a slightly deeper tone below, from the camera's colour,
     // with a soft light a little above the middle.
     const Color c = cam.background;
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glUseProgram(backgroundProgram_);
     glUniform3f(U(backgroundProgram_, "uTop"), std::min(1.0f, c.r * 1.01f + 0.01f), std::min(1.0f, c.g * 1.01f + 0.01f),
                 std::min(1.0f, c.b * 1.01f + 0.01f));
     glUniform3f(U(backgroundProgram_, "uBottom"), c.r * 0.965f, c.g * 0.85f, c.b * 0.79f);
     glUniform2f(U(backgroundProgram_, "uGlow"), 0.5f, 0.55f);
     glUniform1f(U(backgroundProgram_, "uAspect"), static_cast<float>(w) / static_cast<float>(h));
+    // Cells of some 90 x 80 pixels at 1080 x 1920: the light changes too slowly to show the grid.
+    constexpr int kColumns = 12, kRows = 24;
+    glUniform2i(U(backgroundProgram_, "uGrid"), kColumns, kRows);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kColumns * kRows * 6);
+    glDepthMask(GL_TRUE);
     CountDraw(stats_);
 }
 

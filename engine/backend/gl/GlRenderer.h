@@ -27,11 +27,11 @@ namespace engine::gl {
 // The passes of a frame, in drawing order, for the time each takes (GlRenderer::SetPassTiming).
 enum class FramePass {
     Clear,
-    Background,
     Gather,  // walking the scene (CPU only)
     Opaque,
     Tubes,
     Outlines,
+    Background,
     Shadows,
     Transparent,
     Labels,
@@ -40,9 +40,9 @@ enum class FramePass {
     Interface
 };
 inline constexpr int kFramePasses = 12;
-inline constexpr const char* kFramePassNames[kFramePasses] = {"clear",  "background", "gather",  "opaque",
-                                                              "tubes",  "outlines",   "shadows", "see-through",
-                                                              "labels", "particles",  "effects", "interface"};
+inline constexpr const char* kFramePassNames[kFramePasses] = {"clear",    "gather",     "opaque",  "tubes",
+                                                              "outlines", "background", "shadows", "see-through",
+                                                              "labels",   "particles",  "effects", "interface"};
 
 struct FrameStats {
     int drawCalls = 0;
@@ -50,8 +50,8 @@ struct FrameStats {
     int tubes = 0;
     int particles = 0;
     int uiVertices = 0;
-    int triangles = 0;                 // of the world's meshes, tubes and outline hulls (not sprites or the interface)
-    double drawMs = 0;                 // time spent in Draw (with a software GL this includes the rasterising)
+    int triangles = 0;  // of the world's meshes, tubes and outline hulls (not sprites or the interface)
+    double drawMs = 0;  // time spent in Draw (with a software GL this includes the rasterising)
     // With pass timing on: the process's CPU time in each pass, every thread's (a software GL's
     // rasteriser threads too), which a busy machine changes far less than the wall time.
     double passCpuMs[kFramePasses] = {};
@@ -159,7 +159,7 @@ private:
     void DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, int h);
     void DrawSprites(GLuint program, const std::vector<SpriteVertex>& v, const Mat4& viewProj);
 
-    // Screen passes.
+    // Screen passes. The background goes behind the opaque world, after it.
     void DrawBackground(const Camera& cam, int w, int h);
     // The camera's effects that change the picture this frame (a grey-scale at 0 or a pixelate
     // of one-pixel cells leaves it as it is).

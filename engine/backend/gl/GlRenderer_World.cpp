@@ -466,7 +466,6 @@ void GlRenderer::DrawSprites(GLuint program, const std::vector<SpriteVertex>& v,
 }
 
 void GlRenderer::DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, int h) {
-    (void)e;
     WorldFrame& f = frame_;
     // Opaque items grouped by mesh; transparent ones far to near; outlines last.
     std::vector<Item*> opaque, transparent;
@@ -575,6 +574,9 @@ void GlRenderer::DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, 
         }
         glCullFace(GL_BACK);
     }
+
+    if (e.mainCamera) DrawBackground(*e.mainCamera, w, h);
+    Lap(FramePass::Background);
 
     // Everything blended from here: shadows, see-through meshes, labels, particles.
     glEnable(GL_BLEND);

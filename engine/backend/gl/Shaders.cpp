@@ -218,24 +218,39 @@ void main() {
 }
 )";
 
-const char* const kBackgroundFragment = R"(#version 300 es
-precision highp float;
-in vec2 vUv;
+// The background's light is smooth, so it is worked out at the corners of a grid of cells
+// covering the screen and only interpolated between them: a software GL pays for every
+// instruction of a fragment shader at every pixel. The grid lies on the far plane, drawn after
+// the opaque world so that the pixels the world covers are never shaded.
+const char* const kBackgroundVertex = R"(#version 300 es
+uniform ivec2 uGrid;    // columns, rows
 uniform vec3 uTop;
 uniform vec3 uBottom;
 uniform vec2 uGlow;     // centre of the soft light in the middle, in 0..1
 uniform float uAspect;  // width / height
-out vec4 fragColor;
+out vec3 vColor;
 void main() {
-    float t = smoothstep(0.0, 1.0, vUv.y);
+    const ivec2 corners[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+    int cell = gl_VertexID / 6;
+    ivec2 g = ivec2(cell % uGrid.x, cell / uGrid.x) + corners[gl_VertexID % 6];
+    vec2 uv = vec2(g) / vec2(uGrid);
+    float t = smoothstep(0.0, 1.0, uv.y);
     vec3 c = mix(uBottom, uTop, t);
-    vec2 d = (vUv - uGlow) * vec2(uAspect, 1.0);
+    vec2 d = (uv - uGlow) * vec2(uAspect, 1.0);
     c += vec3(1.0, 0.97, 0.9) * 0.09 * exp(-dot(d, d) * 5.0);
     // A faint vignette holds the eye on the middle.
-    vec2 q = vUv - 0.5;
+    vec2 q = uv - 0.5;
     c *= 1.0 - 0.12 * dot(q, q) * 2.0;
-    fragColor = vec4(c, 1.0);
+    vColor = c;
+    gl_Position = vec4(uv * 2.0 - 1.0, 1.0, 1.0);
 }
+)";
+
+const char* const kBackgroundFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 const char* const kCopyFragment = R"(#version 300 es

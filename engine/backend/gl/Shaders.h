@@ -18,9 +18,12 @@ extern const char* const kOutlineFragment;
 // fragment shader draws the shapes in SHAPES (a bit per shape, see WithDefines).
 extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
-// Screen passes: a full-screen triangle and the background, copy, grey-scale and pixelate.
-extern const char* const kFullscreenVertex;
+// The background: a grid of cells over the screen on the far plane (uGrid columns and rows,
+// six vertices a cell), lit at its corners.
+extern const char* const kBackgroundVertex;
 extern const char* const kBackgroundFragment;
+// Screen passes: a full-screen triangle and the copy, grey-scale and pixelate.
+extern const char* const kFullscreenVertex;
 extern const char* const kCopyFragment;
 extern const char* const kGrayscaleFragment;
 extern const char* const kPixelateFragment;
