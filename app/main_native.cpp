@@ -124,15 +124,15 @@ bool ParseArgs(int argc, char** argv, Args& a, std::string* error) {
     return true;
 }
 
-// The font is copied next to the build at build time; an option or the environment may point
-// elsewhere.
+// The font is baked next to the build at build time (eyelet-font-bake); an option or the
+// environment may point to another baked font.
 std::string FontPath(const Args& a, const char* argv0) {
     if (!a.font.empty()) return a.font;
     if (const char* env = std::getenv("EYELET_FONT")) return env;
     if (std::ifstream(EYELET_FONT_FILE)) return EYELET_FONT_FILE;
     std::string exe = argv0;
     const auto slash = exe.rfind('/');
-    return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/fonts/DejaVuSans-Bold.ttf";
+    return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/fonts/DejaVuSans-Bold.font";
 }
 
 // Desktops have no vibration motor.

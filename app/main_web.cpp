@@ -40,7 +40,7 @@ namespace {
 namespace web = engine::backend::web;
 
 constexpr const char* kCanvas = "#canvas";
-constexpr const char* kFont = "/assets/fonts/DejaVuSans-Bold.ttf";
+constexpr const char* kFont = "/assets/fonts/DejaVuSans-Bold.font";
 
 struct WebGame {
     std::unique_ptr<engine::Engine> engine;

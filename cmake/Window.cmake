@@ -6,7 +6,7 @@ pkg_check_modules(EYELET_GLES REQUIRED IMPORTED_TARGET glfw3 glesv2 egl)
 pkg_check_modules(EYELET_OPENAL REQUIRED IMPORTED_TARGET openal)
 
 file(GLOB EYELET_GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/gl/*.cpp)
-list(FILTER EYELET_GL_SOURCES EXCLUDE REGEX ".*/(MeshBuilder|Painter|Font)\\.cpp$")  # in eyelet_shapes
+list(FILTER EYELET_GL_SOURCES EXCLUDE REGEX ".*/(MeshBuilder|Painter|Font|FontBake)\\.cpp$")  # in eyelet_shapes
 add_library(eyelet_backend_gl STATIC ${EYELET_GL_SOURCES})
 target_link_libraries(eyelet_backend_gl PUBLIC eyelet_shapes PkgConfig::EYELET_GLES)
 target_include_directories(eyelet_backend_gl SYSTEM PRIVATE /usr/include/stb)
@@ -17,13 +17,15 @@ add_library(eyelet_backend_al STATIC ${EYELET_AL_SOURCES})
 target_link_libraries(eyelet_backend_al PUBLIC eyelet_engine PkgConfig::EYELET_OPENAL)
 target_compile_options(eyelet_backend_al PRIVATE ${EYELET_WARNINGS})
 
-# The font comes from the system's fonts-dejavu-core at build time; it is never committed.
+# The font comes from the system's fonts-dejavu-core at build time, baked into the atlas the
+# game loads; neither is committed.
 set(EYELET_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
-set(EYELET_FONT_FILE ${CMAKE_BINARY_DIR}/fonts/DejaVuSans-Bold.ttf)
+set(EYELET_FONT_FILE ${CMAKE_BINARY_DIR}/fonts/DejaVuSans-Bold.font)
 add_custom_command(OUTPUT ${EYELET_FONT_FILE}
-                   COMMAND ${CMAKE_COMMAND} -E copy ${EYELET_FONT_SOURCE} ${EYELET_FONT_FILE}
-                   DEPENDS ${EYELET_FONT_SOURCE}
-                   COMMENT "Copying the game's font")
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
+                   COMMAND eyelet-font-bake ${EYELET_FONT_SOURCE} ${EYELET_FONT_FILE}
+                   DEPENDS ${EYELET_FONT_SOURCE} eyelet-font-bake
+                   COMMENT "Baking the game's font")
 add_custom_target(eyelet_font DEPENDS ${EYELET_FONT_FILE})
 
 add_executable(eyelet ${CMAKE_SOURCE_DIR}/app/main_native.cpp)
