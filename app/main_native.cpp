@@ -54,7 +54,7 @@ struct Args {
     bool benchPasses = false;  // --bench-frames times each pass of the frame
     double benchIdle = 0;      // seconds
     int frames = 0;            // play this many frames, then quit (a smoke test of the window)
-    int samples = 4;           // multisampling of the world picture (a software GL runs faster with fewer)
+    int samples = -1;          // multisampling of the world picture; -1: the renderer chooses for the GPU
 };
 
 bool ParseArgs(int argc, char** argv, Args& a, std::string* error) {
@@ -450,7 +450,7 @@ int Bench(const Args& a, const char* argv0) {
     std::sort(calls.begin(), calls.end());
     std::sort(triangles.begin(), triangles.end());
     std::printf("frames %d at %dx%d, %d samples; laces flying in %.0f%% of them; %d drops, %d fresh starts\n",
-                a.benchFrames, e.screenWidth, e.screenHeight, a.samples, 100 * wall.FlyingShare(), play.Drops(),
+                a.benchFrames, e.screenWidth, e.screenHeight, r->Samples(), 100 * wall.FlyingShare(), play.Drops(),
                 play.Restarts());
     std::printf("frame time to the finish: median %.2f ms, 99th percentile %.2f ms\n", wall.Percentile(0.5, false),
                 wall.Percentile(0.99, false));

@@ -50,6 +50,8 @@ struct WebGame {
     int touchId = -1;  // the finger that is the pointer; other fingers are ignored
     bool mouseDown = false;
     bool firstFrameDone = false;
+    std::string gpu;  // the GPU's name, and the multisampling the renderer chose for it
+    int samples = 0;
     std::string reply;  // the last answer handed to the page
 };
 
@@ -226,6 +228,8 @@ EMSCRIPTEN_KEEPALIVE const char* eyelet_state() {
         {"paused", e.paused},
         {"screen", {{"width", e.screenWidth}, {"height", e.screenHeight}}},
         {"notice", nullptr},
+        {"gpu", gGame->gpu},
+        {"samples", gGame->samples},
     };
     // The storage notice while it is shown.
     if (const engine::GameObject* n = e.scene.Find("storageNoticeText"); n && n->ActiveInHierarchy())
@@ -311,6 +315,25 @@ bool OpenWebGl(std::string* error) {
     return true;
 }
 
+// The GPU's name: WebGL answers only "WebKit WebGL" unless its debug extension is there to ask.
+// clang-format off
+EM_JS(char*, eyelet_gpu_name, (), {
+    var ext = GLctx.getExtension("WEBGL_debug_renderer_info");
+    var name = String(GLctx.getParameter(ext ? ext.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER));
+    var size = lengthBytesUTF8(name) + 1;
+    var out = _malloc(size);
+    stringToUTF8(name, out, size);
+    return out;
+});
+// clang-format on
+
+std::string GpuName() {
+    char* name = eyelet_gpu_name();
+    std::string s = name ? name : "";
+    std::free(name);
+    return s;
+}
+
 std::unique_ptr<engine::IAudio> MakeAudio() {
     auto audio = std::make_unique<engine::al::AlAudio>([](const std::string& clip, std::vector<float>& s, int& rate) {
         s = app::SynthesizeClip(clip);
@@ -342,10 +365,14 @@ int main() {
     renderer->SetLook(app::look::MakeGameLook());
     engine::gl::GlRenderer::Options ro;
     ro.fontPath = kFont;
+    ro.gpu = game.gpu = GpuName();
+    // The canvas has no alpha: a multisampled picture cannot be resolved straight into it.
+    ro.windowIsRgba8 = false;
     if (!renderer->Init(ro, &error)) {
         eyelet_report_error(error.c_str());
         return 1;
     }
+    game.samples = renderer->Samples();
     Mark("renderer");
 
     game.engine = std::make_unique<engine::Engine>();

@@ -92,6 +92,9 @@ describe("Eyelet in a phone browser", () => {
     assert.equal(first.coins, 0);
     assert.equal(first.gameState, "Scene");
     assert.deepEqual({ width: first.screen.width, height: first.screen.height }, { width: 1170, height: 2532 });
+    // SwiftShader rasterises on the CPU, where every sample costs as much as a pixel.
+    assert.match(first.gpu, /SwiftShader/, "the browser tests draw with SwiftShader");
+    assert.equal(first.samples, 0, "no multisampling on a software GPU (the edges are smoothed instead)");
     assert.deepEqual(
       first.dock.map((d) => d.pickable),
       [false, false, true],

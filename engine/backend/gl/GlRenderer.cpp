@@ -57,8 +57,18 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &fontTexture_);
 }
 
+bool GlRenderer::SoftwareGpu(const std::string& name) {
+    for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+        if (name.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
 bool GlRenderer::Init(const Options& o, std::string* error) {
-    samples_ = o.samples;
+    const auto* named = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string gpu = !o.gpu.empty() ? o.gpu : named ? named : "";
+    samples_ = o.samples >= 0 ? o.samples : SoftwareGpu(gpu) ? 0 : 4;
+    smoothEdges_ = samples_ <= 1;
+    windowIsRgba8_ = o.windowIsRgba8;
     // Every program is started here and its status asked only after the rest of the set-up.
     ProgramSet set;
     using shaders::WithDefines;
@@ -72,6 +82,7 @@ bool GlRenderer::Init(const Options& o, std::string* error) {
     spriteProgram_ = set.Add(shaders::kSpriteVertex, WithDefines(shaders::kSpriteFragment, {"SHAPES 255"}), "sprite");
     backgroundProgram_ = set.Add(shaders::kBackgroundVertex, shaders::kBackgroundFragment, "background");
     copyProgram_ = set.Add(shaders::kFullscreenVertex, shaders::kCopyFragment, "copy");
+    smoothProgram_ = set.Add(shaders::kFullscreenVertex, shaders::kSmoothFragment, "smooth");
     grayProgram_ = set.Add(shaders::kFullscreenVertex, shaders::kGrayscaleFragment, "grayscale");
     pixelateProgram_ = set.Add(shaders::kFullscreenVertex, shaders::kPixelateFragment, "pixelate");
     for (int g = 0; g < kUiGroups; ++g)
@@ -265,9 +276,12 @@ void GlRenderer::Draw(Engine& e) {
         DrawWorld(e, proj * view, cam->gameObject->Position(), w, h);
     }
     const auto effects = ActiveEffects(e);
-    // Without an effect to run, the world goes straight to the output: one full-screen pass less.
-    if (!effects.empty() || !directResolve_ || !scene_.ResolveInto(finalFbo)) {
-        if (effects.empty()) directResolve_ = false;
+    // Without an effect to run or edges to smooth, the world is copied straight to the output
+    // (one full-screen pass less), where the formats allow it: a multisampled picture resolves
+    // only into a framebuffer of its own format.
+    if (effects.empty() && !smoothEdges_ && (offscreen_ || samples_ <= 1 || windowIsRgba8_)) {
+        scene_.ResolveInto(finalFbo);
+    } else {
         scene_.Resolve();
         RunEffects(effects, finalFbo, w, h);
     }
@@ -326,7 +340,11 @@ void GlRenderer::RunEffects(const std::vector<const ScreenEffect*>& effects, GLu
     glBindVertexArray(emptyVao_);
     glActiveTexture(GL_TEXTURE0);
     GLuint src = scene_.Texture();
-    const size_t n = effects.empty() ? 1 : effects.size();
+    // The edges are smoothed first, on the world as drawn; with nothing to do, a plain copy.
+    std::vector<const ScreenEffect*> steps;
+    if (smoothEdges_ || effects.empty()) steps.push_back(nullptr);
+    steps.insert(steps.end(), effects.begin(), effects.end());
+    const size_t n = steps.size();
     for (size_t i = 0; i < n; ++i) {
         const bool last = i + 1 == n;
         RenderTarget& ping = i % 2 == 0 ? pingA_ : pingB_;
@@ -338,8 +356,11 @@ void GlRenderer::RunEffects(const std::vector<const ScreenEffect*>& effects, GLu
             ping.BindForDrawing();
         }
         GLuint program = copyProgram_;
-        const ScreenEffect* fx = effects.empty() ? nullptr : effects[i];
-        if (fx && fx->effect == "grayscale") {
+        const ScreenEffect* fx = steps[i];
+        if (!fx && smoothEdges_) {
+            program = smoothProgram_;
+            glUseProgram(program);
+        } else if (fx && fx->effect == "grayscale") {
             program = grayProgram_;
             glUseProgram(program);
             glUniform1f(U(program, "uIntensity"), fx->mat->GetFloat("_Intensity"));

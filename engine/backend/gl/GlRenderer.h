@@ -61,7 +61,15 @@ class GlRenderer : public IRenderer {
 public:
     struct Options {
         std::string fontPath;
-        int samples = 4;  // multisampling of the world picture
+        // Multisampling of the world picture; below 0 the renderer chooses for the device: none
+        // on a software GL, where every sample costs as much as a pixel, else 4. Without
+        // multisampling, an edge-smoothing pass takes the world to the screen.
+        int samples = -1;
+        // The GPU's name where the GL hides it (a browser's WebGL says only "WebKit WebGL").
+        std::string gpu;
+        // The window's framebuffer is RGBA8 like the world picture, so a multisampled picture can
+        // be resolved straight into it (not so for a canvas without alpha).
+        bool windowIsRgba8 = true;
     };
 
     GlRenderer();
@@ -84,6 +92,10 @@ public:
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) const;
 
     [[nodiscard]] const FrameStats& Stats() const { return stats_; }
+    // The multisampling chosen by Init.
+    [[nodiscard]] int Samples() const { return samples_; }
+    // Whether a GPU by this name rasterises on the CPU (Mesa's llvmpipe, Chromium's SwiftShader).
+    [[nodiscard]] static bool SoftwareGpu(const std::string& name);
     // Finishes the GL's work after every pass so that each pass's CPU time is its own: a
     // benchmark's breakdown of the frame (it makes the frame itself slower).
     void SetPassTiming(bool on) { passTiming_ = on; }
@@ -175,18 +187,19 @@ private:
     void Lap(FramePass pass);
 
     bool ready_ = false;
-    bool directResolve_ = true;  // the world can be resolved straight into the output
+    bool windowIsRgba8_ = true;
     bool offscreen_ = false;
     bool passTiming_ = false;
     std::clock_t lap_ = 0;
     int samples_ = 4;
+    bool smoothEdges_ = false;  // no multisampling: the edge-smoothing pass instead
     FrameStats stats_;
 
     // The lit meshes: plain, and with the look's surface code for the instances that ask for it.
     GLuint litProgram_ = 0, litLookProgram_ = 0, outlineProgram_ = 0;
     // The world's quads: the contact shadows' blobs, the labels' glyphs, and every shape.
     GLuint blobProgram_ = 0, labelProgram_ = 0, spriteProgram_ = 0;
-    GLuint backgroundProgram_ = 0, copyProgram_ = 0, grayProgram_ = 0, pixelateProgram_ = 0;
+    GLuint backgroundProgram_ = 0, copyProgram_ = 0, smoothProgram_ = 0, grayProgram_ = 0, pixelateProgram_ = 0;
     // The interface, a program per group of the Painter's shape kinds: rounded rectangles and
     // their shadows, whole discs and rings, glyphs, and the rarer shapes.
     static constexpr int kUiGroups = 4;

@@ -134,14 +134,11 @@ void RenderTarget::Resolve() const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool RenderTarget::ResolveInto(GLuint drawFramebuffer) const {
-    while (glGetError() != GL_NO_ERROR) {
-    }
+void RenderTarget::ResolveInto(GLuint drawFramebuffer) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return glGetError() == GL_NO_ERROR;
 }
 
 void RenderTarget::Release() {

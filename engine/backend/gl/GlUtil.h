@@ -49,9 +49,9 @@ public:
     void BindForDrawing() const;
     // Copies the multisampled picture into the texture; nothing to do without samples.
     void Resolve() const;
-    // Copies the picture straight into another framebuffer of the same size; false when the
-    // driver refuses (formats that differ).
-    bool ResolveInto(GLuint drawFramebuffer) const;
+    // Copies the picture straight into another framebuffer of the same size (of the same format
+    // when the picture is multisampled).
+    void ResolveInto(GLuint drawFramebuffer) const;
     void Release();
 
     [[nodiscard]] GLuint Texture() const { return texture_; }

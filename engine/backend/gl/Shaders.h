@@ -22,8 +22,9 @@ extern const char* const kSpriteFragment;
 // six vertices a cell), lit at its corners.
 extern const char* const kBackgroundVertex;
 extern const char* const kBackgroundFragment;
-// Screen passes: a full-screen triangle and the copy, grey-scale and pixelate.
+// Screen passes: a full-screen triangle and the copy, edge smoothing, grey-scale and pixelate.
 extern const char* const kFullscreenVertex;
+extern const char* const kSmoothFragment;
 extern const char* const kCopyFragment;
 extern const char* const kGrayscaleFragment;
 extern const char* const kPixelateFragment;
