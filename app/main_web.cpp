@@ -5,8 +5,8 @@
 // query, used by the browser tests).
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +50,8 @@ struct WebGame {
     int touchId = -1;  // the finger that is the pointer; other fingers are ignored
     bool mouseDown = false;
     bool firstFrameDone = false;
+    engine::al::AlAudio* audio = nullptr;  // opened at the first touch, click or key
+    bool audioOpened = false;
     std::string gpu;  // the GPU's name, and the multisampling the renderer chose for it
     int samples = 0;
     std::string reply;  // the last answer handed to the page
@@ -78,10 +80,22 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
     return EM_FALSE;
 }
 
+// No browser plays a sound before the player's first touch, click or key, so the sound is opened
+// then and is no part of the start. (Its context starts suspended if the event does not count as
+// the page's activation; the page resumes it on the next one, see web::UnlockAudioOnGesture.)
+void OpenAudioOnce() {
+    WebGame& g = *gGame;
+    if (g.audioOpened || !g.audio) return;
+    g.audioOpened = true;
+    std::string error;
+    if (!g.audio->Open(&error)) std::fprintf(stderr, "eyelet: %s, playing without sound\n", error.c_str());
+}
+
 // --- Touch: the first finger down drives the pointer until it lifts. Handling every touch event
 // (returning true) stops the browser from scrolling, zooming and sending mouse events after it.
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     WebGame& g = *gGame;
+    OpenAudioOnce();
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
@@ -110,6 +124,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     if (g.touchId != -1) return EM_FALSE;
     const engine::Vec2 p = ToCanvas(e->clientX, e->clientY);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        OpenAudioOnce();
         if (e->button != 0 || g.mouseDown) return EM_FALSE;
         g.mouseDown = true;
         g.pointer.Down(p);
@@ -127,6 +142,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
 
 // --- Keys: digits and backspace for the level-select field; every other key stays the browser's.
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
+    OpenAudioOnce();
     if (e->ctrlKey || e->metaKey || e->altKey) return EM_FALSE;
     const std::string key = e->key;
     if (key == "Backspace") {
@@ -334,15 +350,13 @@ std::string GpuName() {
     return s;
 }
 
-std::unique_ptr<engine::IAudio> MakeAudio() {
-    auto audio = std::make_unique<engine::al::AlAudio>([](const std::string& clip, std::vector<float>& s, int& rate) {
+// The sound, to be opened at the first touch (OpenAudioOnce); until then every Play is silent.
+std::unique_ptr<engine::al::AlAudio> MakeAudio() {
+    return std::make_unique<engine::al::AlAudio>([](const std::string& clip, std::vector<float>& s, int& rate) {
         s = app::SynthesizeClip(clip);
         rate = app::kClipSampleRate;
         return !s.empty();
     });
-    std::string error;
-    if (!audio->Open(&error)) std::cerr << "eyelet: " << error << ", playing without sound\n";
-    return audio;
 }
 
 }  // namespace
@@ -351,7 +365,7 @@ int main() {
     Mark("main");
     static WebGame game;
     gGame = &game;
-    // Before OpenAL makes its Web Audio context, so that the first tap can start it.
+    // Before OpenAL makes its Web Audio context (at the first touch), so that a tap can start it.
     web::UnlockAudioOnGesture();
     Resize();
 
@@ -380,7 +394,9 @@ int main() {
     e.prefs = std::make_unique<web::WebPrefs>("eyelet");
     e.haptics = std::make_unique<web::WebHaptics>();
     e.analytics = std::make_unique<web::WebAnalytics>();
-    e.audio = MakeAudio();
+    auto audio = MakeAudio();
+    game.audio = audio.get();
+    e.audio = std::move(audio);
     Mark("audio");
     e.review = app::MakeDialogReview(e);
     e.renderer = std::move(renderer);

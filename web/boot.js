@@ -86,7 +86,7 @@
     cellPoint: function (index) { return ask("eyelet_cell_point", ["number"], [index]); },
     dockPoint: function (slot) { return ask("eyelet_dock_point", ["number"], [slot]); },
     controlPoint: function (name) { return ask("eyelet_control_point", ["string"], [name]); },
-    // States of the page's Web Audio contexts ("suspended" until the first tap, then "running").
+    // States of the page's Web Audio contexts (none until the first touch, then "running").
     audio: function () {
       return (window.pageAudioContexts || []).map(function (c) { return c.state; });
     },

@@ -102,7 +102,7 @@ describe("Eyelet in a phone browser", () => {
     );
     await screenshot(page, "01-level1-start.png");
 
-    assert.deepEqual(await look(page, () => window.eyelet.audio()), ["suspended"], "no sound before the first touch");
+    assert.deepEqual(await look(page, () => window.eyelet.audio()), [], "no sound opened before the first touch");
 
     // The tutorial's three moves.
     for (const [slot, cell] of [
@@ -171,18 +171,19 @@ describe("Eyelet in a phone browser", () => {
       files.reduce((t, f) => ({ raw: t.raw + sizes[f].raw, gzip: t.gzip + sizes[f].gzip }), { raw: 0, gzip: 0 });
     const kib = (n) => (n / 1024).toFixed(1) + " KiB";
     const firstFrameMs = await look(page, () => window.eyelet.firstFrameMs);
-    const start = await look(page, () => window.eyelet.startBreakdown());
-    const report = { files: sizes, page: total(pageFiles), site: total(siteFiles), pageFiles, firstFrameMs, start };
+    const breakdown = await look(page, () => window.eyelet.startBreakdown());
+    const report = { files: sizes, page: total(pageFiles), site: total(siteFiles), pageFiles, firstFrameMs, breakdown };
     writeFileSync(join(artifacts, "size.json"), JSON.stringify(report, null, 2) + "\n");
     console.log(
       `the page's own ${pageFiles.length} files: ${kib(report.page.raw)} raw, ${kib(report.page.gzip)} gzip; ` +
         `the whole site (${siteFiles.length} files, cached for offline play): ${kib(report.site.raw)} raw, ` +
         `${kib(report.site.gzip)} gzip; first frame ${firstFrameMs.toFixed(0)} ms after navigation`
     );
-    const parts = Object.entries(start.startUpParts).map(([k, v]) => `${k} ${v.toFixed(0)}`);
+    const parts = Object.entries(breakdown.startUpParts).map(([k, v]) => `${k} ${v.toFixed(0)}`);
     console.log(
-      `the cold first frame: download ${start.download.toFixed(0)} ms, instantiate ${start.instantiate.toFixed(0)} ms, ` +
-        `start-up ${start.startUp.toFixed(0)} ms (${parts.join(", ")}), first draw ${start.firstDraw.toFixed(0)} ms`
+      `the cold first frame: download ${breakdown.download.toFixed(0)} ms, instantiate ` +
+        `${breakdown.instantiate.toFixed(0)} ms, start-up ${breakdown.startUp.toFixed(0)} ms (${parts.join(", ")}), ` +
+        `first draw ${breakdown.firstDraw.toFixed(0)} ms`
     );
     for (const f of ["index.html", "boot.js", "eyelet.js", "eyelet.wasm", "eyelet.data"])
       assert.ok(pageFiles.includes(f), `the page loaded ${f}`);

@@ -1,18 +1,26 @@
 // Reading and writing a baked font, and laying out lines of text.
 #include "engine/backend/gl/Font.h"
 
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace engine::gl {
 
 namespace {
 
 // A baked font file: this tag, the metrics, the glyphs, the kerning pairs that are not zero, and
-// the atlas with each row stored as differences from the pixel to its left (a distance field
-// changes smoothly, so what is stored is mostly small numbers that compress well).
-constexpr char kTag[8] = {'E', 'Y', 'E', 'F', 'O', 'N', 'T', '1'};
+// the atlas with each pixel stored as its difference from the plane through its left, upper and
+// upper-left neighbours (a distance field is nearly a plane near every edge, so what is stored is
+// mostly zeros and small numbers, which compress well).
+constexpr char kTag[8] = {'E', 'Y', 'E', 'F', 'O', 'N', 'T', '2'};
+
+// The plane's value at (x, y) from the pixels already known, in the bytes' wrapping arithmetic.
+uint8_t Predicted(const std::vector<uint8_t>& atlas, size_t w, size_t x, size_t y) {
+    const auto at = [&](size_t px, size_t py) { return atlas[py * w + px]; };
+    const int left = x > 0 ? at(x - 1, y) : 0, up = y > 0 ? at(x, y - 1) : 0;
+    const int corner = x > 0 && y > 0 ? at(x - 1, y - 1) : 0;
+    return static_cast<uint8_t>(left + up - corner);
+}
 constexpr int kGlyphs = Font::kLast - Font::kFirst + 1;
 constexpr uint32_t kMaxAtlasSide = 4096;
 
@@ -62,14 +70,9 @@ std::vector<uint8_t> Font::Save() const {
             w.Put(static_cast<uint16_t>(i));
             w.Put(kern_[i]);
         }
-    for (int y = 0; y < atlasH_; ++y) {
-        uint8_t left = 0;
-        for (int x = 0; x < atlasW_; ++x) {
-            const uint8_t v = atlas_[static_cast<size_t>(y) * static_cast<size_t>(atlasW_) + static_cast<size_t>(x)];
-            w.Put(static_cast<uint8_t>(v - left));
-            left = v;
-        }
-    }
+    const auto aw = static_cast<size_t>(atlasW_);
+    for (size_t y = 0; y < static_cast<size_t>(atlasH_); ++y)
+        for (size_t x = 0; x < aw; ++x) w.Put(static_cast<uint8_t>(atlas_[y * aw + x] - Predicted(atlas_, aw, x, y)));
     return w.bytes;
 }
 
@@ -109,23 +112,23 @@ bool Font::Parse(const std::vector<uint8_t>& data, std::string* error) {
     atlasH_ = static_cast<int>(h);
     atlas_.resize(pixels);
     const uint8_t* in = r.Here();
-    for (size_t y = 0; y < h; ++y) {
-        uint8_t left = 0;
-        for (size_t x = 0; x < w; ++x) {
-            left = static_cast<uint8_t>(left + in[y * w + x]);
-            atlas_[y * w + x] = left;
-        }
-    }
+    for (size_t y = 0; y < h; ++y)
+        for (size_t x = 0; x < w; ++x)
+            atlas_[y * w + x] = static_cast<uint8_t>(in[y * w + x] + Predicted(atlas_, w, x, y));
     return true;
 }
 
 bool Font::Load(const std::string& path, std::string* error) {
-    std::ifstream f(path, std::ios::binary);
+    // C's files, not streams: the web build then links no stream code at all.
+    std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         if (error) *error = path + ": missing or unreadable";
         return false;
     }
-    const std::vector<uint8_t> data{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> data;
+    uint8_t chunk[65536];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) data.insert(data.end(), chunk, chunk + n);
+    std::fclose(f);
     std::string why;
     if (!Parse(data, &why)) {
         if (error) *error = path + ": " + why;
