@@ -216,9 +216,11 @@ void BuildWorld(engine::Engine& e, SceneRefs& r) {
                                                     Color::FromBytes(190, 240, 200), 0.7f));
     }
 
-    // Shoeboxes above the board.
+    // Shoeboxes above the board, each on a shelf of its own: the box leaves it to pack a shoe on
+    // the board and comes back, and the look draws its trip from there.
     for (int k = 0; k < 2; ++k) {
-        GameObject* box = Obj(s, "shoebox" + std::to_string(k), nullptr, {k == 0 ? -2.0f : 2.0f, 0, 5.0f});
+        GameObject* shelf = Obj(s, "shelf" + std::to_string(k), nullptr, {k == 0 ? -2.0f : 2.0f, 0, 5.0f});
+        GameObject* box = Obj(s, "shoebox" + std::to_string(k), shelf);
         auto* sb = box->Add<game::Shoebox>();
         sb->index = k;
         sb->anim = box->Add<engine::Animator>();

@@ -39,6 +39,11 @@ add_library(eyelet_backend_al STATIC ${EYELET_AL_SOURCES})
 target_link_libraries(eyelet_backend_al PUBLIC eyelet_engine)
 target_compile_options(eyelet_backend_al PRIVATE ${EYELET_WARNINGS})
 
+# The renderer with the game's look and the sound, made as the desktop build makes them.
+add_library(eyelet_platform STATIC ${CMAKE_SOURCE_DIR}/app/platform/Platform.cpp)
+target_link_libraries(eyelet_platform PUBLIC eyelet_app eyelet_look eyelet_backend_gl eyelet_backend_al)
+target_compile_options(eyelet_platform PRIVATE ${EYELET_WARNINGS})
+
 set(EYELET_SITE ${CMAKE_BINARY_DIR}/site)
 set(EYELET_WEB_ASSETS ${CMAKE_BINARY_DIR}/web-assets)
 file(GLOB_RECURSE EYELET_ASSET_FILES CONFIGURE_DEPENDS ${EYELET_ASSETS_DIR}/*)
@@ -66,7 +71,7 @@ set_target_properties(eyelet_web PROPERTIES OUTPUT_NAME eyelet SUFFIX ".js" RUNT
 add_dependencies(eyelet_web eyelet_web_assets)
 # The assets are packed at link time: a changed asset links again.
 set_target_properties(eyelet_web PROPERTIES LINK_DEPENDS ${EYELET_WEB_ASSETS}/.stamp)
-target_link_libraries(eyelet_web PRIVATE eyelet_app eyelet_backend_web eyelet_look eyelet_backend_gl eyelet_backend_al)
+target_link_libraries(eyelet_web PRIVATE eyelet_platform eyelet_backend_web)
 target_compile_options(eyelet_web PRIVATE ${EYELET_WARNINGS})
 target_link_options(eyelet_web PRIVATE
   -sENVIRONMENT=web

@@ -210,12 +210,6 @@ Material* Scene::CreateMaterial(const std::string& name, Color color) {
     return materials_.back().get();
 }
 
-Material* Scene::FindMaterial(const std::string& name) const {
-    for (const auto& m : materials_)
-        if (m->name == name) return m.get();
-    return nullptr;
-}
-
 void Scene::Start(const std::vector<Component*>& first) {
     started_ = true;
     std::vector<Component*> all;

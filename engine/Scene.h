@@ -108,7 +108,6 @@ public:
     [[nodiscard]] Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
     [[nodiscard]] Vec3 LossyScale() const;
-    [[nodiscard]] Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().MultiplyPoint(local); }
 
     template <class T, class... Args>
     T* Add(Args&&... args) {
@@ -215,8 +214,6 @@ public:
     [[nodiscard]] int LayerNamed(const std::string& name) const;
 
     Material* CreateMaterial(const std::string& name, Color color = {});
-    [[nodiscard]] Material* FindMaterial(const std::string& name) const;
-    [[nodiscard]] const std::vector<std::unique_ptr<Material>>& Materials() const { return materials_; }
 
     // Runs Awake on every component in creation order, with the components listed in
     // `first` before all others (the manager registry must come first).

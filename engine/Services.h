@@ -16,6 +16,8 @@ public:
     virtual ~IAudio() = default;
     virtual void Play(const std::string& clip, float volume) = 0;
     virtual void Suspend(bool) {}
+    // Once a frame, after the game has played what it plays: a streaming output tops up here.
+    virtual void Update() {}
 };
 
 class RecordingAudio : public IAudio {
@@ -35,7 +37,6 @@ public:
 
 // --- Haptics -------------------------------------------------------------------------------
 enum class HapticKind { LightImpact, MediumImpact, Success, Failure };
-const char* HapticName(HapticKind k);
 
 class IHaptics {
 public:

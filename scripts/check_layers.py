@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks what may know what: the engine names no game thing and includes nothing of the game,
-the app or the tools; the game includes no backend header.
+the app or the tools; the game includes no backend header; the app (the game's programs and
+scene) includes nothing of the tools built on it.
 
 Usage: check_layers.py [ROOT]   (ROOT: the source tree, by default this script's parent folder)
 Prints one line per fault (file:line: what) and exits 1 when there is any.
@@ -28,6 +29,7 @@ ALLOWED = [re.compile(p) for p in (r"\bstd::swap\b", r"\.swap\(", r"(?i)swap_?(b
 
 ENGINE_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"](game|app|tools)/')
 GAME_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"](engine/backend/|GLES\d*/|GL/|EGL/|GLFW/|AL/|emscripten)')
+APP_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"](tools)/')
 
 IDENTIFIER = re.compile(r"[A-Za-z0-9]+")
 # Splits an identifier at its word boundaries: lowerUpper, UPPERLower, letters and digits.
@@ -76,6 +78,11 @@ def check_game_line(line):
     return ["includes the backend header " + m.group(1)] if m else []
 
 
+def check_app_line(line):
+    m = APP_INCLUDE.search(line)
+    return ["includes from " + m.group(1) + "/"] if m else []
+
+
 def source_files(folder):
     for dirpath, dirnames, filenames in os.walk(folder):
         dirnames.sort()
@@ -85,7 +92,7 @@ def source_files(folder):
 
 def check_tree(root):
     faults = []
-    for part, check in (("engine", check_engine_line), ("game", check_game_line)):
+    for part, check in (("engine", check_engine_line), ("game", check_game_line), ("app", check_app_line)):
         for path in source_files(os.path.join(root, part)):
             try:
                 with open(path, encoding="utf-8", errors="replace") as f:
@@ -114,7 +121,7 @@ def main(argv):
         print(f)
     if faults:
         print("%d layering fault(s): the engine names no game thing and includes nothing above it; "
-              "the game includes no backend header" % len(faults))
+              "the game includes no backend header; the app includes nothing of the tools" % len(faults))
         return 1
     return 0
 

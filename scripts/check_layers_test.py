@@ -18,6 +18,8 @@ CLEAN = {
     "engine/backend/gl/Font.cpp": "stbtt_GetCodepointBox(&info, 'H', &a, &b, &c, &d);\n",
     "game/play/ShoeManager.cpp": "#include \"engine/Engine.h\"\n#include \"game/play/ShoeManager.h\"\n"
                                  "// The shoes go into their box.\n",
+    "app/main_native.cpp": "#include \"app/Game.h\"\n#include \"engine/backend/gl/Window.h\"\n"
+                           "// eyelet: the shoes in a window, drawn by engine/backend/gl.\n",
 }
 
 
@@ -65,6 +67,8 @@ class LayeringCheck(unittest.TestCase):
             ("game/play/ShoeManager.cpp", "#include <GLFW/glfw3.h>", "includes the backend header GLFW/"),
             ("game/play/ShoeManager.cpp", "#include <GLES3/gl3.h>", "includes the backend header GLES3/"),
             ("game/play/ShoeManager.cpp", "#include <AL/al.h>", "includes the backend header AL/"),
+            ("app/main_native.cpp", '#include "tools/SimScript.h"', "includes from tools/"),
+            ("app/look/GameLook.cpp", '#include "tools/bot/Board.h"', "includes from tools/"),
         ]
         for rel, line, reason in cases:
             with self.subTest(line=line):

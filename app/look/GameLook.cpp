@@ -1,12 +1,15 @@
 // The registrations of the game's look and its per-frame part: which preference switches the
 // colour-blind marks on, which materials carry marks, bands or a flatter finish, the board platform
-// drawn under the tiles, and the payout's coins.
+// drawn under the tiles, a shoebox's trip to the shoe it packs, the hammer's strike, and the
+// payout's coins.
 #include "app/look/GameLook.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "app/look/BoxTrips.h"
+#include "app/look/HammerStrike.h"
 #include "app/look/Icons.h"
 #include "app/look/Meshes.h"
 #include "app/look/Motions.h"
@@ -114,10 +117,20 @@ public:
         tileMax_ = {-1e9f, 0, -1e9f};
         coins_.clear();
         payouts_.clear();
+        trips_.BeginFrame(e);
+        hammer_.BeginFrame(e);
     }
 
     engine::gl::Motion MotionOf(const GameObject& o, const engine::Animator& anim) override {
-        return look::MotionOf(o, anim);
+        const engine::gl::Motion m = look::MotionOf(o, anim);
+        switch (MotionSetFor(o, anim)) {
+            case MotionSet::Shoebox:
+                return trips_.Box(o, anim, m);
+            case MotionSet::Shoe:
+                return trips_.Shoe(o, anim, m);
+            default:
+                return m;
+        }
     }
 
     void Surface(const std::string& mesh, const engine::Material& m, SurfaceParams& out) override {
@@ -146,6 +159,7 @@ public:
     }
 
     void WorldGathered(engine::gl::WorldPass& pass) override {
+        hammer_.Draw(pass);
         // A scene without a board of its own still gets the platform under its tiles.
         if (sawBoard_ || tileMin_.x > tileMax_.x) return;
         const float margin = 0.5f + 0.32f;
@@ -212,6 +226,8 @@ private:
         }
     }
 
+    BoxTrips trips_;
+    HammerStrike hammer_;
     bool colorBlind_ = false;
     bool sawBoard_ = false;   // the scene has a board of its own
     Vec3 tileMin_, tileMax_;  // where the tiles on the board are
@@ -264,6 +280,8 @@ Look MakeGameLook() {
     // The white glove keeps a soft ink line, so it reads on light tiles.
     hand.inkColor = {0.45f, 0.33f, 0.3f, 1};
     hand.inkWidth = 2.5f;
+    meshes["hammer"] = Mesh(Hammer, 0.45f);
+    meshes["hammer"].shadow = Shadow({0.5f, 0.3f});
     meshes["coin"] = Mesh(Coin, 0.95f);
     meshes["coin"].shadow = Shadow({0.3f, 0.12f});
     MeshLook& board = meshes["board"];

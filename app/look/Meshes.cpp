@@ -143,8 +143,10 @@ MeshData ShoeboxLid() {
     const size_t first = m.vertices.size();
     Sweep(m, o, SlabProfile(-0.07f, 0.12f, 0.04f, 0.0f, 2), Tinted(1.0f), false, true);
     Sweep(m, o, {{0, -0.07f, 0, -1}}, Tinted(0.85f), true, false);
-    // A paper liner under the lid: it faces the player while the box stands open, so it carries
-    // the colour-blind symbol.
+    // Hinged at its back edge: the lid's origin is the hinge line.
+    m.Transform(Mat4::TRS({0, 0, -0.475f}, {}, Vec3::One()), first);
+    // A paper liner under the lid, laid out from the hinge and inside the lid's edge: it faces the
+    // player while the box stands open, so it carries the colour-blind symbol.
     VertexStyle liner = Fixed(Color::FromBytes(250, 244, 232));
     liner.mark = kMarkFromInstance;
     const float y = -0.073f, lx = 0.5f, z0 = -0.84f, z1 = -0.1f;
@@ -154,8 +156,6 @@ MeshData ShoeboxLid() {
     const uint32_t c = m.Add({lx, y, z1}, down, liner, 1, 1);
     const uint32_t d = m.Add({-lx, y, z1}, down, liner, 0, 1);
     m.Quad(a, b, c, d);
-    // Hinged at its back edge: the lid's origin is the hinge line.
-    m.Transform(Mat4::TRS({0, 0, -0.475f}, {}, Vec3::One()), first);
     return m;
 }
 

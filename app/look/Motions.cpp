@@ -10,7 +10,6 @@ using engine::Clamp01;
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
-constexpr float kLidOpen = 112;
 
 float Clamp01f(float v) {
     return Clamp01(v);
@@ -133,6 +132,11 @@ Motion ShoeMotion(const std::string& state, float t) {
 Motion BoxMotion(const std::string& state, float t, const std::string& previous) {
     Motion m;
     m.drivesHinges = true;  // the lid
+    if (state == "Pack") {
+        // On its way to a shoe (the trip itself is BoxTrips'): the lid stays open for it.
+        m.hingeAngle = kLidOpenDegrees;
+        return m;
+    }
     if (state == "Open") {
         // A box that had vanished pops back first; then the lid swings open with a bounce.
         float lidStart = 0;
@@ -143,13 +147,13 @@ Motion BoxMotion(const std::string& state, float t, const std::string& previous)
             lidStart = 0.12f;
         }
         const float lt = std::max(0.0f, t - lidStart);
-        m.hingeAngle = kLidOpen * Clamp01f(Spring(lt, 2.6f, 0.45f));
+        m.hingeAngle = kLidOpenDegrees * Clamp01f(Spring(lt, 2.6f, 0.45f));
         return m;
     }
     if (state == "Close") {
         const float d = 0.16f;
         if (t < d) {
-            m.hingeAngle = kLidOpen * (1 - EaseIn(t / d));
+            m.hingeAngle = kLidOpenDegrees * (1 - EaseIn(t / d));
         } else {
             const float b = t - d;
             m.hingeAngle = 9 * std::fabs(std::sin(b * 2 * kPi * 3.5f)) * std::exp(-b * 14);

@@ -1,6 +1,7 @@
 // The game's motions for the animator states it sets: a widget pops in, fades out, pulses, shakes
 // or wears a padlock; a shoe hops when finished and shrinks away; a shoebox's lid swings open
-// and drops shut. The renderer applies them while drawing; they never touch the scene.
+// and drops shut. The renderer applies them while drawing;
+// they never touch the scene.
 #pragma once
 
 #include <string>
@@ -11,12 +12,15 @@ namespace app::look {
 
 using engine::gl::Motion;
 
+// How far a shoebox's lid swings open on its shelf: past upright, leaning back.
+inline constexpr float kLidOpenDegrees = 112;
+
 // Which set of motions an animator plays.
 enum class MotionSet {
     Ui,          // a widget: pops in, fades out, pulses on "Tap"/"Add", shakes on "Warning"...
     UiShowHide,  // a badge, menu or panel seen only from "Appear" until it is dismissed
     Shoe,        // a shoe: a happy hop on "Finished", shrinks away on "Disappear"
-    Shoebox,     // a box: the lid opens and closes, the box pops away on "Vanish"
+    Shoebox,     // a box: the lid opens and closes, stays open on "Pack", the box pops away on "Vanish"
 };
 
 // The motion of an animator's current state. `previous` is the state before it (from the

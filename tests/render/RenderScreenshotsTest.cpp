@@ -1,10 +1,10 @@
-// Screenshots of the real game: `eyelet --screenshot` under a virtual display, checked for what can
+// Screenshots of the real game: `eyelet-render --screenshot` under a virtual display, checked for what can
 // be told without comparing pictures pixel for pixel (the board is drawn where the camera shows it,
 // a game over turns the scene grey, labels are on screen and not empty).
 //
 // Each case plans its moves on a headless twin of the game (same seed, screen and preferences);
 // the moves become the script the game replays, so the twin knows where every cell, shoe and label
-// of the screenshot is. Runs when EYELET_BIN names the game (the render_screenshots test of the
+// of the screenshot is. Runs when EYELET_BIN names eyelet-render (the render_screenshots test of the
 // windowed build sets it); the pictures and scripts stay in EYELET_ARTIFACTS.
 #include <gtest/gtest.h>
 
@@ -146,7 +146,8 @@ protected:
     void SetUp() override {
         const char* bin = std::getenv("EYELET_BIN");
         if (!bin || !*bin)
-            GTEST_SKIP() << "EYELET_BIN is not set (the windowed build's render_screenshots test sets it)";
+            GTEST_SKIP() << "EYELET_BIN is not set (the windowed build's render_screenshots test sets it to "
+                            "eyelet-render)";
         bin_ = bin;
         const char* art = std::getenv("EYELET_ARTIFACTS");
         artifacts_ = art && *art ? art : std::filesystem::temp_directory_path().string() + "/eyelet-artifacts";

@@ -28,6 +28,11 @@ FileRead Failed(FileRead::Status status, std::string reason) {
 
 }  // namespace
 
+bool IsRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 FileRead ReadFile(const std::string& path, size_t maxBytes) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {

@@ -23,6 +23,9 @@ struct FileRead {
 
 FileRead ReadFile(const std::string& path, size_t maxBytes);
 
+// Whether a regular file is at the path (not a folder, a pipe or a device).
+[[nodiscard]] bool IsRegularFile(const std::string& path);
+
 // "the file is a directory", "larger than 1 MiB" ...: the reason of a read that is not Ok.
 std::string Describe(const FileRead& read);
 

@@ -181,8 +181,6 @@ private:
     // The user interface (GlRenderer_Ui.cpp).
     void DrawUi(Engine& e, int w, int h);
     void FlushUi(int w, int h);
-    // A sprite: the built-in disc ("circle"), else the look's picture; nothing for a name unknown.
-    void DrawSprite(const std::string& sprite, const Rect& r, Color c);
     // The end of a pass, for pass timing.
     void Lap(FramePass pass);
 

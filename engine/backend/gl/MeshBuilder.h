@@ -47,8 +47,6 @@ void Torus(MeshData& m, float majorRadius, float minorRadius, const VertexStyle&
 void Ellipsoid(MeshData& m, Vec3 center, Vec3 radii, const VertexStyle& style, int rings = 12, int segments = 20);
 // A capsule from a to b.
 void Capsule(MeshData& m, Vec3 a, Vec3 b, float radius, const VertexStyle& style, int segments = 16, int rings = 6);
-// A cuboid of half extents `half` whose edges are rounded by `radius`.
-void RoundedCuboid(MeshData& m, Vec3 center, Vec3 half, float radius, const VertexStyle& style, int steps = 4);
 // A flat disc facing up at height y.
 void Disc(MeshData& m, Vec3 center, float radiusX, float radiusZ, const VertexStyle& style, int segments = 32);
 

@@ -67,11 +67,6 @@ struct MeshData {
         Tri(a, b, c);
         Tri(a, c, d);
     }
-    void Append(const MeshData& o) {
-        const auto base = static_cast<uint32_t>(vertices.size());
-        vertices.insert(vertices.end(), o.vertices.begin(), o.vertices.end());
-        for (uint32_t i : o.indices) indices.push_back(base + i);
-    }
     // Applies a placement to the vertices from `first` on (normals by the rotation part; the
     // transform must not scale unevenly).
     void Transform(const Mat4& m, size_t first = 0) {

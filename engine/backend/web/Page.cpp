@@ -1,6 +1,8 @@
 // Canvas size, visibility and the audio unlock.
 #include "engine/backend/web/Page.h"
 
+#include <cstdlib>
+
 #include <cmath>
 #include <utility>
 
@@ -33,6 +35,31 @@ EM_JS(void, page_track_audio_contexts, (), {
         });
     };
     events.forEach(function(ev) { document.addEventListener(ev, unlock, true); });
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, page_report_error, (const char* program, const char* message), {
+    var text = UTF8ToString(message);
+    console.error(UTF8ToString(program) + ": " + text);
+    if (typeof Module.onError === "function") Module.onError(text);
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, page_mark_start, (const char* moment), {
+    if (typeof Module.mark === "function") Module.mark(UTF8ToString(moment));
+});
+// clang-format on
+
+// clang-format off
+EM_JS(char*, page_gpu_name, (), {
+    var ext = GLctx.getExtension("WEBGL_debug_renderer_info");
+    var name = String(GLctx.getParameter(ext ? ext.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER));
+    var size = lengthBytesUTF8(name) + 1;
+    var out = _malloc(size);
+    stringToUTF8(name, out, size);
+    return out;
 });
 // clang-format on
 
@@ -73,6 +100,67 @@ CanvasSize FitCanvas(const char* selector) {
     emscripten_get_canvas_element_size(selector, &w, &h);
     if (w != s.width || h != s.height) emscripten_set_canvas_element_size(selector, s.width, s.height);
     return s;
+}
+
+bool OpenWebGl2(const char* selector, std::string* error) {
+    EmscriptenWebGLContextAttributes a;
+    emscripten_webgl_init_context_attributes(&a);
+    a.majorVersion = 2;
+    a.minorVersion = 0;
+    // The renderer draws into multisampled pictures of its own and only copies to the canvas.
+    a.alpha = EM_FALSE;
+    a.depth = EM_FALSE;
+    a.stencil = EM_FALSE;
+    a.antialias = EM_FALSE;
+    a.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(selector, &a);
+    if (ctx <= 0 || emscripten_webgl_make_context_current(ctx) != EMSCRIPTEN_RESULT_SUCCESS) {
+        *error = "this browser cannot draw with WebGL2";
+        return false;
+    }
+    return true;
+}
+
+uint64_t SeedFromPage() {
+    // clang-format off
+    const double seed = EM_ASM_DOUBLE({
+        var s = new URLSearchParams(location.search).get("seed");
+        var n = s === null ? NaN : Number(s);
+        return Number.isInteger(n) && n >= 0 ? n : Date.now() % 2147483647;
+    });
+    // clang-format on
+    return static_cast<uint64_t>(seed);
+}
+
+double NowSeconds() {
+    return emscripten_get_now() / 1000.0;
+}
+
+void RunFrameLoop(void (*frame)()) {
+    emscripten_set_main_loop(frame, 0, false);
+}
+
+void NotifyFirstFrame() {
+    // clang-format off
+    EM_ASM({
+        if (typeof Module.onFirstFrame === "function") Module.onFirstFrame();
+    });
+    // clang-format on
+}
+
+void MarkStart(const char* moment) {
+    page_mark_start(moment);
+}
+
+std::string GpuName() {
+    char* name = page_gpu_name();
+    std::string s = name ? name : "";
+    std::free(name);
+    return s;
+}
+
+void ReportError(const std::string& program, const std::string& message) {
+    page_report_error(program.c_str(), message.c_str());
 }
 
 void WatchVisibility(std::function<void(bool)> onChange) {

@@ -77,7 +77,6 @@ WebPrefs::WebPrefs(std::string program) : program_(std::move(program)), prefix_(
         if (ValidPrefKey(key) && value.is_string() && ParsePrefValue(value.get<std::string>(), v)) {
             values_[key] = v;
         } else {
-            ++ignored_;
             std::fprintf(stderr, "%s: ignored the damaged saved entry %s%s\n", program_.c_str(), prefix_.c_str(),
                          key.c_str());
         }

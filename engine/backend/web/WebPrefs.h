@@ -24,11 +24,6 @@ public:
     [[nodiscard]] std::map<std::string, int> All() const override { return values_; }
     [[nodiscard]] std::string TakeNotice() override { return notices_.Take(); }
 
-    // Entries found damaged at start-up, by key; they were left out.
-    [[nodiscard]] int Ignored() const { return ignored_; }
-    // False while storage refuses to keep the values.
-    [[nodiscard]] bool Stored() const { return stored_; }
-
     static constexpr const char* kNotKeptNotice = "YOUR PROGRESS WILL NOT BE KEPT\nBROWSER STORAGE IS OFF OR FULL";
 
 private:
@@ -37,7 +32,6 @@ private:
     std::string program_;
     std::string prefix_;
     std::map<std::string, int> values_;
-    int ignored_ = 0;
     bool stored_ = true;
     NoticeQueue notices_;
 };
