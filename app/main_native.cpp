@@ -10,7 +10,6 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <sys/resource.h>
 
@@ -108,6 +107,9 @@ int main(int argc, char** argv) {
     window.SetSwapInterval(1);
     auto renderer = app::platform::MakeRenderer(app::platform::FontPath(a.font, argv[0]), a.samples, &error);
     if (!renderer) return Fail(error);
+    // A frame that would show what the last one shows is neither drawn nor presented.
+    renderer->SetDrawOnlyChanges(true);
+    engine::gl::GlRenderer& drawing = *renderer;
 
     // The engine and its services: saves and analytics in the player's data folder.
     const uint64_t seed = a.seed ? a.seed
@@ -152,12 +154,15 @@ int main(int argc, char** argv) {
         if (idle && elapsed() >= until) break;
         const auto start = std::chrono::steady_clock::now();
         window.PollEvents();
+        if (window.TakeRefresh()) drawing.Invalidate();
         loop.Frame({window.TakePointerEvents(), window.TakeTypedText(), window.FramebufferWidth(),
                     window.FramebufferHeight(), std::chrono::duration<double>(start - began).count()});
-        window.SwapBuffers();
-        // Without a synchronised swap (a virtual display) hold the pace at 60 frames a second.
+        if (drawing.DrewLastFrame()) window.SwapBuffers();
+        // Without a synchronised swap (nothing drawn, or a virtual display) hold the pace at 60
+        // frames a second, waking at once for the player's input.
         const auto spent = std::chrono::steady_clock::now() - start;
-        if (spent < frame - std::chrono::milliseconds(2)) std::this_thread::sleep_for(frame - spent);
+        if (spent < frame - std::chrono::milliseconds(2))
+            window.WaitEvents(std::chrono::duration<double>(frame - spent).count());
     }
     if (idle) {
         const double cpu = ProcessCpuSeconds() - cpuAtSettle, wall = elapsed() - settle;

@@ -88,6 +88,9 @@ int main() {
     ro.windowIsRgba8 = false;
     auto renderer = app::platform::MakeRenderer(ro, &error);
     if (!renderer) return Fail(error);
+    // A frame that would show what the last one shows leaves the canvas alone: the browser then
+    // composites nothing new.
+    renderer->SetDrawOnlyChanges(true);
     game.samples = renderer->Samples();
     web::MarkStart("renderer");
 

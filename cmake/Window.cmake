@@ -57,5 +57,14 @@ if(EYELET_TESTS)
     set_tests_properties(render_screenshots PROPERTIES
       ENVIRONMENT "EYELET_BIN=$<TARGET_FILE:eyelet-render>;EYELET_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts"
       TIMEOUT 900)
+    # Tests that draw with the real renderer in a GL context of their own (tests/render/gl).
+    find_package(GTest REQUIRED)
+    file(GLOB EYELET_GL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/render/gl/*.cpp)
+    add_executable(eyelet_gl_tests ${EYELET_GL_TEST_SOURCES})
+    target_link_libraries(eyelet_gl_tests PRIVATE eyelet_platform eyelet_bot GTest::gtest GTest::gtest_main)
+    target_compile_options(eyelet_gl_tests PRIVATE ${EYELET_WARNINGS})
+    add_test(NAME render_redraws COMMAND ${EYELET_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+                                         $<TARGET_FILE:eyelet_gl_tests>)
+    set_tests_properties(render_redraws PROPERTIES TIMEOUT 900)
   endif()
 endif()

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -60,12 +61,21 @@ public:
     [[nodiscard]] bool IsRunning(SeqHandle h) const;
 
     [[nodiscard]] Scene& GetScene() const;
+
+    // The concrete type's tag (ComponentT sets it): GameObject::Get finds a final type by it
+    // without a dynamic_cast, which compares type names and runs for every component looked at.
+    const void* typeTag = nullptr;
 };
 
-// Gives a component type its Clone by copy construction.
+// One address per component type.
+template <class T>
+inline const char kComponentTypeTag = 0;
+
+// Gives a component type its Clone by copy construction, and its type tag.
 template <class Derived, class Base = Component>
 class ComponentT : public Base {
 public:
+    ComponentT() { this->typeTag = &kComponentTypeTag<Derived>; }
     [[nodiscard]] std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
@@ -118,8 +128,14 @@ public:
     }
     template <class T>
     [[nodiscard]] T* Get() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if constexpr (std::is_final_v<T>) {
+            // No type derives from it: the component is a T exactly when its tag is T's.
+            for (const auto& c : components_)
+                if (c->typeTag == &kComponentTypeTag<T>) return static_cast<T*>(c.get());
+        } else {
+            for (const auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
         return nullptr;
     }
     template <class T>

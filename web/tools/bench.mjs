@@ -4,11 +4,11 @@
 // `start` opens each run in a fresh browser context (an empty cache, no service worker) after one
 // run that is not counted (the browser's own processes start with it), and prints where the
 // time went: download, instantiate, start-up (with its parts) and the first draw, then the
-// minimum, median and maximum of each. `idle` loads level 5, waits three seconds for it to
-// settle and measures the CPU time of every process of the browser over SECONDS, by kind.
+// minimum, median and maximum of each. `idle` loads level 5, waits for it to be dealt and at rest
+// and measures the CPU time of every process of the browser over SECONDS, by kind.
 import { readdirSync, readFileSync } from "node:fs";
 
-import { look, openBrowser, openPage, phone, start } from "../tests/harness.mjs";
+import { look, openBrowser, openPage, phone, playable, start } from "../tests/harness.mjs";
 
 const [mode = "start", countArg] = process.argv.slice(2);
 
@@ -105,7 +105,9 @@ async function idle(seconds) {
     await context.addInitScript(() => localStorage.setItem("eyelet.CurrentLevel", "5"));
     const page = await openPage(context);
     await start(page, env.url + "?seed=5");
-    await page.waitForTimeout(3000);
+    // The level dealt and at rest: a shoe can be picked, and two seconds more.
+    await playable(page);
+    await page.waitForTimeout(2000);
     const frame0 = await look(page, () => window.eyelet.state().frame);
     const before = browserTicks(marker);
     const t0 = performance.now();

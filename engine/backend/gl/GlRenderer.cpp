@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/backend/gl/Shaders.h"
 
@@ -232,10 +233,79 @@ void GlRenderer::Lap(FramePass pass) {
     lap_ = now;
 }
 
+namespace {
+
+// A 64-bit digest of bytes, eight at a time (a frame's gathering is some hundred kilobytes).
+class Digester {
+public:
+    void Bytes(const void* data, size_t n) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        for (; n >= 8; n -= 8, p += 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            Mix(word);
+        }
+        uint64_t tail = n;
+        for (size_t i = 0; i < n; ++i) tail = tail << 8 | p[i];
+        Mix(tail);
+    }
+    template <typename T>
+    void Vector(const std::vector<T>& v) {
+        Mix(v.size());
+        Bytes(v.data(), v.size() * sizeof(T));
+    }
+    void Mix(uint64_t word) {
+        h_ = (h_ ^ word) * 0x9E3779B97F4A7C15ull;
+        h_ ^= h_ >> 29;
+    }
+    [[nodiscard]] uint64_t Value() const { return h_ ^ (h_ >> 32); }
+
+private:
+    uint64_t h_ = 0xCBF29CE484222325ull;
+};
+
+}  // namespace
+
+uint64_t GlRenderer::Digest(const Camera* cam, const std::vector<const ScreenEffect*>& effects, const Mat4& viewProj,
+                            int w, int h) const {
+    Digester d;
+    d.Mix(static_cast<uint64_t>(w) << 32 | static_cast<uint32_t>(h));
+    d.Mix(cam != nullptr);
+    d.Bytes(viewProj.m, sizeof viewProj.m);
+    if (cam) d.Bytes(&cam->background, sizeof cam->background);
+    const auto items = [&](const std::vector<Item>& list) {
+        d.Mix(list.size());
+        for (const Item& it : list) {
+            d.Mix(static_cast<uint64_t>(it.mesh) << 2 | (it.transparent ? 2u : 0u) | (it.lookSurface ? 1u : 0u));
+            d.Bytes(&it.inst, sizeof it.inst);
+        }
+    };
+    const WorldFrame& f = frame_;
+    items(f.items);
+    items(f.outlines);
+    d.Vector(f.shadows);
+    d.Vector(f.sprites);
+    d.Vector(f.labels);
+    d.Vector(f.tubes.vertices);
+    d.Vector(f.tubes.indices);
+    d.Bytes(&f.tubeGloss, sizeof f.tubeGloss);
+    d.Mix(f.tubesLookSurface);
+    for (const ScreenEffect* fx : effects) {
+        d.Bytes(fx->effect.data(), fx->effect.size());
+        const float intensity = fx->mat->GetFloat("_Intensity");
+        d.Bytes(&intensity, sizeof intensity);
+        d.Mix(static_cast<uint64_t>(fx->mat->GetInt("_Pixelate")));
+    }
+    d.Vector(painter_.Vertices());
+    d.Vector(painter_.Indices());
+    return d.Value();
+}
+
 void GlRenderer::Draw(Engine& e) {
     if (!ready_) return;
     const auto start = std::chrono::steady_clock::now();
     stats_ = {};
+    drew_ = false;
     if (passTiming_) {
         glFinish();
         lap_ = std::clock();
@@ -244,6 +314,28 @@ void GlRenderer::Draw(Engine& e) {
     if (w <= 0 || h <= 0) return;
     time_ = static_cast<float>(e.time);
     if (look_.hooks) look_.hooks->BeginFrame(e);
+
+    // Everything the frame shows is gathered before anything is drawn.
+    const Camera* cam = e.mainCamera;
+    const bool world = cam && cam->gameObject && cam->gameObject->ActiveInHierarchy();
+    Mat4 viewProj;
+    if (world) {
+        const Mat4 view = cam->ViewMatrix();
+        viewProj = cam->ProjectionMatrix(static_cast<float>(w), static_cast<float>(h)) * view;
+        CollectWorld(e, view);
+    } else {
+        frame_.Clear();
+    }
+    BuildUi(e, w, h);
+    const auto effects = ActiveEffects(e);
+    Lap(FramePass::Gather);
+    if (drawOnlyChanges_) {
+        const uint64_t digest = Digest(world ? cam : nullptr, effects, viewProj, w, h);
+        if (haveLast_ && digest == lastDigest_) return;
+        lastDigest_ = digest;
+        haveLast_ = true;
+    }
+    drew_ = true;
 
     GLuint finalFbo = 0;
     if (offscreen_) {
@@ -254,8 +346,6 @@ void GlRenderer::Draw(Engine& e) {
     scene_.BindForDrawing();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    const Camera* cam = e.mainCamera;
-    const bool world = cam && cam->gameObject && cam->gameObject->ActiveInHierarchy();
     if (world) {
         // The background will cover every pixel the world leaves: the old colour need neither be
         // cleared nor (on a tiled GPU) loaded.
@@ -268,14 +358,7 @@ void GlRenderer::Draw(Engine& e) {
     }
     Lap(FramePass::Clear);
 
-    if (world) {
-        const Mat4 view = cam->ViewMatrix();
-        const Mat4 proj = cam->ProjectionMatrix(static_cast<float>(w), static_cast<float>(h));
-        CollectWorld(e, view);
-        Lap(FramePass::Gather);
-        DrawWorld(e, proj * view, cam->gameObject->Position(), w, h);
-    }
-    const auto effects = ActiveEffects(e);
+    if (world) DrawWorld(e, viewProj, cam->gameObject->Position(), w, h);
     // Without an effect to run or edges to smooth, the world is copied straight to the output
     // (one full-screen pass less), where the formats allow it: a multisampled picture resolves
     // only into a framebuffer of its own format.
@@ -288,7 +371,7 @@ void GlRenderer::Draw(Engine& e) {
     Lap(FramePass::Effects);
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
     glViewport(0, 0, w, h);
-    DrawUi(e, w, h);
+    FlushUi(w, h);
     glBindVertexArray(0);
     Lap(FramePass::Interface);
     stats_.drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

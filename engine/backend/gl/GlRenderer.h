@@ -88,6 +88,14 @@ public:
     // Frames go to the default framebuffer (a window) unless offscreen is set: then into a
     // picture of the engine's screen size that ReadPixels returns (screenshots, tests).
     void SetOffscreen(bool offscreen) { offscreen_ = offscreen; }
+    // Leaves out every frame whose picture would be the last one's (DrewLastFrame then says so):
+    // everything a frame shows is gathered before anything is drawn (the world's items, tubes,
+    // quads and labels, the camera, the effects, the interface's stream) and compared, as a
+    // digest, with what the last drawn frame showed. A still screen then costs the gathering only.
+    void SetDrawOnlyChanges(bool on) { drawOnlyChanges_ = on; }
+    // The next frame is drawn whatever it shows (the window lost its picture).
+    void Invalidate() { haveLast_ = false; }
+    [[nodiscard]] bool DrewLastFrame() const override { return drew_; }
     // The last frame as RGBA rows from the top.
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) const;
 
@@ -133,7 +141,7 @@ private:
         std::vector<SpriteVertex> sprites;  // particles and trails
         std::vector<SpriteVertex> labels;   // world-space text
         MeshData tubes;
-        std::unordered_map<const GameObject*, Mat4> world;
+        std::unordered_map<const GameObject*, Mat4> world;  // of the objects with a spline
         // Benders to draw as tubes (at full opacity), with their mesh's look.
         struct Bent {
             const Bender* bender;
@@ -142,6 +150,18 @@ private:
         std::vector<Bent> benders;
         float tubeGloss = 0;            // the tubes are one draw: they share the last one's gloss
         bool tubesLookSurface = false;  // and the look's surface code when one of them asks for it
+        void Clear() {
+            items.clear();
+            outlines.clear();
+            shadows.clear();
+            sprites.clear();
+            labels.clear();
+            tubes.vertices.clear();
+            tubes.indices.clear();
+            world.clear();
+            benders.clear();
+            tubesLookSurface = false;
+        }
     };
     // A mesh name's look and its uploaded meshes (-1: not built yet or nothing to draw).
     struct MeshSlot {
@@ -178,15 +198,20 @@ private:
     [[nodiscard]] std::vector<const ScreenEffect*> ActiveEffects(const Engine& e) const;
     void RunEffects(const std::vector<const ScreenEffect*>& effects, GLuint finalFbo, int w, int h);
 
-    // The user interface (GlRenderer_Ui.cpp).
-    void DrawUi(Engine& e, int w, int h);
+    // The user interface (GlRenderer_Ui.cpp): its stream built, then drawn.
+    void BuildUi(Engine& e, int w, int h);
     void FlushUi(int w, int h);
+    // A digest of everything the frame gathered to draw.
+    [[nodiscard]] uint64_t Digest(const Camera* camera, const std::vector<const ScreenEffect*>& effects,
+                                  const Mat4& viewProj, int w, int h) const;
     // The end of a pass, for pass timing.
     void Lap(FramePass pass);
 
     bool ready_ = false;
     bool windowIsRgba8_ = true;
     bool offscreen_ = false;
+    bool drawOnlyChanges_ = false, haveLast_ = false, drew_ = true;
+    uint64_t lastDigest_ = 0;  // of what the last drawn frame showed
     bool passTiming_ = false;
     std::clock_t lap_ = 0;
     int samples_ = 4;

@@ -309,12 +309,11 @@ private:
 
 }  // namespace
 
-void GlRenderer::DrawUi(Engine& e, int w, int h) {
+void GlRenderer::BuildUi(Engine& e, int w, int h) {
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     painter_.Begin(fw, fh);
     UiPass(painter_, font_, look_, e, fw, fh, time_).Run();
     if (look_.hooks) look_.hooks->InterfaceDrawn(painter_, fw, fh);
-    FlushUi(w, h);
 }
 
 int GlRenderer::UiGroupOf(int kind) {

@@ -58,16 +58,7 @@ private:
 
 void GlRenderer::CollectWorld(Engine& e, const Mat4& view) {
     WorldFrame& f = frame_;
-    f.items.clear();
-    f.outlines.clear();
-    f.shadows.clear();
-    f.sprites.clear();
-    f.labels.clear();
-    f.tubes.vertices.clear();
-    f.tubes.indices.clear();
-    f.world.clear();
-    f.benders.clear();
-    f.tubesLookSurface = false;
+    f.Clear();
     const Mat4 identity;
     for (const auto& o : e.scene.Objects())
         if (!o->Destroyed() && !o->Parent()) Visit(e, *o, identity, 1.0f, nullptr, view);
@@ -96,7 +87,8 @@ void GlRenderer::Visit(Engine& e, const GameObject& o, const Mat4& parent, float
     Mat4 m = parent * local;
     if (hasMotion) m = m * Mat4::TRS(motion.offset, Quat::Euler(motion.euler), motion.scale);
     alpha *= motion.alpha;
-    frame_.world[&o] = m;
+    // Kept for the tubes bent along this object's spline (drawn where its motion puts it).
+    if (o.Get<Spline>()) frame_.world[&o] = m;
 
     if (renderer && renderer->enabled && renderer->visible) AddMeshItem(e, o.Get<Outline>(), *renderer, m, alpha, view);
     if (const auto* b = o.Get<Bender>();
