@@ -89,6 +89,8 @@ private:
     void SortLaces(int i);
     void Vanish(int i, MergeResult& r);
     void AfterPass(const std::vector<int>& group, MergeResult& r);
+    // Finishes every complete shoe; counts (once) and colours those newly finished.
+    void FinishSweep(std::vector<bool>& counted, std::array<bool, 2>& boxTaken, MergeResult& r);
 };
 
 }  // namespace bot

@@ -18,15 +18,17 @@ namespace {
 
 const char* kUsage =
     "usage:\n"
-    "  eyelet-bot play [--level N] [--policy random|greedy|lookahead] [--runs K] [--seed S] [--coins C]\n"
+    "  eyelet-bot play [--level N] [--policy random|greedy|lookahead|chaos] [--runs K] [--seed S] [--coins C]\n"
     "                  [--no-boosters] [--check] [--trace] [--assets DIR]\n"
     "      plays level N K times and prints one line per run\n"
     "  eyelet-bot report [--runs N] [--seed S] [--levels A-B] [--policies a,b,...] [--sweep] [--out FILE.md]\n"
     "                    [--svg FILE.svg] [--assets DIR]\n"
     "      plays every level N times per policy and writes the balance report (docs/balance.md, docs/balance.svg);\n"
     "      --sweep adds what each tuning value of scene.json does to the greedy player's win rates\n"
-    "  eyelet-bot soak [--levels N] [--quick] [--seed S] [--assets DIR]\n"
-    "      plays N levels through the real level cycle, checking the invariants after every frame\n";
+    "  eyelet-bot soak [--levels N] [--quick] [--seed S] [--policy NAME] [--session N] [--assets DIR]\n"
+    "      plays N levels through the real level cycle, checking the invariants after every frame;\n"
+    "      --policy chaos plays like an impatient person, with coins and boosters to spare;\n"
+    "      --session N plays only session N of a report again\n";
 
 bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
     char* end = nullptr;

@@ -7,6 +7,7 @@ namespace bot {
 std::unique_ptr<Policy> MakeRandomPolicy();
 std::unique_ptr<Policy> MakeGreedyPolicy();
 std::unique_ptr<Policy> MakeLookaheadPolicy();
+std::unique_ptr<Policy> MakeChaosPolicy();
 
 const std::vector<std::string>& PolicyNames() {
     static const std::vector<std::string> names{"random", "greedy", "lookahead"};
@@ -17,6 +18,7 @@ std::unique_ptr<Policy> MakePolicy(const std::string& name) {
     if (name == "random") return MakeRandomPolicy();
     if (name == "greedy") return MakeGreedyPolicy();
     if (name == "lookahead") return MakeLookaheadPolicy();
+    if (name == "chaos") return MakeChaosPolicy();
     return nullptr;
 }
 
