@@ -110,6 +110,8 @@ public:
     // Depth-first search of the descendants by name.
     [[nodiscard]] GameObject* FindChild(const std::string& n) const;
 
+    // World placement, kept between calls: worked out again only when the object's or an
+    // ancestor's local placement (or parent) has changed since, found by comparing them.
     [[nodiscard]] Mat4 LocalToWorld() const;
     [[nodiscard]] Vec3 Position() const;
     void SetPosition(Vec3 world);
@@ -152,6 +154,25 @@ public:
 
 private:
     friend class Scene;
+    // The world placement as last worked out, with what it was worked out from. `version`
+    // changes whenever it is worked out again, so that the children see it changed.
+    struct WorldCache {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        const GameObject* parent = nullptr;
+        uint64_t parentVersion = 0;
+        uint64_t version = 0;  // 0: never worked out
+        Mat4 world;
+        Quat worldRotation;
+        Vec3 worldScale;
+        bool haveInverse = false;
+        Mat4 inverse;
+    };
+    const WorldCache& World() const;
+    const Mat4& WorldInverse() const;
+    mutable WorldCache world_;
+
     Scene* scene_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
