@@ -244,7 +244,10 @@ void Shoes::PutALaceToSlot(int slotIndex, int colID_) {
     LaceManager* lm = Managers::laceManager;
     if (!lm) return;
     lm->PutALaceToSlot(slots[static_cast<size_t>(slotIndex)], colID_);
-    if (LaceManager::currentLace) laces.push_back(LaceManager::currentLace);
+    if (LaceManager::currentLace) {
+        laces.push_back(LaceManager::currentLace);
+        lacesTouched_ = true;
+    }
 }
 
 // --- Pool ----------------------------------------------------------------------------------------
