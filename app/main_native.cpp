@@ -1,6 +1,8 @@
 // eyelet: the game in a desktop window (the mouse is the finger).
 //   eyelet [--screen WxH] [--seed N] [--assets DIR] [--font FILE] [--frames N] [--samples N]
-// Screenshots and frame timings are eyelet-render's (tools/render).
+//   eyelet --bench-idle SECONDS [--screen WxH]
+// Screenshots and frame timings are eyelet-render's (tools/render); the CPU of a still screen is
+// the play loop's own to measure.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -8,7 +10,8 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <thread>
+
+#include <sys/resource.h>
 
 #include "app/Game.h"
 #include "app/RunFrame.h"
@@ -23,7 +26,8 @@ namespace {
 constexpr const char* kProgram = "eyelet";
 
 struct Args : app::platform::DesktopArgs {
-    int frames = 0;  // play this many frames, then quit (a smoke test of the window)
+    int frames = 0;        // play this many frames, then quit (a smoke test of the window)
+    double benchIdle = 0;  // seconds of a still screen to measure
 };
 
 bool ParseArgs(int argc, char** argv, Args& a, std::string* error) {
@@ -34,6 +38,12 @@ bool ParseArgs(int argc, char** argv, Args& a, std::string* error) {
         const std::string s = argv[i];
         if (s == "--frames" && i + 1 < argc) {
             a.frames = std::max(0, std::atoi(argv[++i]));
+        } else if (s == "--bench-idle" && i + 1 < argc) {
+            a.benchIdle = std::atof(argv[++i]);
+            if (!(a.benchIdle >= 1 && a.benchIdle <= 3600)) {
+                *error = "--bench-idle wants seconds, 1 to 3600";
+                return false;
+            }
         } else {
             *error = "unknown or incomplete option " + s;
             return false;
@@ -47,6 +57,16 @@ class NoHaptics : public engine::IHaptics {
 public:
     void Play(engine::HapticKind) override {}
 };
+
+// Every thread's CPU time so far (a software GL's rasteriser threads too).
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
 
 int Fail(const std::string& error) {
     std::cerr << kProgram << ": " << error << "\n";
@@ -63,13 +83,21 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // With --bench-idle the same loop measures a still screen: level 5 with preferences in memory
+    // (no saves touched), a window of exactly --screen's size (450x800 without), no input; after
+    // three seconds for the level to settle, the process's CPU time over the asked wall time.
+    const bool idle = a.benchIdle > 0;
+
     // The window, at the asked-for shape scaled to fit a desktop screen; without one, a phone's
     // shape that the player may resize to any other (the layout follows).
     engine::gl::Window window;
     engine::gl::Window::Options wo;
     wo.title = "Eyelet";
     wo.aspectWidth = wo.aspectHeight = 0;
-    if (a.screenGiven) {
+    if (idle && a.screenGiven) {
+        wo.width = a.width;
+        wo.height = a.height;
+    } else if (a.screenGiven) {
         const float s = std::min(1.0f, 900.0f / static_cast<float>(a.height));
         wo.width = static_cast<int>(static_cast<float>(a.width) * s);
         wo.height = static_cast<int>(static_cast<float>(a.height) * s);
@@ -80,14 +108,24 @@ int main(int argc, char** argv) {
     window.SetSwapInterval(1);
     auto renderer = app::platform::MakeRenderer(app::platform::FontPath(a.font, argv[0]), a.samples, &error);
     if (!renderer) return Fail(error);
+    // A frame that would show what the last one shows is neither drawn nor presented.
+    renderer->SetDrawOnlyChanges(true);
+    engine::gl::GlRenderer& drawing = *renderer;
 
     // The engine and its services: saves and analytics in the player's data folder.
-    const uint64_t seed =
-        a.seed ? a.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const uint64_t seed = a.seed ? a.seed
+                          : idle ? 5
+                                 : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     engine::Engine e(seed);
-    const std::string dir = engine::backend::DataDir(kProgram);
-    e.prefs = std::make_unique<engine::backend::FilePrefs>(dir + "/prefs.txt", kProgram);
-    e.analytics = std::make_unique<engine::backend::FileAnalytics>(dir + "/analytics.jsonl", kProgram);
+    if (idle) {
+        auto prefs = std::make_unique<engine::MemoryPrefs>();
+        prefs->values = {{"CurrentLevel", 5}};
+        e.prefs = std::move(prefs);
+    } else {
+        const std::string dir = engine::backend::DataDir(kProgram);
+        e.prefs = std::make_unique<engine::backend::FilePrefs>(dir + "/prefs.txt", kProgram);
+        e.analytics = std::make_unique<engine::backend::FileAnalytics>(dir + "/analytics.jsonl", kProgram);
+    }
     e.haptics = std::make_unique<NoHaptics>();
     e.audio = app::platform::MakeAudio(kProgram);
     e.renderer = std::move(renderer);
@@ -103,21 +141,40 @@ int main(int argc, char** argv) {
     app::GameLoop loop(e);
     const auto began = std::chrono::steady_clock::now();
     const auto frame = std::chrono::microseconds(16667);
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    };
+    const double settle = 3, until = settle + a.benchIdle;
+    double cpuAtSettle = -1;
+    int64_t framesAtSettle = 0;
     for (int played = 0; !window.ShouldClose() && (a.frames == 0 || played < a.frames); ++played) {
+        if (idle && cpuAtSettle < 0 && elapsed() >= settle) {
+            cpuAtSettle = ProcessCpuSeconds();
+            framesAtSettle = e.frameCount;
+        }
+        if (idle && elapsed() >= until) break;
         const auto start = std::chrono::steady_clock::now();
         window.PollEvents();
+        if (window.TakeRefresh()) drawing.Invalidate();
         loop.Frame({window.TakePointerEvents(), window.TakeTypedText(), window.FramebufferWidth(),
                     window.FramebufferHeight(), std::chrono::duration<double>(start - began).count()});
-        window.SwapBuffers();
-        // Without a synchronised swap (a virtual display) hold the pace at 60 frames a second.
+        if (drawing.DrewLastFrame()) window.SwapBuffers();
+        // Without a synchronised swap (nothing drawn, or a virtual display) hold the pace at 60
+        // frames a second, waking at once for the player's input.
         const auto spent = std::chrono::steady_clock::now() - start;
-        if (spent < frame - std::chrono::milliseconds(2)) std::this_thread::sleep_for(frame - spent);
+        if (spent < frame - std::chrono::milliseconds(2))
+            window.WaitEvents(std::chrono::duration<double>(frame - spent).count());
     }
-    if (a.frames > 0) {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (idle) {
+        const double cpu = ProcessCpuSeconds() - cpuAtSettle, wall = elapsed() - settle;
+        std::printf("idle at %dx%d (level 5, no input): %.1f%% of one core (%.2f s of CPU in %.2f s), %lld frames\n",
+                    window.FramebufferWidth(), window.FramebufferHeight(), 100 * cpu / wall, cpu, wall,
+                    static_cast<long long>(e.frameCount - framesAtSettle));
+    } else if (a.frames > 0) {
+        const double seconds = elapsed();
         std::printf("%d frames in %.2f s (%.1f per second)\n", a.frames, seconds, a.frames / seconds);
     }
-    e.prefs->Save();
+    if (!idle) e.prefs->Save();
     e.renderer.reset();
     return 0;
 }

@@ -31,6 +31,10 @@ struct WebGame {
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<app::GameLoop> loop;
     bool firstFrameDone = false;
+    engine::al::AlAudio* audio = nullptr;  // opened at the player's first touch, click or key
+    bool audioOpened = false;
+    std::string gpu;  // the GPU's name, and the multisampling the renderer chose for it
+    int samples = 0;
     std::string reply;  // the last answer handed to the page
 };
 
@@ -40,7 +44,15 @@ WebGame* gGame = nullptr;
 void Frame() {
     WebGame& g = *gGame;
     const web::CanvasSize& c = g.page.Canvas();
-    g.loop->Frame({g.page.TakePointerEvents(), g.page.TakeTypedText(), c.width, c.height, web::NowSeconds()});
+    app::PlatformInput in{g.page.TakePointerEvents(), g.page.TakeTypedText(), c.width, c.height, web::NowSeconds()};
+    // No browser plays a sound before the player's first touch, click or key, so the sound is
+    // opened then and is no part of the start. (Its Web Audio context may start suspended; the
+    // page resumes it at the gesture's end, see web::UnlockAudioOnGesture.)
+    if (!g.audioOpened && (!in.pointer.empty() || !in.typed.empty())) {
+        g.audioOpened = true;
+        app::platform::OpenAudio(*g.audio, kProgram);
+    }
+    g.loop->Frame(in);
     if (!g.firstFrameDone) {
         g.firstFrameDone = true;
         web::NotifyFirstFrame();
@@ -60,15 +72,27 @@ int Fail(const std::string& error) {
 }  // namespace
 
 int main() {
+    web::MarkStart("main");
     static WebGame game;
     gGame = &game;
-    // Before OpenAL makes its Web Audio context, so that the first tap can start it.
+    // Before OpenAL makes its Web Audio context (at the first touch), so that a tap can start it.
     web::UnlockAudioOnGesture();
 
     std::string error;
     if (!web::OpenWebGl2(kCanvas, &error)) return Fail(error);
-    auto renderer = app::platform::MakeRenderer(kFont, engine::gl::GlRenderer::Options{}.samples, &error);
+    web::MarkStart("gl");
+    engine::gl::GlRenderer::Options ro;
+    ro.fontPath = kFont;
+    ro.gpu = game.gpu = web::GpuName();
+    // The canvas has no alpha: a multisampled picture cannot be resolved straight into it.
+    ro.windowIsRgba8 = false;
+    auto renderer = app::platform::MakeRenderer(ro, &error);
     if (!renderer) return Fail(error);
+    // A frame that would show what the last one shows leaves the canvas alone: the browser then
+    // composites nothing new.
+    renderer->SetDrawOnlyChanges(true);
+    game.samples = renderer->Samples();
+    web::MarkStart("renderer");
 
     // The engine and its services: saves in the page's storage.
     game.engine = std::make_unique<engine::Engine>();
@@ -76,9 +100,12 @@ int main() {
     e.prefs = std::make_unique<web::WebPrefs>(kProgram);
     e.haptics = std::make_unique<web::WebHaptics>();
     e.analytics = std::make_unique<web::WebAnalytics>();
-    e.audio = app::platform::MakeAudio(kProgram);
+    auto audio = app::platform::MakeUnopenedAudio();
+    game.audio = audio.get();
+    e.audio = std::move(audio);
     e.review = app::MakeDialogReview(e);
     e.renderer = std::move(renderer);
+    web::MarkStart("audio");
 
     app::GameOptions options;
     options.assetsDir = "/assets";
@@ -86,12 +113,14 @@ int main() {
     options.screenWidth = game.page.Canvas().width;
     options.screenHeight = game.page.Canvas().height;
     if (!app::BuildGame(e, options, &error)) return Fail(error);
+    web::MarkStart("game");
 
     // The frames.
     game.loop = std::make_unique<app::GameLoop>(e);
     game.page.Listen();
     web::WatchVisibility(OnVisibility);
     if (web::PageHidden()) OnVisibility(true);
+    web::MarkStart("loop");
     web::RunFrameLoop(Frame);
     return 0;
 }
@@ -118,7 +147,11 @@ bool Running() {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* eyelet_state() {
-    return Running() ? Reply(app::page::State(*gGame->engine)) : "null";
+    if (!Running()) return "null";
+    nlohmann::json state = app::page::State(*gGame->engine);
+    state["gpu"] = gGame->gpu;
+    state["samples"] = gGame->samples;
+    return Reply(state);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* eyelet_board() {

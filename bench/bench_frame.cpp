@@ -1,57 +1,45 @@
-// One frame of a busy level, headless: laces flying, boxes packing, shoes landing.
+// One frame of a busy level, headless: a shoe dropped every few frames where it shares colours,
+// laces flying, boxes packing, and the level started afresh once its board is full. Only the
+// frames of play are timed (manual time), never the fresh starts; the counters give the share
+// of timed frames with laces flying and the median and 99th percentile of those frames.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "app/Driver.h"
-#include "game/board/CellView.h"
-#include "game/flow/Managers.h"
-#include "game/flow/SceneManager.h"
-#include "game/input/CharacterManager.h"
-#include "game/play/ShoeManager.h"
-#include "game/shoes/LaceManager.h"
-#include "game/shoes/Shoes.h"
+#include "tools/bot/BusyPlay.h"
 
 namespace {
 
-// Plays level 5 with the dock dealt onto the board, so frames carry real work.
 void BM_BusyFrame(benchmark::State& state) {
     app::Driver::Options o;
-    o.prefs = {{"CurrentLevel", 5}};
+    o.game.seed = 5;
+    o.prefs = {{"CurrentLevel", 5}, {"Coin", 500}};
     app::Driver d(o);
     if (!d.Ok()) {
         state.SkipWithError(d.Error().c_str());
         return;
     }
-    d.StepSeconds(3);
-    int landed = 0;
-    int cell = 0;
-    const int cells = game::CellCount();
+    bot::BusyPlay play(d, {});
+    bot::FrameTimes times;
+    engine::Engine& e = d.Engine();
     for (auto _ : state) {
-        // Every 12 frames a shoe lands somewhere free, so merges and flights keep going.
-        state.PauseTiming();
-        if (d.Engine().frameCount % 12 == 0 && game::CharacterManager::isAlive && game::CharacterManager::canTouch &&
-            !game::ShoeManager::dockShoes.empty() && game::ShoeManager::dockShoes.back()->collider->enabled) {
-            bool found = false;
-            for (int tries = 0; tries < cells && !found; ++tries) {
-                cell = (cell + 7) % cells;
-                found = game::ViewCell(cell).TakesShoe();
-            }
-            if (found) {
-                game::ShoeManager::dockShoes.back()->Land(cell, false);
-                ++landed;
-            }
-        }
-        if (!game::CharacterManager::isAlive && game::SceneManager::gameState == "GameOver") {
-            // Start again when the level ends, so the benchmark keeps measuring play.
-            game::Managers::sceneManager->LoadScene();
-            d.StepSeconds(3);
-        }
-        state.ResumeTiming();
-        d.Step();
+        if (play.NeedsRestart()) play.Restart();
+        const engine::PointerState pointer = play.Next();
+        const auto t0 = std::chrono::steady_clock::now();
+        e.Step(d.Dt(), pointer);
+        const auto t1 = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(seconds);
+        times.Add(seconds * 1e6, bot::BusyPlay::LacesFlying());
     }
-    state.counters["landings"] = landed;
-    state.counters["levels"] = static_cast<double>(game::SceneManager::session);
-    state.counters["lacesInPool"] = static_cast<double>(game::LaceManager::allLaces.size());
+    state.counters["flyingShare"] = times.FlyingShare();
+    state.counters["flyingP50_us"] = times.Percentile(0.5, true);
+    state.counters["flyingP99_us"] = times.Percentile(0.99, true);
+    state.counters["p99_us"] = times.Percentile(0.99, false);
+    state.counters["drops"] = play.Drops();
+    state.counters["restarts"] = play.Restarts();
 }
-BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
 
 }  // namespace

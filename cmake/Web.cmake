@@ -29,7 +29,7 @@ target_compile_options(eyelet_backend_web PRIVATE ${EYELET_WARNINGS})
 # The renderer and the sound of the native build; GLFW's window stays native (the page's canvas
 # and its WebGL2 context take its place).
 file(GLOB EYELET_GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/gl/*.cpp)
-list(FILTER EYELET_GL_SOURCES EXCLUDE REGEX ".*/(Window|MeshBuilder|Painter|Font)\\.cpp$")
+list(FILTER EYELET_GL_SOURCES EXCLUDE REGEX ".*/(Window|MeshBuilder|Painter|Font|FontBake)\\.cpp$")
 add_library(eyelet_backend_gl STATIC ${EYELET_GL_SOURCES})
 target_link_libraries(eyelet_backend_gl PUBLIC eyelet_shapes)
 target_compile_options(eyelet_backend_gl PRIVATE ${EYELET_WARNINGS})
@@ -49,21 +49,23 @@ set(EYELET_WEB_ASSETS ${CMAKE_BINARY_DIR}/web-assets)
 file(GLOB_RECURSE EYELET_ASSET_FILES CONFIGURE_DEPENDS ${EYELET_ASSETS_DIR}/*)
 
 # The assets the page loads: the game's data files as they are, and the font (cmake/Font.cmake)
-# cut down to the printable ASCII range that the renderer bakes (the whole font would be most of
-# the download), renamed as its licence asks of a modified font, with the licence beside it.
+# baked into the atlas the renderer draws from (by eyelet-font-bake under node), so the page never
+# bakes it; the font's licence travels beside it.
 include(${CMAKE_SOURCE_DIR}/cmake/Font.cmake)
-find_program(EYELET_FONT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)  # Debian's, with fonttools
+find_program(EYELET_NODE NAMES node nodejs REQUIRED)
+target_link_options(eyelet-font-bake PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 add_custom_command(
   OUTPUT ${EYELET_WEB_ASSETS}/.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${EYELET_WEB_ASSETS}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${EYELET_ASSETS_DIR} ${EYELET_WEB_ASSETS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${EYELET_WEB_ASSETS}/fonts
-  COMMAND ${EYELET_FONT_PYTHON} ${CMAKE_SOURCE_DIR}/scripts/cut_font.py ${EYELET_FONT_SOURCE}
-          ${EYELET_WEB_ASSETS}/fonts/${EYELET_FONT_NAME} "Eyelet Rounded"
+  # (Debian's emscripten reads its wasm with fetch when node has one, which fails on a file path.)
+  COMMAND ${EYELET_NODE} --no-experimental-fetch $<TARGET_FILE:eyelet-font-bake> ${EYELET_FONT_SOURCE}
+          ${EYELET_WEB_ASSETS}/fonts/${EYELET_FONT_NAME}
   COMMAND ${CMAKE_COMMAND} -E copy ${EYELET_FONT_LICENSE} ${EYELET_WEB_ASSETS}/fonts/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E touch ${EYELET_WEB_ASSETS}/.stamp
-  DEPENDS ${EYELET_ASSET_FILES} ${EYELET_FONT_SOURCE} ${CMAKE_SOURCE_DIR}/scripts/cut_font.py
-  COMMENT "Collecting the web build's assets and cutting the font down")
+  DEPENDS ${EYELET_ASSET_FILES} ${EYELET_FONT_SOURCE} eyelet-font-bake
+  COMMENT "Collecting the web build's assets and baking the font")
 add_custom_target(eyelet_web_assets DEPENDS ${EYELET_WEB_ASSETS}/.stamp)
 
 add_executable(eyelet_web app/main_web.cpp)
@@ -96,7 +98,6 @@ foreach(f ${EYELET_PAGE_FILES})
   list(APPEND EYELET_PAGE_OUTPUTS ${EYELET_SITE}/${f})
 endforeach()
 
-find_program(EYELET_NODE NAMES node nodejs REQUIRED)
 set(EYELET_ICONS icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png)
 list(TRANSFORM EYELET_ICONS PREPEND ${EYELET_SITE}/ OUTPUT_VARIABLE EYELET_ICON_OUTPUTS)
 add_custom_command(

@@ -6,7 +6,7 @@ pkg_check_modules(EYELET_GLES REQUIRED IMPORTED_TARGET glfw3 glesv2 egl)
 pkg_check_modules(EYELET_OPENAL REQUIRED IMPORTED_TARGET openal)
 
 file(GLOB EYELET_GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/gl/*.cpp)
-list(FILTER EYELET_GL_SOURCES EXCLUDE REGEX ".*/(MeshBuilder|Painter|Font)\\.cpp$")  # in eyelet_shapes
+list(FILTER EYELET_GL_SOURCES EXCLUDE REGEX ".*/(MeshBuilder|Painter|Font|FontBake)\\.cpp$")  # in eyelet_shapes
 add_library(eyelet_backend_gl STATIC ${EYELET_GL_SOURCES})
 target_link_libraries(eyelet_backend_gl PUBLIC eyelet_shapes PkgConfig::EYELET_GLES)
 target_include_directories(eyelet_backend_gl SYSTEM PRIVATE /usr/include/stb)
@@ -17,13 +17,15 @@ add_library(eyelet_backend_al STATIC ${EYELET_AL_SOURCES})
 target_link_libraries(eyelet_backend_al PUBLIC eyelet_engine PkgConfig::EYELET_OPENAL)
 target_compile_options(eyelet_backend_al PRIVATE ${EYELET_WARNINGS})
 
-# The font (cmake/Font.cmake) is copied from the system at build time; it is never committed.
+# The font (cmake/Font.cmake) is baked from the system's file at build time into the atlas the
+# game loads; neither is committed.
 include(${CMAKE_SOURCE_DIR}/cmake/Font.cmake)
 set(EYELET_FONT_FILE ${CMAKE_BINARY_DIR}/fonts/${EYELET_FONT_NAME})
 add_custom_command(OUTPUT ${EYELET_FONT_FILE}
-                   COMMAND ${CMAKE_COMMAND} -E copy ${EYELET_FONT_SOURCE} ${EYELET_FONT_FILE}
-                   DEPENDS ${EYELET_FONT_SOURCE}
-                   COMMENT "Copying the game's font")
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
+                   COMMAND eyelet-font-bake ${EYELET_FONT_SOURCE} ${EYELET_FONT_FILE}
+                   DEPENDS ${EYELET_FONT_SOURCE} eyelet-font-bake
+                   COMMENT "Baking the game's font")
 add_custom_target(eyelet_font DEPENDS ${EYELET_FONT_FILE})
 
 # What the desktop programs share: the renderer with the game's look, the sound, the font's place.
@@ -40,7 +42,7 @@ target_compile_options(eyelet PRIVATE ${EYELET_WARNINGS})
 
 add_executable(eyelet-render ${CMAKE_SOURCE_DIR}/tools/render/render_main.cpp
                              ${CMAKE_SOURCE_DIR}/tools/render/Offscreen.cpp)
-target_link_libraries(eyelet-render PRIVATE eyelet_platform eyelet_sim)
+target_link_libraries(eyelet-render PRIVATE eyelet_platform eyelet_sim eyelet_bot)
 target_compile_options(eyelet-render PRIVATE ${EYELET_WARNINGS})
 
 # Screenshot checks (tests/render): the test binary runs the real renderer (`eyelet-render
@@ -55,5 +57,14 @@ if(EYELET_TESTS)
     set_tests_properties(render_screenshots PROPERTIES
       ENVIRONMENT "EYELET_BIN=$<TARGET_FILE:eyelet-render>;EYELET_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts"
       TIMEOUT 900)
+    # Tests that draw with the real renderer in a GL context of their own (tests/render/gl).
+    find_package(GTest REQUIRED)
+    file(GLOB EYELET_GL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/render/gl/*.cpp)
+    add_executable(eyelet_gl_tests ${EYELET_GL_TEST_SOURCES})
+    target_link_libraries(eyelet_gl_tests PRIVATE eyelet_platform eyelet_bot GTest::gtest GTest::gtest_main)
+    target_compile_options(eyelet_gl_tests PRIVATE ${EYELET_WARNINGS})
+    add_test(NAME render_redraws COMMAND ${EYELET_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+                                         $<TARGET_FILE:eyelet_gl_tests>)
+    set_tests_properties(render_redraws PROPERTIES TIMEOUT 900)
   endif()
 endif()

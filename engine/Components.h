@@ -10,7 +10,7 @@
 namespace engine {
 
 // Draws a mesh built in code, named by `mesh`, with one or more materials.
-class MeshRenderer : public ComponentT<MeshRenderer> {
+class MeshRenderer final : public ComponentT<MeshRenderer> {
 public:
     std::string mesh;
     std::vector<Material*> materials;
@@ -25,7 +25,7 @@ public:
 };
 
 // An oriented cuboid in the object's local space, on the object's layer.
-class Collider : public ComponentT<Collider> {
+class Collider final : public ComponentT<Collider> {
 public:
     Vec3 center;
     Vec3 size = Vec3::One();
@@ -33,7 +33,7 @@ public:
 
 // An animation state machine driven by named triggers. The renderer plays the state's motion
 // from `state` and `stateTime`; the game only sets triggers.
-class Animator : public ComponentT<Animator> {
+class Animator final : public ComponentT<Animator> {
 public:
     std::string state = "Idle";
     float stateTime = 0;
@@ -54,7 +54,7 @@ public:
 };
 
 // A particle effect: the renderer draws a burst while it plays.
-class ParticleEffect : public ComponentT<ParticleEffect> {
+class ParticleEffect final : public ComponentT<ParticleEffect> {
 public:
     std::string kind = "burst";
     Color color{1, 0.85f, 0.3f, 1};
@@ -75,7 +75,7 @@ public:
 };
 
 // A trail behind a moving object: the last positions within `time` seconds.
-class Trail : public ComponentT<Trail> {
+class Trail final : public ComponentT<Trail> {
 public:
     bool emitting = false;
     float time = 0.3f;
@@ -88,7 +88,7 @@ public:
 };
 
 // A highlight outline around a mesh.
-class Outline : public ComponentT<Outline> {
+class Outline final : public ComponentT<Outline> {
 public:
     bool enabled_ = false;
     float width = 4;
@@ -96,7 +96,7 @@ public:
 };
 
 // One sound effect: a clip name and a volume; Play asks the audio service.
-class AudioSource : public ComponentT<AudioSource> {
+class AudioSource final : public ComponentT<AudioSource> {
 public:
     std::string clip;
     float volume = 1;
@@ -113,7 +113,7 @@ public:
 };
 
 // A perspective camera; the screen size belongs to the engine.
-class Camera : public ComponentT<Camera> {
+class Camera final : public ComponentT<Camera> {
 public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.3f;

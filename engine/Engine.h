@@ -46,6 +46,9 @@ class IRenderer {
 public:
     virtual ~IRenderer() = default;
     virtual void Draw(class Engine& engine) = 0;
+    // Whether the last Draw put out a new picture: a renderer may leave out a frame that would
+    // show what the last one shows, and the platform then presents nothing either.
+    [[nodiscard]] virtual bool DrewLastFrame() const { return true; }
 };
 
 class Engine {

@@ -2,6 +2,8 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <functional>
 
 namespace engine {
@@ -35,16 +37,17 @@ bool GameObject::ActiveInHierarchy() const {
 
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     if (parent == parent_) return;
-    const Vec3 wp = Position();
-    const Quat wr = Rotation();
-    const Vec3 ws = LossyScale();
+    const WorldCache& w = World();
+    const Vec3 wp = parent_ ? parent_->LocalToWorld().MultiplyPoint(localPosition) : localPosition;
+    const Quat wr = w.worldRotation;
+    const Vec3 ws = w.worldScale;
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {
         SetPosition(wp);
         SetRotation(wr);
-        const Vec3 ps = parent_ ? parent_->LossyScale() : Vec3::One();
+        const Vec3 ps = parent_ ? parent_->World().worldScale : Vec3::One();
         localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
     }
 }
@@ -57,9 +60,48 @@ GameObject* GameObject::FindChild(const std::string& n) const {
     return nullptr;
 }
 
-Mat4 GameObject::LocalToWorld() const {
+namespace {
+// Every working-out of a world placement anywhere gets a number of its own, so a number stands
+// for one placement (a clone starts with none and works its own out).
+std::atomic<uint64_t> gWorldVersions{0};
+}  // namespace
+
+// The same products in the same order as working the chain out afresh each time, so a kept
+// placement is the very value a fresh one would be.
+const GameObject::WorldCache& GameObject::World() const {
+    const WorldCache* up = parent_ ? &parent_->World() : nullptr;
+    WorldCache& c = world_;
+    const uint64_t upVersion = up ? up->version : 0;
+    if (c.version != 0 && c.parent == parent_ && c.parentVersion == upVersion &&
+        std::memcmp(&c.position, &localPosition, sizeof localPosition) == 0 &&
+        std::memcmp(&c.rotation, &localRotation, sizeof localRotation) == 0 &&
+        std::memcmp(&c.scale, &localScale, sizeof localScale) == 0)
+        return c;
+    c.position = localPosition;
+    c.rotation = localRotation;
+    c.scale = localScale;
+    c.parent = parent_;
+    c.parentVersion = upVersion;
+    c.version = gWorldVersions.fetch_add(1, std::memory_order_relaxed) + 1;
     const Mat4 local = Mat4::TRS(localPosition, localRotation, localScale);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+    c.world = up ? up->world * local : local;
+    c.worldRotation = up ? (up->worldRotation * localRotation).Normalized() : localRotation;
+    c.worldScale = up ? Scale(up->worldScale, localScale) : localScale;
+    c.haveInverse = false;
+    return c;
+}
+
+const Mat4& GameObject::WorldInverse() const {
+    const WorldCache& c = World();
+    if (!c.haveInverse) {
+        world_.inverse = c.world.Inverse();
+        world_.haveInverse = true;
+    }
+    return world_.inverse;
+}
+
+Mat4 GameObject::LocalToWorld() const {
+    return World().world;
 }
 
 Vec3 GameObject::Position() const {
@@ -67,11 +109,11 @@ Vec3 GameObject::Position() const {
 }
 
 void GameObject::SetPosition(Vec3 world) {
-    localPosition = parent_ ? parent_->LocalToWorld().Inverse().MultiplyPoint(world) : world;
+    localPosition = parent_ ? parent_->WorldInverse().MultiplyPoint(world) : world;
 }
 
 Quat GameObject::Rotation() const {
-    return parent_ ? (parent_->Rotation() * localRotation).Normalized() : localRotation;
+    return World().worldRotation;
 }
 
 void GameObject::SetRotation(Quat world) {
@@ -79,8 +121,7 @@ void GameObject::SetRotation(Quat world) {
 }
 
 Vec3 GameObject::LossyScale() const {
-    const Vec3 ps = parent_ ? parent_->LossyScale() : Vec3::One();
-    return Scale(ps, localScale);
+    return World().worldScale;
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> c) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -60,12 +61,21 @@ public:
     [[nodiscard]] bool IsRunning(SeqHandle h) const;
 
     [[nodiscard]] Scene& GetScene() const;
+
+    // The concrete type's tag (ComponentT sets it): GameObject::Get finds a final type by it
+    // without a dynamic_cast, which compares type names and runs for every component looked at.
+    const void* typeTag = nullptr;
 };
 
-// Gives a component type its Clone by copy construction.
+// One address per component type.
+template <class T>
+inline const char kComponentTypeTag = 0;
+
+// Gives a component type its Clone by copy construction, and its type tag.
 template <class Derived, class Base = Component>
 class ComponentT : public Base {
 public:
+    ComponentT() { this->typeTag = &kComponentTypeTag<Derived>; }
     [[nodiscard]] std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
@@ -100,6 +110,8 @@ public:
     // Depth-first search of the descendants by name.
     [[nodiscard]] GameObject* FindChild(const std::string& n) const;
 
+    // World placement, kept between calls: worked out again only when the object's or an
+    // ancestor's local placement (or parent) has changed since, found by comparing them.
     [[nodiscard]] Mat4 LocalToWorld() const;
     [[nodiscard]] Vec3 Position() const;
     void SetPosition(Vec3 world);
@@ -118,8 +130,14 @@ public:
     }
     template <class T>
     [[nodiscard]] T* Get() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if constexpr (std::is_final_v<T>) {
+            // No type derives from it: the component is a T exactly when its tag is T's.
+            for (const auto& c : components_)
+                if (c->typeTag == &kComponentTypeTag<T>) return static_cast<T*>(c.get());
+        } else {
+            for (const auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
         return nullptr;
     }
     template <class T>
@@ -136,6 +154,25 @@ public:
 
 private:
     friend class Scene;
+    // The world placement as last worked out, with what it was worked out from. `version`
+    // changes whenever it is worked out again, so that the children see it changed.
+    struct WorldCache {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        const GameObject* parent = nullptr;
+        uint64_t parentVersion = 0;
+        uint64_t version = 0;  // 0: never worked out
+        Mat4 world;
+        Quat worldRotation;
+        Vec3 worldScale;
+        bool haveInverse = false;
+        Mat4 inverse;
+    };
+    const WorldCache& World() const;
+    const Mat4& WorldInverse() const;
+    mutable WorldCache world_;
+
     Scene* scene_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

@@ -17,7 +17,7 @@ struct SplineNode {
     Vec3 up{0, 1, 0};
 };
 
-class Spline : public ComponentT<Spline> {
+class Spline final : public ComponentT<Spline> {
 public:
     [[nodiscard]] const std::vector<SplineNode>& Nodes() const { return nodes_; }
     [[nodiscard]] size_t NodeCount() const { return nodes_.size(); }
@@ -48,7 +48,7 @@ private:
 };
 
 // Stretches a source mesh along a spline between two distances (the interval).
-class Bender : public ComponentT<Bender> {
+class Bender final : public ComponentT<Bender> {
 public:
     Spline* spline = nullptr;
     float intervalStart = 0;

@@ -20,7 +20,7 @@ struct Rect {
     [[nodiscard]] bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
 };
 
-class RectTransform : public ComponentT<RectTransform> {
+class RectTransform final : public ComponentT<RectTransform> {
 public:
     Vec2 anchor{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -31,7 +31,7 @@ public:
 };
 
 // A group with an opacity: a panel. The object's active flag shows or hides it.
-class Panel : public ComponentT<Panel> {
+class Panel final : public ComponentT<Panel> {
 public:
     float alpha = 1;
     bool modal = false;  // a backdrop that takes every press while visible
@@ -39,7 +39,7 @@ public:
 
 enum class TextAlign { Left, Center, Right };
 
-class Text : public ComponentT<Text> {
+class Text final : public ComponentT<Text> {
 public:
     std::string text;
     float fontSize = 60;  // reference units
@@ -52,20 +52,20 @@ public:
     float outlineWidth = 0.07f;
 };
 
-class Image : public ComponentT<Image> {
+class Image final : public ComponentT<Image> {
 public:
     std::string sprite;  // a picture drawn by the renderer ("" = a plain rounded rectangle)
     Color color{1, 1, 1, 1};
     float cornerRadius = 0.25f;  // fraction of the shorter side
 };
 
-class Button : public ComponentT<Button> {
+class Button final : public ComponentT<Button> {
 public:
     std::function<void()> onClick;
     bool invisibleHit = false;  // an area that takes presses though it shows nothing
 };
 
-class InputField : public ComponentT<InputField> {
+class InputField final : public ComponentT<InputField> {
 public:
     std::string text;
     bool focused = false;

@@ -25,13 +25,23 @@
     return JSON.parse(Module.ccall(name, "string", types || [], args || []));
   }
 
+  // Moments of the start, in milliseconds from navigation: the runtime ready (the module
+  // downloaded and instantiated, its data mounted), then what main() and the first frame mark.
+  var marks = {};
+  function mark(name) {
+    marks[name] = performance.now();
+  }
+
   window.Module = {
     canvas: canvas,
+    mark: mark,
+    onRuntimeInitialized: function () { mark("runtime"); },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onFirstFrame: function () {
       started = true;
-      window.eyelet.firstFrameMs = performance.now();
+      mark("firstFrame");
+      window.eyelet.firstFrameMs = marks.firstFrame;
       status.hidden = true;
       resolveReady();
     },
@@ -44,6 +54,29 @@
     ready: ready,
     // Milliseconds from navigation to the end of the first frame.
     firstFrameMs: null,
+    // Where the time to the first frame went, in milliseconds: download (the module's files
+    // fetched), instantiate (then the runtime ready), startUp (main() until it hands over to the
+    // main loop, with its parts), firstDraw (then the end of the first frame).
+    startBreakdown: function () {
+      var files = performance.getEntriesByType("resource").filter(function (r) {
+        return /\/eyelet\.(js|wasm|data)$/.test(new URL(r.name).pathname);
+      });
+      var downloaded = files.reduce(function (t, r) { return Math.max(t, r.responseEnd); }, 0);
+      var m = marks;
+      if (!m.firstFrame) return null;
+      var parts = {};
+      var steps = ["main", "gl", "renderer", "audio", "game", "loop"];
+      for (var i = 1; i < steps.length; i++)
+        if (m[steps[i]] !== undefined && m[steps[i - 1]] !== undefined) parts[steps[i]] = m[steps[i]] - m[steps[i - 1]];
+      return {
+        total: m.firstFrame,
+        download: downloaded,
+        instantiate: m.runtime - downloaded,
+        startUp: m.loop - m.runtime,
+        firstDraw: m.firstFrame - m.loop,
+        startUpParts: parts,
+      };
+    },
     // { level, progress: { finished, total }, coins, gameState, canTouch, dock, frame, notice, ... }
     state: function () { return ask("eyelet_state"); },
     // { width, height, cells: [{ kind, laces }], dock: [{ slot, laces, pickable }] }
@@ -53,7 +86,7 @@
     cellPoint: function (index) { return ask("eyelet_cell_point", ["number"], [index]); },
     dockPoint: function (slot) { return ask("eyelet_dock_point", ["number"], [slot]); },
     controlPoint: function (name) { return ask("eyelet_control_point", ["string"], [name]); },
-    // States of the page's Web Audio contexts ("suspended" until the first tap, then "running").
+    // States of the page's Web Audio contexts (none until the first touch, then "running").
     audio: function () {
       return (window.pageAudioContexts || []).map(function (c) { return c.state; });
     },

@@ -51,9 +51,10 @@ float BoxTrips::ScaleOnTrip(float t) {
 
 void BoxTrips::BeginFrame(const engine::Engine& e) {
     away_.clear();
-    for (const auto& o : e.scene.Objects()) {
-        const auto* anim = o->Get<engine::Animator>();
-        if (!anim || !o->ActiveInHierarchy() || MotionSetFor(*o, *anim) != MotionSet::Shoebox || !IsAway(*o)) continue;
+    // The scene's list of animators, not every object searched for one: this runs every frame.
+    for (const engine::Animator* anim : e.scene.Cached<engine::Animator>()) {
+        const GameObject* o = anim->gameObject;
+        if (!o->ActiveInHierarchy() || MotionSetFor(*o, *anim) != MotionSet::Shoebox || !IsAway(*o)) continue;
         float shoe = 1;
         if (anim->state == "Pack")
             shoe = 1 + (kShoeScale - 1) * Smooth(anim->stateTime / kSeconds);

@@ -328,10 +328,12 @@ Look MakeGameLook() {
     engine::gl::TubeShape strap;
     strap.halfWidth = 0.045f;
     strap.halfThickness = 0.02f;
-    strap.sides = 10;
-    strap.ringSpacing = 0.018f;
-    strap.minRings = 8;
-    strap.maxRings = 64;
+    // A strap is some ten pixels wide on a phone: six sides and a ring every 0.04 units (a lace
+    // in a shoe is six rings, a flying one up to 32) keep it round and its curves smooth.
+    strap.sides = 6;
+    strap.ringSpacing = 0.04f;
+    strap.minRings = 6;
+    strap.maxRings = 32;
     strap.markLength = 0.16f;
     strap.gloss = 0.4f;
     meshes[kLace].tube = strap;

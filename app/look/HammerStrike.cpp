@@ -59,9 +59,10 @@ Mat4 HammerStrike::Placement(Vec3 at, float t) {
 
 void HammerStrike::BeginFrame(const engine::Engine& e) {
     strikes_.clear();
-    for (const auto& o : e.scene.Objects()) {
-        const auto* p = o->Get<engine::ParticleEffect>();
-        if (p && p->enabled && p->playing && p->kind == "smash" && p->time < kSeconds && o->ActiveInHierarchy())
+    // The scene's list of particle effects, not every object searched for one: this runs every frame.
+    for (const engine::ParticleEffect* p : e.scene.Cached<engine::ParticleEffect>()) {
+        const engine::GameObject* o = p->gameObject;
+        if (p->enabled && p->playing && p->kind == "smash" && p->time < kSeconds && o->ActiveInHierarchy())
             strikes_.push_back({o->Position(), p->time});
     }
 }

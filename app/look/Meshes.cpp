@@ -1,7 +1,9 @@
 // The meshes of the game, each assembled from the primitives of MeshBuilder.
 #include "app/look/Meshes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/backend/gl/MeshBuilder.h"
 
@@ -44,8 +46,8 @@ void Wall(MeshData& m, const Outline2& o, float y0, float y1, const VertexStyle&
 
 MeshData Tile() {
     MeshData m;
-    const Outline2 o = RoundedRectOutline(0.465f, 0.465f, 0.13f, 8);
-    Sweep(m, o, SlabProfile(-0.16f, 0.0f, 0.045f, 0.0f, 5), Tinted(1.0f), false, true);
+    const Outline2 o = RoundedRectOutline(0.465f, 0.465f, 0.13f, 3);
+    Sweep(m, o, SlabProfile(-0.16f, 0.0f, 0.045f, 0.0f, 2), Tinted(1.0f), false, true);
     ToTileSpace(m);
     return m;
 }
@@ -53,25 +55,25 @@ MeshData Tile() {
 // The slab laid over a tile for sale or a locked tile: a pillow-like block with a lighter inset.
 MeshData CoverSlab(float height) {
     MeshData m;
-    const Outline2 o = RoundedRectOutline(0.44f, 0.44f, 0.14f, 8);
-    Sweep(m, o, SlabProfile(-0.01f, height, 0.05f, 0.0f, 5), Tinted(1.0f), false, false);
+    const Outline2 o = RoundedRectOutline(0.44f, 0.44f, 0.14f, 3);
+    Sweep(m, o, SlabProfile(-0.01f, height, 0.05f, 0.0f, 2), Tinted(1.0f), false, false);
     // A faintly recessed face, so the label reads as pressed into the block.
-    const Outline2 in = RoundedRectOutline(0.33f, 0.33f, 0.09f, 8);
+    const Outline2 in = RoundedRectOutline(0.33f, 0.33f, 0.09f, 3);
     FlatRing(m, o, 0.05f, in, 0.0f, height, Tinted(1.0f));
     Sweep(m, Inverted(in), {{0, height, 0.6f, 0.8f}, {0.02f, height - 0.012f, 0.3f, 1.0f}}, Tinted(0.93f), false,
           false);
     Disc(m, {0, height - 0.012f, 0}, 0.31f, 0.31f, Tinted(0.95f), 4);
     // The disc above is a diamond of four corners: cover the inset with the outline's own cap.
-    Sweep(m, RoundedRectOutline(0.31f, 0.31f, 0.07f, 8), {{0, height - 0.012f, 0, 1}}, Tinted(0.95f), false, true);
+    Sweep(m, RoundedRectOutline(0.31f, 0.31f, 0.07f, 3), {{0, height - 0.012f, 0, 1}}, Tinted(0.95f), false, true);
     ToTileSpace(m);
     return m;
 }
 
 MeshData DockStand() {
     MeshData m;
-    const Outline2 o = CircleOutline(0.54f, 56);
-    Sweep(m, o, SlabProfile(-0.1f, 0.02f, 0.05f, 0.02f, 5), Tinted(0.92f), false, false);
-    const Outline2 in = CircleOutline(0.42f, 56);
+    const Outline2 o = CircleOutline(0.54f, 28);
+    Sweep(m, o, SlabProfile(-0.1f, 0.02f, 0.05f, 0.02f, 2), Tinted(0.92f), false, false);
+    const Outline2 in = CircleOutline(0.42f, 28);
     FlatRing(m, o, 0.05f, in, 0.0f, 0.02f, Tinted(1.0f));
     Sweep(m, in, {{0, 0.02f, 0.4f, 1}, {0.03f, 0.012f, 0, 1}}, Tinted(0.9f), false, true);
     return m;
@@ -79,9 +81,9 @@ MeshData DockStand() {
 
 MeshData Border() {
     MeshData m;
-    const Outline2 outer = RoundedRectOutline(0.5f, 0.5f, 0.16f, 8);
-    const Outline2 inner = RoundedRectOutline(0.44f, 0.44f, 0.11f, 8);
-    Sweep(m, outer, SlabProfile(0.0f, 0.04f, 0.018f, 0.0f, 3), Tinted(1.0f), false, false);
+    const Outline2 outer = RoundedRectOutline(0.5f, 0.5f, 0.16f, 3);
+    const Outline2 inner = RoundedRectOutline(0.44f, 0.44f, 0.11f, 3);
+    Sweep(m, outer, SlabProfile(0.0f, 0.04f, 0.018f, 0.0f, 2), Tinted(1.0f), false, false);
     FlatRing(m, outer, 0.018f, inner, -0.012f, 0.04f, Tinted(1.0f));
     Sweep(m, Inverted(inner), {{-0.012f, 0.04f, 0.7f, 0.7f}, {0, 0.028f, 1, 0}, {0, 0.0f, 1, 0}}, Tinted(0.9f), false,
           false);
@@ -90,16 +92,18 @@ MeshData Border() {
 
 MeshData Eyelet() {
     MeshData m;
-    Torus(m, 0.034f, 0.011f, Tinted(1.0f), 20, 8);
+    // A few pixels across on a phone, and only its upper half ever above the shoe: the top of a
+    // ring of eight with two bands reads as round metal.
+    Torus(m, 0.034f, 0.011f, Tinted(1.0f), 8, 2, 0.5f);
     m.Transform(Mat4::TRS({0, 0.008f, 0}, {}, Vec3::One()));
-    Disc(m, {0, 0.006f, 0}, 0.025f, 0.025f, Fixed(Color::FromBytes(70, 58, 56)), 16);
+    Disc(m, {0, 0.006f, 0}, 0.025f, 0.025f, Fixed(Color::FromBytes(70, 58, 56)), 8);
     return m;
 }
 
 MeshData LandingMarker() {
     MeshData m;
-    const Outline2 outer = RoundedRectOutline(0.48f, 0.48f, 0.15f, 8);
-    const Outline2 inner = RoundedRectOutline(0.4f, 0.4f, 0.09f, 8);
+    const Outline2 outer = RoundedRectOutline(0.48f, 0.48f, 0.15f, 3);
+    const Outline2 inner = RoundedRectOutline(0.4f, 0.4f, 0.09f, 3);
     const VertexStyle ring = Fixed(Color::FromBytes(96, 206, 134));
     Sweep(m, outer, SlabProfile(0.0f, 0.03f, 0.012f, 0.0f, 2), ring, false, false);
     FlatRing(m, outer, 0.012f, inner, 0.0f, 0.03f, ring);
@@ -112,9 +116,9 @@ MeshData Shoebox() {
     MeshData m;
     // Deep enough for a shoe; the back wall meets the lid's hinge at z = 0.45.
     const float hx = 0.62f, hz = 0.475f, h = 0.55f, wall = 0.045f, r = 0.09f;
-    const Outline2 outer = RoundedRectOutline(hx, hz, r, 6);
-    const Outline2 inner = RoundedRectOutline(hx - wall, hz - wall, r - wall * 0.7f, 6);
-    Sweep(m, outer, SlabProfile(0.0f, h, 0.018f, 0.03f, 3), Tinted(1.0f), false, false);
+    const Outline2 outer = RoundedRectOutline(hx, hz, r, 3);
+    const Outline2 inner = RoundedRectOutline(hx - wall, hz - wall, r - wall * 0.7f, 3);
+    Sweep(m, outer, SlabProfile(0.0f, h, 0.018f, 0.03f, 2), Tinted(1.0f), false, false);
     FlatRing(m, outer, 0.018f, inner, 0.0f, h, Tinted(0.96f));
     const VertexStyle paper = Fixed(Color::FromBytes(238, 228, 214));
     // Lined with light card inside, as shoeboxes are.
@@ -126,9 +130,9 @@ MeshData Shoebox() {
 
 MeshData ShoeboxLid() {
     MeshData m;
-    const Outline2 o = RoundedRectOutline(0.655f, 0.5f, 0.1f, 6);
+    const Outline2 o = RoundedRectOutline(0.655f, 0.5f, 0.1f, 3);
     const size_t first = m.vertices.size();
-    Sweep(m, o, SlabProfile(-0.07f, 0.12f, 0.04f, 0.0f, 4), Tinted(1.0f), false, true);
+    Sweep(m, o, SlabProfile(-0.07f, 0.12f, 0.04f, 0.0f, 2), Tinted(1.0f), false, true);
     Sweep(m, o, {{0, -0.07f, 0, -1}}, Tinted(0.85f), true, false);
     // Hinged at its back edge: the lid's origin is the hinge line.
     m.Transform(Mat4::TRS({0, 0, -0.475f}, {}, Vec3::One()), first);
@@ -149,10 +153,10 @@ MeshData ShoeboxLid() {
 
 MeshData Coin() {
     MeshData m;
-    Sweep(m, CircleOutline(0.32f, 40), SlabProfile(-0.045f, 0.045f, 0.025f, 0.025f, 4), Tinted(1.0f), true, true);
+    Sweep(m, CircleOutline(0.32f, 24), SlabProfile(-0.045f, 0.045f, 0.025f, 0.025f, 2), Tinted(1.0f), true, true);
     for (float side : {1.0f, -1.0f}) {
         const size_t f = m.vertices.size();
-        Torus(m, 0.22f, 0.018f, Tinted(0.92f), 32, 6);
+        Torus(m, 0.22f, 0.018f, Tinted(0.92f), 20, 4);
         m.Transform(Mat4::TRS({0, 0.045f * side, 0}, {}, Vec3::One()), f);
     }
     // Upright, facing the camera (-z).
@@ -167,14 +171,16 @@ MeshData Hand() {
     // A cartoon glove pointing down at its fingertip (the object's origin), modelled upright
     // facing -z and then leaned so that, seen from the game's camera, it stands above the point
     // it shows like the usual tutorial hand.
-    Capsule(m, {0, 0.06f, 0}, {0, 0.36f, 0.01f}, 0.07f, glove);
-    Ellipsoid(m, {0.09f, 0.53f, 0.03f}, {0.2f, 0.18f, 0.13f}, glove);
+    // Sized for the glove's few hundred pixels: its ink line hides the facets of the silhouette.
+    constexpr int kAround = 12, kCapRings = 3, kRings = 8, kSegments = 14;
+    Capsule(m, {0, 0.06f, 0}, {0, 0.36f, 0.01f}, 0.07f, glove, kAround, kCapRings);
+    Ellipsoid(m, {0.09f, 0.53f, 0.03f}, {0.2f, 0.18f, 0.13f}, glove, kRings, kSegments);
     for (int k = 0; k < 3; ++k) {
         const float x = 0.07f + 0.085f * static_cast<float>(k);
-        Capsule(m, {x, 0.43f, -0.08f}, {x + 0.01f, 0.5f, -0.11f}, 0.062f, glove);
+        Capsule(m, {x, 0.43f, -0.08f}, {x + 0.01f, 0.5f, -0.11f}, 0.062f, glove, kAround, kCapRings);
     }
-    Capsule(m, {-0.1f, 0.55f, -0.02f}, {-0.19f, 0.41f, -0.06f}, 0.062f, glove);
-    Ellipsoid(m, {0.1f, 0.68f, 0.03f}, {0.17f, 0.1f, 0.13f}, cuff);
+    Capsule(m, {-0.1f, 0.55f, -0.02f}, {-0.19f, 0.41f, -0.06f}, 0.062f, glove, kAround, kCapRings);
+    Ellipsoid(m, {0.1f, 0.68f, 0.03f}, {0.17f, 0.1f, 0.13f}, cuff, kRings, kSegments);
     // Lean: up along a line toward the board's far side, front toward the camera.
     const Vec3 up = Vec3{0.32f, 0.55f, 0.77f}.Normalized();
     Vec3 fwd = Vec3{0, -0.85f, 0.53f};
@@ -230,6 +236,12 @@ struct ShoeShape {
 }  // namespace
 
 MeshData Shoe(bool highTop, bool hullOnly) {
+    // A shoe is about a tenth of the screen's width on a phone: these counts keep its outline
+    // and shading smooth there and no more.
+    constexpr int kFootSide = 12;     // sole outline points per side
+    constexpr int kUpperRows = 22;    // heel to toe (and one on each edge of the caps)
+    constexpr int kUpperAcross = 10;  // side to side over the top
+    constexpr int kCollarAround = 12, kRimSides = 4;
     MeshData m;
     ShoeShape s;
     if (highTop) {
@@ -240,7 +252,7 @@ MeshData Shoe(bool highTop, bool hullOnly) {
 
     // Sole: a warm grey outsole under a white midsole, both following the footprint.
     Outline2 foot;
-    const int n = 36;
+    const int n = kFootSide;
     for (int i = 0; i <= n; ++i) {  // right side, heel to toe
         const float z = -half * std::cos(kPi * static_cast<float>(i) / n);
         foot.points.push_back({s.HalfWidth(z) + 0.02f, z});
@@ -257,12 +269,22 @@ MeshData Shoe(bool highTop, bool hullOnly) {
     // the other way round.
     if (foot.normals[n / 2].x < 0)
         for (Vec2& nv : foot.normals) nv = nv * -1.0f;
-    Sweep(m, foot, SlabProfile(0.0f, 0.04f, 0.0f, 0.018f, 3), Fixed(Color::FromBytes(214, 200, 188)), true, false);
-    Sweep(m, foot, SlabProfile(0.035f, 0.1f, 0.03f, 0.0f, 4), Fixed(Color::FromBytes(252, 250, 246)), false, false);
+    Sweep(m, foot, SlabProfile(0.0f, 0.04f, 0.0f, 0.018f, 1), Fixed(Color::FromBytes(214, 200, 188)), true, false);
+    Sweep(m, foot, SlabProfile(0.035f, 0.1f, 0.03f, 0.0f, 2), Fixed(Color::FromBytes(252, 250, 246)), false, false);
 
-    // Upper.
+    // Upper. Its rows from heel to toe are denser toward the round ends, and one lies on each
+    // edge of the toe and heel caps, so that a finished shoe's caps keep a crisp edge.
+    std::vector<float> rows;
+    for (int i = 0; i <= kUpperRows; ++i) rows.push_back(-half * std::cos(kPi * static_cast<float>(i) / kUpperRows));
+    for (const float edge : {-0.40f, -0.36f, 0.262f, 0.272f}) rows.push_back(edge);
+    std::sort(rows.begin(), rows.end());
+    const auto rowZ = [&](float u) {
+        const float x = u * static_cast<float>(rows.size() - 1);
+        const size_t i = std::min(static_cast<size_t>(x), rows.size() - 2);
+        return rows[i] + (rows[i + 1] - rows[i]) * (x - static_cast<float>(i));
+    };
     const auto upper = [&](float u, float v) {
-        const float z = -half * std::cos(kPi * u);
+        const float z = rowZ(u);
         const float phi = v * kPi;
         const float c = std::cos(phi), sn = std::sin(phi);
         const float x = s.HalfWidth(z) * (c < 0 ? -1.0f : 1.0f) * std::pow(std::fabs(c), 2 / 2.6f);
@@ -282,7 +304,7 @@ MeshData Shoe(bool highTop, bool hullOnly) {
     };
     {
         const size_t v0 = m.vertices.size(), i0 = m.indices.size();
-        ParametricSurface(m, 72, 24, false, upper, upperStyle);
+        ParametricSurface(m, static_cast<int>(rows.size() - 1), kUpperAcross, false, upper, upperStyle);
         OrientOutward(m, v0, i0, [&](Vec3 p) { return p - Vec3{0, s.base + 0.1f, p.z * 0.6f}; });
     }
     // The outline goes round the sole and the upper only: the collar and tongue add no edges.
@@ -293,7 +315,7 @@ MeshData Shoe(bool highTop, bool hullOnly) {
     const auto onTop = [&](float x, float z, float lift) { return Vec3{x, s.Top(x, z) + lift, z}; };
     const size_t collarV = m.vertices.size(), collarI = m.indices.size();
     ParametricSurface(
-        m, 40, 8, true,
+        m, kCollarAround, 3, true,
         [&](float u, float v) {
             const float a = u * 2 * kPi;
             return onTop(std::cos(a) * crx * v, cz + std::sin(a) * crz * v, 0.01f);
@@ -304,7 +326,7 @@ MeshData Shoe(bool highTop, bool hullOnly) {
         });
     OrientOutward(m, collarV, collarI, [](Vec3) { return Vec3::Up(); });
     ParametricSurface(
-        m, 40, 10, true,
+        m, kCollarAround, kRimSides, true,
         [&](float u, float v) {
             const float a = u * 2 * kPi, b = v * 2 * kPi;
             const Vec3 centre = onTop(std::cos(a) * crx, cz + std::sin(a) * crz, 0.012f);
@@ -314,10 +336,11 @@ MeshData Shoe(bool highTop, bool hullOnly) {
         [](float, float) { return Tinted(0.97f, kSlotSecond); });
     // The rim is a tube: its normals point away from its core line.
     {
-        const size_t first = m.vertices.size() - 40 * 11;
-        for (size_t k = 0; k < 40 * 11; ++k) {
+        constexpr size_t kRimVertices = kCollarAround * (kRimSides + 1);
+        const size_t first = m.vertices.size() - kRimVertices;
+        for (size_t k = 0; k < kRimVertices; ++k) {
             Vertex& v = m.vertices[first + k];
-            const float a = static_cast<float>(k % 40) / 40 * 2 * kPi;
+            const float a = static_cast<float>(k % kCollarAround) / kCollarAround * 2 * kPi;
             const Vec3 centre = onTop(std::cos(a) * crx, cz + std::sin(a) * crz, 0.012f);
             const Vec3 nn = (Vec3{v.pos[0], v.pos[1], v.pos[2]} - centre).Normalized();
             v.normal[0] = nn.x, v.normal[1] = nn.y, v.normal[2] = nn.z;
@@ -326,7 +349,7 @@ MeshData Shoe(bool highTop, bool hullOnly) {
     const size_t tongueV = m.vertices.size(), tongueI = m.indices.size();
     // Tongue: a soft padded strip along the lacing area, rising into the collar at its back.
     ParametricSurface(
-        m, 24, 8, false,
+        m, 6, 2, false,
         [&](float u, float v) {
             const float z0 = cz + crz * 0.5f;
             const float z = z0 + (0.19f - z0) * u;
@@ -359,7 +382,7 @@ MeshData Shoe(bool highTop, bool hullOnly) {
     for (float side : {-1.0f, 1.0f}) {
         const size_t stripeV = m.vertices.size(), stripeI = m.indices.size();
         ParametricSurface(
-            m, 24, 2, false,
+            m, 6, 1, false,
             [&, side](float u, float v) {
                 const float z = -0.25f + 0.42f * u;
                 const float yc = 0.2f + 0.09f * u;
@@ -377,8 +400,8 @@ MeshData Shoe(bool highTop, bool hullOnly) {
 
 MeshData Board(float sx, float sz) {
     MeshData m;
-    const Outline2 o = RoundedRectOutline(std::max(0.2f, sx * 0.5f), std::max(0.2f, sz * 0.5f), 0.38f, 10);
-    Sweep(m, o, SlabProfile(kBoardTop - kPlatformDepth, kBoardTop, 0.12f, 0.06f, 5), Tinted(1.0f), false, true);
+    const Outline2 o = RoundedRectOutline(std::max(0.2f, sx * 0.5f), std::max(0.2f, sz * 0.5f), 0.38f, 6);
+    Sweep(m, o, SlabProfile(kBoardTop - kPlatformDepth, kBoardTop, 0.12f, 0.06f, 3), Tinted(1.0f), false, true);
     return m;
 }
 

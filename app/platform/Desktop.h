@@ -9,8 +9,8 @@
 
 namespace app::platform {
 
-// The font: `given` when not empty, else $EYELET_FONT, else the copy the build made, else
-// fonts/ beside the program.
+// The font (one baked by eyelet-font-bake): `given` when not empty, else $EYELET_FONT, else the
+// one the build baked, else fonts/ beside the program.
 std::string FontPath(const std::string& given, const char* argv0);
 
 // The options every desktop program takes.
@@ -20,7 +20,7 @@ struct DesktopArgs {
     uint64_t seed = 0;                       // --seed N (0: the program's own choice)
     std::string assets = EYELET_ASSETS_DIR;  // --assets DIR
     std::string font;                        // --font FILE
-    int samples = 4;  // --samples N: multisampling of the world picture (a software GL runs faster with fewer)
+    int samples = -1;                        // --samples N: multisampling of the world picture (-1: as the GPU suits)
 };
 
 // Reads argv[i] when it is one of those options, with its value (i then points at the value):

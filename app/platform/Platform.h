@@ -7,15 +7,22 @@
 #include <string>
 
 #include "engine/Services.h"
+#include "engine/backend/al/AlAudio.h"
 #include "engine/backend/gl/GlRenderer.h"
 
 namespace app::platform {
 
 // Needs a current GL ES 3.0 context; null with the reason when a shader or the font fails.
+std::unique_ptr<engine::gl::GlRenderer> MakeRenderer(const engine::gl::GlRenderer::Options& options,
+                                                     std::string* error);
 std::unique_ptr<engine::gl::GlRenderer> MakeRenderer(const std::string& fontPath, int samples, std::string* error);
 
 // OpenAL with the game's synthesized clips. Without a sound device it says so on stderr, naming
 // the program, and plays silently.
 std::unique_ptr<engine::IAudio> MakeAudio(const std::string& program);
+// The same, not opened yet (every Play is silent until OpenAudio): the page opens it at the
+// player's first touch, as no browser plays a sound before one.
+std::unique_ptr<engine::al::AlAudio> MakeUnopenedAudio();
+void OpenAudio(engine::al::AlAudio& audio, const std::string& program);
 
 }  // namespace app::platform

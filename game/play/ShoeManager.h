@@ -8,6 +8,7 @@
 
 #include "engine/Curve.h"
 #include "engine/Engine.h"
+#include "game/shoes/Lace.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ public:
     static inline int lastLandingIndex = -1;
     static inline std::vector<Shoes*> connectingShoes, sortingShoes;
     static inline std::vector<int> commonColorIDs, commonColorCounts;
-    static inline std::vector<Lace*> lockedLaces;
+    static inline LaceLocks lockedLaces;
     static inline std::vector<Shoes*> finishedShoes;
     static inline std::vector<int> availableColorIDs_ForShoeboxes;
     static inline Shoes* shoesTemplate = nullptr;

@@ -4,6 +4,7 @@
 // direct neighbours.
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "game/GameCommon.h"
 #include "game/board/LevelManager.h"
@@ -17,8 +18,7 @@ namespace game {
 namespace {
 
 bool IsLocked(const Lace* lace) {
-    const auto& locked = ShoeManager::lockedLaces;
-    return std::find(locked.begin(), locked.end(), lace) != locked.end();
+    return ShoeManager::lockedLaces.Holds(lace);
 }
 
 // Cells at distance 0 or 1 on the grid, without wrapping between rows.
@@ -36,9 +36,18 @@ bool OnBoard(int index) {
 void ShoeManager::CollectConnectingShoes(int index) {
     lockedLaces.clear();
     connectingShoes.clear();
-    for (int j = 0; j < static_cast<int>(activeShoes.size()); ++j) {
+    // Only these cells can touch index, listed in board-index order; each is looked at once
+    // (on a board one cell wide the cell below and the one to the left are the same).
+    const int width = LevelManager::width;
+    const int step = std::max(width, 0);
+    const int near[5] = {index - step, index - 1, index, index + 1, index + step};
+    int last = std::numeric_limits<int>::min();
+    for (const int j : near) {
+        if (j <= last) continue;
+        last = j;
+        if (!OnBoard(j)) continue;
         Shoes* shoe = activeShoes[static_cast<size_t>(j)];
-        if (shoe && !shoe->finished && Touches(j, index, LevelManager::width)) connectingShoes.push_back(shoe);
+        if (shoe && !shoe->finished && Touches(j, index, width)) connectingShoes.push_back(shoe);
     }
 
     // A member with no colour in common with any other member takes no part; the landed shoe
@@ -184,12 +193,10 @@ int ShoeManager::HaveCommonColors(const Shoes* shoes0, const Shoes* shoes1) {
 }
 
 void ShoeManager::MoveLaces() {
-    for (Shoes* shoe : activeShoes) {
-        if (!shoe) continue;
-        shoe->SortLaces();
-        // Starting a flight leaves the shoe's lace list as it is.
-        for (Lace* lace : shoe->laces) lace->MoveToTargetSlot();
-    }
+    // Only the shoes whose laces changed, or are still on their way, have anything to do: the
+    // rest of the board costs a look at a flag.
+    for (Shoes* shoe : activeShoes)
+        if (shoe) shoe->SendLaces();
 }
 
 }  // namespace game

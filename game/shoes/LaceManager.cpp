@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include "game/GameCommon.h"
+#include "game/play/ShoeManager.h"
 #include "game/shoes/Lace.h"
+#include "game/shoes/Shoes.h"
 #include "game/shoes/Slot.h"
 
 namespace game {
@@ -52,6 +54,10 @@ void LaceManager::Init() {
     availableLaces.clear();
     activeLaces.clear();
     for (Lace* lace : allLaces) lace->Reset();
+    // A shoe may still list laces just taken back: the next sending of laces must look at it.
+    for (const auto* shoes : {&ShoeManager::allShoes, &ShoeManager::activeShoes})
+        for (Shoes* shoe : *shoes)
+            if (shoe) shoe->LacesTouched();
     // Each reset has taken back its own flights; nothing is in flight at a level start.
     movingLaceCount = 0;
 }

@@ -3,6 +3,7 @@
 // change lists and targets; nothing flies until the merge pass sends the laces.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "game/flow/Managers.h"
 #include "game/play/ShoeManager.h"
@@ -16,8 +17,7 @@ namespace {
 
 // A lace is locked while it is listed in the merge pass's lock list.
 bool IsLaceLocked(const Lace* lace) {
-    const auto& locked = ShoeManager::lockedLaces;
-    return std::find(locked.begin(), locked.end(), lace) != locked.end();
+    return ShoeManager::lockedLaces.Holds(lace);
 }
 
 template <class T>
@@ -46,10 +46,13 @@ void Shoes::CalculateParamsColor(int colID) {
     const int count = static_cast<int>(laces.size());
     matchColorNumber = 0;
     freeSlotNumber = 6 - count;
-    std::vector<int> distinct;
+    // The distinct colours, kept on the stack: a shoe holds at most six laces.
+    std::array<int, 16> distinct{};
+    size_t distinctCount = 0;
     for (const Lace* lace : laces) {
-        if (std::find(distinct.begin(), distinct.end(), lace->colorID) == distinct.end())
-            distinct.push_back(lace->colorID);
+        const auto seen = distinct.begin() + static_cast<std::ptrdiff_t>(distinctCount);
+        if (distinctCount < distinct.size() && std::find(distinct.begin(), seen, lace->colorID) == seen)
+            distinct[distinctCount++] = lace->colorID;
         if (lace->colorID == colID) {
             ++matchColorNumber;
             ++freeSlotNumber;
@@ -58,7 +61,7 @@ void Shoes::CalculateParamsColor(int colID) {
         }
     }
     otherColorNumber = matchColorNumber - count + 6;
-    colorCount = 6 - static_cast<int>(distinct.size());
+    colorCount = 6 - static_cast<int>(distinctCount);
     const ShoeManager* sm = Managers::shoeManager;
     weight = sm->colorWeight * matchColorNumber + sm->otherColorCountWeight * otherColorNumber +
              sm->freeSlotWeight * freeSlotNumber + sm->colorCountWeight * colorCount;
@@ -104,6 +107,7 @@ void Shoes::TakeLacesFromOther(Shoes* other, int colID) {
         if (!IsLaceLocked(take)) ShoeManager::lockedLaces.push_back(take);
         RemoveFirst(other->laces, take);
         laces.push_back(take);
+        lacesTouched_ = other->lacesTouched_ = true;
     }
 }
 
@@ -138,7 +142,7 @@ bool Shoes::IsLocked() const {
 
 void Shoes::SortLaces() {
     // A shoe holds at most six laces, so the tallies live on the stack (this runs for every
-    // board shoe at every merge pass).
+    // holder of every cycle).
     constexpr size_t kMax = 16;
     if (laces.size() > kMax) return;
     std::array<int, kMax> colors{}, counts{};
@@ -169,6 +173,17 @@ void Shoes::SortLaces() {
         for (size_t k = 0; k < total; ++k)
             if (copy[k]->colorID == colors[c]) laces.push_back(copy[k]);
     for (size_t k = 0; k < laces.size(); ++k) laces[k]->target = k < slots.size() ? slots[k] : laces[k]->slot;
+}
+
+void Shoes::SendLaces() {
+    // Grouping grouped laces changes nothing and a lace in its target slot stays put, so a shoe
+    // whose laces nothing has touched since they were all home has nothing to do.
+    if (!lacesTouched_) return;
+    SortLaces();
+    // Starting a flight leaves the shoe's lace list as it is.
+    for (Lace* lace : laces) lace->MoveToTargetSlot();
+    // A lace waiting to set off still stands in its old slot, and a later pass sends it again.
+    lacesTouched_ = std::any_of(laces.begin(), laces.end(), [](const Lace* l) { return l->slot != l->target; });
 }
 
 void Shoes::Finished() {

@@ -47,6 +47,10 @@ public:
     [[nodiscard]] bool IsComplete() const;
     [[nodiscard]] bool IsLocked() const;
     void SortLaces();
+    // SortLaces, then every lace flies to its target slot (the merge pass's MoveLaces).
+    void SendLaces();
+    // Something outside the shoe's own exchanges has changed its laces (the lace pool's reset).
+    void LacesTouched() { lacesTouched_ = true; }
     void Finished();
     void SetColor();
     // The slot count of the level's template.
@@ -89,6 +93,9 @@ public:
     }
 
 private:
+    // Laces given, taken or sent since they were last all in their target slots as SortLaces
+    // leaves them; until then SendLaces has nothing to do.
+    bool lacesTouched_ = false;
     void CommonPreparation();
     // A complete shoe that no merge pass takes up finishes where it settles.
     void FinishIfCompleteAlone();

@@ -236,7 +236,10 @@ void Shoes::PutALaceToSlot(int slotIndex, int colID_) {
     // A shoe never holds more laces than it has slots, whatever the tuning asks for.
     if (slotIndex < 0 || static_cast<size_t>(slotIndex) >= slots.size()) return;
     Managers::laceManager->PutALaceToSlot(slots[static_cast<size_t>(slotIndex)], colID_);
-    if (LaceManager::currentLace) laces.push_back(LaceManager::currentLace);
+    if (LaceManager::currentLace) {
+        laces.push_back(LaceManager::currentLace);
+        lacesTouched_ = true;
+    }
 }
 
 // --- Pool ----------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/input/CharacterManager.h"
+#include "tests/TestFont.h"
 #include "tests/app/ScreenMeasure.h"
 
 namespace {
@@ -26,17 +27,7 @@ using engine::Rect;
 using screen::Box;
 using screen::Shape;
 
-const engine::gl::Font& GameFont() {
-    static engine::gl::Font font;
-    static const bool loaded = [] {
-        std::string error;
-        const bool ok = font.Load(EYELET_TEST_FONT, &error);
-        EXPECT_TRUE(ok) << error;
-        return ok;
-    }();
-    (void)loaded;
-    return font;
-}
+using testfont::GameFont;
 
 // A state of play, reached from a level's start by what a player (or the game) does.
 struct State {

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "app/Driver.h"
 #include "app/platform/Desktop.h"
 #include "app/platform/Platform.h"
@@ -17,9 +19,8 @@
 #include "engine/backend/gl/GlRenderer.h"
 #include "engine/backend/gl/GlUtil.h"
 #include "engine/backend/gl/Window.h"
-#include "game/board/LevelManager.h"
-#include "game/flow/SceneManager.h"
 #include "tools/SimScript.h"
+#include "tools/bot/BusyPlay.h"
 
 namespace tools::render {
 
@@ -51,11 +52,40 @@ struct Offscreen {
     }
 };
 
-double Percentile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const auto i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
+// Every thread's CPU time so far (a software GL's rasteriser threads too).
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
+// The last frame drawn off-screen as a PNG file; false with the reason printed.
+bool WritePicture(const engine::gl::GlRenderer& r, const std::string& file) {
+    engine::backend::ImageRGBA img;
+    if (!r.ReadPixels(img.width, img.height, img.pixels)) {
+        Fail("could not read the picture back");
+        return false;
+    }
+    for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+    if (!engine::backend::WritePng(file, img)) {
+        Fail("cannot write " + file);
+        return false;
+    }
+    return true;
+}
+
+// The benchmark's game: level 5 on a fixed seed at --screen's size, coins in the purse.
+app::Driver::Options BenchGame(const Options& o) {
+    app::Driver::Options d;
+    d.game.assetsDir = o.assets;
+    d.game.seed = o.seed ? o.seed : 5;
+    d.game.screenWidth = o.width;
+    d.game.screenHeight = o.height;
+    d.prefs = {{"CurrentLevel", 5}, {"Coin", 500}};
+    return d;
 }
 
 }  // namespace
@@ -85,11 +115,9 @@ int Screenshot(const Options& o, const std::string& png, const char* argv0) {
     engine::gl::GlRenderer* r = off.renderer.get();
     d.Engine().renderer = std::move(off.renderer);
     r->Draw(d.Engine());
-    engine::backend::ImageRGBA img;
-    if (!r->ReadPixels(img.width, img.height, img.pixels)) return Fail("could not read the picture back");
-    for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
-    if (!engine::backend::WritePng(png, img)) return Fail("cannot write " + png);
-    std::cout << png << ": " << img.width << "x" << img.height << ", " << r->Stats().drawCalls << " draw calls\n";
+    if (!WritePicture(*r, png)) return 1;
+    std::cout << png << ": " << d.Engine().screenWidth << "x" << d.Engine().screenHeight << ", " << r->Stats().drawCalls
+              << " draw calls, " << r->Stats().triangles << " triangles\n";
     d.Engine().renderer.reset();
     return 0;
 }
@@ -97,61 +125,77 @@ int Screenshot(const Options& o, const std::string& png, const char* argv0) {
 int BenchFrames(const Options& o, int frames, const char* argv0) {
     Offscreen off;
     if (!off.Open(o, argv0)) return 1;
-    app::Driver::Options d0;
-    d0.game.assetsDir = o.assets;
-    d0.game.seed = o.seed ? o.seed : 5;
-    d0.prefs = {{"CurrentLevel", 5}, {"Coin", 500}};
-    app::Driver d(d0);
-    if (!d.Ok()) return Fail(d.Error());
-    engine::Engine& e = d.Engine();
-    d.StepSeconds(2.5f);
-    const int cells = game::LevelManager::width * game::LevelManager::height;
-    // Fill part of the board first (untimed).
-    for (int k = 0, placed = 0; k < cells && placed < cells / 2; k += 2) {
-        if (d.DragDockToCell(placed % 3, k)) ++placed;
-        d.Step(20);
-    }
     engine::gl::GlRenderer* r = off.renderer.get();
-    e.renderer = std::move(off.renderer);
+    const auto lend = [&](engine::Engine& e) { e.renderer = std::move(off.renderer); };
+    const auto takeBack = [&](engine::Engine& e) {
+        off.renderer.reset(static_cast<engine::gl::GlRenderer*>(e.renderer.release()));
+    };
 
-    std::vector<double> ms, drawMs;
-    std::vector<double> calls;
-    engine::PointerState pointer;
-    int target = 1, slot = 0, phase = 0;
-    engine::Vec2 from, to;
-    for (int f = 0; f < frames; ++f) {
-        // A drag every 24 frames: press on a dock shoe, glide to a cell, let go.
-        const int step = phase % 24;
-        if (step == 0) {
-            from = d.DockPoint(slot);
-            to = d.CellPoint(target % std::max(1, cells));
-            pointer = {true, from};
-        } else if (step <= 12) {
-            const float t = static_cast<float>(step) / 12.0f;
-            pointer = {true, from + (to - from) * t};
-        } else if (step == 13) {
-            pointer.down = false;
-            slot = (slot + 1) % 3;
-            target += 3;
-        }
-        ++phase;
-        const auto t0 = std::chrono::steady_clock::now();
-        e.Step(d.Dt(), pointer);
-        const auto t1 = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        calls.push_back(r->Stats().drawCalls);
-        drawMs.push_back(r->Stats().drawMs);
-        glFinish();  // keep the software rasteriser from queueing frames between the timings
-        if (game::LevelManager::finished || game::SceneManager::gameState == "GameOver") {
-            d.PressButton("btnPlay");
-            d.StepSeconds(2.5f);
-        }
+    engine::gl::FrameStats full;
+    {
+        app::Driver d(BenchGame(o));
+        if (!d.Ok()) return Fail(d.Error());
+        const bot::BusyPlay started(d, {});
+        bot::FillBoard();
+        d.StepSeconds(1);
+        lend(d.Engine());
+        d.Step();
+        full = r->Stats();
+        takeBack(d.Engine());
+        if (!o.benchPicture.empty() && !WritePicture(*r, o.benchPicture)) return 1;
     }
-    std::printf("frames %d at %dx%d\n", frames, e.screenWidth, e.screenHeight);
-    std::printf("frame CPU time: median %.2f ms, 99th percentile %.2f ms\n", Percentile(ms, 0.5), Percentile(ms, 0.99));
-    std::printf("  of which drawing: median %.2f ms, 99th percentile %.2f ms\n", Percentile(drawMs, 0.5),
-                Percentile(drawMs, 0.99));
-    std::printf("draw calls: median %.0f, max %.0f\n", Percentile(calls, 0.5), Percentile(calls, 1.0));
+
+    app::Driver d(BenchGame(o));
+    bot::BusyPlay play(d, {});
+    engine::Engine& e = d.Engine();
+    lend(e);
+    r->SetPassTiming(o.benchPasses);
+    double passMs[engine::gl::kFramePasses] = {};
+    bot::FrameTimes wall, cpu;
+    std::vector<int> calls, triangles;
+    using Clock = std::chrono::steady_clock;
+    for (int f = 0; f < frames; ++f) {
+        if (play.NeedsRestart()) {
+            // Starting afresh is not play: untimed and undrawn.
+            takeBack(e);
+            play.Restart();
+            lend(e);
+        }
+        const engine::PointerState pointer = play.Next();
+        const double c0 = ProcessCpuSeconds();
+        const auto t0 = Clock::now();
+        e.Step(d.Dt(), pointer);
+        glFinish();
+        const auto t1 = Clock::now();
+        const double c1 = ProcessCpuSeconds();
+        const bool flying = bot::BusyPlay::LacesFlying();
+        wall.Add(std::chrono::duration<double, std::milli>(t1 - t0).count(), flying);
+        cpu.Add(1000 * (c1 - c0), flying);
+        calls.push_back(r->Stats().drawCalls);
+        triangles.push_back(r->Stats().triangles);
+        for (int k = 0; k < engine::gl::kFramePasses; ++k) passMs[k] += r->Stats().passCpuMs[k];
+    }
+    std::sort(calls.begin(), calls.end());
+    std::sort(triangles.begin(), triangles.end());
+    std::printf("frames %d at %dx%d, %d samples; laces flying in %.0f%% of them; %d drops, %d fresh starts\n", frames,
+                e.screenWidth, e.screenHeight, r->Samples(), 100 * wall.FlyingShare(), play.Drops(), play.Restarts());
+    std::printf("frame time to the finish: median %.2f ms, 99th percentile %.2f ms\n", wall.Percentile(0.5, false),
+                wall.Percentile(0.99, false));
+    std::printf("  with laces flying:      median %.2f ms, 99th percentile %.2f ms\n", wall.Percentile(0.5, true),
+                wall.Percentile(0.99, true));
+    std::printf("CPU per frame, every thread: median %.2f ms, 99th percentile %.2f ms\n", cpu.Percentile(0.5, false),
+                cpu.Percentile(0.99, false));
+    std::printf("draw calls: median %d, max %d; triangles: median %d, max %d\n", calls[calls.size() / 2], calls.back(),
+                triangles[triangles.size() / 2], triangles.back());
+    std::printf("fullest board (a shoe on every free cell): %d triangles, %d draw calls\n", full.triangles,
+                full.drawCalls);
+    if (o.benchPasses) {
+        // Each pass finished on its own: the frame times above are the slower for it.
+        std::printf("CPU per pass (every thread), mean ms:");
+        for (int k = 0; k < engine::gl::kFramePasses; ++k)
+            std::printf(" %s %.2f", engine::gl::kFramePassNames[k], passMs[k] / frames);
+        std::printf("\n");
+    }
     e.renderer.reset();
     return 0;
 }

@@ -2,7 +2,8 @@
 // display where there is no screen: xvfb-run).
 //   eyelet-render --screenshot FILE.png [--script FILE] [--screen WxH] [--pref Key=Value]...
 //                 [--prefs-file FILE] [--seed N] [--assets DIR] [--font FILE] [--samples N]
-//   eyelet-render --bench-frames N [--seed N] [--assets DIR] [--font FILE] [--samples N]
+//   eyelet-render --bench-frames N [--screen WxH] [--seed N] [--assets DIR] [--font FILE] [--samples N]
+//                 [--bench-picture FILE.png] [--bench-passes]
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -26,6 +27,10 @@ bool ParseArgs(int argc, char** argv, Args& a, std::string* error) {
         if (taken < 0) return false;
         if (taken > 0) continue;
         const std::string s = argv[i];
+        if (s == "--bench-passes") {
+            o.benchPasses = true;
+            continue;
+        }
         const std::string v = i + 1 < argc ? argv[i + 1] : "";
         if (i + 1 >= argc) {
             *error = "unknown or incomplete option " + s;
@@ -47,6 +52,8 @@ bool ParseArgs(int argc, char** argv, Args& a, std::string* error) {
                 return false;
             }
             o.prefs[v.substr(0, eq)] = value;
+        } else if (s == "--bench-picture") {
+            o.benchPicture = v;
         } else if (s == "--bench-frames") {
             a.benchFrames = std::atoi(v.c_str());
             if (a.benchFrames < 1 || a.benchFrames > 1000000) {

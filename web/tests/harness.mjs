@@ -30,11 +30,14 @@ function chromiumPath() {
   }
 }
 
-export async function openBrowser() {
+// extraArgs: more Chromium switches (the benchmarks mark their browser with one to find its
+// processes).
+export async function openBrowser(extraArgs = []) {
   const { server, url } = await startServer({ root: site, port: 0 });
   const browser = await chromium.launch({
     executablePath: chromiumPath(),
     args: [
+      ...extraArgs,
       "--use-gl=swiftshader",
       "--enable-unsafe-swiftshader",
       "--ignore-gpu-blocklist",

@@ -92,6 +92,9 @@ describe("Eyelet in a phone browser", () => {
     assert.equal(first.coins, 0);
     assert.equal(first.gameState, "Scene");
     assert.deepEqual({ width: first.screen.width, height: first.screen.height }, { width: 1170, height: 2532 });
+    // SwiftShader rasterises on the CPU, where every sample costs as much as a pixel.
+    assert.match(first.gpu, /SwiftShader/, "the browser tests draw with SwiftShader");
+    assert.equal(first.samples, 0, "no multisampling on a software GPU (the edges are smoothed instead)");
     assert.deepEqual(
       first.dock.map((d) => d.pickable),
       [false, false, true],
@@ -99,7 +102,7 @@ describe("Eyelet in a phone browser", () => {
     );
     await screenshot(page, "01-level1-start.png");
 
-    assert.deepEqual(await look(page, () => window.eyelet.audio()), ["suspended"], "no sound before the first touch");
+    assert.deepEqual(await look(page, () => window.eyelet.audio()), [], "no sound opened before the first touch");
 
     // The tutorial's three moves.
     for (const [slot, cell] of [
@@ -168,12 +171,19 @@ describe("Eyelet in a phone browser", () => {
       files.reduce((t, f) => ({ raw: t.raw + sizes[f].raw, gzip: t.gzip + sizes[f].gzip }), { raw: 0, gzip: 0 });
     const kib = (n) => (n / 1024).toFixed(1) + " KiB";
     const firstFrameMs = await look(page, () => window.eyelet.firstFrameMs);
-    const report = { files: sizes, page: total(pageFiles), site: total(siteFiles), pageFiles, firstFrameMs };
+    const breakdown = await look(page, () => window.eyelet.startBreakdown());
+    const report = { files: sizes, page: total(pageFiles), site: total(siteFiles), pageFiles, firstFrameMs, breakdown };
     writeFileSync(join(artifacts, "size.json"), JSON.stringify(report, null, 2) + "\n");
     console.log(
       `the page's own ${pageFiles.length} files: ${kib(report.page.raw)} raw, ${kib(report.page.gzip)} gzip; ` +
         `the whole site (${siteFiles.length} files, cached for offline play): ${kib(report.site.raw)} raw, ` +
         `${kib(report.site.gzip)} gzip; first frame ${firstFrameMs.toFixed(0)} ms after navigation`
+    );
+    const parts = Object.entries(breakdown.startUpParts).map(([k, v]) => `${k} ${v.toFixed(0)}`);
+    console.log(
+      `the cold first frame: download ${breakdown.download.toFixed(0)} ms, instantiate ` +
+        `${breakdown.instantiate.toFixed(0)} ms, start-up ${breakdown.startUp.toFixed(0)} ms (${parts.join(", ")}), ` +
+        `first draw ${breakdown.firstDraw.toFixed(0)} ms`
     );
     for (const f of ["index.html", "boot.js", "eyelet.js", "eyelet.wasm", "eyelet.data"])
       assert.ok(pageFiles.includes(f), `the page loaded ${f}`);

@@ -10,7 +10,9 @@ if (!outDir) {
   process.exit(2);
 }
 
-// --- PNG: 8-bit RGBA, no filtering.
+// --- PNG: 8-bit RGB where every pixel is opaque, else RGBA; each row filtered as PNG allows
+// (none, left, up, average, Paeth), the filter that leaves the smallest numbers chosen, so the
+// smooth gradients and flat areas compress to little.
 const crcTable = new Uint32Array(256).map((_, n) => {
   let c = n;
   for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
@@ -29,16 +31,45 @@ function chunk(type, data) {
   crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])), 0);
   return Buffer.concat([head, data, crc]);
 }
+function paeth(a, b, c) {
+  const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
 function png(size, rgba) {
+  let opaque = true;
+  for (let k = 3; k < rgba.length; k += 4) opaque = opaque && rgba[k] === 255;
+  const channels = opaque ? 3 : 4;
   const ihdr = Buffer.alloc(13);
   ihdr.writeUInt32BE(size, 0);
   ihdr.writeUInt32BE(size, 4);
   ihdr[8] = 8;
-  ihdr[9] = 6;
-  const raw = Buffer.alloc(size * (size * 4 + 1));
+  ihdr[9] = opaque ? 2 : 6;
+  const stride = size * channels;
+  const rows = [];
   for (let y = 0; y < size; y++) {
-    raw[y * (size * 4 + 1)] = 0;
-    for (let x = 0; x < size * 4; x++) raw[y * (size * 4 + 1) + 1 + x] = rgba[y * size * 4 + x];
+    const row = Buffer.alloc(stride);
+    for (let x = 0; x < size; x++)
+      for (let c = 0; c < channels; c++) row[x * channels + c] = rgba[(y * size + x) * 4 + c];
+    rows.push(row);
+  }
+  const raw = Buffer.alloc(size * (stride + 1));
+  for (let y = 0; y < size; y++) {
+    const cur = rows[y], prev = y > 0 ? rows[y - 1] : Buffer.alloc(stride);
+    let best = null, bestCost = Infinity;
+    for (let filter = 0; filter < 5; filter++) {
+      const out = Buffer.alloc(stride + 1);
+      out[0] = filter;
+      let cost = 0;
+      for (let i = 0; i < stride; i++) {
+        const a = i >= channels ? cur[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
+        const predicted = [0, a, b, (a + b) >> 1, paeth(a, b, c)][filter];
+        const v = (cur[i] - predicted) & 0xff;
+        out[i + 1] = v;
+        cost += v < 128 ? v : 256 - v;
+      }
+      if (cost < bestCost) [best, bestCost] = [out, cost];
+    }
+    best.copy(raw, y * (stride + 1));
   }
   return Buffer.concat([
     Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]),

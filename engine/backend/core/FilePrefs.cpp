@@ -146,22 +146,6 @@ std::string DataDir(const std::string& program) {
     return dir;
 }
 
-bool ValidPrefKey(std::string_view key) {
-    if (key.empty() || key.size() > 64) return false;
-    for (char c : key)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
-    return true;
-}
-
-bool ParsePrefValue(std::string_view text, int& out) {
-    if (text.empty() || text.size() > 16) return false;
-    int v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size()) return false;
-    out = v;
-    return true;
-}
-
 FilePrefs::FilePrefs(std::string path, std::string program) : path_(std::move(path)), program_(std::move(program)) {
     Load();
 }

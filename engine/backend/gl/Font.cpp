@@ -1,94 +1,140 @@
-// Baking the distance-field atlas and laying out lines of text.
+// Reading and writing a baked font, and laying out lines of text.
 #include "engine/backend/gl/Font.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STBTT_STATIC
-#include <stb_truetype.h>
+#include <cstdio>
+#include <cstring>
 
 namespace engine::gl {
 
 namespace {
-constexpr float kBakeSize = 64;   // em size of the baked glyphs, pixels
-constexpr int kPadding = 8;       // distance-field reach around each glyph, pixels
-constexpr int kOnEdge = 128;      // field value on the outline
-constexpr float kPixelDist = 14;  // field units per pixel of distance
+
+// A baked font file: this tag, the metrics, the glyphs, the kerning pairs that are not zero, and
+// the atlas with each pixel stored as its difference from the plane through its left, upper and
+// upper-left neighbours (a distance field is nearly a plane near every edge, so what is stored is
+// mostly zeros and small numbers, which compress well).
+constexpr char kTag[8] = {'E', 'Y', 'E', 'F', 'O', 'N', 'T', '2'};
+
+// The plane's value at (x, y) from the pixels already known, in the bytes' wrapping arithmetic.
+uint8_t Predicted(const std::vector<uint8_t>& atlas, size_t w, size_t x, size_t y) {
+    const auto at = [&](size_t px, size_t py) { return atlas[py * w + px]; };
+    const int left = x > 0 ? at(x - 1, y) : 0, up = y > 0 ? at(x, y - 1) : 0;
+    const int corner = x > 0 && y > 0 ? at(x - 1, y - 1) : 0;
+    return static_cast<uint8_t>(left + up - corner);
+}
+constexpr int kGlyphs = Font::kLast - Font::kFirst + 1;
+constexpr uint32_t kMaxAtlasSide = 4096;
+
+class Writer {
+public:
+    template <typename T>
+    void Put(T v) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&v);
+        bytes.insert(bytes.end(), p, p + sizeof v);
+    }
+    std::vector<uint8_t> bytes;
+};
+
+class Reader {
+public:
+    explicit Reader(const std::vector<uint8_t>& b) : b_(b) {}
+    template <typename T>
+    bool Get(T& v) {
+        if (b_.size() - at_ < sizeof v) return false;
+        std::memcpy(&v, b_.data() + at_, sizeof v);
+        at_ += sizeof v;
+        return true;
+    }
+    [[nodiscard]] size_t Left() const { return b_.size() - at_; }
+    [[nodiscard]] const uint8_t* Here() const { return b_.data() + at_; }
+
+private:
+    const std::vector<uint8_t>& b_;
+    size_t at_ = 0;
+};
+
 }  // namespace
 
+std::vector<uint8_t> Font::Save() const {
+    Writer w;
+    for (char c : kTag) w.Put(c);
+    w.Put(static_cast<uint32_t>(atlasW_));
+    w.Put(static_cast<uint32_t>(atlasH_));
+    for (float f : {ascent_, descent_, capHeight_, bakeSize_, distPerPixel_, reach_}) w.Put(f);
+    for (const Glyph& g : glyphs_)
+        for (float f : {g.advance, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1}) w.Put(f);
+    uint32_t pairs = 0;
+    for (float k : kern_) pairs += k != 0;
+    w.Put(pairs);
+    for (size_t i = 0; i < kern_.size(); ++i)
+        if (kern_[i] != 0) {
+            w.Put(static_cast<uint16_t>(i));
+            w.Put(kern_[i]);
+        }
+    const auto aw = static_cast<size_t>(atlasW_);
+    for (size_t y = 0; y < static_cast<size_t>(atlasH_); ++y)
+        for (size_t x = 0; x < aw; ++x) w.Put(static_cast<uint8_t>(atlas_[y * aw + x] - Predicted(atlas_, aw, x, y)));
+    return w.bytes;
+}
+
+bool Font::Parse(const std::vector<uint8_t>& data, std::string* error) {
+    const auto fail = [&](const char* why) {
+        if (error) *error = why;
+        atlas_.clear();
+        return false;
+    };
+    Reader r(data);
+    char tag[8];
+    for (char& c : tag)
+        if (!r.Get(c)) return fail("not a baked font (too short)");
+    if (std::memcmp(tag, kTag, sizeof tag) != 0)
+        return fail("not a baked font of this version (the build's font baker makes them)");
+    uint32_t w = 0, h = 0;
+    if (!r.Get(w) || !r.Get(h) || w == 0 || h == 0 || w > kMaxAtlasSide || h > kMaxAtlasSide)
+        return fail("a baked font with an atlas of no sane size");
+    for (float* f : {&ascent_, &descent_, &capHeight_, &bakeSize_, &distPerPixel_, &reach_})
+        if (!r.Get(*f)) return fail("a baked font cut short in its metrics");
+    glyphs_.assign(kGlyphs, {});
+    for (Glyph& g : glyphs_)
+        for (float* f : {&g.advance, &g.x0, &g.y0, &g.x1, &g.y1, &g.u0, &g.v0, &g.u1, &g.v1})
+            if (!r.Get(*f)) return fail("a baked font cut short in its glyphs");
+    kern_.assign(static_cast<size_t>(kGlyphs * kGlyphs), 0);
+    uint32_t pairs = 0;
+    if (!r.Get(pairs) || pairs > kern_.size()) return fail("a baked font with too many kerning pairs");
+    for (uint32_t k = 0; k < pairs; ++k) {
+        uint16_t at = 0;
+        float v = 0;
+        if (!r.Get(at) || !r.Get(v) || at >= kern_.size()) return fail("a baked font with a bad kerning pair");
+        kern_[at] = v;
+    }
+    const size_t pixels = static_cast<size_t>(w) * h;
+    if (r.Left() != pixels) return fail("a baked font whose atlas is not the size it says");
+    atlasW_ = static_cast<int>(w);
+    atlasH_ = static_cast<int>(h);
+    atlas_.resize(pixels);
+    const uint8_t* in = r.Here();
+    for (size_t y = 0; y < h; ++y)
+        for (size_t x = 0; x < w; ++x)
+            atlas_[y * w + x] = static_cast<uint8_t>(in[y * w + x] + Predicted(atlas_, w, x, y));
+    return true;
+}
+
 bool Font::Load(const std::string& path, std::string* error) {
-    std::ifstream f(path, std::ios::binary);
+    // C's files, not streams: the web build then links no stream code at all.
+    std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         if (error) *error = path + ": missing or unreadable";
         return false;
     }
-    ttf_.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    stbtt_fontinfo info;
-    if (ttf_.empty() || !stbtt_InitFont(&info, ttf_.data(), stbtt_GetFontOffsetForIndex(ttf_.data(), 0))) {
-        if (error) *error = path + ": not a TrueType font";
+    std::vector<uint8_t> data;
+    uint8_t chunk[65536];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) data.insert(data.end(), chunk, chunk + n);
+    std::fclose(f);
+    std::string why;
+    if (!Parse(data, &why)) {
+        if (error) *error = path + ": " + why;
         return false;
     }
-    const float scale = stbtt_ScaleForMappingEmToPixels(&info, kBakeSize);
-    int asc = 0, desc = 0, gap = 0;
-    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
-    ascent_ = static_cast<float>(asc) * scale / kBakeSize;
-    descent_ = static_cast<float>(desc) * scale / kBakeSize;
-    int cx0, cy0, cx1, cy1;
-    if (stbtt_GetCodepointBox(&info, 'H', &cx0, &cy0, &cx1, &cy1))
-        capHeight_ = static_cast<float>(cy1) * scale / kBakeSize;
-    bakeSize_ = kBakeSize;
-    distPerPixel_ = kPixelDist / 255.0f;
-
-    // Shelf packing into a fixed-width atlas.
-    atlasW_ = 1024;
-    atlasH_ = 512;
-    atlas_.assign(static_cast<size_t>(atlasW_) * static_cast<size_t>(atlasH_), 0);
-    glyphs_.assign(kLast - kFirst + 1, {});
-    int penX = 1, penY = 1, rowH = 0;
-    for (int c = kFirst; c <= kLast; ++c) {
-        Glyph& g = glyphs_[static_cast<size_t>(c - kFirst)];
-        int adv = 0, lsb = 0;
-        stbtt_GetCodepointHMetrics(&info, c, &adv, &lsb);
-        g.advance = static_cast<float>(adv) * scale / kBakeSize;
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf =
-            stbtt_GetCodepointSDF(&info, scale, c, kPadding, kOnEdge, kPixelDist, &w, &h, &xoff, &yoff);
-        if (!sdf) continue;
-        if (penX + w + 1 > atlasW_) {
-            penX = 1;
-            penY += rowH + 1;
-            rowH = 0;
-        }
-        if (penY + h + 1 > atlasH_) {
-            stbtt_FreeSDF(sdf, nullptr);
-            if (error) *error = path + ": glyphs do not fit the atlas";
-            atlas_.clear();
-            return false;
-        }
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                atlas_[static_cast<size_t>(penY + y) * static_cast<size_t>(atlasW_) + static_cast<size_t>(penX + x)] =
-                    sdf[y * w + x];
-        stbtt_FreeSDF(sdf, nullptr);
-        g.x0 = static_cast<float>(xoff) / kBakeSize;
-        g.y0 = static_cast<float>(yoff) / kBakeSize;
-        g.x1 = static_cast<float>(xoff + w) / kBakeSize;
-        g.y1 = static_cast<float>(yoff + h) / kBakeSize;
-        g.u0 = static_cast<float>(penX) / static_cast<float>(atlasW_);
-        g.v0 = static_cast<float>(penY) / static_cast<float>(atlasH_);
-        g.u1 = static_cast<float>(penX + w) / static_cast<float>(atlasW_);
-        g.v1 = static_cast<float>(penY + h) / static_cast<float>(atlasH_);
-        penX += w + 1;
-        rowH = std::max(rowH, h);
-    }
-    const int n = kLast - kFirst + 1;
-    kern_.assign(static_cast<size_t>(n * n), 0);
-    for (int a = 0; a < n; ++a)
-        for (int b = 0; b < n; ++b)
-            kern_[static_cast<size_t>(a * n + b)] =
-                static_cast<float>(stbtt_GetCodepointKernAdvance(&info, a + kFirst, b + kFirst)) * scale / kBakeSize;
     return true;
 }
 
@@ -138,7 +184,7 @@ float Font::EdgeWidth(float size) const {
 }
 
 float Font::Reach() const {
-    return static_cast<float>(kPadding) * distPerPixel_;
+    return reach_;
 }
 
 float Font::Dilation(float ems) const {

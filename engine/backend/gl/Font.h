@@ -35,7 +35,13 @@ inline float RimOf(const Text& t) {
 
 class Font {
 public:
-    // Reads a TrueType file and bakes the printable ASCII range; false when it cannot.
+    // Bakes the printable ASCII range of a TrueType font into the atlas (FontBake.cpp: the build's
+    // font baker does it; a program only loads what that wrote).
+    bool Bake(const std::vector<uint8_t>& ttf, std::string* error);
+    // The baked font as bytes, and back: metrics, glyphs, kerning and the atlas.
+    [[nodiscard]] std::vector<uint8_t> Save() const;
+    bool Parse(const std::vector<uint8_t>& data, std::string* error);
+    // Reads a baked font file (Save's bytes); false with the reason when it cannot.
     bool Load(const std::string& path, std::string* error);
     [[nodiscard]] bool Loaded() const { return !atlas_.empty(); }
 
@@ -83,7 +89,6 @@ private:
     [[nodiscard]] const Glyph* Find(char c) const;
     float Kern(char a, char b) const;
 
-    std::vector<uint8_t> ttf_;
     std::vector<uint8_t> atlas_;
     int atlasW_ = 0, atlasH_ = 0;
     std::vector<Glyph> glyphs_;
@@ -91,6 +96,7 @@ private:
     float ascent_ = 0, descent_ = 0, capHeight_ = 0.7f;
     float bakeSize_ = 0;      // pixel size of the atlas glyphs
     float distPerPixel_ = 0;  // distance-field units per atlas pixel
+    float reach_ = 0;         // how far out from an edge the field reaches, in distance units
 };
 
 }  // namespace engine::gl

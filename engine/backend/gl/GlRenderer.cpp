@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/backend/gl/Shaders.h"
 
@@ -45,9 +46,11 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
-    const GLuint programs[] = {litProgram_,  outlineProgram_, spriteProgram_,   backgroundProgram_,
-                               copyProgram_, grayProgram_,    pixelateProgram_, uiProgram_};
+    const GLuint programs[] = {litProgram_,        outlineProgram_, blobProgram_, labelProgram_,   spriteProgram_,
+                               backgroundProgram_, copyProgram_,    grayProgram_, pixelateProgram_};
     for (GLuint p : programs) glDeleteProgram(p);
+    if (litLookProgram_ != litProgram_) glDeleteProgram(litLookProgram_);
+    for (GLuint p : uiPrograms_) glDeleteProgram(p);
     const GLuint vaos[] = {emptyVao_, spriteVao_, tubeVao_, uiVao_};
     glDeleteVertexArrays(4, vaos);
     const GLuint buffers[] = {instanceBuffer_, spriteVbo_, tubeVbo_, tubeIbo_, uiVbo_, uiIbo_};
@@ -55,29 +58,38 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &fontTexture_);
 }
 
+bool GlRenderer::SoftwareGpu(const std::string& name) {
+    for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+        if (name.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
 bool GlRenderer::Init(const Options& o, std::string* error) {
-    samples_ = o.samples;
-    struct P {
-        GLuint* out;
-        const char* vs;
-        const char* fs;
-        const char* name;
-    };
-    const std::string lit = shaders::LitFragment(look_.surfaceShader);
-    const P programs[] = {
-        {&litProgram_, shaders::kLitVertex, lit.c_str(), "lit"},
-        {&outlineProgram_, shaders::kOutlineVertex, shaders::kOutlineFragment, "outline"},
-        {&spriteProgram_, shaders::kSpriteVertex, shaders::kSpriteFragment, "sprite"},
-        {&backgroundProgram_, shaders::kFullscreenVertex, shaders::kBackgroundFragment, "background"},
-        {&copyProgram_, shaders::kFullscreenVertex, shaders::kCopyFragment, "copy"},
-        {&grayProgram_, shaders::kFullscreenVertex, shaders::kGrayscaleFragment, "grayscale"},
-        {&pixelateProgram_, shaders::kFullscreenVertex, shaders::kPixelateFragment, "pixelate"},
-        {&uiProgram_, shaders::kUiVertex, shaders::kUiFragment, "ui"},
-    };
-    for (const P& p : programs) {
-        *p.out = BuildProgram(p.vs, p.fs, p.name, error);
-        if (!*p.out) return false;
-    }
+    const auto* named = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string gpu = !o.gpu.empty() ? o.gpu : named ? named : "";
+    samples_ = o.samples >= 0 ? o.samples : SoftwareGpu(gpu) ? 0 : 4;
+    smoothEdges_ = samples_ <= 1;
+    windowIsRgba8_ = o.windowIsRgba8;
+    // Every program is started here and its status asked only after the rest of the set-up.
+    ProgramSet set;
+    using shaders::WithDefines;
+    litProgram_ = set.Add(shaders::kLitVertex, shaders::LitFragment(""), "lit");
+    litLookProgram_ = look_.surfaceShader.empty()
+                          ? litProgram_
+                          : set.Add(shaders::kLitVertex, shaders::LitFragment(look_.surfaceShader), "lit (look)");
+    outlineProgram_ = set.Add(shaders::kOutlineVertex, shaders::kOutlineFragment, "outline");
+    blobProgram_ = set.Add(shaders::kSpriteVertex, WithDefines(shaders::kSpriteFragment, {"SHAPES 1"}), "blob");
+    labelProgram_ = set.Add(shaders::kSpriteVertex, WithDefines(shaders::kSpriteFragment, {"SHAPES 48"}), "label");
+    spriteProgram_ = set.Add(shaders::kSpriteVertex, WithDefines(shaders::kSpriteFragment, {"SHAPES 255"}), "sprite");
+    backgroundProgram_ = set.Add(shaders::kBackgroundVertex, shaders::kBackgroundFragment, "background");
+    copyProgram_ = set.Add(shaders::kFullscreenVertex, shaders::kCopyFragment, "copy");
+    smoothProgram_ = set.Add(shaders::kFullscreenVertex, shaders::kSmoothFragment, "smooth");
+    grayProgram_ = set.Add(shaders::kFullscreenVertex, shaders::kGrayscaleFragment, "grayscale");
+    pixelateProgram_ = set.Add(shaders::kFullscreenVertex, shaders::kPixelateFragment, "pixelate");
+    for (int g = 0; g < kUiGroups; ++g)
+        uiPrograms_[g] =
+            set.Add(shaders::kUiVertex, WithDefines(shaders::kUiFragment, {"KINDS " + std::to_string(UiGroupKinds(g))}),
+                    "ui " + std::to_string(g));
     if (!font_.Load(o.fontPath, error)) return false;
 
     glGenTextures(1, &fontTexture_);
@@ -139,6 +151,7 @@ bool GlRenderer::Init(const Options& o, std::string* error) {
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(Painter::Vertex, p1)));
     glBindVertexArray(0);
 
+    if (!set.Finish(error)) return false;
     ready_ = true;
     return true;
 }
@@ -212,14 +225,117 @@ void GlRenderer::BindInstanceAttributes(size_t first) const {
     }
 }
 
+void GlRenderer::Lap(FramePass pass) {
+    if (!passTiming_) return;
+    glFinish();
+    const std::clock_t now = std::clock();
+    stats_.passCpuMs[static_cast<int>(pass)] += 1000.0 * static_cast<double>(now - lap_) / CLOCKS_PER_SEC;
+    lap_ = now;
+}
+
+namespace {
+
+// A 64-bit digest of bytes, eight at a time (a frame's gathering is some hundred kilobytes).
+class Digester {
+public:
+    void Bytes(const void* data, size_t n) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        for (; n >= 8; n -= 8, p += 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            Mix(word);
+        }
+        uint64_t tail = n;
+        for (size_t i = 0; i < n; ++i) tail = tail << 8 | p[i];
+        Mix(tail);
+    }
+    template <typename T>
+    void Vector(const std::vector<T>& v) {
+        Mix(v.size());
+        Bytes(v.data(), v.size() * sizeof(T));
+    }
+    void Mix(uint64_t word) {
+        h_ = (h_ ^ word) * 0x9E3779B97F4A7C15ull;
+        h_ ^= h_ >> 29;
+    }
+    [[nodiscard]] uint64_t Value() const { return h_ ^ (h_ >> 32); }
+
+private:
+    uint64_t h_ = 0xCBF29CE484222325ull;
+};
+
+}  // namespace
+
+uint64_t GlRenderer::Digest(const Camera* cam, const std::vector<const ScreenEffect*>& effects, const Mat4& viewProj,
+                            int w, int h) const {
+    Digester d;
+    d.Mix(static_cast<uint64_t>(w) << 32 | static_cast<uint32_t>(h));
+    d.Mix(cam != nullptr);
+    d.Bytes(viewProj.m, sizeof viewProj.m);
+    if (cam) d.Bytes(&cam->background, sizeof cam->background);
+    const auto items = [&](const std::vector<Item>& list) {
+        d.Mix(list.size());
+        for (const Item& it : list) {
+            d.Mix(static_cast<uint64_t>(it.mesh) << 2 | (it.transparent ? 2u : 0u) | (it.lookSurface ? 1u : 0u));
+            d.Bytes(&it.inst, sizeof it.inst);
+        }
+    };
+    const WorldFrame& f = frame_;
+    items(f.items);
+    items(f.outlines);
+    d.Vector(f.shadows);
+    d.Vector(f.sprites);
+    d.Vector(f.labels);
+    d.Vector(f.tubes.vertices);
+    d.Vector(f.tubes.indices);
+    d.Bytes(&f.tubeGloss, sizeof f.tubeGloss);
+    d.Mix(f.tubesLookSurface);
+    for (const ScreenEffect* fx : effects) {
+        d.Bytes(fx->effect.data(), fx->effect.size());
+        const float intensity = fx->mat->GetFloat("_Intensity");
+        d.Bytes(&intensity, sizeof intensity);
+        d.Mix(static_cast<uint64_t>(fx->mat->GetInt("_Pixelate")));
+    }
+    d.Vector(painter_.Vertices());
+    d.Vector(painter_.Indices());
+    return d.Value();
+}
+
 void GlRenderer::Draw(Engine& e) {
     if (!ready_) return;
     const auto start = std::chrono::steady_clock::now();
     stats_ = {};
+    drew_ = false;
+    if (passTiming_) {
+        glFinish();
+        lap_ = std::clock();
+    }
     const int w = e.screenWidth, h = e.screenHeight;
     if (w <= 0 || h <= 0) return;
     time_ = static_cast<float>(e.time);
     if (look_.hooks) look_.hooks->BeginFrame(e);
+
+    // Everything the frame shows is gathered before anything is drawn.
+    const Camera* cam = e.mainCamera;
+    const bool world = cam && cam->gameObject && cam->gameObject->ActiveInHierarchy();
+    Mat4 viewProj;
+    if (world) {
+        const Mat4 view = cam->ViewMatrix();
+        viewProj = cam->ProjectionMatrix(static_cast<float>(w), static_cast<float>(h)) * view;
+        CollectWorld(e, view);
+    } else {
+        frame_.Clear();
+    }
+    BuildUi(e, w, h);
+    const auto effects = ActiveEffects(e);
+    Lap(FramePass::Gather);
+    if (drawOnlyChanges_) {
+        const uint64_t digest = Digest(world ? cam : nullptr, effects, viewProj, w, h);
+        if (haveLast_ && digest == lastDigest_) return;
+        lastDigest_ = digest;
+        haveLast_ = true;
+    }
+    drew_ = true;
 
     GLuint finalFbo = 0;
     if (offscreen_) {
@@ -230,28 +346,34 @@ void GlRenderer::Draw(Engine& e) {
     scene_.BindForDrawing();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    const Camera* cam = e.mainCamera;
-    if (cam && cam->gameObject && cam->gameObject->ActiveInHierarchy()) {
-        DrawBackground(*cam, w, h);
-        const Mat4 view = cam->ViewMatrix();
-        const Mat4 proj = cam->ProjectionMatrix(static_cast<float>(w), static_cast<float>(h));
-        CollectWorld(e, view);
-        DrawWorld(e, proj * view, cam->gameObject->Position(), w, h);
+    if (world) {
+        // The background will cover every pixel the world leaves: the old colour need neither be
+        // cleared nor (on a tiled GPU) loaded.
+        const GLenum colour = GL_COLOR_ATTACHMENT0;
+        glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &colour);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    const auto effects = ActiveEffects(e);
-    // Without an effect to run, the world goes straight to the output: one full-screen pass less.
-    if (!effects.empty() || !directResolve_ || !scene_.ResolveInto(finalFbo)) {
-        if (effects.empty()) directResolve_ = false;
+    Lap(FramePass::Clear);
+
+    if (world) DrawWorld(e, viewProj, cam->gameObject->Position(), w, h);
+    // Without an effect to run or edges to smooth, the world is copied straight to the output
+    // (one full-screen pass less), where the formats allow it: a multisampled picture resolves
+    // only into a framebuffer of its own format.
+    if (effects.empty() && !smoothEdges_ && (offscreen_ || samples_ <= 1 || windowIsRgba8_)) {
+        scene_.ResolveInto(finalFbo);
+    } else {
         scene_.Resolve();
         RunEffects(effects, finalFbo, w, h);
     }
+    Lap(FramePass::Effects);
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
     glViewport(0, 0, w, h);
-    DrawUi(e, w, h);
+    FlushUi(w, h);
     glBindVertexArray(0);
+    Lap(FramePass::Interface);
     stats_.drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -259,16 +381,23 @@ void GlRenderer::DrawBackground(const Camera& cam, int w, int h) {
     // A warm light at the top going to a slightly deeper tone below, from the camera's colour,
     // with a soft light a little above the middle.
     const Color c = cam.background;
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glUseProgram(backgroundProgram_);
     glUniform3f(U(backgroundProgram_, "uTop"), std::min(1.0f, c.r * 1.01f + 0.01f), std::min(1.0f, c.g * 1.01f + 0.01f),
                 std::min(1.0f, c.b * 1.01f + 0.01f));
     glUniform3f(U(backgroundProgram_, "uBottom"), c.r * 0.965f, c.g * 0.85f, c.b * 0.79f);
     glUniform2f(U(backgroundProgram_, "uGlow"), 0.5f, 0.55f);
     glUniform1f(U(backgroundProgram_, "uAspect"), static_cast<float>(w) / static_cast<float>(h));
+    // Cells of some 90 x 80 pixels at 1080 x 1920: the light changes too slowly to show the grid.
+    constexpr int kColumns = 12, kRows = 24;
+    glUniform2i(U(backgroundProgram_, "uGrid"), kColumns, kRows);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kColumns * kRows * 6);
+    glDepthMask(GL_TRUE);
     CountDraw(stats_);
 }
 
@@ -294,7 +423,11 @@ void GlRenderer::RunEffects(const std::vector<const ScreenEffect*>& effects, GLu
     glBindVertexArray(emptyVao_);
     glActiveTexture(GL_TEXTURE0);
     GLuint src = scene_.Texture();
-    const size_t n = effects.empty() ? 1 : effects.size();
+    // The edges are smoothed first, on the world as drawn; with nothing to do, a plain copy.
+    std::vector<const ScreenEffect*> steps;
+    if (smoothEdges_ || effects.empty()) steps.push_back(nullptr);
+    steps.insert(steps.end(), effects.begin(), effects.end());
+    const size_t n = steps.size();
     for (size_t i = 0; i < n; ++i) {
         const bool last = i + 1 == n;
         RenderTarget& ping = i % 2 == 0 ? pingA_ : pingB_;
@@ -306,8 +439,11 @@ void GlRenderer::RunEffects(const std::vector<const ScreenEffect*>& effects, GLu
             ping.BindForDrawing();
         }
         GLuint program = copyProgram_;
-        const ScreenEffect* fx = effects.empty() ? nullptr : effects[i];
-        if (fx && fx->effect == "grayscale") {
+        const ScreenEffect* fx = steps[i];
+        if (!fx && smoothEdges_) {
+            program = smoothProgram_;
+            glUseProgram(program);
+        } else if (fx && fx->effect == "grayscale") {
             program = grayProgram_;
             glUseProgram(program);
             glUniform1f(U(program, "uIntensity"), fx->mat->GetFloat("_Intensity"));

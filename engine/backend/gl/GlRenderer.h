@@ -7,6 +7,7 @@
 // reads the scene and never changes it: animator states turn into motions only while drawing.
 #pragma once
 
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,20 +24,52 @@
 
 namespace engine::gl {
 
+// The passes of a frame, in drawing order, for the time each takes (GlRenderer::SetPassTiming).
+enum class FramePass {
+    Clear,
+    Gather,  // walking the scene (CPU only)
+    Opaque,
+    Tubes,
+    Outlines,
+    Background,
+    Shadows,
+    Transparent,
+    Labels,
+    Particles,
+    Effects,
+    Interface
+};
+inline constexpr int kFramePasses = 12;
+inline constexpr const char* kFramePassNames[kFramePasses] = {"clear",    "gather",     "opaque",  "tubes",
+                                                              "outlines", "background", "shadows", "see-through",
+                                                              "labels",   "particles",  "effects", "interface"};
+
 struct FrameStats {
     int drawCalls = 0;
     int meshInstances = 0;
     int tubes = 0;
     int particles = 0;
     int uiVertices = 0;
+    int triangles = 0;  // of the world's meshes, tubes and outline hulls (not sprites or the interface)
     double drawMs = 0;  // time spent in Draw (with a software GL this includes the rasterising)
+    // With pass timing on: the process's CPU time in each pass, every thread's (a software GL's
+    // rasteriser threads too), which a busy machine changes far less than the wall time.
+    double passCpuMs[kFramePasses] = {};
 };
 
 class GlRenderer : public IRenderer {
 public:
     struct Options {
         std::string fontPath;
-        int samples = 4;  // multisampling of the world picture
+        // Multisampling of the world picture; below 0 the renderer chooses for the device: none
+        // on a software GL, where every sample costs as much as a pixel, else 4. Without
+        // multisampling, an edge-smoothing pass takes the world to the screen.
+        int samples = -1;
+        // The GPU's name where the GL hides it (a browser's WebGL says only "WebKit WebGL").
+        std::string gpu;
+        // The window's framebuffer is RGBA8 like the world picture, so a multisampled picture can
+        // be resolved straight into it (not so for a canvas without alpha).
+        bool windowIsRgba8 = true;
     };
 
     GlRenderer();
@@ -55,10 +88,25 @@ public:
     // Frames go to the default framebuffer (a window) unless offscreen is set: then into a
     // picture of the engine's screen size that ReadPixels returns (screenshots, tests).
     void SetOffscreen(bool offscreen) { offscreen_ = offscreen; }
+    // Leaves out every frame whose picture would be the last one's (DrewLastFrame then says so):
+    // everything a frame shows is gathered before anything is drawn (the world's items, tubes,
+    // quads and labels, the camera, the effects, the interface's stream) and compared, as a
+    // digest, with what the last drawn frame showed. A still screen then costs the gathering only.
+    void SetDrawOnlyChanges(bool on) { drawOnlyChanges_ = on; }
+    // The next frame is drawn whatever it shows (the window lost its picture).
+    void Invalidate() { haveLast_ = false; }
+    [[nodiscard]] bool DrewLastFrame() const override { return drew_; }
     // The last frame as RGBA rows from the top.
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) const;
 
     [[nodiscard]] const FrameStats& Stats() const { return stats_; }
+    // The multisampling chosen by Init.
+    [[nodiscard]] int Samples() const { return samples_; }
+    // Whether a GPU by this name rasterises on the CPU (Mesa's llvmpipe, Chromium's SwiftShader).
+    [[nodiscard]] static bool SoftwareGpu(const std::string& name);
+    // Finishes the GL's work after every pass so that each pass's CPU time is its own: a
+    // benchmark's breakdown of the frame (it makes the frame itself slower).
+    void SetPassTiming(bool on) { passTiming_ = on; }
 
 private:
     struct GpuMesh {
@@ -76,6 +124,7 @@ private:
         Instance inst{};
         float depth = 0;
         bool transparent = false;
+        bool lookSurface = false;  // its surface asks for a mark or a variant: the look's code draws it
         const Outline* outline = nullptr;
     };
     struct SpriteVertex {
@@ -92,14 +141,27 @@ private:
         std::vector<SpriteVertex> sprites;  // particles and trails
         std::vector<SpriteVertex> labels;   // world-space text
         MeshData tubes;
-        std::unordered_map<const GameObject*, Mat4> world;
+        std::unordered_map<const GameObject*, Mat4> world;  // of the objects with a spline
         // Benders to draw as tubes (at full opacity), with their mesh's look.
         struct Bent {
             const Bender* bender;
             const MeshLook* look;
         };
         std::vector<Bent> benders;
-        float tubeGloss = 0;  // the tubes are one draw: they share the last one's gloss
+        float tubeGloss = 0;            // the tubes are one draw: they share the last one's gloss
+        bool tubesLookSurface = false;  // and the look's surface code when one of them asks for it
+        void Clear() {
+            items.clear();
+            outlines.clear();
+            shadows.clear();
+            sprites.clear();
+            labels.clear();
+            tubes.vertices.clear();
+            tubes.indices.clear();
+            world.clear();
+            benders.clear();
+            tubesLookSurface = false;
+        }
     };
     // A mesh name's look and its uploaded meshes (-1: not built yet or nothing to draw).
     struct MeshSlot {
@@ -127,27 +189,46 @@ private:
     void AddParticles(const GameObject& o, const ParticleEffect& p, const Mat4& m, const Mat4& view);
     void AddTrail(const Trail& t, const Mat4& view);
     void DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, int h);
-    void DrawSprites(const std::vector<SpriteVertex>& v, const Mat4& viewProj);
+    void DrawSprites(GLuint program, const std::vector<SpriteVertex>& v, const Mat4& viewProj);
 
-    // Screen passes.
+    // Screen passes. The background goes behind the opaque world, after it.
     void DrawBackground(const Camera& cam, int w, int h);
     // The camera's effects that change the picture this frame (a grey-scale at 0 or a pixelate
     // of one-pixel cells leaves it as it is).
     [[nodiscard]] std::vector<const ScreenEffect*> ActiveEffects(const Engine& e) const;
     void RunEffects(const std::vector<const ScreenEffect*>& effects, GLuint finalFbo, int w, int h);
 
-    // The user interface (GlRenderer_Ui.cpp).
-    void DrawUi(Engine& e, int w, int h);
+    // The user interface (GlRenderer_Ui.cpp): its stream built, then drawn.
+    void BuildUi(Engine& e, int w, int h);
     void FlushUi(int w, int h);
+    // A digest of everything the frame gathered to draw.
+    [[nodiscard]] uint64_t Digest(const Camera* camera, const std::vector<const ScreenEffect*>& effects,
+                                  const Mat4& viewProj, int w, int h) const;
+    // The end of a pass, for pass timing.
+    void Lap(FramePass pass);
 
     bool ready_ = false;
-    bool directResolve_ = true;  // the world can be resolved straight into the output
+    bool windowIsRgba8_ = true;
     bool offscreen_ = false;
+    bool drawOnlyChanges_ = false, haveLast_ = false, drew_ = true;
+    uint64_t lastDigest_ = 0;  // of what the last drawn frame showed
+    bool passTiming_ = false;
+    std::clock_t lap_ = 0;
     int samples_ = 4;
+    bool smoothEdges_ = false;  // no multisampling: the edge-smoothing pass instead
     FrameStats stats_;
 
-    GLuint litProgram_ = 0, outlineProgram_ = 0, spriteProgram_ = 0;
-    GLuint backgroundProgram_ = 0, copyProgram_ = 0, grayProgram_ = 0, pixelateProgram_ = 0, uiProgram_ = 0;
+    // The lit meshes: plain, and with the look's surface code for the instances that ask for it.
+    GLuint litProgram_ = 0, litLookProgram_ = 0, outlineProgram_ = 0;
+    // The world's quads: the contact shadows' blobs, the labels' glyphs, and every shape.
+    GLuint blobProgram_ = 0, labelProgram_ = 0, spriteProgram_ = 0;
+    GLuint backgroundProgram_ = 0, copyProgram_ = 0, smoothProgram_ = 0, grayProgram_ = 0, pixelateProgram_ = 0;
+    // The interface, a program per group of the Painter's shape kinds: rounded rectangles and
+    // their shadows, whole discs and rings, glyphs, and the rarer shapes.
+    static constexpr int kUiGroups = 4;
+    static int UiGroupOf(int kind);
+    static int UiGroupKinds(int group);  // the KINDS bits of a group's program
+    GLuint uiPrograms_[kUiGroups] = {};
     GLuint emptyVao_ = 0;
     GLuint instanceBuffer_ = 0;
     GLuint spriteVao_ = 0, spriteVbo_ = 0;

@@ -293,35 +293,70 @@ private:
 
 }  // namespace
 
-void GlRenderer::DrawUi(Engine& e, int w, int h) {
+void GlRenderer::BuildUi(Engine& e, int w, int h) {
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     painter_.Begin(fw, fh);
     UiPass(painter_, font_, look_, e, fw, fh, time_).Run();
     if (look_.hooks) look_.hooks->InterfaceDrawn(painter_, fw, fh);
-    FlushUi(w, h);
+}
+
+int GlRenderer::UiGroupOf(int kind) {
+    switch (kind) {
+        case 0:
+        case 1:
+            return 0;
+        case 2:
+            return 1;
+        case 6:
+        case 7:
+            return 2;
+        default:
+            return 3;
+    }
+}
+
+int GlRenderer::UiGroupKinds(int group) {
+    constexpr int kKinds[kUiGroups] = {0x3, 0x4, 0xC0, 0x1FF};
+    return kKinds[group];
 }
 
 void GlRenderer::FlushUi(int w, int h) {
-    stats_.uiVertices = static_cast<int>(painter_.Vertices().size());
+    const auto& verts = painter_.Vertices();
+    stats_.uiVertices = static_cast<int>(verts.size());
     if (painter_.Empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(uiProgram_);
-    glUniform2f(glGetUniformLocation(uiProgram_, "uScreen"), static_cast<float>(w), static_cast<float>(h));
-    glUniform1i(glGetUniformLocation(uiProgram_, "uFont"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(painter_.Vertices().size() * sizeof(Painter::Vertex)),
-                 painter_.Vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Painter::Vertex)), verts.data(),
+                 GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(painter_.Indices().size() * sizeof(uint32_t)),
                  painter_.Indices().data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(painter_.Indices().size()), GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
+    // Runs of quads in drawing order, each drawn by the program of its kinds' group.
+    bool prepared[kUiGroups] = {};
+    const size_t quads = verts.size() / 4;
+    const auto groupAt = [&](size_t q) { return UiGroupOf(static_cast<int>(verts[q * 4].p1[3] + 0.5f)); };
+    for (size_t q = 0; q < quads;) {
+        const int group = groupAt(q);
+        size_t end = q + 1;
+        while (end < quads && groupAt(end) == group) ++end;
+        const GLuint program = uiPrograms_[group];
+        glUseProgram(program);
+        if (!prepared[group]) {
+            prepared[group] = true;
+            glUniform2f(glGetUniformLocation(program, "uScreen"), static_cast<float>(w), static_cast<float>(h));
+            glUniform1i(glGetUniformLocation(program, "uFont"), 0);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - q) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(q * 6 * sizeof(uint32_t)));
+        ++stats_.drawCalls;
+        q = end;
+    }
     glDisable(GL_BLEND);
 }
 

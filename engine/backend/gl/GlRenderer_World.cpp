@@ -58,15 +58,7 @@ private:
 
 void GlRenderer::CollectWorld(Engine& e, const Mat4& view) {
     WorldFrame& f = frame_;
-    f.items.clear();
-    f.outlines.clear();
-    f.shadows.clear();
-    f.sprites.clear();
-    f.labels.clear();
-    f.tubes.vertices.clear();
-    f.tubes.indices.clear();
-    f.world.clear();
-    f.benders.clear();
+    f.Clear();
     const Mat4 identity;
     for (const auto& o : e.scene.Objects())
         if (!o->Destroyed() && !o->Parent()) Visit(e, *o, identity, 1.0f, nullptr, view);
@@ -95,7 +87,8 @@ void GlRenderer::Visit(Engine& e, const GameObject& o, const Mat4& parent, float
     Mat4 m = parent * local;
     if (hasMotion) m = m * Mat4::TRS(motion.offset, Quat::Euler(motion.euler), motion.scale);
     alpha *= motion.alpha;
-    frame_.world[&o] = m;
+    // Kept for the tubes bent along this object's spline (drawn where its motion puts it).
+    if (o.Get<Spline>()) frame_.world[&o] = m;
 
     if (renderer && renderer->enabled && renderer->visible) AddMeshItem(e, o.Get<Outline>(), *renderer, m, alpha, view);
     if (const auto* b = o.Get<Bender>();
@@ -143,6 +136,7 @@ void GlRenderer::AddMeshItem(Engine& e, const Outline* outline, const MeshRender
     item.inst.params[1] = m0 && m0->floats.count("_Gloss") ? m0->GetFloat("_Gloss") : look.gloss;
     item.inst.params[2] = surface.variant;
     item.inst.params[3] = surface.flat;
+    item.lookSurface = surface.mark >= 0 || surface.variant > 0;
     item.transparent = item.inst.color0[3] < 0.999f;
     item.depth = view.MultiplyPoint(Column(m, 3)).z;
     if (look.inkWidth > 0) {
@@ -269,6 +263,7 @@ void GlRenderer::AddTube(const Bender& b, const MeshLook& look) {
         }
     }
     frame_.tubeGloss = shape.gloss;
+    frame_.tubesLookSurface = frame_.tubesLookSurface || surface.mark >= 0 || surface.variant > 0;
     ++stats_.tubes;
 }
 
@@ -448,11 +443,11 @@ void GlRenderer::AddTrail(const Trail& t, const Mat4& view) {
     }
 }
 
-void GlRenderer::DrawSprites(const std::vector<SpriteVertex>& v, const Mat4& viewProj) {
+void GlRenderer::DrawSprites(GLuint program, const std::vector<SpriteVertex>& v, const Mat4& viewProj) {
     if (v.empty()) return;
-    glUseProgram(spriteProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(spriteProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m);
-    glUniform1i(glGetUniformLocation(spriteProgram_, "uFont"), 0);
+    glUseProgram(program);
+    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, viewProj.m);
+    glUniform1i(glGetUniformLocation(program, "uFont"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glBindVertexArray(spriteVao_);
@@ -463,12 +458,13 @@ void GlRenderer::DrawSprites(const std::vector<SpriteVertex>& v, const Mat4& vie
 }
 
 void GlRenderer::DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, int h) {
-    (void)e;
     WorldFrame& f = frame_;
     // Opaque items grouped by mesh; transparent ones far to near; outlines last.
     std::vector<Item*> opaque, transparent;
     for (Item& it : f.items) (it.transparent ? transparent : opaque).push_back(&it);
-    std::stable_sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) {
+        return a->mesh != b->mesh ? a->mesh < b->mesh : a->lookSurface < b->lookSurface;
+    });
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const Item* a, const Item* b) { return a->depth > b->depth; });
     instanceScratch_.clear();
@@ -480,19 +476,27 @@ void GlRenderer::DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, 
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(Instance)),
                  instanceScratch_.data(), GL_STREAM_DRAW);
 
-    glUseProgram(litProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(litProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m);
-    glUniform3f(glGetUniformLocation(litProgram_, "uCamPos"), camPos.x, camPos.y, camPos.z);
-    const Vec3 light = Vec3{-0.45f, 1.0f, -0.55f}.Normalized();
-    glUniform3f(glGetUniformLocation(litProgram_, "uLightDir"), light.x, light.y, light.z);
-    glUniform3f(glGetUniformLocation(litProgram_, "uLightColor"), 0.5f, 0.47f, 0.42f);
-    glUniform3f(glGetUniformLocation(litProgram_, "uSky"), 0.52f, 0.52f, 0.56f);
-    glUniform3f(glGetUniformLocation(litProgram_, "uGround"), 0.36f, 0.31f, 0.3f);
-    for (const auto& [name, values] : look_.surfaceUniforms) {
-        std::vector<float> flat;
-        for (const Vec3& v : values) flat.insert(flat.end(), {v.x, v.y, v.z});
-        glUniform3fv(glGetUniformLocation(litProgram_, name.c_str()), static_cast<GLsizei>(values.size()), flat.data());
-    }
+    // The two lit programs share the camera and the light; the look's has its uniforms too.
+    bool litReady[2] = {};
+    const auto useLit = [&](bool lookSurface) {
+        const GLuint program = lookSurface ? litLookProgram_ : litProgram_;
+        glUseProgram(program);
+        if (litReady[lookSurface]) return;
+        litReady[lookSurface] = true;
+        glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, viewProj.m);
+        glUniform3f(glGetUniformLocation(program, "uCamPos"), camPos.x, camPos.y, camPos.z);
+        const Vec3 light = Vec3{-0.45f, 1.0f, -0.55f}.Normalized();
+        glUniform3f(glGetUniformLocation(program, "uLightDir"), light.x, light.y, light.z);
+        glUniform3f(glGetUniformLocation(program, "uLightColor"), 0.5f, 0.47f, 0.42f);
+        glUniform3f(glGetUniformLocation(program, "uSky"), 0.52f, 0.52f, 0.56f);
+        glUniform3f(glGetUniformLocation(program, "uGround"), 0.36f, 0.31f, 0.3f);
+        if (!lookSurface) return;
+        for (const auto& [name, values] : look_.surfaceUniforms) {
+            std::vector<float> flat;
+            for (const Vec3& v : values) flat.insert(flat.end(), {v.x, v.y, v.z});
+            glUniform3fv(glGetUniformLocation(program, name.c_str()), static_cast<GLsizei>(values.size()), flat.data());
+        }
+    };
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -506,19 +510,24 @@ void GlRenderer::DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, 
         size_t i = 0;
         while (i < list.size()) {
             size_t j = i + 1;
-            while (j < list.size() && list[j]->mesh == list[i]->mesh) ++j;
+            while (j < list.size() && list[j]->mesh == list[i]->mesh && list[j]->lookSurface == list[i]->lookSurface)
+                ++j;
+            useLit(list[i]->lookSurface);
             const GpuMesh& g = meshes_[static_cast<size_t>(list[i]->mesh)];
             glBindVertexArray(g.vao);
             BindInstanceAttributes(firstInstance + i);
             glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
             ++stats_.drawCalls;
+            stats_.triangles += g.indexCount / 3 * static_cast<int>(j - i);
             i = j;
         }
     };
     drawRun(opaque, 0);
+    Lap(FramePass::Opaque);
 
     // Tubes: one buffer for all of them.
     if (!f.tubes.indices.empty()) {
+        useLit(f.tubesLookSurface);
         glBindVertexArray(tubeVao_);
         glBindBuffer(GL_ARRAY_BUFFER, tubeVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.tubes.vertices.size() * sizeof(Vertex)),
@@ -536,8 +545,10 @@ void GlRenderer::DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, 
         glVertexAttrib4f(11, -1, f.tubeGloss, 0, 0);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(f.tubes.indices.size()), GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
+        stats_.triangles += static_cast<int>(f.tubes.indices.size() / 3);
     }
 
+    Lap(FramePass::Tubes);
     // Outlines: the hulls' back faces, which only show round the silhouettes.
     if (!f.outlines.empty()) {
         glUseProgram(outlineProgram_);
@@ -551,24 +562,32 @@ void GlRenderer::DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, 
             BindInstanceAttributes(first + i);
             glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, 1);
             ++stats_.drawCalls;
+            stats_.triangles += g.indexCount / 3;
         }
         glCullFace(GL_BACK);
     }
+
+    if (e.mainCamera) DrawBackground(*e.mainCamera, w, h);
+    Lap(FramePass::Background);
 
     // Everything blended from here: shadows, see-through meshes, labels, particles.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    DrawSprites(f.shadows, viewProj);
+    Lap(FramePass::Outlines);
+    DrawSprites(blobProgram_, f.shadows, viewProj);
+    Lap(FramePass::Shadows);
     if (!transparent.empty()) {
         glEnable(GL_CULL_FACE);
-        glUseProgram(litProgram_);
         drawRun(transparent, opaque.size());
         glDisable(GL_CULL_FACE);
     }
-    DrawSprites(f.labels, viewProj);
-    DrawSprites(f.sprites, viewProj);
+    Lap(FramePass::Transparent);
+    DrawSprites(labelProgram_, f.labels, viewProj);
+    Lap(FramePass::Labels);
+    DrawSprites(spriteProgram_, f.sprites, viewProj);
+    Lap(FramePass::Particles);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

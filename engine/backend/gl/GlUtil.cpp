@@ -6,52 +6,78 @@
 namespace engine::gl {
 
 namespace {
-GLuint Compile(GLenum type, const char* src, const char* name, std::string* error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+
+GLuint StartShader(GLenum type, const std::string& source) {
+    const GLuint s = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        GLint len = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
-        glGetShaderInfoLog(s, len, nullptr, log.data());
-        if (error)
-            *error = std::string(name) + (type == GL_VERTEX_SHADER ? " (vertex): " : " (fragment): ") + log.data();
-        glDeleteShader(s);
-        return 0;
-    }
     return s;
 }
+
+std::string ShaderLog(GLuint s) {
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (ok) return {};
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
+    glGetShaderInfoLog(s, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    return log.data();
+}
+
 }  // namespace
 
-GLuint BuildProgram(const char* vs, const char* fs, const char* name, std::string* error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, name, error);
-    if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, name, error);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
+ProgramSet::~ProgramSet() {
+    // Unfinished: nothing of it is handed out.
+    for (const Pending& p : pending_) {
+        glDeleteShader(p.vertex);
+        glDeleteShader(p.fragment);
+        glDeleteProgram(p.program);
     }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        GLint len = 0;
-        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
-        glGetProgramInfoLog(p, len, nullptr, log.data());
-        if (error) *error = std::string(name) + " (link): " + log.data();
-        glDeleteProgram(p);
-        return 0;
+}
+
+GLuint ProgramSet::Add(const std::string& vs, const std::string& fs, std::string name) {
+    Pending p{glCreateProgram(), StartShader(GL_VERTEX_SHADER, vs), StartShader(GL_FRAGMENT_SHADER, fs),
+              std::move(name)};
+    glAttachShader(p.program, p.vertex);
+    glAttachShader(p.program, p.fragment);
+    glLinkProgram(p.program);
+    pending_.push_back(std::move(p));
+    return pending_.back().program;
+}
+
+bool ProgramSet::Finish(std::string* error) {
+    bool ok = true;
+    for (const Pending& p : pending_) {
+        GLint linked = 0;
+        glGetProgramiv(p.program, GL_LINK_STATUS, &linked);
+        if (!linked && ok) {
+            ok = false;
+            std::string why = ShaderLog(p.vertex);
+            if (!why.empty()) {
+                why = " (vertex): " + why;
+            } else if (why = ShaderLog(p.fragment); !why.empty()) {
+                why = " (fragment): " + why;
+            } else {
+                GLint len = 0;
+                glGetProgramiv(p.program, GL_INFO_LOG_LENGTH, &len);
+                std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
+                glGetProgramInfoLog(p.program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+                why = std::string(" (link): ") + log.data();
+            }
+            if (error) *error = p.name + why;
+        }
     }
-    return p;
+    for (const Pending& p : pending_) {
+        glDetachShader(p.program, p.vertex);
+        glDetachShader(p.program, p.fragment);
+        glDeleteShader(p.vertex);
+        glDeleteShader(p.fragment);
+        if (!ok) glDeleteProgram(p.program);
+    }
+    pending_.clear();
+    return ok;
 }
 
 void RenderTarget::Ensure(int width, int height, bool depth, int samples) {
@@ -108,14 +134,11 @@ void RenderTarget::Resolve() const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool RenderTarget::ResolveInto(GLuint drawFramebuffer) const {
-    while (glGetError() != GL_NO_ERROR) {
-    }
+void RenderTarget::ResolveInto(GLuint drawFramebuffer) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return glGetError() == GL_NO_ERROR;
 }
 
 void RenderTarget::Release() {

@@ -5,11 +5,34 @@
 #include <GLES3/gl3.h>
 
 #include <string>
+#include <vector>
 
 namespace engine::gl {
 
-// Compiles and links a program from `#version 300 es` sources; 0 with the log in *error.
-GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, const char* name, std::string* error);
+// Programs built together: every compile and link is issued first and no status is asked until
+// all are under way, so a driver that compiles in the background (a browser's GPU process) is
+// never made to wait for each in turn, and other start-up work can run meanwhile.
+class ProgramSet {
+public:
+    ProgramSet() = default;
+    ProgramSet(const ProgramSet&) = delete;
+    ProgramSet& operator=(const ProgramSet&) = delete;
+    ~ProgramSet();
+
+    // Starts building a program from `#version 300 es` sources; the handle is usable once
+    // Finish has said yes.
+    GLuint Add(const std::string& vertexSource, const std::string& fragmentSource, std::string name);
+    // Asks for every program's status; false with the first failure's log in *error (every
+    // program of the set is deleted then).
+    bool Finish(std::string* error);
+
+private:
+    struct Pending {
+        GLuint program, vertex, fragment;
+        std::string name;
+    };
+    std::vector<Pending> pending_;
+};
 
 // An offscreen colour target (RGBA8 texture) with an optional depth buffer, and an optional
 // multisampled twin that resolves into it.
@@ -26,9 +49,9 @@ public:
     void BindForDrawing() const;
     // Copies the multisampled picture into the texture; nothing to do without samples.
     void Resolve() const;
-    // Copies the picture straight into another framebuffer of the same size; false when the
-    // driver refuses (formats that differ).
-    bool ResolveInto(GLuint drawFramebuffer) const;
+    // Copies the picture straight into another framebuffer of the same size (of the same format
+    // when the picture is multisampled).
+    void ResolveInto(GLuint drawFramebuffer) const;
     void Release();
 
     [[nodiscard]] GLuint Texture() const { return texture_; }

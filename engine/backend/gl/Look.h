@@ -147,6 +147,8 @@ struct Look {
     // surface's albedo into what is lit. It may read the shader's inputs vWorld, vUv, vMark (the
     // vertex's MeshData mark), vMain (1 on a mesh's first-material surfaces) and vParams (x: the
     // instance's mark, y: gloss, z: variant, w: flatness), and the uniforms it declares below.
+    // It runs only for the instances (and tubes) whose SurfaceParams ask for a mark (>= 0) or a
+    // variant (> 0); every other surface is drawn by a plain program that takes albedo as it is.
     std::string surfaceShader;
     std::vector<std::pair<std::string, std::vector<Vec3>>> surfaceUniforms;  // vec3 arrays by name
     std::unique_ptr<LookHooks> hooks;

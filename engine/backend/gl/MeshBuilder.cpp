@@ -146,11 +146,11 @@ void ParametricSurface(MeshData& m, int nu, int nv, bool closedU, const std::fun
         }
 }
 
-void Torus(MeshData& m, float R, float r, const VertexStyle& st, int segments, int sides) {
+void Torus(MeshData& m, float R, float r, const VertexStyle& st, int segments, int sides, float turn) {
     ParametricSurface(
         m, segments, sides, true,
         [&](float u, float v) {
-            const float a = u * 2 * kPi, b = v * 2 * kPi;
+            const float a = u * 2 * kPi, b = v * 2 * kPi * turn;
             const float rr = R + r * std::cos(b);
             return Vec3{rr * std::cos(a), r * std::sin(b), rr * std::sin(a)};
         },

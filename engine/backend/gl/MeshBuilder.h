@@ -39,9 +39,10 @@ void Sweep(MeshData& m, const Outline2& o, const std::vector<ProfilePoint>& prof
 void FlatRing(MeshData& m, const Outline2& outer, float outerInset, const Outline2& inner, float innerInset, float y,
               const VertexStyle& style, bool facingUp = true);
 
-// A torus lying in the x-z plane around the origin.
+// A torus lying in the x-z plane around the origin. `turn` is how much of its tube's cross-section
+// is built, from the outside over the top (0.5: the upper half only, for a ring lying on a surface).
 void Torus(MeshData& m, float majorRadius, float minorRadius, const VertexStyle& style, int segments = 24,
-           int sides = 10);
+           int sides = 10, float turn = 1);
 // An ellipsoid at a centre with radii.
 void Ellipsoid(MeshData& m, Vec3 center, Vec3 radii, const VertexStyle& style, int rings = 12, int segments = 20);
 // A capsule from a to b.

@@ -82,7 +82,8 @@ void Painter::Shadow(const Rect& r, float radius, float blur, Color c) {
 void Painter::Circle(Vec2 c, float radius, Color col, float thickness, float a0, float a1) {
     if (radius <= 0 || col.a <= 0 || alpha_ <= 0) return;
     const float p0[4] = {radius, thickness, a0, a1};
-    const float p1[4] = {0, 0, 0, 2};
+    // A whole disc or ring is a kind of its own: the arc's angles cost a shader dearly.
+    const float p1[4] = {0, 0, 0, a1 - a0 < 6.28f ? 8.0f : 2.0f};
     const float e = radius + thickness * 0.5f;
     Quad(c, {e, e}, 0, col, col, p0, p1, 1.5f);
 }

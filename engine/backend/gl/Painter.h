@@ -1,6 +1,6 @@
 // The 2D batch of the user interface: anti-aliased shapes as signed distances (rounded rectangles,
 // soft shadows, discs and arcs, capsules, triangles, stars) and font glyphs, all in one vertex
-// stream and usually one draw call. Coordinates are screen pixels, origin top left.
+// stream (drawn in runs by the kind of shape). Coordinates are screen pixels, origin top left.
 #pragma once
 
 #include <cstdint>

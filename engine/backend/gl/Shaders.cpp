@@ -3,6 +3,7 @@
 #include "engine/backend/gl/Shaders.h"
 
 #include <string>
+#include <vector>
 
 namespace engine::gl::shaders {
 
@@ -96,6 +97,13 @@ void main() {
 
 }  // namespace
 
+std::string WithDefines(const std::string& source, const std::vector<std::string>& defines) {
+    const size_t eol = source.find('\n');
+    std::string lines;
+    for (const std::string& d : defines) lines += "#define " + d + "\n";
+    return source.substr(0, eol + 1) + lines + source.substr(eol + 1);
+}
+
 std::string LitFragment(const std::string& surface) {
     return std::string(kLitFragmentHead) + (surface.empty() ? kPlainSurface : surface) + kLitFragmentMain;
 }
@@ -166,32 +174,33 @@ float Star(vec2 p, float r, float inner) {
     float k = abs(mod(a, seg) - seg * 0.5) / (seg * 0.5);
     return length(p) / (r * mix(inner, 1.0, pow(k, 3.0)));
 }
+// SHAPES (set by the program's variant) is the set of shapes this program draws, as bits.
 void main() {
     int shape = int(vShape.x + 0.5);
     vec2 p = vUv * 2.0 - 1.0;
     float a = 1.0;
-    if (shape == 0) {          // soft blob (contact shadow, dust puff)
+    if ((SHAPES & 1) != 0 && shape == 0) {          // soft blob (contact shadow, dust puff)
         float d = length(p);
         a = 1.0 - smoothstep(0.15, 1.0, d);
         a *= a;
-    } else if (shape == 1) {   // star
+    } else if ((SHAPES & 2) != 0 && shape == 1) {   // star
         float d = Star(p, 0.95, 0.42);
         a = 1.0 - smoothstep(0.85, 1.0, d);
-    } else if (shape == 2) {   // confetti piece
+    } else if ((SHAPES & 4) != 0 && shape == 2) {   // confetti piece
         vec2 q = abs(p);
         a = 1.0 - smoothstep(0.8, 1.0, max(q.x, q.y));
-    } else if (shape == 3) {   // ring
+    } else if ((SHAPES & 8) != 0 && shape == 3) {   // ring
         float d = length(p);
         a = 1.0 - smoothstep(0.0, 0.12, abs(d - 0.82));
-    } else if (shape == 4) {   // glyph
+    } else if ((SHAPES & 16) != 0 && shape == 4) {  // glyph
         float s = texture(uFont, vUv).r;
         a = smoothstep(0.5 - vShape.y, 0.5 + vShape.y, s);
-    } else if (shape == 5) {   // glyph shadow
+    } else if ((SHAPES & 32) != 0 && shape == 5) {  // glyph shadow
         float s = texture(uFont, vUv).r;
         a = smoothstep(0.25, 0.55, s) * 0.6;
-    } else if (shape == 6) {   // ribbon: soft across, fading toward its tail
+    } else if ((SHAPES & 64) != 0 && shape == 6) {  // ribbon: soft across, fading toward its tail
         a = (1.0 - smoothstep(0.3, 1.0, abs(p.y))) * vUv.x;
-    } else if (shape == 7) {   // twinkle
+    } else if ((SHAPES & 128) != 0 && shape == 7) { // twinkle
         vec2 q = abs(p);
         float cross = max(1.0 - smoothstep(0.0, 0.16, q.x) , 1.0 - smoothstep(0.0, 0.16, q.y)) * (1.0 - smoothstep(0.4, 1.0, max(q.x, q.y)));
         a = max(cross, 1.0 - smoothstep(0.0, 0.45, length(p)));
@@ -209,24 +218,39 @@ void main() {
 }
 )";
 
-const char* const kBackgroundFragment = R"(#version 300 es
-precision highp float;
-in vec2 vUv;
+// The background's light is smooth, so it is worked out at the corners of a grid of cells
+// covering the screen and only interpolated between them: a software GL pays for every
+// instruction of a fragment shader at every pixel. The grid lies on the far plane, drawn after
+// the opaque world so that the pixels the world covers are never shaded.
+const char* const kBackgroundVertex = R"(#version 300 es
+uniform ivec2 uGrid;    // columns, rows
 uniform vec3 uTop;
 uniform vec3 uBottom;
 uniform vec2 uGlow;     // centre of the soft light in the middle, in 0..1
 uniform float uAspect;  // width / height
-out vec4 fragColor;
+out vec3 vColor;
 void main() {
-    float t = smoothstep(0.0, 1.0, vUv.y);
+    const ivec2 corners[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+    int cell = gl_VertexID / 6;
+    ivec2 g = ivec2(cell % uGrid.x, cell / uGrid.x) + corners[gl_VertexID % 6];
+    vec2 uv = vec2(g) / vec2(uGrid);
+    float t = smoothstep(0.0, 1.0, uv.y);
     vec3 c = mix(uBottom, uTop, t);
-    vec2 d = (vUv - uGlow) * vec2(uAspect, 1.0);
+    vec2 d = (uv - uGlow) * vec2(uAspect, 1.0);
     c += vec3(1.0, 0.97, 0.9) * 0.09 * exp(-dot(d, d) * 5.0);
     // A faint vignette holds the eye on the middle.
-    vec2 q = vUv - 0.5;
+    vec2 q = uv - 0.5;
     c *= 1.0 - 0.12 * dot(q, q) * 2.0;
-    fragColor = vec4(c, 1.0);
+    vColor = c;
+    gl_Position = vec4(uv * 2.0 - 1.0, 1.0, 1.0);
 }
+)";
+
+const char* const kBackgroundFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 const char* const kCopyFragment = R"(#version 300 es
@@ -235,6 +259,29 @@ in vec2 vUv;
 uniform sampler2D uSrc;
 out vec4 fragColor;
 void main() { fragColor = vec4(texture(uSrc, vUv).rgb, 1.0); }
+)";
+
+// Smooths the world's edges without multisampling: where the light changes sharply among a
+// pixel's diagonal neighbours (an edge), the pixel takes up to half of their mean; flat areas come
+// through unchanged. Five plain texel reads a pixel and no filtered ones: on a software GL this
+// costs a seventh of what 4x multisampling adds, and reads as smooth on a phone's screen.
+const char* const kSmoothFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uSrc;
+out vec4 fragColor;
+float L(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 m = texelFetch(uSrc, p, 0).rgb;
+    vec3 a = texelFetch(uSrc, p + ivec2(-1, 1), 0).rgb, b = texelFetch(uSrc, p + ivec2(1, 1), 0).rgb;
+    vec3 c = texelFetch(uSrc, p + ivec2(-1, -1), 0).rgb, d = texelFetch(uSrc, p + ivec2(1, -1), 0).rgb;
+    float lm = L(m), la = L(a), lb = L(b), lc = L(c), ld = L(d);
+    float lo = min(lm, min(min(la, lb), min(lc, ld)));
+    float hi = max(lm, max(max(la, lb), max(lc, ld)));
+    float k = smoothstep(0.04, 0.25, hi - lo) * 0.5;
+    fragColor = vec4(mix(m, 0.25 * (a + b + c + d), k), 1.0);
+}
 )";
 
 const char* const kGrayscaleFragment = R"(#version 300 es
@@ -323,39 +370,40 @@ float Star(vec2 p, float r, float inner, float n) {
 }
 float Coverage(float d, float soft) { return clamp(0.5 - d / max(soft, 0.75), 0.0, 1.0); }
 
+// KINDS (set by the program's variant) is the set of shape kinds this program draws, as bits:
+// a kind left out costs nothing, as a software rasteriser runs every branch a shader has.
 void main() {
     int kind = int(vP1.w + 0.5);
     vec2 p = vLocal;
     float a = 1.0;
-    if (kind == 0) {         // rounded rectangle: half size, radius, edge softness
+    if ((KINDS & 1) != 0 && kind == 0) {          // rounded rectangle: half size, radius, edge softness
         a = Coverage(RoundRect(p, vP0.xy, vP0.z), vP0.w);
         if (vP1.x > 0.0) a *= 1.0 - Coverage(RoundRect(p, vP0.xy - vP1.x, max(vP0.z - vP1.x, 0.0)), vP0.w);
-    } else if (kind == 1) {  // soft shadow rectangle: half size, radius, blur
+    } else if ((KINDS & 2) != 0 && kind == 1) {   // soft shadow rectangle: half size, radius, blur
         float d = RoundRect(p, vP0.xy, vP0.z);
         a = 1.0 - smoothstep(-vP0.w, vP0.w, d);
-    } else if (kind == 2) {  // ring or disc: radius, thickness (0 = filled), arc start, arc end
+    } else if ((KINDS & 4) != 0 && kind == 2) {   // ring or disc: radius, thickness (0 = filled)
         float r = length(p);
-        float d = vP0.y > 0.0 ? abs(r - vP0.x) - vP0.y * 0.5 : r - vP0.x;
-        if (vP0.w - vP0.z < 6.28) {
-            float ang = atan(p.y, p.x);
-            float mid = (vP0.z + vP0.w) * 0.5, halfArc = (vP0.w - vP0.z) * 0.5;
-            float da = abs(mod(ang - mid + 3.14159, 6.28318) - 3.14159);
-            float outside = (da - halfArc) * r;
-            d = max(d, outside);
-        }
-        a = Coverage(d, 1.0);
-    } else if (kind == 3) {  // capsule segment: a, b; p1.x radius
+        a = Coverage(vP0.y > 0.0 ? abs(r - vP0.x) - vP0.y * 0.5 : r - vP0.x, 1.0);
+    } else if ((KINDS & 8) != 0 && kind == 3) {   // capsule segment: a, b; p1.x radius
         a = Coverage(Segment(p, vP0.xy, vP0.zw) - vP1.x, 1.0);
-    } else if (kind == 4) {  // triangle a, b, c (c in p1.xy); p1.z rounding
+    } else if ((KINDS & 16) != 0 && kind == 4) {  // triangle a, b, c (c in p1.xy); p1.z rounding
         a = Coverage(Triangle(p, vP0.xy, vP0.zw, vP1.xy) - vP1.z, 1.0);
-    } else if (kind == 5) {  // star: radius, inner ratio, points
+    } else if ((KINDS & 32) != 0 && kind == 5) {  // star: radius, inner ratio, points
         a = Coverage(Star(p, vP0.x, vP0.y, vP0.z), 1.0);
-    } else if (kind == 6) {  // glyph: local holds atlas uv; p0.x edge width, p0.z edge moved out
+    } else if ((KINDS & 64) != 0 && kind == 6) {  // glyph: local holds atlas uv; p0.x edge width, p0.z edge moved out
         float s = texture(uFont, p).r;
         a = smoothstep(0.5 - vP0.z - vP0.x, 0.5 - vP0.z + vP0.x, s);
-    } else if (kind == 7) {  // soft glyph shadow
+    } else if ((KINDS & 128) != 0 && kind == 7) { // soft glyph shadow
         float s = texture(uFont, p).r;
         a = smoothstep(0.5 - vP0.z - vP0.x - vP0.y, 0.5 - vP0.z + vP0.x, s);
+    } else if ((KINDS & 256) != 0 && kind == 8) { // a part of a ring or disc between two angles
+        float r = length(p);
+        float d = vP0.y > 0.0 ? abs(r - vP0.x) - vP0.y * 0.5 : r - vP0.x;
+        float ang = atan(p.y, p.x);
+        float mid = (vP0.z + vP0.w) * 0.5, halfArc = (vP0.w - vP0.z) * 0.5;
+        float da = abs(mod(ang - mid + 3.14159, 6.28318) - 3.14159);
+        a = Coverage(max(d, (da - halfArc) * r), 1.0);
     }
     fragColor = vec4(vColor.rgb, vColor.a * a);
 }

@@ -39,7 +39,22 @@ bool Window::Open(const Options& o, std::string* error) {
     glfwSetKeyCallback(window_, &Window::OnKey);
     glfwSetMouseButtonCallback(window_, &Window::OnMouseButton);
     glfwSetCursorPosCallback(window_, &Window::OnCursor);
+    glfwSetWindowRefreshCallback(window_, &Window::OnRefresh);
     return true;
+}
+
+void Window::OnRefresh(GLFWwindow* w) {
+    static_cast<Window*>(glfwGetWindowUserPointer(w))->refresh_ = true;
+}
+
+bool Window::TakeRefresh() {
+    const bool r = refresh_;
+    refresh_ = false;
+    return r;
+}
+
+void Window::WaitEvents(double seconds) {
+    if (seconds > 0) glfwWaitEventsTimeout(seconds);
 }
 
 bool Window::ShouldClose() const {

@@ -30,6 +30,11 @@ public:
     bool Open(const Options& options, std::string* error);
     [[nodiscard]] bool ShouldClose() const;
     void PollEvents();
+    // Waits for the next event, or at most `seconds` (a loop with nothing to draw sleeps here).
+    void WaitEvents(double seconds);
+    // Whether the window lost its picture since the last call (uncovered, resized): the next
+    // frame must be drawn even if it shows nothing new.
+    bool TakeRefresh();
     void SwapBuffers();
     void SetSwapInterval(int interval);
 
@@ -48,10 +53,12 @@ private:
     static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
     static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);
     static void OnCursor(GLFWwindow* w, double x, double y);
+    static void OnRefresh(GLFWwindow* w);
     [[nodiscard]] Vec2 ToFramebuffer(double x, double y) const;
     GLFWwindow* window_ = nullptr;
     std::string typed_;
     std::vector<PointerEvent> pointer_;
+    bool refresh_ = false;
     bool initialised_ = false;
 };
 

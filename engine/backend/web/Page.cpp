@@ -1,6 +1,8 @@
 // Canvas size, visibility and the audio unlock.
 #include "engine/backend/web/Page.h"
 
+#include <cstdlib>
+
 #include <cmath>
 #include <utility>
 
@@ -41,6 +43,23 @@ EM_JS(void, page_report_error, (const char* program, const char* message), {
     var text = UTF8ToString(message);
     console.error(UTF8ToString(program) + ": " + text);
     if (typeof Module.onError === "function") Module.onError(text);
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, page_mark_start, (const char* moment), {
+    if (typeof Module.mark === "function") Module.mark(UTF8ToString(moment));
+});
+// clang-format on
+
+// clang-format off
+EM_JS(char*, page_gpu_name, (), {
+    var ext = GLctx.getExtension("WEBGL_debug_renderer_info");
+    var name = String(GLctx.getParameter(ext ? ext.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER));
+    var size = lengthBytesUTF8(name) + 1;
+    var out = _malloc(size);
+    stringToUTF8(name, out, size);
+    return out;
 });
 // clang-format on
 
@@ -127,6 +146,17 @@ void NotifyFirstFrame() {
         if (typeof Module.onFirstFrame === "function") Module.onFirstFrame();
     });
     // clang-format on
+}
+
+void MarkStart(const char* moment) {
+    page_mark_start(moment);
+}
+
+std::string GpuName() {
+    char* name = page_gpu_name();
+    std::string s = name ? name : "";
+    std::free(name);
+    return s;
 }
 
 void ReportError(const std::string& program, const std::string& message) {

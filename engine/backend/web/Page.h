@@ -31,6 +31,13 @@ void RunFrameLoop(void (*frame)());
 
 // Tells the page's script that the first frame has run (Module.onFirstFrame).
 void NotifyFirstFrame();
+// A moment of the start, for the page's breakdown of the time to the first frame
+// (Module.mark: web/boot.js keeps each name's time from the navigation).
+void MarkStart(const char* moment);
+
+// The GPU's name: WebGL answers only "WebKit WebGL" unless its debug extension is there to ask.
+// Needs the current WebGL context.
+std::string GpuName();
 // Says why the program cannot go on: on the console as "program: message" and to the page's
 // script (Module.onError).
 void ReportError(const std::string& program, const std::string& message);

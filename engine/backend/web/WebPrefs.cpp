@@ -1,8 +1,8 @@
 // localStorage preferences.
 #include "engine/backend/web/WebPrefs.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <utility>
 
 #include <emscripten.h>
@@ -77,7 +77,8 @@ WebPrefs::WebPrefs(std::string program) : program_(std::move(program)), prefix_(
         if (ValidPrefKey(key) && value.is_string() && ParsePrefValue(value.get<std::string>(), v)) {
             values_[key] = v;
         } else {
-            std::cerr << program_ << ": ignored the damaged saved entry " << prefix_ << key << "\n";
+            std::fprintf(stderr, "%s: ignored the damaged saved entry %s%s\n", program_.c_str(), prefix_.c_str(),
+                         key.c_str());
         }
     }
     if (!page_storage_writable()) Refused("refuses to be written");
@@ -88,8 +89,9 @@ WebPrefs::WebPrefs(std::string program) : program_(std::move(program)), prefix_(
 void WebPrefs::Refused(const std::string& what) {
     if (!stored_) return;
     stored_ = false;
-    std::cerr << program_ << ": the browser's storage " << what << "; the game plays on from memory and its progress "
-              << "will not be kept\n";
+    std::fprintf(stderr,
+                 "%s: the browser's storage %s; the game plays on from memory and its progress will not be kept\n",
+                 program_.c_str(), what.c_str());
     notices_.Add(kNotKeptNotice);
 }
 

@@ -2,6 +2,8 @@
 // flight, which must stay equal to the laces really flying whatever happens to them.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "tests/game/shoes/ShoeScene.h"
 
 namespace shoes_test {
@@ -390,6 +392,38 @@ TEST_F(Laces, ASecondFlightDuringTheDelayCountsOnceMore) {
     ASSERT_EQ(LaceManager::movingLaceCount, 2);
     lace->Reset();
     EXPECT_EQ(LaceManager::movingLaceCount, 0);
+}
+
+// Sending the laces looks only at shoes whose laces changed or are still on their way: a lace
+// still waiting to set off stands in its old slot and is sent again, a shoe untouched since its
+// laces came home is passed by, and one whose lace is dealt anew is looked at again.
+TEST_F(Laces, SendingLacesLooksAtEveryShoeWithLacesAway) {
+    s.Board(3, 1);
+    Shoes* giver = s.MakeShoe(4, "BBBA");
+    Shoes* taker = s.MakeShoe(4, "A", Vec3{1, 0, 0});
+    Shoes* aside = s.MakeShoe(4, "CC", Vec3{2, 0, 0});
+    for (int cell = 0; cell < 3; ++cell) {
+        Shoes* shoe = std::array{giver, taker, aside}[static_cast<size_t>(cell)];
+        shoe->index = cell;
+        ShoeManager::activeShoes[static_cast<size_t>(cell)] = shoe;
+    }
+    taker->TakeAllLaces(0, {taker, giver});
+    s.sm->MoveLaces();
+    const int sent = LaceManager::movingLaceCount;
+    ASSERT_GT(sent, 0);
+    s.sm->MoveLaces();  // another pass in the same frame: nothing has set off yet
+    EXPECT_EQ(LaceManager::movingLaceCount, 2 * sent);
+    s.Step(120);
+    ASSERT_EQ(LaceManager::movingLaceCount, 0);
+    s.sm->MoveLaces();
+    EXPECT_EQ(LaceManager::movingLaceCount, 0);
+
+    // A lace dealt to a shoe at rest into a slot out of its laces' order takes its place at the
+    // next sending.
+    aside->PutALaceToSlot(3, 2);
+    s.sm->MoveLaces();
+    EXPECT_EQ(aside->laces.back()->target, aside->slots[2]);
+    EXPECT_EQ(LaceManager::movingLaceCount, 1);
 }
 
 TEST_F(Laces, NothingWaitsForeverOnLacesOfAHammeredOrResetShoe) {

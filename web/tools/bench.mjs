@@ -1,0 +1,138 @@
+// Figures of the page in Debian's Chromium (SwiftShader, the phone of the browser tests):
+//   node web/tools/bench.mjs start [RUNS]     the cold first frame after navigation, RUNS times (5)
+//   node web/tools/bench.mjs idle [SECONDS]   CPU of the browser's processes while the screen is still (10)
+// `start` opens each run in a fresh browser context (an empty cache, no service worker) after one
+// run that is not counted (the browser's own processes start with it), and prints where the
+// time went: download, instantiate, start-up (with its parts) and the first draw, then the
+// minimum, median and maximum of each. `idle` loads level 5, waits for it to be dealt and at rest
+// and measures the CPU time of every process of the browser over SECONDS, by kind.
+import { readdirSync, readFileSync } from "node:fs";
+
+import { look, openBrowser, openPage, phone, playable, start } from "../tests/harness.mjs";
+
+const [mode = "start", countArg] = process.argv.slice(2);
+
+function summary(values) {
+  const v = [...values].sort((a, b) => a - b);
+  return { min: v[0], median: v[Math.floor((v.length - 1) / 2)], max: v[v.length - 1] };
+}
+
+const ms = (n) => (n === undefined ? "-" : n.toFixed(0).padStart(5));
+
+async function cold(runs) {
+  const env = await openBrowser();
+  const rows = [];
+  try {
+    for (let run = 0; run <= runs; run++) {
+      const context = await env.browser.newContext(phone);
+      const page = await openPage(context);
+      await start(page, env.url);
+      const b = await look(page, () => window.eyelet.startBreakdown());
+      await context.close();
+      if (run === 0) continue;
+      rows.push(b);
+      const parts = Object.entries(b.startUpParts)
+        .map(([k, v]) => `${k} ${v.toFixed(0)}`)
+        .join(", ");
+      console.log(
+        `run ${run}: first frame ${ms(b.total)} ms = download ${ms(b.download)} + instantiate ${ms(b.instantiate)}` +
+          ` + start-up ${ms(b.startUp)} (${parts}) + first draw ${ms(b.firstDraw)}`
+      );
+    }
+  } finally {
+    await env.close();
+  }
+  console.log(`over ${runs} cold starts, min / median / max in ms:`);
+  for (const key of ["total", "download", "instantiate", "startUp", "firstDraw"]) {
+    const s = summary(rows.map((r) => r[key]));
+    console.log(`  ${key.padEnd(12)} ${ms(s.min)} / ${ms(s.median)} / ${ms(s.max)}`);
+  }
+  for (const key of Object.keys(rows[0].startUpParts)) {
+    const s = summary(rows.map((r) => r.startUpParts[key]));
+    console.log(`  startUp.${key.padEnd(9)}${ms(s.min)} / ${ms(s.median)} / ${ms(s.max)}`);
+  }
+}
+
+// Every process as { pid, ppid, ticks (user + system), kind (Chromium's --type, or "browser") }.
+function processes() {
+  const out = [];
+  for (const name of readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      // Chromium rewrites the command lines of its children as one string with spaces.
+      const cmdline = readFileSync(`/proc/${name}/cmdline`, "utf8").split(/[\0 ]/);
+      const type = cmdline.find((a) => a.startsWith("--type="));
+      out.push({
+        pid: Number(name),
+        ppid: Number(fields[1]),
+        ticks: Number(fields[11]) + Number(fields[12]),
+        kind: type ? type.slice(7) : "browser",
+        cmdline,
+      });
+    } catch {
+      // gone while we looked
+    }
+  }
+  return out;
+}
+
+// CPU ticks so far of the browser started with `marker` and of all its descendants, by kind.
+function browserTicks(marker) {
+  const all = processes();
+  const root = all.find((p) => p.cmdline.includes(marker) && p.kind === "browser");
+  if (!root) throw new Error("the browser's process was not found");
+  const mine = new Set([root.pid]);
+  for (let grew = true; grew; ) {
+    grew = false;
+    for (const p of all)
+      if (!mine.has(p.pid) && mine.has(p.ppid)) {
+        mine.add(p.pid);
+        grew = true;
+      }
+  }
+  const byKind = {};
+  for (const p of all) if (mine.has(p.pid)) byKind[p.kind] = (byKind[p.kind] || 0) + p.ticks;
+  return byKind;
+}
+
+async function idle(seconds) {
+  const marker = `--eyelet-bench=${process.pid}`;
+  const env = await openBrowser([marker]);
+  try {
+    const context = await env.browser.newContext(phone);
+    await context.addInitScript(() => localStorage.setItem("eyelet.CurrentLevel", "5"));
+    const page = await openPage(context);
+    await start(page, env.url + "?seed=5");
+    // The level dealt and at rest: a shoe can be picked, and two seconds more.
+    await playable(page);
+    await page.waitForTimeout(2000);
+    const frame0 = await look(page, () => window.eyelet.state().frame);
+    const before = browserTicks(marker);
+    const t0 = performance.now();
+    await new Promise((r) => setTimeout(r, seconds * 1000));
+    const after = browserTicks(marker);
+    const wall = (performance.now() - t0) / 1000;
+    const frames = (await look(page, () => window.eyelet.state().frame)) - frame0;
+    // The kernel counts in ticks of 1/100 s on Linux (USER_HZ).
+    const share = (kind) => (((after[kind] || 0) - (before[kind] || 0)) / 100 / wall) * 100;
+    const kinds = Object.keys(after).sort();
+    const total = kinds.reduce((t, k) => t + share(k), 0);
+    console.log(
+      `idle page (level 5, no input) over ${wall.toFixed(1)} s, ${frames} game frames: ` +
+        kinds.map((k) => `${k} ${share(k).toFixed(1)}%`).join(", ") +
+        `; all ${total.toFixed(1)}% of one core`
+    );
+    await context.close();
+  } finally {
+    await env.close();
+  }
+}
+
+if (mode === "start") await cold(Number(countArg || 5));
+else if (mode === "idle") await idle(Number(countArg || 10));
+else {
+  console.error("usage: node web/tools/bench.mjs start [RUNS] | idle [SECONDS]");
+  process.exit(2);
+}
