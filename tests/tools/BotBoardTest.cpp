@@ -237,7 +237,8 @@ void CheckDeal(int level, uint64_t seed, int drops, int& checked) {
 
 TEST(BotBoard, DealsWhatTheGameDealsFromTheSameRandomState) {
     int checked = 0;
-    for (int level : {4, 13, 20})
+    // Shoes at the start, six-slot shoes, locked tiles with six-slot shoes.
+    for (int level : {4, 16, 23})
         for (int drops : {0, 6, 14, 22}) CheckDeal(level, 40 + static_cast<uint64_t>(drops), drops, checked);
     EXPECT_GE(checked, 10);
 }
@@ -245,7 +246,7 @@ TEST(BotBoard, DealsWhatTheGameDealsFromTheSameRandomState) {
 TEST(BotBoard, ForeseesWhatTheGamesMergeDoesOnEveryDrop) {
     int checked = 0;
     // Four-slot and six-slot levels, with shoes at start and locked tiles.
-    for (int level : {4, 9, 13, 18})
+    for (int level : {4, 12, 16, 23})
         for (uint64_t seed : {3u, 4u}) CheckForecasts(level, seed, checked);
     EXPECT_GT(checked, 150);
 }

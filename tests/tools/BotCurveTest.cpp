@@ -31,6 +31,7 @@ std::vector<LevelTally> Block(int firstLevel, const std::vector<int>& greedy, co
         t.level = firstLevel + static_cast<int>(i);
         t.peak = i == 6 || i == 9;
         t.by["greedy"] = {greedy[i], 200};
+        t.by["lookahead"] = {(greedy[i] + expert[i]) / 2, 200};
         t.by["expert"] = {expert[i], 200};
         out.push_back(t);
     }
@@ -59,7 +60,7 @@ TEST(BotCurve, VerdictsFollowTheIntervals) {
     struct Change {
         const char* claim;
         size_t level;  // index into the block
-        int greedyWins, expertWins;
+        int greedyWins, expertWins, lookaheadWins = -1;
     } changes[] = {
         // 191 of 200 is 95.5%, but its interval reaches down to 91.6%.
         {"Levels 1–5", 2, 191, 200},
@@ -75,11 +76,14 @@ TEST(BotCurve, VerdictsFollowTheIntervals) {
         {"Every level is won", 8, 160, 0},
         // Tiles for sale come on a level the greedy player loses too often for an easy one.
         {"Each new thing", 5, 150, 200},
+        // The look-ahead player clearly better than the expert on one level.
+        {"The expert player is stronger", 8, 160, 170, 196},
     };
     for (const auto& c : changes) {
         auto changed = set;
         changed[c.level].by["greedy"].wins = c.greedyWins;
         changed[c.level].by["expert"].wins = c.expertWins;
+        if (c.lookaheadWins >= 0) changed[c.level].by["lookahead"].wins = c.lookaheadWins;
         const auto claims = bot::JudgeCurve(changed, {}, rules);
         EXPECT_FALSE(Find(claims, c.claim).met) << c.claim;
     }

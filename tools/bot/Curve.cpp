@@ -118,6 +118,26 @@ std::vector<Claim> JudgeCurve(const std::vector<LevelTally>& set, const std::vec
     out.push_back({"Every peak is followed by a level clearly easier for both players", noRelief.empty(),
                    noRelief.empty() ? "" : "not relieved: level " + Levels(noRelief)});
 
+    if (set.front().by.count(r.nextBest) && r.nextBest != good) {
+        // Stronger: never clearly beaten on a level, and ahead on the peaks.
+        std::vector<int> beaten;
+        double goodPeaks = 0, otherPeaks = 0;
+        int peaks = 0;
+        for (const auto& l : set) {
+            if (lo(l, r.nextBest) > hi(l, good)) beaten.push_back(l.level);
+            if (!l.peak) continue;
+            goodPeaks += Of(l, good).Rate();
+            otherPeaks += Of(l, r.nextBest).Rate();
+            ++peaks;
+        }
+        if (peaks > 0) goodPeaks /= peaks, otherPeaks /= peaks;
+        out.push_back({"The " + good + " player is stronger than the " + r.nextBest +
+                           " player: never clearly beaten on a level, and ahead on the peaks",
+                       beaten.empty() && goodPeaks > otherPeaks,
+                       "on the peaks " + Percent(goodPeaks) + " against " + Percent(otherPeaks) +
+                           (beaten.empty() ? "" : "; beaten on level " + Levels(beaten))});
+    }
+
     {
         size_t at = 0;
         for (size_t i = 0; i < set.size(); ++i)

@@ -35,6 +35,7 @@ struct LevelTally {
 struct CurveRules {
     std::string floorPlayer = "greedy";  // the weak player, who must always have a chance
     std::string peakPlayer = "expert";   // the good player, who must meet real peaks
+    std::string nextBest = "lookahead";  // the player the good one must beat (skipped when not played)
     int opening = 5;                     // the first levels, nearly always won
     double openingFloor = 0.95;
     double floor = 0.2;

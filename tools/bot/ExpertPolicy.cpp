@@ -44,7 +44,7 @@ class ExpertPolicy final : public Policy {
 public:
     [[nodiscard]] std::string Name() const override { return "expert"; }
     [[nodiscard]] bool WantsCalmBoard() const override { return true; }
-    [[nodiscard]] bool WantsSettledBoxes() const override { return true; }
+    [[nodiscard]] bool WantsSettledBoard() const override { return true; }
 
     Action Choose(const Board& b, engine::Random& rng) override {
         Action early;

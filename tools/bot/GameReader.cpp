@@ -17,13 +17,15 @@ namespace bot {
 
 namespace {
 
-bool Ready(const game::Shoes* s) {
+bool Arrived(const game::Shoes* s) {
     const auto& slots = game::Managers::shoeManager->shoesDockSlots;
-    // A player takes a shoe once it stands in its slot, not while it flies in.
-    const bool arrived =
-        s->dockIndex >= 0 && static_cast<size_t>(s->dockIndex) < slots.size() &&
-        engine::Distance(s->gameObject->Position(), slots[static_cast<size_t>(s->dockIndex)]->Position()) < 0.01f;
-    return s->collider && s->collider->enabled && s->gameObject->ActiveInHierarchy() && arrived;
+    return s->dockIndex >= 0 && static_cast<size_t>(s->dockIndex) < slots.size() &&
+           engine::Distance(s->gameObject->Position(), slots[static_cast<size_t>(s->dockIndex)]->Position()) < 0.01f;
+}
+
+// A player takes a shoe once it stands in its slot, not while it flies in.
+bool Ready(const game::Shoes* s) {
+    return s->collider && s->collider->enabled && s->gameObject->ActiveInHierarchy() && Arrived(s);
 }
 
 // A band of the colour pick's table, "T_P", read with either decimal separator as the game does.
@@ -43,7 +45,10 @@ bool DockShoeReady() {
     return false;
 }
 
-bool BoxesSettled() {
+bool BoardSettled() {
+    // The whole dock in view (the tutorial's shoes that cannot be taken yet count once there).
+    for (const auto* s : game::ShoeManager::dockShoes)
+        if (!Arrived(s)) return false;
     const auto& boxes = game::Managers::shoeManager->shoeboxes;
     for (size_t i = 0; i < 2 && i < boxes.size(); ++i)
         if (!boxes[i]->ready) return false;

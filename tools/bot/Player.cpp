@@ -249,7 +249,7 @@ LevelOutcome Player::PlayLevel(double maxSeconds) {
             continue;
         }
         if (!DockShoeReady() || (policy_->WantsCalmBoard() && calmFrames_ < 2) ||
-            (policy_->WantsSettledBoxes() && !BoxesSettled())) {
+            (policy_->WantsSettledBoard() && !BoardSettled())) {
             Frame();
             continue;
         }

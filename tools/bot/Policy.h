@@ -25,9 +25,9 @@ public:
     // Waits for the laces to land and the after-pass to run before each decision, so that the
     // board it looks at is the one its forecast starts from.
     [[nodiscard]] virtual bool WantsCalmBoard() const { return false; }
-    // Also waits for the boxes to pack what they can and open again, as a player who takes a
-    // moment over each drop finds them.
-    [[nodiscard]] virtual bool WantsSettledBoxes() const { return false; }
+    // Also waits for the whole dock to arrive and the boxes to pack what they can and open
+    // again, as a player who takes a moment over each drop finds them.
+    [[nodiscard]] virtual bool WantsSettledBoard() const { return false; }
     [[nodiscard]] virtual Action Choose(const Board& board, engine::Random& rng) = 0;
 };
 
