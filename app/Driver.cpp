@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/ScreenPoints.h"
+#include "engine/backend/core/FilePrefs.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/input/CharacterManager.h"
@@ -16,9 +17,14 @@ using engine::Vec2;
 using engine::Vec3;
 
 Driver::Driver(const Options& o) : engine_(std::make_unique<engine::Engine>(o.game.seed)), dt_(o.dt) {
-    auto prefs = std::make_unique<engine::MemoryPrefs>();
-    prefs->values = o.prefs;
-    engine_->prefs = std::move(prefs);
+    if (o.prefsFile.empty()) {
+        auto prefs = std::make_unique<engine::MemoryPrefs>();
+        prefs->values = o.prefs;
+        engine_->prefs = std::move(prefs);
+    } else {
+        engine_->prefs = std::make_unique<engine::backend::FilePrefs>(o.prefsFile, "eyelet");
+        for (const auto& [key, value] : o.prefs) engine_->prefs->SetInt(key, value);
+    }
     ok_ = BuildGame(*engine_, o.game, &error_);
 }
 

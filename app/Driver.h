@@ -19,6 +19,9 @@ public:
         GameOptions game;
         float dt = 1.0f / 60.0f;
         std::map<std::string, int> prefs;  // initial preferences, held in memory
+        // When set, the preferences are the file's (read and written as the game does), with
+        // `prefs` set over them; Prefs() is then not to be called.
+        std::string prefsFile;
     };
 
     explicit Driver(const Options& options);
@@ -57,7 +60,7 @@ public:
     [[nodiscard]] engine::RecordingAudio& Audio() const;
     [[nodiscard]] engine::RecordingHaptics& Haptics() const;
     [[nodiscard]] engine::RecordingAnalytics& Analytics() const;
-    [[nodiscard]] engine::MemoryPrefs& Prefs() const;
+    [[nodiscard]] engine::MemoryPrefs& Prefs() const;  // held in memory (no prefsFile)
 
     [[nodiscard]] engine::Vec2 PointerPos() const { return pointer_.pos; }
 

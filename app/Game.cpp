@@ -1,9 +1,8 @@
 // Builds the game's scene from its data files and starts it.
 #include "app/Game.h"
 
-#include <fstream>
-
 #include "app/SceneParts.h"
+#include "engine/backend/core/Files.h"
 #include "game/flow/Managers.h"
 
 namespace app {
@@ -13,12 +12,13 @@ bool BuildGame(engine::Engine& e, const GameOptions& o, std::string* error) {
     e.screenHeight = o.screenHeight;
     e.random.Seed(o.seed);
     const std::string file = o.assetsDir + "/scene.json";
-    std::ifstream in(file);
-    if (!in) {
-        if (error) *error = file + ": missing or unreadable";
+    // The shipped file is some kilobytes; a megabyte is far more than any scene needs.
+    const engine::backend::FileRead read = engine::backend::ReadFile(file, size_t{1} << 20);
+    if (read.status != engine::backend::FileRead::Status::Ok) {
+        if (error) *error = file + ": " + engine::backend::Describe(read);
         return false;
     }
-    nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json data = nlohmann::json::parse(read.bytes, nullptr, false);
     if (data.is_discarded()) {
         if (error) *error = file + ": not valid JSON";
         return false;

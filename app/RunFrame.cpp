@@ -5,37 +5,50 @@
 
 namespace app {
 
+using Kind = engine::PointerEvent::Kind;
+
 void PointerQueue::Down(engine::Vec2 pos) {
-    events_.push_back({Event::Kind::Down, pos});
+    events_.push_back({Kind::Down, pos});
 }
 
 void PointerQueue::Move(engine::Vec2 pos) {
     // Moves between two presses or releases only matter by their last position.
-    if (!events_.empty() && events_.back().kind == Event::Kind::Move) {
+    if (!events_.empty() && events_.back().kind == Kind::Move) {
         events_.back().pos = pos;
         return;
     }
-    events_.push_back({Event::Kind::Move, pos});
+    events_.push_back({Kind::Move, pos});
 }
 
 void PointerQueue::Up(engine::Vec2 pos) {
-    events_.push_back({Event::Kind::Up, pos});
+    events_.push_back({Kind::Up, pos});
+}
+
+void PointerQueue::Push(const engine::PointerEvent& e) {
+    switch (e.kind) {
+        case Kind::Down:
+            return Down(e.pos);
+        case Kind::Move:
+            return Move(e.pos);
+        case Kind::Up:
+            return Up(e.pos);
+    }
 }
 
 bool PointerQueue::WillBeDown() const {
     bool down = state_.down;
-    for (const Event& e : events_) {
-        if (e.kind == Event::Kind::Down) down = true;
-        if (e.kind == Event::Kind::Up) down = false;
+    for (const engine::PointerEvent& e : events_) {
+        if (e.kind == Kind::Down) down = true;
+        if (e.kind == Kind::Up) down = false;
     }
     return down;
 }
 
 engine::PointerState PointerQueue::Next() {
     while (!events_.empty()) {
-        const Event e = events_.front();
+        const engine::PointerEvent e = events_.front();
         events_.pop_front();
-        const bool down = e.kind == Event::Kind::Down ? true : e.kind == Event::Kind::Up ? false : state_.down;
+        const bool down = e.kind == Kind::Down ? true : e.kind == Kind::Up ? false : state_.down;
         const bool turned = down != state_.down;
         state_.down = down;
         state_.pos = e.pos;
@@ -61,6 +74,20 @@ float FrameClock::Tick(double now, int targetFrameRate) {
 void RunFrame(engine::Engine& engine, FrameClock& clock, PointerQueue& pointer, double nowSeconds) {
     const float dt = clock.Tick(nowSeconds, engine.targetFrameRate);
     engine.Step(dt, pointer.Next());
+}
+
+void GameLoop::Frame(const PlatformInput& in) {
+    for (const engine::PointerEvent& e : in.pointer) pointer_.Push(e);
+    engine_.screenWidth = std::max(1, in.width);
+    engine_.screenHeight = std::max(1, in.height);
+    if (!in.typed.empty()) engine_.TypeText(in.typed);
+    RunFrame(engine_, clock_, pointer_, in.now);
+}
+
+void GameLoop::SetHidden(bool hidden) {
+    engine_.paused = hidden;
+    if (engine_.audio) engine_.audio->Suspend(hidden);
+    if (!hidden) clock_.Reset();
 }
 
 }  // namespace app

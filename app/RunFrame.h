@@ -4,6 +4,8 @@
 #pragma once
 
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 
@@ -18,6 +20,7 @@ public:
     void Down(engine::Vec2 pos);
     void Move(engine::Vec2 pos);
     void Up(engine::Vec2 pos);
+    void Push(const engine::PointerEvent& event);
     // The pointer state for the next frame.
     engine::PointerState Next();
     // Whether the pointer is down once every queued event has been taken.
@@ -25,11 +28,7 @@ public:
     [[nodiscard]] size_t Pending() const { return events_.size(); }
 
 private:
-    struct Event {
-        enum class Kind { Down, Move, Up } kind;
-        engine::Vec2 pos;
-    };
-    std::deque<Event> events_;
+    std::deque<engine::PointerEvent> events_;
     engine::PointerState state_;
 };
 
@@ -50,5 +49,29 @@ private:
 
 // Runs one frame: dt from the clock, the pointer from the queue, then the engine's Step.
 void RunFrame(engine::Engine& engine, FrameClock& clock, PointerQueue& pointer, double nowSeconds);
+
+// What a platform (the desktop window, the page) gathered for the next frame.
+struct PlatformInput {
+    std::vector<engine::PointerEvent> pointer;  // in the order they happened
+    std::string typed;                          // typed text; backspace is '\b'
+    int width = 1, height = 1;                  // the picture's size in pixels
+    double now = 0;                             // the platform's clock, seconds
+};
+
+// The main loop's side of the game, the same on every platform: each frame takes what the
+// platform gathered and runs the game's frame.
+class GameLoop {
+public:
+    explicit GameLoop(engine::Engine& engine) : engine_(engine) {}
+    void Frame(const PlatformInput& input);
+    // Hidden (a page in the background): time stands still and the sound stops; shown again, the
+    // gap is not counted as a frame.
+    void SetHidden(bool hidden);
+
+private:
+    engine::Engine& engine_;
+    PointerQueue pointer_;
+    FrameClock clock_;
+};
 
 }  // namespace app

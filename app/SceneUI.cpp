@@ -2,6 +2,7 @@
 // settings menu, popups, the play/next button with its badges, the win panel, the logo, the
 // level-select field, the corner areas and the black screen. Laid out in reference units of a
 // 1080 x 1920 portrait screen, each element anchored to the edge it sits against.
+#include <algorithm>
 #include <string>
 
 #include "app/Palette.h"
@@ -75,6 +76,13 @@ struct UIBuilder {
         };
         return o;
     }
+    // A button with a label over the whole of it.
+    GameObject* LabelledBtn(GameObject* parent, const std::string& name, const std::string& label, float fontSize,
+                            Vec2 anchor, Vec2 pos, Vec2 size, Color c, std::function<void()> action) {
+        GameObject* b = Btn(parent, name, "", anchor, pos, size, c, std::move(action));
+        Label(b, "label", label, fontSize, {0.5f, 0.5f}, {0, 0}, size, Color(1, 1, 1, 1));
+        return b;
+    }
 };
 
 // Shows the "content" child of a menu exactly while its animator's state is "Appear", so the
@@ -106,249 +114,332 @@ public:
     }
 };
 
+// Tells the player of a storage problem the preferences report (a save that failed, a saved
+// file that could not be read, a browser that keeps nothing): a plate over everything, in from
+// the top for a few seconds of play, one notice after the other. It takes no presses.
+class StorageNotice : public engine::ComponentT<StorageNotice> {
+public:
+    static constexpr float kShownSeconds = 7.0f, kFadeSeconds = 0.3f;
+    engine::Panel* panel = nullptr;
+    engine::Text* text = nullptr;
+    [[nodiscard]] bool WantsUpdate() const override { return true; }
+    void Update() override {
+        auto& e = engine::Engine::Current();
+        if (!panel || !text) return;
+        if (shown_ < 0) {
+            const std::string notice = e.prefs ? e.prefs->TakeNotice() : std::string();
+            if (notice.empty()) return;
+            text->text = notice;
+            shown_ = 0;
+            panel->gameObject->SetActive(true);
+        }
+        shown_ += e.deltaTime;
+        const float in = shown_ / kFadeSeconds, out = (kShownSeconds - shown_) / kFadeSeconds;
+        panel->alpha = engine::Clamp01(std::min(in, out));
+        if (shown_ >= kShownSeconds) {
+            shown_ = -1;
+            panel->gameObject->SetActive(false);
+        }
+    }
+
+private:
+    float shown_ = -1;  // seconds the current notice has been up; -1 while none is
+};
+
+}  // namespace
+
+namespace {
+
+// The parts of the interface, each under the canvas, in the order they are created (later ones
+// draw over earlier ones at the same order).
+struct UIParts {
+    engine::Engine& e;
+    SceneRefs& r;
+    UIBuilder u;
+    GameObject* canvas;
+
+    static constexpr Color kWhite{1, 1, 1, 1};
+
+    // Corner areas of the level-select code (drawn first, so any control above them wins).
+    void Corners() {
+        auto* lm = r.levelManager;
+        const float kCorner = 110;
+        const struct {
+            const char* name;
+            Vec2 anchor, sign;
+            void (game::LevelManager::*tap)();
+        } corners[] = {{"cornerTL", {0, 1}, {1, -1}, &game::LevelManager::TL},
+                       {"cornerTR", {1, 1}, {-1, -1}, &game::LevelManager::TR},
+                       {"cornerBR", {1, 0}, {-1, 1}, &game::LevelManager::BR},
+                       {"cornerBL", {0, 0}, {1, 1}, &game::LevelManager::BL}};
+        for (const auto& c : corners) {
+            const auto tap = c.tap;
+            GameObject* o = u.Btn(
+                canvas, c.name, "", c.anchor, {c.sign.x * kCorner / 2, c.sign.y * kCorner / 2}, {kCorner, kCorner},
+                Color(0, 0, 0, 0), [lm, tap] { (lm->*tap)(); }, false);
+            o->Get<engine::Button>()->invisibleHit = true;
+        }
+    }
+
+    // Settings gear, level label, coin counter and the level's progress bar.
+    void TopBar() {
+        auto* sm = r.sceneManager;
+        auto* lm = r.levelManager;
+        GameObject* settingsModule = u.Node(canvas, "settingsModule", {0, 1}, {120, -130}, {150, 150}, 1);
+        sm->settingsCanvasGroup = u.Panel(settingsModule, 0, false);
+        u.Btn(settingsModule, "btnSettings", "gear", {0.5f, 0.5f}, {0, 0}, {130, 130}, palette::kPanel,
+              [lm] { lm->ToggleSettings(); });
+
+        lm->levelText = u.Label(canvas, "levelText", "", 70, {0.5f, 1}, {0, -130}, {560, 100});
+
+        GameObject* coinModule = u.Node(canvas, "coinModule", {1, 1}, {-180, -130}, {280, 110}, 1);
+        sm->coinModuleCanvasGroup = u.Panel(coinModule, 0, false);
+        u.Img(coinModule, "", palette::kPanel, 0.5f);
+        GameObject* coinIcon = u.Node(coinModule, "coinIcon", {0, 0.5f}, {55, 0}, {90, 90});
+        u.Img(coinIcon, "coin", kWhite);
+        lm->coinText = u.Label(coinModule, "coinText", "0", 56, {0.5f, 0.5f}, {30, 0}, {180, 90});
+        lm->coinAnim = coinModule->Add<engine::Animator>();
+        lm->notEnoughCoinWarningAnim =
+            u.Node(coinModule, "coinWarning", {0.5f, 0.5f}, {0, 0}, {280, 110})->Add<engine::Animator>();
+        lm->coinAttractorMin = e.scene.Create("coinAttractorMin");
+        lm->coinAttractorMin->localPosition = {3.0f, 6.0f, 8.0f};
+        lm->coinAttractorMax = e.scene.Create("coinAttractorMax");
+        lm->coinAttractorMax->localPosition = {4.0f, 6.0f, 8.0f};
+        lm->coinAttractor = e.scene.Create("coinAttractor");
+
+        GameObject* progress = u.Node(canvas, "progressModule", {0.5f, 1}, {0, -240}, {620, 64}, 1);
+        lm->progressModuleAnim = progress->Add<engine::Animator>();
+        GameObject* barBack = u.Node(progress, "progressBack", {0.5f, 0.5f}, {-50, 0}, {460, 40});
+        u.Img(barBack, "bar", Color::FromBytes(236, 214, 196), 0.5f);
+        GameObject* bar = u.Node(barBack, "progressBar", {0, 0.5f}, {0, 0}, {460, 40});
+        bar->Get<engine::RectTransform>()->pivot = {0, 0.5f};
+        bar->localScale = {0, 1, 1};
+        u.Img(bar, "bar", palette::kGreenButton, 0.5f);
+        lm->progressBarTransform = bar;
+        GameObject* goal = u.Node(progress, "goal", {1, 0.5f}, {-70, 0}, {140, 64});
+        lm->goalAnim = goal->Add<engine::Animator>();
+        lm->progressText = u.Label(goal, "progressText", "", 44, {0.5f, 0.5f}, {0, 0}, {140, 64});
+    }
+
+    // The three booster buttons with their badges and captions, the waiting booster's hint and
+    // cancel button, and the cover over the dock.
+    void BoosterBar() {
+        auto* sm = r.sceneManager;
+        auto* lm = r.levelManager;
+        GameObject* boosters = u.Node(canvas, "boosterBar", {0.5f, 0}, {0, 190}, {900, 260}, 1);
+        sm->boosterCanvasGroup = u.Panel(boosters, 0, false);
+        lm->booserWarningAnim = boosters->Add<engine::Animator>();
+        const char* icons[3] = {"hammer", "swap", "shuffle"};
+        for (int i = 0; i < 3; ++i) {
+            const float x = (static_cast<float>(i) - 1) * 290;
+            auto action = i == 2 ? std::function<void()>([lm] { lm->Shuffle(); })
+                                 : std::function<void()>([lm] { lm->ActivateBooster(); });
+            GameObject* b = u.Btn(boosters, std::to_string(i), "circle", {0.5f, 0.5f}, {x, 30}, {180, 180},
+                                  palette::kPanel, action);
+            lm->boosterAnims.push_back(b->Add<engine::Animator>());
+            GameObject* icon = u.Node(b, "icon", {0.5f, 0.5f}, {0, 0}, {120, 120});
+            u.Img(icon, icons[i], kWhite);
+            lm->boosterIconAnims.push_back(icon->Add<engine::Animator>());
+            GameObject* countBadge = u.Node(b, "countBadge", {1, 1}, {-20, -20}, {70, 70});
+            u.Img(countBadge, "badge", palette::kAccent, 0.5f);
+            lm->boosterCountTexts.push_back(
+                u.Label(countBadge, "count", "0", 40, {0.5f, 0.5f}, {0, 0}, {70, 70}, kWhite));
+            GameObject* priceBadge = u.Node(b, "priceBadge", {0.5f, 0}, {0, 10}, {150, 56});
+            u.Img(priceBadge, "", palette::kGreenButton, 0.5f);
+            lm->boosterPriceTexts.push_back(
+                u.Label(priceBadge, "price", "", 36, {0.5f, 0.5f}, {0, 0}, {150, 56}, kWhite));
+            lm->btnBoosterCaptions.push_back(
+                u.Label(boosters, "caption" + std::to_string(i), "", 38, {0.5f, 0.5f}, {x, -100}, {280, 56}));
+        }
+        // While a booster waits, its hint sits under the progress bar and the cancel button takes
+        // the coin counter's place (the coin and settings panels are hidden then), clear of the boxes.
+        lm->boosterInfoText = u.Label(canvas, "boosterInfoText", "", 42, {0.5f, 1}, {0, -320}, {1000, 70});
+
+        GameObject* cancel = u.Node(canvas, "cancelBooster", {1, 1}, {-180, -130}, {300, 100}, 2);
+        sm->btnDeactivateBoosterCanvasGroup = u.Panel(cancel, 0, false);
+        u.LabelledBtn(cancel, "btnCancelBooster", "CANCEL", 44, {0.5f, 0.5f}, {0, 0}, {280, 96}, palette::kOrangeButton,
+                      [lm] { lm->DeactivateBooster(true); });
+
+        GameObject* dockCover = u.Node(canvas, "dockCover", {0.5f, 0}, {0, 440}, {1080, 260}, 0);
+        lm->dockShoesCoverCanvasGroup = u.Panel(dockCover, 0, false);
+        u.Img(dockCover, "", Color(1, 1, 1, 0.55f), 0.1f);
+        auto* follow = dockCover->Add<FollowWorldPoint>();
+        follow->target = e.scene.Find("dockSlot1");
+        follow->offset = {0, 0.3f, 0};
+    }
+
+    // The settings menu the gear opens: restart, sound, haptics, colour-blind marks.
+    void SettingsMenu() {
+        auto* sm = r.sceneManager;
+        auto* lm = r.levelManager;
+        auto* snd = r.soundManager;
+        GameObject* menu = u.Node(canvas, "settingsMenu", {0, 1}, {120, -470}, {170, 520}, 3);
+        lm->settingsAnim = menu->Add<engine::Animator>();
+        GameObject* content = u.Node(menu, "content", {0.5f, 0.5f}, {0, 0}, {170, 520});
+        content->SetActive(false);
+        auto* vis = menu->Add<MenuVisibility>();
+        vis->anim = lm->settingsAnim;
+        vis->content = content;
+        u.Img(content, "", palette::kPanel, 0.3f);
+        u.Btn(content, "btnRestart", "restart", {0.5f, 1}, {0, -80}, {130, 130}, palette::kOrangeButton,
+              [lm] { lm->ShowRestartPopup(); });
+        GameObject* soundBtn = u.Btn(
+            content, "btnSound", "sound", {0.5f, 1}, {0, -210}, {130, 130}, palette::kGreenButton,
+            [snd] { snd->ToggleSound(); }, false);
+        snd->soundBtnImg = soundBtn->Get<engine::Image>();
+        snd->btnSoundAnim = soundBtn->Add<engine::Animator>();
+        snd->noSoundSymbol = u.Node(soundBtn, "noSound", {0.5f, 0.5f}, {0, 0}, {130, 130});
+        u.Img(snd->noSoundSymbol, "cross", kWhite);
+        GameObject* hapticBtn = u.Btn(
+            content, "btnHaptic", "haptic", {0.5f, 1}, {0, -340}, {130, 130}, palette::kGreenButton,
+            [sm] { sm->ToggleHaptic(); }, false);
+        sm->hapticBtnImg = hapticBtn->Get<engine::Image>();
+        sm->btnHapticAnim = hapticBtn->Add<engine::Animator>();
+        sm->noHapticSymbol = u.Node(hapticBtn, "noHaptic", {0.5f, 0.5f}, {0, 0}, {130, 130});
+        u.Img(sm->noHapticSymbol, "cross", kWhite);
+        engine::Engine* engine = &e;
+        u.Btn(content, "btnColorBlind", "colorblind", {0.5f, 1}, {0, -470}, {130, 130}, palette::kGreenButton,
+              [engine] {
+                  auto& p = *engine->prefs;
+                  p.SetInt("ColorBlind", p.GetInt("ColorBlind") == 1 ? 0 : 1);
+                  p.Save();
+                  if (engine->onPrefsWritten) engine->onPrefsWritten();
+              });
+    }
+
+    // The end of a level: the badges and the win panel over the board, the buttons panel with a
+    // translucent backdrop (the board stays visible behind it) and the play/next button. They sit
+    // in the top bar's place (its level label, coin and settings panels are gone by then), with
+    // the reward between the two boxes.
+    void LevelEnd() {
+        auto* sm = r.sceneManager;
+        auto* lm = r.levelManager;
+        GameObject* finishModule = u.Node(canvas, "finishModule", {0.5f, 1}, {0, -370}, {760, 440}, 6);
+        lm->finishModuleAnim = finishModule->Add<engine::Animator>();
+        lm->finishModuleAnim->hiddenAtRest = true;  // shown only from "Appear" on
+        u.Label(finishModule, "wellDone", "WELL DONE!", 92, {0.5f, 1}, {0, -110}, {760, 110}, palette::kAccent);
+        GameObject* reward = u.Node(finishModule, "reward", {0.5f, 0}, {0, 65}, {230, 90});
+        u.Img(reward, "", palette::kPanel, 0.5f);
+        u.Img(u.Node(reward, "coinIcon", {0, 0.5f}, {48, 0}, {74, 74}), "coin", kWhite);
+        lm->finishModuleCoinText = u.Label(reward, "finishModuleCoinText", "", 52, {0.5f, 0.5f}, {36, 0}, {140, 84});
+
+        GameObject* btns = u.Stretch(canvas, "btnsPanel", 5);
+        sm->btnsCanvanGroup = u.Panel(btns, 0, false);
+        u.Img(btns, "", Color(0.1f, 0.1f, 0.1f, 0.3f), 0);  // neutral, so a grey game over stays grey
+        GameObject* play = u.Btn(btns, "btnPlay", "", {0.5f, 0}, {0, 420}, {560, 150}, palette::kGreenButton,
+                                 [sm] { sm->LoadScene(); });
+        sm->btnPlayObj = play;
+        lm->btnPlayImg = play->Get<engine::Image>();
+        lm->btnPlayText = u.Label(play, "btnPlayText", "NEXT LEVEL", 64, {0.5f, 0.5f}, {0, 0}, {560, 150}, kWhite);
+        GameObject* winBadge = u.Node(canvas, "winBadge", {0.5f, 1}, {0, -125}, {170, 170}, 6);
+        u.Img(winBadge, "star", Color::FromBytes(255, 206, 64));
+        lm->winningBadgeAnim = winBadge->Add<engine::Animator>();
+        lm->winningBadgeAnim->hiddenAtRest = true;  // shown only from "Appear" on
+        GameObject* loseBadge = u.Node(canvas, "loseBadge", {0.5f, 1}, {0, -250}, {900, 160}, 6);
+        u.Label(loseBadge, "outOfSpace", "OUT OF SPACE", 96, {0.5f, 0.5f}, {0, 0}, {900, 140}, palette::kAccent);
+        lm->losingBadgeAnim = loseBadge->Add<engine::Animator>();
+        lm->losingBadgeAnim->hiddenAtRest = true;  // shown only from "Appear" on
+    }
+
+    // A modal popup: a dimmed backdrop over the whole screen and a box in the middle.
+    GameObject* Popup(const std::string& name, int order, engine::Panel*& panel, Vec2 boxSize) {
+        GameObject* popup = u.Stretch(canvas, name, order);
+        panel = u.Panel(popup, 0, false);
+        panel->modal = true;
+        u.Img(popup, "", Color(0.2f, 0.12f, 0.1f, 0.45f), 0);
+        GameObject* box = u.Node(popup, "box", {0.5f, 0.5f}, {0, 0}, boxSize);
+        u.Img(box, "", palette::kPanel, 0.12f);
+        return box;
+    }
+
+    // The restart question and the booster that has just been unlocked.
+    void Popups() {
+        auto* sm = r.sceneManager;
+        auto* lm = r.levelManager;
+        GameObject* rbox = Popup("restartPopup", 6, sm->popupRestartCanvasGroup, {820, 520});
+        u.Label(rbox, "title", "RESTART LEVEL?", 72, {0.5f, 1}, {0, -110}, {760, 110});
+        u.Label(rbox, "info", "YOUR PROGRESS ON THIS LEVEL WILL BE LOST", 34, {0.5f, 1}, {0, -210}, {760, 80});
+        u.LabelledBtn(rbox, "btnConfirmRestart", "RESTART", 50, {0.5f, 0}, {-190, 110}, {330, 130},
+                      palette::kOrangeButton, [lm] { lm->Restart(); });
+        u.LabelledBtn(rbox, "btnCancelRestart", "KEEP PLAYING", 40, {0.5f, 0}, {190, 110}, {330, 130},
+                      palette::kGreenButton, [lm] { lm->HideRestartPopup(); });
+
+        GameObject* ubox = Popup("unlockPopup", 7, sm->unlockBoosterCanvasGroup, {820, 720});
+        u.Label(ubox, "title", "NEW BOOSTER!", 76, {0.5f, 1}, {0, -100}, {760, 110}, palette::kAccent);
+        lm->unlockBoosterIcon = u.Img(u.Node(ubox, "icon", {0.5f, 0.5f}, {0, 60}, {220, 220}), "hammer", kWhite);
+        lm->unlockBoosterInfoText = u.Label(ubox, "info", "", 38, {0.5f, 0.5f}, {0, -120}, {760, 120});
+        u.LabelledBtn(ubox, "btnCloseUnlock", "GOT IT", 52, {0.5f, 0}, {0, 100}, {360, 130}, palette::kGreenButton,
+                      [lm] { lm->HideUnlockBooster(); });
+        lm->boosterIconSprites = {"hammer", "swap", "shuffle"};
+    }
+
+    // The review dialog, shown by the review service after certain won levels (its buttons get
+    // their actions from the service).
+    void ReviewPopup() {
+        engine::Panel* panel = nullptr;
+        GameObject* vbox = Popup("reviewPopup", 9, panel, {820, 560});
+        panel->alpha = 1;
+        u.Label(vbox, "title", "ENJOYING EYELET?", 70, {0.5f, 1}, {0, -100}, {760, 110}, palette::kAccent);
+        u.Img(u.Node(vbox, "stars", {0.5f, 0.5f}, {0, 40}, {120, 120}), "star", Color::FromBytes(255, 206, 64));
+        u.Label(vbox, "info", "A QUICK RATING HELPS US A LOT", 36, {0.5f, 0.5f}, {0, -60}, {760, 70});
+        u.LabelledBtn(vbox, "btnRateYes", "RATE IT", 50, {0.5f, 0}, {-190, 100}, {330, 130}, palette::kGreenButton,
+                      nullptr);
+        u.LabelledBtn(vbox, "btnRateLater", "NOT NOW", 50, {0.5f, 0}, {190, 100}, {330, 130}, palette::kOrangeButton,
+                      nullptr);
+    }
+
+    // The developer's level select: a field the corner code shows.
+    void LevelSelect() {
+        auto* lm = r.levelManager;
+        GameObject* cheat = u.Node(canvas, "cheatPanel", {0.5f, 0.5f}, {0, 0}, {700, 200}, 8);
+        lm->cheatCanvasGroup = u.Panel(cheat, 0, true);
+        GameObject* fieldParent = u.Node(cheat, "inputFieldParent", {0.5f, 0.5f}, {0, 0}, {600, 140});
+        fieldParent->SetActive(false);
+        GameObject* field = u.Node(fieldParent, "inputField", {0.5f, 0.5f}, {0, 0}, {600, 140});
+        u.Img(field, "", kWhite, 0.2f);
+        lm->inputField = field->Add<engine::InputField>();
+        lm->inputField->maxLength = 12;
+    }
+
+    // The logo, the frame counter, the black screen and, above everything (the black screen
+    // too: a notice may come before the first level shows), the storage notice.
+    void Overlays() {
+        auto* sm = r.sceneManager;
+        GameObject* logo = u.Stretch(canvas, "logo", 20);
+        sm->logoCanvasGroup = u.Panel(logo, 1, true);
+        u.Img(logo, "", palette::kBackgroundTop, 0);
+        u.Img(u.Node(logo, "mark", {0.5f, 0.5f}, {0, 160}, {360, 360}), "logo", kWhite);
+        u.Label(logo, "title", "EYELET", 150, {0.5f, 0.5f}, {0, -120}, {900, 200}, palette::kAccent);
+        sm->fpsText =
+            u.Label(canvas, "fpsText", "", 32, {0, 0}, {120, 40}, {200, 50}, palette::kInk, engine::TextAlign::Left);
+
+        GameObject* black = u.Stretch(canvas, "blackScreen", 30);
+        r.characterManager->blackScreenCanvasGroup = u.Panel(black, 1, true);
+        u.Img(black, "", Color(0.05f, 0.03f, 0.03f, 1), 0);
+
+        GameObject* noticeHolder = u.Stretch(canvas, "storageNoticeHolder", 40);
+        auto* notice = noticeHolder->Add<StorageNotice>();
+        GameObject* plate = u.Node(noticeHolder, "storageNotice", {0.5f, 1}, {0, -375}, {1000, 150});
+        notice->panel = u.Panel(plate, 0, false);
+        u.Img(plate, "", Color(0.16f, 0.11f, 0.1f, 0.92f), 0.3f);
+        notice->text = u.Label(plate, "storageNoticeText", "", 40, {0.5f, 0.5f}, {0, 0}, {960, 130}, kWhite);
+    }
+};
+
 }  // namespace
 
 void BuildUI(engine::Engine& e, SceneRefs& r) {
     UIBuilder u{e.scene, r.sceneManager};
-    auto* sm = r.sceneManager;
-    auto* lm = r.levelManager;
-    auto* snd = r.soundManager;
-    auto* cm = r.characterManager;
-    namespace pal = palette;
-    const Color white{1, 1, 1, 1};
-
-    GameObject* canvas = u.Stretch(nullptr, "canvas", 10);
-
-    // Corner areas of the level-select code (drawn first, so any control above them wins).
-    const float kCorner = 110;
-    u.Btn(
-         canvas, "cornerTL", "", {0, 1}, {kCorner / 2, -kCorner / 2}, {kCorner, kCorner}, Color(0, 0, 0, 0),
-         [lm] { lm->TL(); }, false)
-        ->Get<engine::Button>()
-        ->invisibleHit = true;
-    u.Btn(
-         canvas, "cornerTR", "", {1, 1}, {-kCorner / 2, -kCorner / 2}, {kCorner, kCorner}, Color(0, 0, 0, 0),
-         [lm] { lm->TR(); }, false)
-        ->Get<engine::Button>()
-        ->invisibleHit = true;
-    u.Btn(
-         canvas, "cornerBR", "", {1, 0}, {-kCorner / 2, kCorner / 2}, {kCorner, kCorner}, Color(0, 0, 0, 0),
-         [lm] { lm->BR(); }, false)
-        ->Get<engine::Button>()
-        ->invisibleHit = true;
-    u.Btn(
-         canvas, "cornerBL", "", {0, 0}, {kCorner / 2, kCorner / 2}, {kCorner, kCorner}, Color(0, 0, 0, 0),
-         [lm] { lm->BL(); }, false)
-        ->Get<engine::Button>()
-        ->invisibleHit = true;
-
-    // --- Top bar -------------------------------------------------------------------------------
-    GameObject* settingsModule = u.Node(canvas, "settingsModule", {0, 1}, {120, -130}, {150, 150}, 1);
-    sm->settingsCanvasGroup = u.Panel(settingsModule, 0, false);
-    u.Btn(settingsModule, "btnSettings", "gear", {0.5f, 0.5f}, {0, 0}, {130, 130}, pal::kPanel,
-          [lm] { lm->ToggleSettings(); });
-
-    lm->levelText = u.Label(canvas, "levelText", "", 70, {0.5f, 1}, {0, -130}, {560, 100});
-
-    GameObject* coinModule = u.Node(canvas, "coinModule", {1, 1}, {-180, -130}, {280, 110}, 1);
-    sm->coinModuleCanvasGroup = u.Panel(coinModule, 0, false);
-    u.Img(coinModule, "", pal::kPanel, 0.5f);
-    GameObject* coinIcon = u.Node(coinModule, "coinIcon", {0, 0.5f}, {55, 0}, {90, 90});
-    u.Img(coinIcon, "coin", white);
-    lm->coinText = u.Label(coinModule, "coinText", "0", 56, {0.5f, 0.5f}, {30, 0}, {180, 90});
-    lm->coinAnim = coinModule->Add<engine::Animator>();
-    lm->notEnoughCoinWarningAnim =
-        u.Node(coinModule, "coinWarning", {0.5f, 0.5f}, {0, 0}, {280, 110})->Add<engine::Animator>();
-    lm->coinAttractorMin = e.scene.Create("coinAttractorMin");
-    lm->coinAttractorMin->localPosition = {3.0f, 6.0f, 8.0f};
-    lm->coinAttractorMax = e.scene.Create("coinAttractorMax");
-    lm->coinAttractorMax->localPosition = {4.0f, 6.0f, 8.0f};
-    lm->coinAttractor = e.scene.Create("coinAttractor");
-
-    GameObject* progress = u.Node(canvas, "progressModule", {0.5f, 1}, {0, -240}, {620, 64}, 1);
-    lm->progressModuleAnim = progress->Add<engine::Animator>();
-    GameObject* barBack = u.Node(progress, "progressBack", {0.5f, 0.5f}, {-50, 0}, {460, 40});
-    u.Img(barBack, "bar", Color::FromBytes(236, 214, 196), 0.5f);
-    GameObject* bar = u.Node(barBack, "progressBar", {0, 0.5f}, {0, 0}, {460, 40});
-    bar->Get<engine::RectTransform>()->pivot = {0, 0.5f};
-    bar->localScale = {0, 1, 1};
-    u.Img(bar, "bar", pal::kGreenButton, 0.5f);
-    lm->progressBarTransform = bar;
-    GameObject* goal = u.Node(progress, "goal", {1, 0.5f}, {-70, 0}, {140, 64});
-    lm->goalAnim = goal->Add<engine::Animator>();
-    lm->progressText = u.Label(goal, "progressText", "", 44, {0.5f, 0.5f}, {0, 0}, {140, 64});
-
-    // --- Booster bar -----------------------------------------------------------------------------
-    GameObject* boosters = u.Node(canvas, "boosterBar", {0.5f, 0}, {0, 190}, {900, 260}, 1);
-    sm->boosterCanvasGroup = u.Panel(boosters, 0, false);
-    lm->booserWarningAnim = boosters->Add<engine::Animator>();
-    const char* icons[3] = {"hammer", "swap", "shuffle"};
-    for (int i = 0; i < 3; ++i) {
-        const float x = (static_cast<float>(i) - 1) * 290;
-        auto action = i == 2 ? std::function<void()>([lm] { lm->Shuffle(); })
-                             : std::function<void()>([lm] { lm->ActivateBooster(); });
-        GameObject* b =
-            u.Btn(boosters, std::to_string(i), "circle", {0.5f, 0.5f}, {x, 30}, {180, 180}, pal::kPanel, action);
-        lm->boosterAnims.push_back(b->Add<engine::Animator>());
-        GameObject* icon = u.Node(b, "icon", {0.5f, 0.5f}, {0, 0}, {120, 120});
-        u.Img(icon, icons[i], white);
-        lm->boosterIconAnims.push_back(icon->Add<engine::Animator>());
-        GameObject* countBadge = u.Node(b, "countBadge", {1, 1}, {-20, -20}, {70, 70});
-        u.Img(countBadge, "badge", pal::kAccent, 0.5f);
-        lm->boosterCountTexts.push_back(u.Label(countBadge, "count", "0", 40, {0.5f, 0.5f}, {0, 0}, {70, 70}, white));
-        GameObject* priceBadge = u.Node(b, "priceBadge", {0.5f, 0}, {0, 10}, {150, 56});
-        u.Img(priceBadge, "", pal::kGreenButton, 0.5f);
-        lm->boosterPriceTexts.push_back(u.Label(priceBadge, "price", "", 36, {0.5f, 0.5f}, {0, 0}, {150, 56}, white));
-        lm->btnBoosterCaptions.push_back(
-            u.Label(boosters, "caption" + std::to_string(i), "", 38, {0.5f, 0.5f}, {x, -100}, {280, 56}));
-    }
-    // While a booster waits, its hint sits under the progress bar and the cancel button takes the
-    // coin counter's place (the coin and settings panels are hidden then), clear of the boxes.
-    lm->boosterInfoText = u.Label(canvas, "boosterInfoText", "", 42, {0.5f, 1}, {0, -320}, {1000, 70});
-
-    GameObject* cancel = u.Node(canvas, "cancelBooster", {1, 1}, {-180, -130}, {300, 100}, 2);
-    sm->btnDeactivateBoosterCanvasGroup = u.Panel(cancel, 0, false);
-    u.Btn(cancel, "btnCancelBooster", "", {0.5f, 0.5f}, {0, 0}, {280, 96}, pal::kOrangeButton,
-          [lm] { lm->DeactivateBooster(true); });
-    u.Label(cancel->Child(0), "label", "CANCEL", 44, {0.5f, 0.5f}, {0, 0}, {280, 96}, white);
-
-    GameObject* dockCover = u.Node(canvas, "dockCover", {0.5f, 0}, {0, 440}, {1080, 260}, 0);
-    lm->dockShoesCoverCanvasGroup = u.Panel(dockCover, 0, false);
-    u.Img(dockCover, "", Color(1, 1, 1, 0.55f), 0.1f);
-    auto* follow = dockCover->Add<FollowWorldPoint>();
-    follow->target = e.scene.Find("dockSlot1");
-    follow->offset = {0, 0.3f, 0};
-
-    // --- Settings menu (opened by the gear) ------------------------------------------------------
-    GameObject* menu = u.Node(canvas, "settingsMenu", {0, 1}, {120, -470}, {170, 520}, 3);
-    lm->settingsAnim = menu->Add<engine::Animator>();
-    GameObject* content = u.Node(menu, "content", {0.5f, 0.5f}, {0, 0}, {170, 520});
-    content->SetActive(false);
-    auto* vis = menu->Add<MenuVisibility>();
-    vis->anim = lm->settingsAnim;
-    vis->content = content;
-    u.Img(content, "", pal::kPanel, 0.3f);
-    u.Btn(content, "btnRestart", "restart", {0.5f, 1}, {0, -80}, {130, 130}, pal::kOrangeButton,
-          [lm] { lm->ShowRestartPopup(); });
-    GameObject* soundBtn = u.Btn(
-        content, "btnSound", "sound", {0.5f, 1}, {0, -210}, {130, 130}, pal::kGreenButton,
-        [snd] { snd->ToggleSound(); }, false);
-    snd->soundBtnImg = soundBtn->Get<engine::Image>();
-    snd->btnSoundAnim = soundBtn->Add<engine::Animator>();
-    snd->noSoundSymbol = u.Node(soundBtn, "noSound", {0.5f, 0.5f}, {0, 0}, {130, 130});
-    u.Img(snd->noSoundSymbol, "cross", white);
-    GameObject* hapticBtn = u.Btn(
-        content, "btnHaptic", "haptic", {0.5f, 1}, {0, -340}, {130, 130}, pal::kGreenButton,
-        [sm] { sm->ToggleHaptic(); }, false);
-    sm->hapticBtnImg = hapticBtn->Get<engine::Image>();
-    sm->btnHapticAnim = hapticBtn->Add<engine::Animator>();
-    sm->noHapticSymbol = u.Node(hapticBtn, "noHaptic", {0.5f, 0.5f}, {0, 0}, {130, 130});
-    u.Img(sm->noHapticSymbol, "cross", white);
-    GameObject* cbBtn =
-        u.Btn(content, "btnColorBlind", "colorblind", {0.5f, 1}, {0, -470}, {130, 130}, pal::kGreenButton, [&e] {
-            auto& p = *e.prefs;
-            p.SetInt("ColorBlind", p.GetInt("ColorBlind") == 1 ? 0 : 1);
-            p.Save();
-            if (e.onPrefsWritten) e.onPrefsWritten();
-        });
-    (void)cbBtn;
-
-    // --- Play / next button with the badges and the win panel ------------------------------------
-    // The end of a level: the badges and the win panel over the board, the buttons panel with a
-    // translucent backdrop (the board stays visible behind it) and the play/next button.
-    // They sit in the top bar's place (its level label, coin and settings panels are gone by
-    // then), with the reward between the two boxes.
-    GameObject* finishModule = u.Node(canvas, "finishModule", {0.5f, 1}, {0, -370}, {760, 440}, 6);
-    lm->finishModuleAnim = finishModule->Add<engine::Animator>();
-    lm->finishModuleAnim->hiddenAtRest = true;  // shown only from "Appear" on
-    u.Label(finishModule, "wellDone", "WELL DONE!", 92, {0.5f, 1}, {0, -110}, {760, 110}, pal::kAccent);
-    GameObject* reward = u.Node(finishModule, "reward", {0.5f, 0}, {0, 65}, {230, 90});
-    u.Img(reward, "", pal::kPanel, 0.5f);
-    u.Img(u.Node(reward, "coinIcon", {0, 0.5f}, {48, 0}, {74, 74}), "coin", white);
-    lm->finishModuleCoinText = u.Label(reward, "finishModuleCoinText", "", 52, {0.5f, 0.5f}, {36, 0}, {140, 84});
-
-    GameObject* btns = u.Stretch(canvas, "btnsPanel", 5);
-    sm->btnsCanvanGroup = u.Panel(btns, 0, false);
-    u.Img(btns, "", Color(0.1f, 0.1f, 0.1f, 0.3f), 0);  // neutral, so a grey game over stays grey
-    GameObject* play =
-        u.Btn(btns, "btnPlay", "", {0.5f, 0}, {0, 420}, {560, 150}, pal::kGreenButton, [sm] { sm->LoadScene(); });
-    sm->btnPlayObj = play;
-    lm->btnPlayImg = play->Get<engine::Image>();
-    lm->btnPlayText = u.Label(play, "btnPlayText", "NEXT LEVEL", 64, {0.5f, 0.5f}, {0, 0}, {560, 150}, white);
-    GameObject* winBadge = u.Node(canvas, "winBadge", {0.5f, 1}, {0, -125}, {170, 170}, 6);
-    u.Img(winBadge, "star", Color::FromBytes(255, 206, 64));
-    lm->winningBadgeAnim = winBadge->Add<engine::Animator>();
-    lm->winningBadgeAnim->hiddenAtRest = true;  // shown only from "Appear" on
-    GameObject* loseBadge = u.Node(canvas, "loseBadge", {0.5f, 1}, {0, -250}, {900, 160}, 6);
-    u.Label(loseBadge, "outOfSpace", "OUT OF SPACE", 96, {0.5f, 0.5f}, {0, 0}, {900, 140}, pal::kAccent);
-    lm->losingBadgeAnim = loseBadge->Add<engine::Animator>();
-    lm->losingBadgeAnim->hiddenAtRest = true;  // shown only from "Appear" on
-
-    // --- Popups ------------------------------------------------------------------------------------
-    GameObject* restartPopup = u.Stretch(canvas, "restartPopup", 6);
-    sm->popupRestartCanvasGroup = u.Panel(restartPopup, 0, false);
-    sm->popupRestartCanvasGroup->modal = true;
-    u.Img(restartPopup, "", Color(0.2f, 0.12f, 0.1f, 0.45f), 0);
-    GameObject* rbox = u.Node(restartPopup, "box", {0.5f, 0.5f}, {0, 0}, {820, 520});
-    u.Img(rbox, "", pal::kPanel, 0.12f);
-    u.Label(rbox, "title", "RESTART LEVEL?", 72, {0.5f, 1}, {0, -110}, {760, 110});
-    u.Label(rbox, "info", "YOUR PROGRESS ON THIS LEVEL WILL BE LOST", 34, {0.5f, 1}, {0, -210}, {760, 80});
-    GameObject* yes = u.Btn(rbox, "btnConfirmRestart", "", {0.5f, 0}, {-190, 110}, {330, 130}, pal::kOrangeButton,
-                            [lm] { lm->Restart(); });
-    u.Label(yes, "label", "RESTART", 50, {0.5f, 0.5f}, {0, 0}, {330, 130}, white);
-    GameObject* no = u.Btn(rbox, "btnCancelRestart", "", {0.5f, 0}, {190, 110}, {330, 130}, pal::kGreenButton,
-                           [lm] { lm->HideRestartPopup(); });
-    u.Label(no, "label", "KEEP PLAYING", 40, {0.5f, 0.5f}, {0, 0}, {330, 130}, white);
-
-    GameObject* unlockPopup = u.Stretch(canvas, "unlockPopup", 7);
-    sm->unlockBoosterCanvasGroup = u.Panel(unlockPopup, 0, false);
-    sm->unlockBoosterCanvasGroup->modal = true;
-    u.Img(unlockPopup, "", Color(0.2f, 0.12f, 0.1f, 0.45f), 0);
-    GameObject* ubox = u.Node(unlockPopup, "box", {0.5f, 0.5f}, {0, 0}, {820, 720});
-    u.Img(ubox, "", pal::kPanel, 0.12f);
-    u.Label(ubox, "title", "NEW BOOSTER!", 76, {0.5f, 1}, {0, -100}, {760, 110}, pal::kAccent);
-    lm->unlockBoosterIcon = u.Img(u.Node(ubox, "icon", {0.5f, 0.5f}, {0, 60}, {220, 220}), "hammer", white);
-    lm->unlockBoosterInfoText = u.Label(ubox, "info", "", 38, {0.5f, 0.5f}, {0, -120}, {760, 120});
-    GameObject* ok = u.Btn(ubox, "btnCloseUnlock", "", {0.5f, 0}, {0, 100}, {360, 130}, pal::kGreenButton,
-                           [lm] { lm->HideUnlockBooster(); });
-    u.Label(ok, "label", "GOT IT", 52, {0.5f, 0.5f}, {0, 0}, {360, 130}, white);
-    lm->boosterIconSprites = {"hammer", "swap", "shuffle"};
-
-    // The review dialog, shown by the review service after certain won levels.
-    GameObject* reviewPopup = u.Stretch(canvas, "reviewPopup", 9);
-    u.Panel(reviewPopup, 1, false)->modal = true;
-    u.Img(reviewPopup, "", Color(0.2f, 0.12f, 0.1f, 0.45f), 0);
-    GameObject* vbox = u.Node(reviewPopup, "box", {0.5f, 0.5f}, {0, 0}, {820, 560});
-    u.Img(vbox, "", pal::kPanel, 0.12f);
-    u.Label(vbox, "title", "ENJOYING EYELET?", 70, {0.5f, 1}, {0, -100}, {760, 110}, pal::kAccent);
-    u.Img(u.Node(vbox, "stars", {0.5f, 0.5f}, {0, 40}, {120, 120}), "star", Color::FromBytes(255, 206, 64));
-    u.Label(vbox, "info", "A QUICK RATING HELPS US A LOT", 36, {0.5f, 0.5f}, {0, -60}, {760, 70});
-    GameObject* rate = u.Btn(vbox, "btnRateYes", "", {0.5f, 0}, {-190, 100}, {330, 130}, pal::kGreenButton, nullptr);
-    u.Label(rate, "label", "RATE IT", 50, {0.5f, 0.5f}, {0, 0}, {330, 130}, white);
-    GameObject* later = u.Btn(vbox, "btnRateLater", "", {0.5f, 0}, {190, 100}, {330, 130}, pal::kOrangeButton, nullptr);
-    u.Label(later, "label", "NOT NOW", 50, {0.5f, 0.5f}, {0, 0}, {330, 130}, white);
-
-    // --- Level select (developer) ------------------------------------------------------------------
-    GameObject* cheat = u.Node(canvas, "cheatPanel", {0.5f, 0.5f}, {0, 0}, {700, 200}, 8);
-    lm->cheatCanvasGroup = u.Panel(cheat, 0, true);
-    GameObject* fieldParent = u.Node(cheat, "inputFieldParent", {0.5f, 0.5f}, {0, 0}, {600, 140});
-    fieldParent->SetActive(false);
-    GameObject* field = u.Node(fieldParent, "inputField", {0.5f, 0.5f}, {0, 0}, {600, 140});
-    u.Img(field, "", white, 0.2f);
-    lm->inputField = field->Add<engine::InputField>();
-    lm->inputField->maxLength = 12;
-
-    // --- Logo, frame counter, black screen ----------------------------------------------------------
-    GameObject* logo = u.Stretch(canvas, "logo", 20);
-    sm->logoCanvasGroup = u.Panel(logo, 1, true);
-    u.Img(logo, "", pal::kBackgroundTop, 0);
-    u.Img(u.Node(logo, "mark", {0.5f, 0.5f}, {0, 160}, {360, 360}), "logo", white);
-    u.Label(logo, "title", "EYELET", 150, {0.5f, 0.5f}, {0, -120}, {900, 200}, pal::kAccent);
-    sm->fpsText = u.Label(canvas, "fpsText", "", 32, {0, 0}, {120, 40}, {200, 50}, pal::kInk, engine::TextAlign::Left);
-
-    GameObject* black = u.Stretch(canvas, "blackScreen", 30);
-    cm->blackScreenCanvasGroup = u.Panel(black, 1, true);
-    u.Img(black, "", Color(0.05f, 0.03f, 0.03f, 1), 0);
+    UIParts parts{e, r, u, u.Stretch(nullptr, "canvas", 10)};
+    parts.Corners();
+    parts.TopBar();
+    parts.BoosterBar();
+    parts.SettingsMenu();
+    parts.LevelEnd();
+    parts.Popups();
+    parts.ReviewPopup();
+    parts.LevelSelect();
+    parts.Overlays();
 }
 
 engine::GameObject* FindControl(const engine::Scene& scene, const std::string& name) {

@@ -1,6 +1,7 @@
 // The 3D world of the scene: camera and effects, the board's templates, the shoe and lace
 // templates, the dock, the shoeboxes, particle effects and the sound sources.
 #include <string>
+#include <utility>
 
 #include "app/Palette.h"
 #include "app/SceneParts.h"
@@ -58,7 +59,7 @@ game::Shoes* ShoeTemplate(Scene& s, GameObject* parent, int slotCount, Material*
                           Material* eyeletMat) {
     GameObject* root = Obj(s, "shoe" + std::to_string(slotCount), parent);
     root->SetActive(false);
-    root->layer = engine::physics::NameToLayer("Shoes");
+    root->layer = engine::physics::NameToLayer(s, "Shoes");
     auto* shoes = root->Add<game::Shoes>();
     shoes->anim = root->Add<engine::Animator>();
     shoes->collider = root->Add<engine::Collider>();
@@ -115,6 +116,10 @@ void CreateManagers(Scene& s, SceneRefs& r) {
 void BuildWorld(engine::Engine& e, SceneRefs& r) {
     Scene& s = e.scene;
     namespace pal = palette;
+
+    // The collision layers: picking casts against the shoes', dragging against the drag surface's.
+    for (const auto& [name, layer] : {std::pair<const char*, int>{"UI", 5}, {"Shoes", 8}, {"Drag", 9}, {"Board", 10}})
+        s.DefineLayer(name, layer);
 
     // Materials.
     Material* tileNormal = s.CreateMaterial("tileNormal", pal::kTile);
@@ -211,9 +216,11 @@ void BuildWorld(engine::Engine& e, SceneRefs& r) {
                                                     Color::FromBytes(190, 240, 200), 0.7f));
     }
 
-    // Shoeboxes above the board.
+    // Shoeboxes above the board, each on a shelf of its own: the box leaves it to pack a shoe on
+    // the board and comes back, and the look draws its trip from there.
     for (int k = 0; k < 2; ++k) {
-        GameObject* box = Obj(s, "shoebox" + std::to_string(k), nullptr, {k == 0 ? -2.0f : 2.0f, 0, 5.0f});
+        GameObject* shelf = Obj(s, "shelf" + std::to_string(k), nullptr, {k == 0 ? -2.0f : 2.0f, 0, 5.0f});
+        GameObject* box = Obj(s, "shoebox" + std::to_string(k), shelf);
         auto* sb = box->Add<game::Shoebox>();
         sb->index = k;
         sb->anim = box->Add<engine::Animator>();
@@ -239,7 +246,7 @@ void BuildWorld(engine::Engine& e, SceneRefs& r) {
     // Input: the drag surface, the lift offset, the drag target and the landing marker.
     auto* cm = r.characterManager;
     GameObject* drag = Obj(s, "dragSurface", nullptr, {0, -0.05f, 0});
-    drag->layer = engine::physics::NameToLayer("Drag");
+    drag->layer = engine::physics::NameToLayer(s, "Drag");
     cm->dragCollider = drag->Add<engine::Collider>();
     cm->dragCollider->size = {60, 0.1f, 60};
     cm->shoesSelectingOffset = Obj(s, "shoesSelectingOffset", nullptr);

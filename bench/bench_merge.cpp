@@ -53,7 +53,8 @@ void BM_MergePassCrowdedSixSlot(benchmark::State& state) {
         int member = -1;
         for (int g = 0; g < 5; ++g)
             if (groupCells[g] == cell) member = g;
-        const std::vector<int> cols = member >= 0 ? group[static_cast<size_t>(member)] : std::vector<int>{a, a, a, b, b, c};
+        const std::vector<int> cols =
+            member >= 0 ? group[static_cast<size_t>(member)] : std::vector<int>{a, a, a, b, b, c};
         Shoes* shoe = sm->TakeShoe();
         shoe->PreAppear(cell);
         shoe->StopAllSequences();

@@ -29,15 +29,20 @@ target_compile_options(eyelet_backend_web PRIVATE ${EYELET_WARNINGS})
 # The renderer and the sound of the native build; GLFW's window stays native (the page's canvas
 # and its WebGL2 context take its place).
 file(GLOB EYELET_GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/gl/*.cpp)
-list(FILTER EYELET_GL_SOURCES EXCLUDE REGEX ".*/Window\\.cpp$")
+list(FILTER EYELET_GL_SOURCES EXCLUDE REGEX ".*/(Window|MeshBuilder|Painter|Font)\\.cpp$")
 add_library(eyelet_backend_gl STATIC ${EYELET_GL_SOURCES})
-target_link_libraries(eyelet_backend_gl PUBLIC eyelet_engine)
+target_link_libraries(eyelet_backend_gl PUBLIC eyelet_shapes)
 target_compile_options(eyelet_backend_gl PRIVATE ${EYELET_WARNINGS})
 
 file(GLOB EYELET_AL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/al/*.cpp)
 add_library(eyelet_backend_al STATIC ${EYELET_AL_SOURCES})
 target_link_libraries(eyelet_backend_al PUBLIC eyelet_engine)
 target_compile_options(eyelet_backend_al PRIVATE ${EYELET_WARNINGS})
+
+# The renderer with the game's look and the sound, made as the desktop build makes them.
+add_library(eyelet_platform STATIC ${CMAKE_SOURCE_DIR}/app/platform/Platform.cpp)
+target_link_libraries(eyelet_platform PUBLIC eyelet_app eyelet_look eyelet_backend_gl eyelet_backend_al)
+target_compile_options(eyelet_platform PRIVATE ${EYELET_WARNINGS})
 
 set(EYELET_SITE ${CMAKE_BINARY_DIR}/site)
 set(EYELET_WEB_ASSETS ${CMAKE_BINARY_DIR}/web-assets)
@@ -64,7 +69,7 @@ set_target_properties(eyelet_web PROPERTIES OUTPUT_NAME eyelet SUFFIX ".js" RUNT
 add_dependencies(eyelet_web eyelet_web_assets)
 # The assets are packed at link time: a changed asset links again.
 set_target_properties(eyelet_web PROPERTIES LINK_DEPENDS ${EYELET_WEB_ASSETS}/.stamp)
-target_link_libraries(eyelet_web PRIVATE eyelet_app eyelet_backend_web eyelet_backend_gl eyelet_backend_al)
+target_link_libraries(eyelet_web PRIVATE eyelet_platform eyelet_backend_web)
 target_compile_options(eyelet_web PRIVATE ${EYELET_WARNINGS})
 target_link_options(eyelet_web PRIVATE
   -sENVIRONMENT=web

@@ -18,18 +18,4 @@ Mat4 Camera::ProjectionMatrix(float w, float h) const {
     return Mat4::Perspective(fieldOfView, h > 0 ? w / h : 1.0f, nearClip, farClip);
 }
 
-const char* HapticName(HapticKind k) {
-    switch (k) {
-        case HapticKind::LightImpact:
-            return "light";
-        case HapticKind::MediumImpact:
-            return "medium";
-        case HapticKind::Success:
-            return "success";
-        case HapticKind::Failure:
-            return "failure";
-    }
-    return "?";
-}
-
 }  // namespace engine

@@ -24,7 +24,7 @@ public:
     }
 };
 
-// An oriented box in the object's local space, on the object's layer.
+// An oriented cuboid in the object's local space, on the object's layer.
 class Collider : public ComponentT<Collider> {
 public:
     Vec3 center;

@@ -2,25 +2,20 @@
 // with the clang that ships with the web toolchain.
 #pragma once
 
-#if __has_include(<coroutine>) && defined(__cpp_impl_coroutine)
-#include <coroutine>
-namespace engine::coro {
-using std::coroutine_handle;
-using std::suspend_always;
-using std::suspend_never;
-}  // namespace engine::coro
-#elif __has_include(<experimental/coroutine>)
+#if !(__has_include(<coroutine>) && defined(__cpp_impl_coroutine)) && __has_include(<experimental/coroutine>)
 #include <experimental/coroutine>
 namespace engine::coro {
-using std::experimental::coroutine_handle;
-using std::experimental::suspend_always;
-using std::experimental::suspend_never;
+namespace lib = std::experimental;
 }  // namespace engine::coro
 #else
 #include <coroutine>
 namespace engine::coro {
-using std::coroutine_handle;
-using std::suspend_always;
-using std::suspend_never;
+namespace lib = std;
 }  // namespace engine::coro
 #endif
+
+namespace engine::coro {
+using lib::coroutine_handle;
+using lib::suspend_always;
+using lib::suspend_never;
+}  // namespace engine::coro

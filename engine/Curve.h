@@ -27,7 +27,6 @@ public:
     static AnimationCurve Overshoot(float overshoot);
     // Outside the keys the curve holds the first or last value.
     [[nodiscard]] float Evaluate(float t) const;
-    [[nodiscard]] const std::vector<CurveKey>& Keys() const { return keys_; }
 
 private:
     std::vector<CurveKey> keys_;

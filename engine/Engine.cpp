@@ -31,10 +31,6 @@ Engine& Engine::Current() {
     return *gCurrent;
 }
 
-bool Engine::HasCurrent() {
-    return gCurrent != nullptr;
-}
-
 void Engine::ReadPointer(const PointerState& p) {
     const bool wasDown = wasDown_;
     wasDown_ = p.down;
@@ -98,6 +94,7 @@ void Engine::Step(float dt, const PointerState& pointer) {
     scene.UpdateComponents();
     scheduler.ResumeDue(frameCount, time);
     AdvanceEffects(dt);
+    if (audio) audio->Update();
     if (renderer) renderer->Draw(*this);
     scene.Collect();
 }

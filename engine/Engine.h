@@ -27,6 +27,12 @@ struct PointerState {
     Vec2 pos;           // screen pixels, origin top left
 };
 
+// What a platform saw of the finger (or the mouse) between two frames, in the order it happened.
+struct PointerEvent {
+    enum class Kind { Down, Move, Up } kind;
+    Vec2 pos;  // screen pixels, origin top left
+};
+
 struct Input {
     bool pressed = false;   // went down this frame
     bool held = false;      // is down (and was down last frame)
@@ -50,7 +56,6 @@ public:
     ~Engine();
 
     static Engine& Current();
-    static bool HasCurrent();
 
     Scheduler scheduler;
     Scene scene;

@@ -67,9 +67,6 @@ inline Vec3 Cross(Vec3 a, Vec3 b) {
 inline Vec3 Scale(Vec3 a, Vec3 b) {
     return {a.x * b.x, a.y * b.y, a.z * b.z};
 }
-inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
-    return a + (b - a) * t;
-}
 inline float Distance(Vec3 a, Vec3 b) {
     return (a - b).Length();
 }

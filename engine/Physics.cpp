@@ -1,15 +1,10 @@
-// Ray casts against oriented box colliders.
+// Ray casts against oriented cuboid colliders.
 #include "engine/Physics.h"
-
-#include <map>
 
 namespace engine::physics {
 
-int NameToLayer(const std::string& name) {
-    static const std::map<std::string, int> layers = {
-        {"Default", 0}, {"UI", 5}, {"Shoes", 8}, {"Drag", 9}, {"Board", 10}};
-    auto it = layers.find(name);
-    return it == layers.end() ? -1 : it->second;
+int NameToLayer(const Scene& scene, const std::string& name) {
+    return scene.LayerNamed(name);
 }
 
 // Slab test in the collider's local space, with the hit distance measured in world units.
@@ -34,7 +29,7 @@ bool Raycast(const Collider& c, const Ray& ray, RaycastHit& hit, float maxDistan
         tmax = std::min(tmax, t2);
         if (tmin > tmax) return false;
     }
-    float t = tmin >= 0 ? tmin : tmax;  // from inside the box, the exit point
+    float t = tmin >= 0 ? tmin : tmax;  // from inside the collider, the exit point
     if (t < 0) return false;
     const Vec3 localHit = o + d * t;
     const Vec3 worldHit = c.gameObject->LocalToWorld().MultiplyPoint(localHit);

@@ -1,4 +1,4 @@
-// Rays and ray casts against box colliders.
+// Rays and ray casts against cuboid colliders.
 #pragma once
 
 #include <string>
@@ -20,10 +20,11 @@ struct RaycastHit {
 
 namespace physics {
 constexpr float kMaxDistance = 128.0f;
-// Layers are numbered; names map to numbers (0 is "Default").
-int NameToLayer(const std::string& name);
+// Layers are numbered; the scene maps names to numbers (0 is "Default"); -1 for a name it lacks.
+int NameToLayer(const Scene& scene, const std::string& name);
+// No layer at all for -1 (an unknown name).
 inline int LayerMask(int layer) {
-    return 1 << layer;
+    return layer >= 0 && layer < 32 ? 1 << layer : 0;
 }
 constexpr int kAllLayers = ~0;
 // Nearest hit among enabled colliders on active objects whose layer is in the mask.

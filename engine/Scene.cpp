@@ -194,17 +194,20 @@ GameObject* Scene::Find(const std::string& name) const {
     return nullptr;
 }
 
+void Scene::DefineLayer(const std::string& name, int layer) {
+    if (layer >= 0 && layer < 32) layers_[name] = layer;
+}
+
+int Scene::LayerNamed(const std::string& name) const {
+    auto it = layers_.find(name);
+    return it == layers_.end() ? -1 : it->second;
+}
+
 Material* Scene::CreateMaterial(const std::string& name, Color color) {
     materials_.push_back(std::make_unique<Material>());
     materials_.back()->name = name;
     materials_.back()->color = color;
     return materials_.back().get();
-}
-
-Material* Scene::FindMaterial(const std::string& name) const {
-    for (const auto& m : materials_)
-        if (m->name == name) return m.get();
-    return nullptr;
 }
 
 void Scene::Start(const std::vector<Component*>& first) {

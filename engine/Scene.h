@@ -108,7 +108,6 @@ public:
     [[nodiscard]] Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
     [[nodiscard]] Vec3 LossyScale() const;
-    [[nodiscard]] Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().MultiplyPoint(local); }
 
     template <class T, class... Args>
     T* Add(Args&&... args) {
@@ -209,9 +208,12 @@ public:
     void Changed() { ++version_; }
     [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
 
+    // Collision layers by name, as the scene's builder defines them (0..31); "Default" is 0.
+    void DefineLayer(const std::string& name, int layer);
+    // -1 for a name the scene does not define.
+    [[nodiscard]] int LayerNamed(const std::string& name) const;
+
     Material* CreateMaterial(const std::string& name, Color color = {});
-    [[nodiscard]] Material* FindMaterial(const std::string& name) const;
-    [[nodiscard]] const std::vector<std::unique_ptr<Material>>& Materials() const { return materials_; }
 
     // Runs Awake on every component in creation order, with the components listed in
     // `first` before all others (the manager registry must come first).
@@ -224,6 +226,7 @@ public:
 private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<Material>> materials_;
+    std::unordered_map<std::string, int> layers_{{"Default", 0}};
     std::unordered_map<uint64_t, GameObject*> byId_;
     uint64_t nextId_ = 1;
     bool started_ = false;

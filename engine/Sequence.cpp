@@ -9,9 +9,6 @@ namespace {
 Scheduler* gScheduler = nullptr;
 }
 
-Scheduler& CurrentScheduler() {
-    return *gScheduler;
-}
 void SetCurrentScheduler(Scheduler* s) {
     gScheduler = s;
 }

@@ -27,7 +27,6 @@ enum class WakeKind : uint8_t { Start, NextFrame, Seconds, WaitFor };
 
 struct SeqHandle {
     uint64_t id = 0;
-    [[nodiscard]] bool Valid() const { return id != 0; }
     bool operator==(const SeqHandle&) const = default;
 };
 
@@ -139,7 +138,6 @@ private:
 };
 
 // The scheduler the awaitables report to (the running engine's).
-Scheduler& CurrentScheduler();
 void SetCurrentScheduler(Scheduler* s);
 
 }  // namespace engine

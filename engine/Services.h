@@ -16,6 +16,8 @@ public:
     virtual ~IAudio() = default;
     virtual void Play(const std::string& clip, float volume) = 0;
     virtual void Suspend(bool) {}
+    // Once a frame, after the game has played what it plays: a streaming output tops up here.
+    virtual void Update() {}
 };
 
 class RecordingAudio : public IAudio {
@@ -35,7 +37,6 @@ public:
 
 // --- Haptics -------------------------------------------------------------------------------
 enum class HapticKind { LightImpact, MediumImpact, Success, Failure };
-const char* HapticName(HapticKind k);
 
 class IHaptics {
 public:
@@ -111,6 +112,21 @@ public:
 };
 
 // --- Persistent integer preferences: absent keys read 0. -----------------------------------
+// Notices for the player, handed out first to last, each once.
+class NoticeQueue {
+public:
+    void Add(std::string notice) { notices_.push_back(std::move(notice)); }
+    [[nodiscard]] std::string Take() {
+        if (notices_.empty()) return {};
+        std::string n = std::move(notices_.front());
+        notices_.erase(notices_.begin());
+        return n;
+    }
+
+private:
+    std::vector<std::string> notices_;
+};
+
 class IPrefs {
 public:
     virtual ~IPrefs() = default;
@@ -120,6 +136,10 @@ public:
     // Writes to storage.
     virtual void Save() = 0;
     [[nodiscard]] virtual std::map<std::string, int> All() const = 0;
+    // What the player should be told about the storage (a save that failed, a saved file that
+    // could not be read), one notice a call, each handed over once; "" when there is none.
+    // Lines of a notice are separated by '\n'.
+    [[nodiscard]] virtual std::string TakeNotice() { return {}; }
 };
 
 // Held in memory only: tests and the simulator never touch a player's saves.
@@ -135,6 +155,8 @@ public:
     [[nodiscard]] bool HasKey(const std::string& key) const override { return values.count(key) > 0; }
     void Save() override { ++saves; }
     [[nodiscard]] std::map<std::string, int> All() const override { return values; }
+    NoticeQueue notices;  // what TakeNotice hands out
+    [[nodiscard]] std::string TakeNotice() override { return notices.Take(); }
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Game.h"
 #include "engine/backend/core/Png.h"
 #include "fuzzers/FuzzGame.h"
 
@@ -27,7 +28,7 @@ const std::string& SceneText() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::backend::ImageRGBA img;
     std::string why;
-    const bool decoded = engine::backend::LoadPngFromMemory(data, size, img, &why);
+    const bool decoded = engine::backend::LoadPngFromMemory(data, size, img, &why, app::kLevelImageLimits);
     if (decoded && img.pixels.size() != static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4)
         fuzz::Fail("decoded pixels do not match the image size");
     if (!decoded) return 0;

@@ -2,6 +2,8 @@
 // the seed; every further group of four bytes is one action (a press, move or release at a
 // screen point, a board cell or a dock slot, a tap on a control, a drag from the dock to a cell,
 // or some frames of waiting). The invariants are checked after every frame.
+#include <climits>
+
 #include "fuzzers/FuzzGame.h"
 #include "tools/bot/Invariants.h"
 
@@ -35,6 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                {"BoosterCount0", data[2] % 3},
                {"BoosterCount1", (data[2] / 3) % 3},
                {"BoosterCount2", (data[2] / 9) % 3}};
+    // From 243 on the third byte, a save at the edges: counters at the int limit and switches
+    // that hold neither of their values.
+    if (data[2] >= 243) {
+        o.prefs["Coin"] = INT_MAX - data[1];
+        o.prefs["Attempt"] = INT_MAX;
+        o.prefs["CurrentLevel"] = data[0] & 1 ? INT_MAX : 1 + data[0] % 45;
+        o.prefs["BoosterCount0"] = data[2] & 1 ? INT_MIN : INT_MAX;
+        o.prefs["SoundOff"] = 5;
+        o.prefs["HapticOff"] = 7;
+    }
     o.game.seed = data[3];
     app::Driver d(o);
     if (!d.Ok()) fuzz::Fail("the shipped scene was refused: " + d.Error());

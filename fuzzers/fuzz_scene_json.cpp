@@ -4,8 +4,10 @@
 // switch or removal for it), which reaches the values the data check must judge much sooner
 // than bytes that first have to form valid JSON.
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -50,11 +52,22 @@ std::string Edited(const uint8_t* data, size_t size) {
                                         "/etc/passwd",
                                         "0.5_1",
                                         "1.01_0"};
+    static const json kLimits[] = {json(2147483647),
+                                   json(2147483648u),
+                                   json(-2147483647 - 1),
+                                   json(int64_t{-2147483649}),
+                                   json(uint64_t{1} << 32),
+                                   json(std::numeric_limits<int64_t>::max()),
+                                   json(std::numeric_limits<uint64_t>::max()),
+                                   json(-1),
+                                   json(0),
+                                   json(1e308),
+                                   json(-0.0)};
     for (size_t i = 0; i + 6 <= size; i += 6) {
         const auto& leaf = Leaves()[(data[i] << 8 | data[i + 1]) % Leaves().size()];
         const int raw = static_cast<int8_t>(data[i + 3]) * 65536 + data[i + 4] * 256 + data[i + 5];
         json& v = j[leaf];
-        switch (data[i + 2] % 7) {
+        switch (data[i + 2] % 8) {
             case 0:
                 v = raw;
                 break;
@@ -73,9 +86,12 @@ std::string Edited(const uint8_t* data, size_t size) {
             case 5:
                 v = json::array();
                 break;
-            default:
+            case 6:
                 v = std::ldexp(1.0, raw % 200);
                 break;  // very large (or tiny) numbers
+            default:
+                v = kLimits[static_cast<size_t>(data[i + 5]) % (sizeof kLimits / sizeof kLimits[0])];
+                break;  // at and just beyond the limits of the game's ints
         }
     }
     return j.dump();

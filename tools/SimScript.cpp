@@ -1,10 +1,13 @@
 // eyelet-sim: builds the real scene with null backends and plays a script of pointer actions.
 #include "tools/SimScript.h"
 
+#include <cmath>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
+#include "engine/backend/core/FilePrefs.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/Managers.h"
@@ -212,13 +215,18 @@ bool RunScript(app::Driver& d, std::istream& script, std::ostream& out, std::str
             } catch (...) {
                 return fail("wait needs a count like 30f or 1.5s");
             }
-            if (v < 0 || v > 1e6) return fail("wait count out of range");
+            if (unit != 'f' && unit != 's') return fail("wait unit must be f (frames) or s (seconds)");
+            // NaN and infinity parse as numbers; neither is a count. A day of game time is more
+            // than any script needs, and keeps the frame count an int.
+            constexpr double kDay = 24 * 60 * 60;
+            const double seconds = unit == 'f' ? v * static_cast<double>(d.Dt()) : v;
+            if (!std::isfinite(v) || v < 0) return fail("wait needs a count of 0 or more, like 30f or 1.5s");
+            if (seconds > kDay || v > std::numeric_limits<int>::max())
+                return fail("wait of " + amount + " is beyond a day of game time");
             if (unit == 'f')
                 d.Step(static_cast<int>(v));
-            else if (unit == 's')
-                d.StepSeconds(static_cast<float>(v));
             else
-                return fail("wait unit must be f (frames) or s (seconds)");
+                d.StepSeconds(static_cast<float>(v));
         } else if (cmd == "press" || cmd == "move" || cmd == "release" || cmd == "tap") {
             engine::Vec2 p;
             if (!ParseTarget(d, in, p, &why)) return fail(why);
@@ -286,11 +294,13 @@ int SimMain(int argc, char** argv) {
         } else if (a == "--pref") {
             const std::string kv = next();
             const auto eq = kv.find('=');
-            if (eq == std::string::npos || eq == 0) {
-                std::cerr << "eyelet-sim: --pref wants Key=Value\n";
+            int value = 0;
+            if (eq == std::string::npos || !engine::backend::ValidPrefKey(kv.substr(0, eq)) ||
+                !engine::backend::ParsePrefValue(kv.substr(eq + 1), value)) {
+                std::cerr << "eyelet-sim: --pref wants Key=Value with a whole number in int's range\n";
                 return 2;
             }
-            o.prefs[kv.substr(0, eq)] = std::atoi(kv.substr(eq + 1).c_str());
+            o.prefs[kv.substr(0, eq)] = value;
         } else if (a == "--assets") {
             o.game.assetsDir = next();
         } else if (a == "--script") {

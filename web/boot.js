@@ -44,7 +44,7 @@
     ready: ready,
     // Milliseconds from navigation to the end of the first frame.
     firstFrameMs: null,
-    // { level, progress: { finished, total }, coins, gameState, canTouch, dock, frame, ... }
+    // { level, progress: { finished, total }, coins, gameState, canTouch, dock, frame, notice, ... }
     state: function () { return ask("eyelet_state"); },
     // { width, height, cells: [{ kind, laces }], dock: [{ slot, laces, pickable }] }
     board: function () { return ask("eyelet_board"); },
@@ -55,7 +55,7 @@
     controlPoint: function (name) { return ask("eyelet_control_point", ["string"], [name]); },
     // States of the page's Web Audio contexts ("suspended" until the first tap, then "running").
     audio: function () {
-      return (window.eyeletAudioContexts || []).map(function (c) { return c.state; });
+      return (window.pageAudioContexts || []).map(function (c) { return c.state; });
     },
   };
 

@@ -9,7 +9,6 @@ jobs=${1:-$(nproc 2>/dev/null || echo 2)}
 # emscripten's optimiser needs Debian's acorn, which lives there.
 export NODE_PATH=/usr/share/nodejs
 build=${EYELET_WEB_BUILD:-build-web}
-if [ ! -f "$build/build.ninja" ]; then
-  emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
+# Warnings are errors where EYELET_WERROR=ON says so (./test does).
+emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DEYELET_WERROR="${EYELET_WERROR:-OFF}" >/dev/null
 ninja -C "$build" -j "$jobs" eyelet_page eyelet-sim

@@ -17,7 +17,7 @@ web/build.sh "$jobs"
 # The native simulator for the parity check: ./test's release build, built here when missing.
 native=${EYELET_NATIVE_BUILD:-build}
 if [ ! -f "$native/build.ninja" ]; then
-  cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEYELET_WERROR="${EYELET_WERROR:-OFF}" >/dev/null
 fi
 ninja -C "$native" -j "$jobs" eyelet-sim >/dev/null
 export EYELET_NATIVE_SIM="$PWD/$native/eyelet-sim"

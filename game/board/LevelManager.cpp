@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -103,9 +104,9 @@ void LevelManager::Awake() {
     cheat.clear();
 
     currentLevel = StoredLevel();
-    attempt = PrefInt("Attempt");
+    attempt = SavedCount("Attempt");
 
-    coin = PrefInt("Coin");
+    coin = SavedCount("Coin");
     DisplayCoinText();
 
     if (inputField) inputField->text.clear();
@@ -131,7 +132,7 @@ void LevelManager::Awake() {
         SetText(boosterPriceTexts[i], std::to_string(boosterPrices[i]));
     boosterCounts.assign(3, 0);
     for (size_t i = 0; i < boosterCounts.size(); ++i) {
-        boosterCounts[i] = PrefInt("BoosterCount" + std::to_string(i));
+        boosterCounts[i] = SavedCount("BoosterCount" + std::to_string(i));
         if (i < boosterCountTexts.size()) SetText(boosterCountTexts[i], std::to_string(boosterCounts[i]));
     }
     swapIndex0 = swapIndex1 = -1;
@@ -147,7 +148,7 @@ void LevelManager::Init() {
     finished = false;
     // The booster bar of the level before may still be waiting to press a booster by itself.
     if (IsRunning(showBoosters_)) StopSequence(showBoosters_);
-    ++attempt;
+    attempt = OneMore(attempt);
     SetPref("Attempt", attempt);
     Shoebox::spawnIndex = -1;
     Trigger(finishModuleAnim, "Reset");
@@ -253,7 +254,9 @@ void LevelManager::UpdateProgress() {
 }
 
 void LevelManager::AddCoin(int amount) {
-    coin += amount;
+    // The balance saturates at the int limits: a win on a full purse keeps the purse full.
+    const int64_t sum = int64_t{coin} + amount;
+    coin = static_cast<int>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX));
     SetPref("Coin", coin);
     DisplayCoinText();
 }

@@ -74,7 +74,7 @@ public:
     int coinPerLevel = 50;
     int coinHapticCount = 7;
     float coinHapticDelay = 0.3f;
-    float coinHapticIntervalMin = 0.05f, coinHapticIntervalMax = 0.12f;
+    float coinHapticIntervalMin = 0.06f, coinHapticIntervalMax = 0.12f;
     engine::GameObject* coinAttractor = nullptr;
     engine::GameObject* coinAttractorMin = nullptr;
     engine::GameObject* coinAttractorMax = nullptr;
@@ -96,11 +96,11 @@ public:
     engine::Color replayColor{0.95f, 0.55f, 0.25f, 1};
     engine::InputField* inputField = nullptr;
     engine::Panel* cheatCanvasGroup = nullptr;
-    std::string cheatCode = "0123";
+    std::string cheatCode = "0213";
 
     // --- Tuning: boosters ------------------------------------------------------------------
     std::vector<int> levelToUnlockBoosters{3, 5, 7};
-    std::vector<int> boosterPrices{100, 100, 80};
+    std::vector<int> boosterPrices{100, 120, 80};
     std::vector<engine::Animator*> boosterAnims;
     std::vector<engine::Animator*> boosterIconAnims;
     std::vector<engine::Text*> btnBoosterCaptions;

@@ -48,7 +48,7 @@ void LevelManager::UpdateBoosterBadges(int index) {
 void LevelManager::ShowBoosters() {
     SetText(boosterInfoText, "");
     for (size_t i = 0; i < boosterAnims.size() && i < boosterCounts.size(); ++i) {
-        boosterCounts[i] = PrefInt("BoosterCount" + std::to_string(i));
+        boosterCounts[i] = SavedCount("BoosterCount" + std::to_string(i));
         SetText(At(boosterCountTexts, i), std::to_string(boosterCounts[i]));
     }
     // A bar still waiting from the level before (a quick restart) must not press a booster in

@@ -2,7 +2,9 @@
 // fades and sounds, each tolerant of a reference the scene left empty.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,17 @@ namespace game::board {
 inline int PrefInt(const std::string& key) {
     const auto& p = engine::Engine::Current().prefs;
     return p ? p->GetInt(key) : 0;
+}
+
+// A saved count (coins, attempts, boosters) is never below 0: a damaged or edited save reads as
+// the nearest sound value.
+inline int SavedCount(const std::string& key) {
+    return std::max(0, PrefInt(key));
+}
+
+// One more, staying at the int limit instead of wrapping round (a counter that grows across runs).
+inline int OneMore(int n) {
+    return n < std::numeric_limits<int>::max() ? n + 1 : n;
 }
 
 inline void SetPref(const std::string& key, int value) {

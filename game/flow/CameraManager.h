@@ -21,14 +21,14 @@ public:
     static inline int shakeCount = 0;
     static inline float shakeAmount = 0;
 
-    float minShakeAmount = 0.15f, maxShakeAmount = 0.3f;
+    float minShakeAmount = 0.12f, maxShakeAmount = 0.25f;
     float minShakeDuration = 0.03f, maxShakeDuration = 0.06f;
     int minShakeCount = 5, maxShakeCount = 8;
-    float shakeAmountMult = 0.8f;
-    float fovIpad = 50, fovIphone4 = 46, fovIphone6 = 44, fovIphoneX = 50;
+    float shakeAmountMult = 0.75f;
+    float fovIpad = 44, fovIphone4 = 46, fovIphone6 = 42, fovIphoneX = 47;
     engine::GameObject* camPlayPosTransform = nullptr;
     engine::GameObject* camFinishPosTransform = nullptr;
-    float transformDelay = 0.2f, transformTime = 1.0f;
+    float transformDelay = 0.2f, transformTime = 1.2f;
     engine::Material* grayScaleMat = nullptr;
     float grayScaleDuration = 0.6f;
     GrayScaling* grayscalingScript = nullptr;

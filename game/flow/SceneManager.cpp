@@ -1,6 +1,8 @@
 // Start-up, the level cycle and the frame counter.
 #include "game/flow/SceneManager.h"
 
+#include <limits>
+
 #include "game/GameCommon.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
@@ -32,7 +34,8 @@ void SceneManager::Awake() {
     fpsTimer = 0;
     frameCount = 0;
     if (fpsText) fpsText->text.clear();
-    hapticOff = e.prefs->GetInt("HapticOff");
+    // Any stored value but 0 is off (as the switch shows it), read as 1 so the switch flips back.
+    hapticOff = e.prefs->GetInt("HapticOff") != 0 ? 1 : 0;
     if (hapticBtnImg) hapticBtnImg->sprite = hapticOff != 0 ? hapticOffSprite : hapticOnSprite;
     if (noHapticSymbol) noHapticSymbol->SetActive(hapticOff != 0);
     reviewClient = e.review.get();
@@ -90,7 +93,7 @@ void SceneManager::Restart() {
 // The per-level initialisation: the managers in their fixed order one frame after the lace
 // pool was reset, then the mission-start event.
 engine::Seq SceneManager::Init_() {
-    ++session;
+    if (session < std::numeric_limits<int>::max()) ++session;
     engine::Engine::Current().prefs->SetInt("Session", session);
     if (btnPlayObj) btnPlayObj->SetActive(true);
     auto* lm = Managers::levelManager;

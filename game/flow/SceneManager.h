@@ -16,9 +16,9 @@ public:
     static inline int hapticOff = 0;
 
     // Tuning.
-    float showHideUITime = 0.3f;
-    float buttonAnimateScaleMult = 1.15f;
-    float buttonAnimateTime = 0.25f;
+    float showHideUITime = 0.2f;
+    float buttonAnimateScaleMult = 1.12f;
+    float buttonAnimateTime = 0.24f;
     bool showFPS = false;
 
     // Panels.

@@ -8,7 +8,9 @@ namespace game {
 
 void SoundManager::Awake() {
     coinIndex = 0;
-    soundOff = engine::Engine::Current().prefs->GetInt("SoundOff");
+    // Only 1 means off; any other stored value (a damaged 5 as well) is on, so the switch always
+    // flips between the two.
+    soundOff = engine::Engine::Current().prefs->GetInt("SoundOff") == 1 ? 1 : 0;
     if (noSoundSymbol) noSoundSymbol->SetActive(soundOff == 1);
     if (soundOff == 0) soundOff = -1;
     UpdateVolume();

@@ -112,7 +112,7 @@ void CharacterManager::CheckTouch() {
     if (in.pressed) {
         switch (LevelManager::activatingBoosterIndex) {
             case -1: {
-                const int shoesMask = engine::physics::LayerMask(engine::physics::NameToLayer("Shoes"));
+                const int shoesMask = engine::physics::LayerMask(engine::physics::NameToLayer(GetScene(), "Shoes"));
                 Shoes* hitShoe = nullptr;
                 if (engine::physics::Raycast(GetScene(), theRay, rayCastHit, kMaxRay, shoesMask))
                     hitShoe = rayCastHit.collider->gameObject->Get<Shoes>();

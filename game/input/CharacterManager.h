@@ -17,13 +17,13 @@ public:
 
     engine::ParticleEffect* finishParticle = nullptr;
     engine::Panel* blackScreenCanvasGroup = nullptr;
-    float blackScreenShowTime = 0.25f;
-    float blackScreenHideTime = 0.35f;
+    float blackScreenShowTime = 0.35f;
+    float blackScreenHideTime = 0.3f;
     engine::Collider* dragCollider = nullptr;
     engine::GameObject* shoesSelectingOffset = nullptr;
     engine::GameObject* shoesSelectingTarget = nullptr;
     float shoesDragMult = 1.0f;
-    float shoesFollowSpeed = 25.0f;
+    float shoesFollowSpeed = 28;
     engine::GameObject* landingArea = nullptr;
 
     engine::Ray theRay;

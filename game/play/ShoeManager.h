@@ -42,24 +42,24 @@ public:
     Shoes* shoeTemplate4 = nullptr;
     Shoes* shoeTemplate6 = nullptr;
     std::vector<engine::GameObject*> shoesDockSlots;
-    int minLace = 3, maxLace = 4;
+    int minLace = 2, maxLace = 4;
     int maxSameColorCount = 3;
     float maxColorAtMilestone = 0.6f;
 
     // --- Tuning: shoe motion -------------------------------------------------------------------
     engine::GameObject* shoesStartPos = nullptr;
     float shoesAppearDuration = 0.3f;
-    float shoesAppearInterval = 0.06f;
+    float shoesAppearInterval = 0.07f;
     engine::AnimationCurve appearCurve = engine::AnimationCurve::Overshoot(0.06f);
     std::vector<engine::Material*> shoesMats;
     engine::Material* shoesMatGray = nullptr;
     engine::Material* shoesMatGray_Finished = nullptr;
-    float shoeLandingDuration = 0.2f;
+    float shoeLandingDuration = 0.18f;
     float swapDuration = 0.2f;
-    float shoeJumpingDuration = 0.4f;
-    float shoeJumpingMaxHeight = 1.5f;
+    float shoeJumpingDuration = 0.42f;
+    float shoeJumpingMaxHeight = 2.2f;
     engine::AnimationCurve shoeJumpingHeightCurve = engine::AnimationCurve::Arc();
-    float shoesOutlineWidth = 4;
+    float shoesOutlineWidth = 5;
     engine::Color shoesOutlineColor{1, 0.85f, 0.3f, 1};
     engine::ParticleEffect* hammerParticle = nullptr;
 
@@ -76,11 +76,11 @@ public:
     engine::GameObject* tutHandTransform = nullptr;
     engine::Spline* tutHandSpline = nullptr;
     float splineHandleLengthRatio = 0.4f;
-    float tutSplineOffset = 1.0f;
-    float tutSplineHeight = 1.0f;
-    float tutHandMovingDuration = 1.2f;
-    float tutHandPause = 0.4f;
-    float tutHandStop = 0.3f;
+    float tutSplineOffset = 1.2f;
+    float tutSplineHeight = 1.5f;
+    float tutHandMovingDuration = 1.1f;
+    float tutHandPause = 0.45f;
+    float tutHandStop = 0.35f;
     engine::Trail* tutTrail = nullptr;
     float tutTrailTime = 0.35f;
 

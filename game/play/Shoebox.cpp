@@ -45,7 +45,7 @@ void Shoebox::Appear() {
 int Shoebox::DrawColor() {
     ShoeManager* sm = Managers::shoeManager;
     const auto& pool = ShoeManager::availableColorIDs_ForShoeboxes;
-    const auto draw = [&pool] { return pool[static_cast<size_t>(engine::Rng().Draw100()) % pool.size()]; };
+    const auto draw = [&] { return pool[static_cast<size_t>(engine::Rng().Draw100()) % pool.size()]; };
     int c = draw();
     for (int redraw = 0; redraw < kMaxColorRedraws && sm->HaveShoeboxWithColor(c); ++redraw) c = draw();
     if (!sm->HaveShoeboxWithColor(c)) return c;
@@ -120,6 +120,8 @@ void Shoebox::PackShoes(Shoes* _shoes) {
 
 engine::Seq Shoebox::PackShoes_(Shoes* shoes_) {
     shoes = shoes_;
+    // From here the look draws the box's trip from its shelf to the shoe.
+    Trigger(anim, "Pack");
     gameObject->SetPosition(shoes_->gameObject->Position());
     shoes_->JumpIntoBox(this);
     const ShoeManager* sm = Managers::shoeManager;

@@ -6,9 +6,13 @@
 #include <fstream>
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "app/Game.h"
+#include "engine/backend/core/Png.h"
 
 namespace {
 
@@ -80,6 +84,20 @@ TEST_F(SceneDataTest, BadFieldsAreRefusedNamingFileAndField) {
              d["shoeManager"]["maxLace"] = 3;
          },
          "shoeManager.maxLace"},
+        {"cell height 0 is named as itself", [](json& d) { d["levelManager"]["unitHeight"] = 0; },
+         "levelManager.unitHeight:"},
+        {"an int beyond int's range", [](json& d) { d["levelManager"]["coinPerLevel"] = 2147483648u; },
+         "levelManager.coinPerLevel:"},
+        {"a weight that would overflow the colour pick", [](json& d) { d["shoeManager"]["colorWeight"] = 1 << 30; },
+         "shoeManager.colorWeight:"},
+        {"a milestone that would overflow the colour count",
+         [](json& d) { d["shoeManager"]["maxColorAtMilestone"] = 1e9; }, "shoeManager.maxColorAtMilestone:"},
+        {"a goal beyond any level", [](json& d) { d["levelManager"]["goals"][3] = "100001_easy"; },
+         "levelManager.goals[3]"},
+        {"a chance that is no number", [](json& d) { d["levelManager"]["priorities"][1] = "0.4_nan"; },
+         "levelManager.priorities[1]"},
+        {"a lift beyond reach", [](json& d) { d["characterManager"]["liftOffset"][2] = 40; },
+         "characterManager.liftOffset[2]:"},
         {"missing level image", [](json& d) { d["levels"][1] = "levels/nowhere.png"; }, "levels[1]"},
         {"level image outside the assets", [](json& d) { d["levels"][0] = "../../etc/passwd"; }, "levels[0]"},
     };
@@ -93,20 +111,89 @@ TEST_F(SceneDataTest, BadFieldsAreRefusedNamingFileAndField) {
     }
 }
 
+// A PNG header of the given size and nothing after it: a picture the file cannot hold.
+std::string HeaderOnly(uint32_t w, uint32_t h) {
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<char>((v >> shift) & 0xff));
+    png += std::string("\x10\x06\0\0\0", 5) + std::string(4, '\0');  // 16-bit RGBA, no CRC check
+    return png + std::string(120 - png.size(), '\0');
+}
+
 TEST_F(SceneDataTest, LevelImagesThatAreNotPngOrDamagedAreRefused) {
     struct Case {
         const char* what;
-        std::string bytes;
+        std::function<void(const fs::path&)> make;
+        const char* said;
     };
-    const Case cases[] = {{"not a PNG", "GIF89a this is no png"},
-                          {"empty", ""},
-                          {"a cut-off PNG", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)}};
+    const auto bytes = [](std::string b) {
+        return [b](const fs::path& p) { std::ofstream(p, std::ios::binary | std::ios::trunc) << b; };
+    };
+    const Case cases[] = {
+        {"not a PNG", bytes("GIF89a this is no png"), "not a PNG"},
+        {"empty", bytes(""), "not a PNG"},
+        {"a cut-off PNG", bytes(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)), "header"},
+        {"a 120-byte file claiming 2 GB of pixels", bytes(HeaderOnly(16000, 16000)), "16000x16000 pixels"},
+        {"a blank 10000x10000 picture", bytes(HeaderOnly(10000, 10000)), "10000x10000 pixels"},
+        {"a picture without pixels", bytes(HeaderOnly(0, 5)), "0x5 pixels"},
+        {"image data unpacking far beyond its 64x64 header",
+         [](const fs::path& p) {
+             fs::copy_file(fs::path(EYELET_TEST_DATA) / ".." / ".." / "fuzzers" / "seeds" / "fuzz_level_image" /
+                               "unpacks-to-16MiB.png",
+                           p, fs::copy_options::overwrite_existing);
+         },
+         "unpacks beyond its size"},
+        {"more than a megabyte",
+         [](const fs::path& p) {
+             std::ofstream(p, std::ios::binary | std::ios::trunc) << HeaderOnly(4, 4) << std::string(1 << 20, '\0');
+         },
+         "larger than 1 MiB"},
+        {"a directory in its place",
+         [](const fs::path& p) {
+             fs::remove(p);
+             fs::create_directories(p / "x");
+         },
+         "a directory"},
+        {"a named pipe in its place (it would wait for a writer)",
+         [](const fs::path& p) {
+             fs::remove(p);
+             ::mkfifo(p.c_str(), 0644);
+         },
+         "a named pipe"},
+        {"a board larger than the camera shows",
+         [](const fs::path& p) {
+             engine::backend::ImageRGBA img;
+             img.width = img.height = 20;
+             img.pixels.assign(20 * 20 * 4, 255);
+             ASSERT_TRUE(engine::backend::WritePng(p.string(), img));
+         },
+         "not all in view"},
+    };
     for (const auto& c : cases) {
         SetUp();
-        std::ofstream(dir / "levels" / "level03.png", std::ios::binary) << c.bytes;
+        c.make(dir / "levels" / "level03.png");
         const std::string error = Build();
-        EXPECT_NE(error.find("levels[2]"), std::string::npos) << c.what << ": " << error;
-        EXPECT_NE(error.find("level03.png"), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find("levels[2]: levels/level03.png: "), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.said), std::string::npos) << c.what << ": " << error;
+        TearDown();
+    }
+}
+
+TEST_F(SceneDataTest, ASceneFileThatIsNoRegularFileIsRefusedNamingIt) {
+    const std::function<void(const fs::path&)> makes[] = {
+        [](const fs::path& p) { fs::create_directories(p / "x"); },
+        [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); },
+    };
+    for (const auto& make : makes) {
+        SetUp();
+        fs::remove(dir / "scene.json");
+        make(dir / "scene.json");
+        engine::Engine e;
+        app::GameOptions o;
+        o.assetsDir = dir.string();
+        std::string error;
+        EXPECT_FALSE(app::BuildGame(e, o, &error));
+        EXPECT_NE(error.find((dir / "scene.json").string() + ": not a regular file"), std::string::npos) << error;
         TearDown();
     }
 }

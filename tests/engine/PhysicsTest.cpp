@@ -19,9 +19,24 @@ struct PhysicsTest : ::testing::Test {
     }
 };
 
+TEST_F(PhysicsTest, LayersAreTheScenesNamesAndAnUnknownNameMasksNothing) {
+    EXPECT_EQ(physics::NameToLayer(engine.scene, "Default"), 0);
+    EXPECT_EQ(physics::NameToLayer(engine.scene, "Pickable"), -1);
+    engine.scene.DefineLayer("Pickable", 8);
+    engine.scene.DefineLayer("TooHigh", 32);
+    EXPECT_EQ(physics::NameToLayer(engine.scene, "Pickable"), 8);
+    EXPECT_EQ(physics::NameToLayer(engine.scene, "TooHigh"), -1);
+    Box("onDefault", {0, 0, 3}, 0);
+    RaycastHit hit;
+    EXPECT_FALSE(physics::Raycast(engine.scene, Ray{{0, 0, 0}, {0, 0, 1}}, hit, 128, physics::LayerMask(-1)));
+    EXPECT_TRUE(physics::Raycast(engine.scene, Ray{{0, 0, 0}, {0, 0, 1}}, hit, 128, physics::LayerMask(0)));
+}
+
 TEST_F(PhysicsTest, NearestHitOnTheMaskedLayerWithinTheLimit) {
-    const int shoes = physics::NameToLayer("Shoes");
-    const int drag = physics::NameToLayer("Drag");
+    engine.scene.DefineLayer("Near", 8);
+    engine.scene.DefineLayer("Other", 9);
+    const int shoes = physics::NameToLayer(engine.scene, "Near");
+    const int drag = physics::NameToLayer(engine.scene, "Other");
     Collider* far = Box("far", {0, 0, 10}, shoes);
     Collider* nearOther = Box("nearOtherLayer", {0, 0, 3}, drag);
     Collider* nearShoe = Box("near", {0, 0, 6}, shoes);

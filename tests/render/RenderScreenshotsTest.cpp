@@ -1,10 +1,10 @@
-// Screenshots of the real game: `eyelet --screenshot` under a virtual display, checked for what can
+// Screenshots of the real game: `eyelet-render --screenshot` under a virtual display, checked for what can
 // be told without comparing pictures pixel for pixel (the board is drawn where the camera shows it,
 // a game over turns the scene grey, labels are on screen and not empty).
 //
 // Each case plans its moves on a headless twin of the game (same seed, screen and preferences);
 // the moves become the script the game replays, so the twin knows where every cell, shoe and label
-// of the screenshot is. Runs when EYELET_BIN names the game (the render_screenshots test of the
+// of the screenshot is. Runs when EYELET_BIN names eyelet-render (the render_screenshots test of the
 // windowed build sets it); the pictures and scripts stay in EYELET_ARTIFACTS.
 #include <gtest/gtest.h>
 
@@ -74,6 +74,8 @@ struct Case {
     bool testAssets = false;
     // Plays the twin and writes the script lines that take the game to the same moment.
     std::function<void(app::Driver&, std::vector<std::string>&)> plan;
+    // Saves go to a file that cannot be written (a directory where its temporary file goes).
+    bool saveBlocked = false;
 };
 
 void Wait(app::Driver& d, std::vector<std::string>& lines, float seconds) {
@@ -144,7 +146,8 @@ protected:
     void SetUp() override {
         const char* bin = std::getenv("EYELET_BIN");
         if (!bin || !*bin)
-            GTEST_SKIP() << "EYELET_BIN is not set (the windowed build's render_screenshots test sets it)";
+            GTEST_SKIP() << "EYELET_BIN is not set (the windowed build's render_screenshots test sets it to "
+                            "eyelet-render)";
         bin_ = bin;
         const char* art = std::getenv("EYELET_ARTIFACTS");
         artifacts_ = art && *art ? art : std::filesystem::temp_directory_path().string() + "/eyelet-artifacts";
@@ -159,6 +162,13 @@ protected:
         o.game.seed = 1;
         if (c.testAssets) o.game.assetsDir = std::string(EYELET_TEST_DATA) + "/assets";
         o.prefs = c.prefs;
+        const auto blockedFile = [&](const std::string& who) {
+            const std::filesystem::path d = artifacts_ + "/" + c.name + "-" + who;
+            std::filesystem::remove_all(d);
+            std::filesystem::create_directories(d / "prefs.txt.tmp" / "x");
+            return (d / "prefs.txt").string();
+        };
+        if (c.saveBlocked) o.prefsFile = blockedFile("twin");
         twin_ = std::make_unique<app::Driver>(o);
         EXPECT_TRUE(twin_->Ok()) << twin_->Error();
         std::vector<std::string> lines;
@@ -175,6 +185,7 @@ protected:
                           Quote(script) + " --screen " + std::to_string(c.width) + "x" + std::to_string(c.height);
         for (const auto& [k, v] : c.prefs) cmd += " --pref " + k + "=" + std::to_string(v);
         if (c.testAssets) cmd += " --assets " + Quote(o.game.assetsDir);
+        if (c.saveBlocked) cmd += " --prefs-file " + Quote(blockedFile("game"));
         cmd += " > " + Quote(artifacts_ + "/" + c.name + ".log") + " 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         std::string error;
@@ -285,6 +296,11 @@ void HammerMode(app::Driver& d, std::vector<std::string>& lines) {
     Wait(d, lines, 0.6f);
 }
 
+// A notice is up for some seconds from the first failed save (at the level's start).
+void NoticeUp(app::Driver& d, std::vector<std::string>& lines) {
+    Wait(d, lines, 3.0f);
+}
+
 const Case kCases[] = {
     {"level1_1080x1920", 1080, 1920, {}, false, LevelStart},
     {"level1_1536x2048", 1536, 2048, {}, false, LevelStart},
@@ -293,6 +309,7 @@ const Case kCases[] = {
     {"level5_1125x2436", 1125, 2436, {{"CurrentLevel", 5}, {"ColorBlind", 1}}, false, ThreeShoes},
     {"gameover_1080x1920", 1080, 1920, {{"CurrentLevel", 7}}, true, PlayToAFullBoard},
     {"hammer_1080x1920", 1080, 1920, {{"CurrentLevel", 5}, {"Coin", 500}}, false, HammerMode},
+    {"savefailed_1080x1920", 1080, 1920, {{"CurrentLevel", 5}}, false, NoticeUp, true},
 };
 
 TEST_P(RenderScreenshots, Picture) {
@@ -320,6 +337,14 @@ TEST_P(RenderScreenshots, Picture) {
     ExpectTextHidden("outOfSpace");
     ExpectTextHidden("wellDone");
     if (n.rfind("level5", 0) == 0 || n.rfind("hammer", 0) == 0) ExpectShoesDrawn();
+    if (c.saveBlocked) {
+        ExpectTextShown("storageNoticeText");
+        const Rect plate = RectOf("storageNotice");
+        EXPECT_LT(Luma(pic_.Patch({plate.x + 12, plate.y + plate.h * 0.5f})), 0.3f)
+            << "the notice's plate is not drawn";
+    } else {
+        ExpectTextHidden("storageNoticeText");
+    }
     if (n.rfind("hammer", 0) == 0) {
         ASSERT_EQ(LevelManager::activatingBoosterIndex, 0);
         ExpectTextShown("boosterInfoText");

@@ -89,8 +89,10 @@ TEST(SimScriptTest, PlaysTheFirstTutorialMoveAndPressesControls) {
 }
 
 TEST(SimScriptTest, RefusesLinesItDoesNotUnderstand) {
-    const char* bad[] = {"jump 3",  "wait 3x", "wait", "press cell", "drag dock 2 to 5", "button nosuchcontrol",
-                         "press 10"};
+    const char* bad[] = {
+        "jump 3",     "wait 3x",     "wait",          "press cell", "drag dock 2 to 5", "button nosuchcontrol",
+        "press 10",   "wait nanf",   "wait nans",     "wait inff",  "wait infinitys",   "wait -1f",
+        "wait -0.5s", "wait 86401s", "wait 5184001f", "wait 1e300f"};
     for (const char* line : bad) {
         app::Driver d(TestOptions());
         std::istringstream script(std::string("wait 2f\n") + line + "\n");

@@ -222,6 +222,47 @@ describe("Eyelet in a phone browser", () => {
     await context.close();
   });
 
+  test("storage that is missing, refuses or is full: the game plays on and says once that nothing is kept", async () => {
+    const cases = [
+      {
+        what: "storage switched off (reading localStorage throws)",
+        options: phone,
+        init: () => {
+          Object.defineProperty(window, "localStorage", {
+            configurable: true,
+            get() {
+              throw new DOMException("The operation is insecure.", "SecurityError");
+            },
+          });
+        },
+      },
+      {
+        what: "a full quota (every write throws)",
+        options: quickPhone,
+        init: () => {
+          Storage.prototype.setItem = function () {
+            throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+          };
+        },
+      },
+    ];
+    for (const c of cases) {
+      const context = await env.browser.newContext(c.options);
+      await context.addInitScript(c.init);
+      const page = await openPage(context);
+      await start(page, env.url);
+      const shown = await until(page, `the notice (${c.what})`, async (p) => ((await state(p)).notice ? state(p) : null));
+      assert.match(shown.notice, /PROGRESS WILL NOT BE KEPT/, c.what);
+      if (c.options === phone) await screenshot(page, "storage-notice.png");
+      const s = await playable(page);
+      assert.equal(s.level, 1, `${c.what}: the game plays on from its first level`);
+      assert.ok(await dragDockToCell(page, 2, 5), `${c.what}: a shoe can be played`);
+      const told = page.log.filter((l) => l.includes("will not be kept"));
+      assert.equal(told.length, 1, `${c.what}: said once\n${page.log.join("\n")}`);
+      await context.close();
+    }
+  });
+
   test("the game stands still while the page is hidden", async () => {
     const context = await env.browser.newContext(quickPhone);
     await context.addInitScript(() => {

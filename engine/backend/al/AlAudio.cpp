@@ -1,4 +1,4 @@
-// OpenAL device, buffers and a round-robin pool of voices.
+// OpenAL device, the clips as samples, and the mixer's output streamed through one source.
 #include "engine/backend/al/AlAudio.h"
 
 #include <AL/al.h>
@@ -10,13 +10,36 @@
 
 namespace engine::al {
 
+namespace {
+
+// A clip made at another rate, brought to the mixer's by linear interpolation.
+std::vector<float> Resampled(const std::vector<float>& s, int from, int to) {
+    if (from == to || s.empty()) return s;
+    const double step = static_cast<double>(from) / static_cast<double>(to);
+    const auto n = static_cast<size_t>(static_cast<double>(s.size()) / step);
+    std::vector<float> out(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double x = static_cast<double>(i) * step;
+        const auto k = static_cast<size_t>(x);
+        const float f = static_cast<float>(x - static_cast<double>(k));
+        const float a = s[std::min(k, s.size() - 1)], b = s[std::min(k + 1, s.size() - 1)];
+        out[i] = a + (b - a) * f;
+    }
+    return out;
+}
+
+}  // namespace
+
 AlAudio::AlAudio(ClipSource source) : source_(std::move(source)) {}
 
 AlAudio::~AlAudio() {
     if (!context_) return;
-    if (!voices_.empty()) alDeleteSources(static_cast<ALsizei>(voices_.size()), voices_.data());
-    for (const auto& [name, b] : buffers_)
-        if (b) alDeleteBuffers(1, &b);
+    if (stream_) {
+        alSourceStop(stream_);
+        alSourcei(stream_, AL_BUFFER, 0);
+        alDeleteSources(1, &stream_);
+    }
+    if (!buffers_.empty()) alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(static_cast<ALCcontext*>(context_));
     alcCloseDevice(static_cast<ALCdevice*>(device_));
@@ -37,55 +60,64 @@ bool AlAudio::Open(std::string* error) {
     }
     device_ = dev;
     context_ = ctx;
-    voices_.resize(kVoices);
-    alGenSources(kVoices, voices_.data());
-    if (alGetError() != AL_NO_ERROR) voices_.clear();
+    alGenSources(1, &stream_);
+    buffers_.resize(kBuffers);
+    alGenBuffers(kBuffers, buffers_.data());
+    if (alGetError() != AL_NO_ERROR) {
+        stream_ = 0;
+        buffers_.clear();
+    }
+    idle_ = buffers_;
+    mixed_.resize(kBufferFrames);
+    pcm_.resize(kBufferFrames);
     return true;
 }
 
-unsigned AlAudio::Buffer(const std::string& clip) {
-    auto it = buffers_.find(clip);
-    if (it != buffers_.end()) return it->second;
+AudioMixer::Samples AlAudio::Clip(const std::string& clip) {
+    auto it = clips_.find(clip);
+    if (it != clips_.end()) return it->second;
     std::vector<float> samples;
     int rate = 0;
-    ALuint b = 0;
-    if (source_ && source_(clip, samples, rate) && !samples.empty() && rate > 0) {
-        std::vector<int16_t> pcm(samples.size());
-        std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
-            return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-        });
-        alGenBuffers(1, &b);
-        alBufferData(b, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), rate);
-        if (alGetError() != AL_NO_ERROR) {
-            alDeleteBuffers(1, &b);
-            b = 0;
-        }
-    }
-    buffers_[clip] = b;
-    return b;
+    AudioMixer::Samples made;
+    if (source_ && source_(clip, samples, rate) && !samples.empty() && rate > 0)
+        made = std::make_shared<const std::vector<float>>(Resampled(samples, rate, kSampleRate));
+    clips_[clip] = made;
+    return made;
 }
 
 void AlAudio::Play(const std::string& clip, float volume) {
-    if (!context_ || voices_.empty() || volume <= 0) return;
-    const ALuint b = Buffer(clip);
-    if (!b) return;
-    // A free voice if there is one, else the one that started longest ago.
-    size_t pick = nextVoice_;
-    for (size_t k = 0; k < voices_.size(); ++k) {
-        const size_t i = (nextVoice_ + k) % voices_.size();
-        ALint state = 0;
-        alGetSourcei(voices_[i], AL_SOURCE_STATE, &state);
-        if (state != AL_PLAYING) {
-            pick = i;
-            break;
-        }
+    if (!context_ || !stream_ || volume <= 0) return;
+    const AudioMixer::Samples s = Clip(clip);
+    if (!s) return;
+    mixer_.Start(s, std::min(volume, 1.0f));
+    // A stream that had run dry starts again now, not at the next frame.
+    Update();
+}
+
+void AlAudio::Update() {
+    if (!context_ || !stream_) return;
+    ALint processed = 0;
+    alGetSourcei(stream_, AL_BUFFERS_PROCESSED, &processed);
+    for (ALint k = 0; k < processed; ++k) {
+        ALuint b = 0;
+        alSourceUnqueueBuffers(stream_, 1, &b);
+        if (b) idle_.push_back(b);
     }
-    nextVoice_ = (pick + 1) % voices_.size();
-    const ALuint v = voices_[pick];
-    alSourceStop(v);
-    alSourcei(v, AL_BUFFER, static_cast<ALint>(b));
-    alSourcef(v, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
-    alSourcePlay(v);
+    // Silence is not streamed: with nothing to mix the queue runs out and the source rests.
+    while (!idle_.empty() && !mixer_.Idle()) {
+        mixer_.Mix(mixed_.data(), mixed_.size());
+        std::transform(mixed_.begin(), mixed_.end(), pcm_.begin(),
+                       [](float v) { return static_cast<short>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); });
+        const ALuint b = idle_.back();
+        idle_.pop_back();
+        alBufferData(b, AL_FORMAT_MONO16, pcm_.data(), static_cast<ALsizei>(pcm_.size() * sizeof(short)), kSampleRate);
+        alSourceQueueBuffers(stream_, 1, &b);
+    }
+    ALint state = 0, queued = 0;
+    alGetSourcei(stream_, AL_SOURCE_STATE, &state);
+    alGetSourcei(stream_, AL_BUFFERS_QUEUED, &queued);
+    // A source that ran dry (a slow frame) has stopped; it plays on from what is queued now.
+    if (state != AL_PLAYING && queued > 0) alSourcePlay(stream_);
 }
 
 void AlAudio::Suspend(bool suspended) {

@@ -1,13 +1,17 @@
 // Sound output through OpenAL: the engine's audio service. Clips are made on first use by a
-// clip source (the game's synthesizer) and kept as buffers; a small pool of sources lets sounds
-// overlap. Without an audio device every Play is silent and nothing fails.
+// clip source (the game's synthesizer) and kept; every sound goes through one mixer with a
+// limiter (engine/AudioMixer.h), whose output is streamed to one OpenAL source in a short
+// queue of buffers, so overlapping sounds never clip. Without an audio device every Play is
+// silent and nothing fails.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/AudioMixer.h"
 #include "engine/Services.h"
 
 namespace engine::al {
@@ -28,18 +32,28 @@ public:
 
     void Play(const std::string& clip, float volume) override;
     void Suspend(bool suspended) override;
+    // Tops the stream's queue up; called once a frame.
+    void Update() override;
 
-    static constexpr int kVoices = 16;
+    static constexpr int kSampleRate = 44100;
+    // The queue holds kBuffers of kBufferFrames samples (about 46 ms): enough to ride over a
+    // slow frame, short enough that a sound still answers its tap at once.
+    static constexpr int kBuffers = 4;
+    static constexpr int kBufferFrames = 512;
 
 private:
-    unsigned Buffer(const std::string& clip);
+    AudioMixer::Samples Clip(const std::string& clip);
 
     ClipSource source_;
-    void* device_ = nullptr;                   // ALCdevice*
-    void* context_ = nullptr;                  // ALCcontext*
-    std::map<std::string, unsigned> buffers_;  // 0: the clip could not be made
-    std::vector<unsigned> voices_;
-    size_t nextVoice_ = 0;
+    void* device_ = nullptr;                            // ALCdevice*
+    void* context_ = nullptr;                           // ALCcontext*
+    std::map<std::string, AudioMixer::Samples> clips_;  // null: the clip could not be made
+    AudioMixer mixer_{kSampleRate};
+    unsigned stream_ = 0;            // the OpenAL source
+    std::vector<unsigned> idle_;     // buffers not in the queue
+    std::vector<unsigned> buffers_;  // all of them
+    std::vector<float> mixed_;
+    std::vector<short> pcm_;
 };
 
 }  // namespace engine::al

@@ -1,22 +1,23 @@
-// Preferences and analytics files of the native build.
+// The preferences file of the native build.
 #include "engine/backend/core/FilePrefs.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cctype>
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "engine/backend/core/Files.h"
 
 namespace engine::backend {
 
 namespace {
+
 void MakeDirs(const std::string& dir) {
     std::string cur;
     std::stringstream ss(dir);
@@ -25,22 +26,113 @@ void MakeDirs(const std::string& dir) {
     while (std::getline(ss, part, '/')) {
         if (part.empty()) continue;
         cur += part + "/";
-        ::mkdir(cur.c_str(), 0755);
+        ::mkdir(cur.c_str(), 0755);  // a failure shows when the first save fails, and is told then
     }
 }
 
-bool ParseInt(const std::string& s, int& out) {
-    if (s.empty() || s.size() > 12) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (errno || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
-    out = static_cast<int>(v);
+std::string_view Trim(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string LineList(const std::vector<int>& lines) {
+    std::string s = lines.size() == 1 ? "line " : "lines ";
+    for (size_t i = 0; i < lines.size() && i < 5; ++i) s += (i ? ", " : "") + std::to_string(lines[i]);
+    if (lines.size() > 5) s += " and " + std::to_string(lines.size() - 5) + " more";
+    return s;
+}
+
+// Writes the whole text to a temporary file beside `path`, syncs it, renames it over `path` and
+// syncs the folder, so that after a crash the file is either the old one or the new one.
+bool WriteAtomically(const std::string& path, const std::string& text, std::string* why) {
+    const std::string tmp = path + ".tmp";
+    const auto open = [&] { return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644); };
+    int fd = open();
+    if (fd < 0 && errno == ENOENT) {
+        // The folder is gone (or could not be made at start): made again, so that a retry after
+        // the player mended the cause succeeds.
+        MakeDirs(FolderOf(path));
+        fd = open();
+    }
+    if (fd < 0) {
+        *why = "cannot write " + tmp + ": " + std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            *why = "cannot write " + tmp + ": " + std::strerror(n < 0 ? errno : ENOSPC);
+        } else {
+            done += static_cast<size_t>(n);
+        }
+    }
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        *why = "cannot sync " + tmp + ": " + std::strerror(errno);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        *why = "cannot close " + tmp + ": " + std::strerror(errno);
+    }
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        *why = "cannot replace " + path + ": " + std::strerror(errno);
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());  // only ever the temporary file this call created
+        return false;
+    }
+    // The rename is durable only once the folder is synced. The file is in place either way, and
+    // some file systems cannot sync a folder, so a failure here is not a failed save.
+    const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return true;
 }
+
+// Moves the file to the first free name of path.corrupt, path.corrupt.2, ... path.corrupt.99,
+// never replacing an earlier copy. False when no name was free or the move failed.
+bool MoveAside(const std::string& path, std::string& aside, std::string* why) {
+    for (int n = 1; n <= 99; ++n) {
+        const std::string name = path + ".corrupt" + (n == 1 ? "" : "." + std::to_string(n));
+        // A hard link never replaces what is there; file systems without links take a rename
+        // after a look.
+        if (::link(path.c_str(), name.c_str()) == 0) {
+            ::unlink(path.c_str());
+            aside = name;
+            return true;
+        }
+        if (errno == EEXIST) continue;
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0) continue;
+        if (std::rename(path.c_str(), name.c_str()) == 0) {
+            aside = name;
+            return true;
+        }
+        *why = std::strerror(errno);
+        return false;
+    }
+    *why = "every name up to " + path + ".corrupt.99 is taken";
+    return false;
+}
+
 }  // namespace
 
-std::string DataDir() {
+std::string DataDir(const std::string& program) {
     std::string base;
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) {
         base = x;
@@ -49,55 +141,95 @@ std::string DataDir() {
     } else {
         base = ".";
     }
-    const std::string dir = base + "/eyelet";
+    const std::string dir = base + "/" + program;
     MakeDirs(dir);
     return dir;
 }
 
-FilePrefs::FilePrefs(std::string path) : path_(std::move(path)) {
-    Load();
-}
-
-bool FilePrefs::Parse(const std::string& text, std::map<std::string, int>& out) {
-    std::map<std::string, int> values;
-    std::stringstream ss(text);
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(ss, line)) {
-        ++lineNo;
-        if (lineNo == 1 && line == "# eyelet preferences") continue;
-        if (line.empty()) continue;
-        const auto eq = line.find('=');
-        if (eq == std::string::npos || eq == 0) return false;
-        const std::string key = line.substr(0, eq);
-        for (char c : key)
-            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
-        int v = 0;
-        if (!ParseInt(line.substr(eq + 1), v)) return false;
-        values[key] = v;
-    }
-    out = std::move(values);
+bool ValidPrefKey(std::string_view key) {
+    if (key.empty() || key.size() > 64) return false;
+    for (char c : key)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
     return true;
 }
 
-std::string FilePrefs::Serialize(const std::map<std::string, int>& values) {
-    std::string s = "# eyelet preferences\n";
-    for (const auto& [k, v] : values) s += k + "=" + std::to_string(v) + "\n";
+bool ParsePrefValue(std::string_view text, int& out) {
+    if (text.empty() || text.size() > 16) return false;
+    int v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    out = v;
+    return true;
+}
+
+FilePrefs::FilePrefs(std::string path, std::string program) : path_(std::move(path)), program_(std::move(program)) {
+    Load();
+}
+
+FilePrefs::Parsed FilePrefs::Parse(std::string_view text) {
+    Parsed p;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    int lineNo = 0;
+    while (!text.empty()) {
+        ++lineNo;
+        const auto nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        line = Trim(line);
+        if (line.empty() || line.front() == '#') continue;
+        const auto eq = line.find('=');
+        int v = 0;
+        if (eq == std::string_view::npos) {
+            p.badLines.push_back(lineNo);
+            continue;
+        }
+        const std::string_view key = Trim(line.substr(0, eq));
+        if (!ValidPrefKey(key) || !ParsePrefValue(Trim(line.substr(eq + 1)), v)) {
+            p.badLines.push_back(lineNo);
+            continue;
+        }
+        p.values[std::string(key)] = v;
+    }
+    return p;
+}
+
+std::string FilePrefs::Serialize(const std::map<std::string, int>& values, const std::string& header) {
+    std::string s = header + "\n";
+    for (const auto& [k, v] : values)
+        if (ValidPrefKey(k))
+            s += k + "=" + std::to_string(v) + "\n";  // a key that could not be read back stays in memory
     return s;
 }
 
+void FilePrefs::LeaveUntouched(const std::string& why) {
+    loaded_ = Loaded::Untouched;
+    std::cerr << program_ << ": the saved preferences in " << path_ << " " << why
+              << "; the file is left as it is, the game plays from memory and saves nothing this time\n";
+    notices_.Add(kUnreadableNotice);
+}
+
 void FilePrefs::Load() {
-    std::ifstream f(path_, std::ios::binary);
-    if (!f) return;  // first run
-    std::stringstream buf;
-    buf << f.rdbuf();
-    if (Parse(buf.str(), values_)) return;
-    values_.clear();
-    const std::string aside = path_ + ".corrupt";
-    std::rename(path_.c_str(), aside.c_str());
-    movedAside_ = true;
-    std::cerr << "eyelet: the saved preferences in " << path_ << " were damaged; moved aside to " << aside
-              << " and starting afresh\n";
+    const FileRead f = ReadFile(path_, kMaxFileBytes);
+    using Status = FileRead::Status;
+    if (f.status == Status::Missing) return;  // first run
+    if (f.status == Status::Unreadable || f.status == Status::NotRegular)
+        return LeaveUntouched("cannot be read: " + Describe(f));
+    Parsed p = Parse(f.bytes);
+    values_ = std::move(p.values);
+    if (f.status == Status::Ok && p.badLines.empty()) {
+        loaded_ = Loaded::Whole;
+        return;
+    }
+    const std::string damage = f.status == Status::TooLarge ? "are " + Describe(f) + " (only the start was read)"
+                                                            : "had damaged " + LineList(p.badLines) + ", left out";
+    std::string why;
+    if (!MoveAside(path_, aside_, &why)) return LeaveUntouched(damage + " and could not be moved aside (" + why + ")");
+    loaded_ = Loaded::MovedAside;
+    std::cerr << program_ << ": the saved preferences in " << path_ << " " << damage
+              << "; the damaged file was moved to " << aside_ << " and the rest is kept\n";
+    notices_.Add(kDamagedNotice);
+    Save();  // the good values at once, so that they do not hang on the next change
 }
 
 int FilePrefs::GetInt(const std::string& key) const {
@@ -114,34 +246,18 @@ void FilePrefs::SetInt(const std::string& key, int value) {
 }
 
 void FilePrefs::Save() {
-    const std::string tmp = path_ + ".tmp";
-    {
-        std::FILE* f = std::fopen(tmp.c_str(), "wb");
-        if (!f) return;
-        const std::string s = Serialize(values_);
-        const bool ok =
-            std::fwrite(s.data(), 1, s.size(), f) == s.size() && std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
-        std::fclose(f);
-        if (!ok) {
-            std::remove(tmp.c_str());
-            return;
-        }
+    if (loaded_ == Loaded::Untouched) return;
+    std::string why;
+    if (WriteAtomically(path_, Serialize(values_, Header(program_)), &why)) {
+        if (saveFailing_) std::cerr << program_ << ": the preferences are saved to " << path_ << " again\n";
+        saveFailing_ = false;
+        return;
     }
-    std::rename(tmp.c_str(), path_.c_str());
-}
-
-std::string FileAnalytics::ToJsonLine(const AnalyticsEvent& e) {
-    nlohmann::ordered_json j;
-    j["event"] = e.name;
-    nlohmann::ordered_json args = nlohmann::ordered_json::object();
-    for (const auto& [k, v] : e.args) args[k] = v;
-    j["args"] = args;
-    return j.dump() + "\n";
-}
-
-void FileAnalytics::Send(const AnalyticsEvent& e) {
-    std::ofstream f(path_, std::ios::app | std::ios::binary);
-    if (f) f << ToJsonLine(e);
+    if (saveFailing_) return;  // said once until a save works again
+    saveFailing_ = true;
+    std::cerr << program_ << ": could not save the preferences: " << why
+              << "; the game plays on with them in memory and tries again at the next change\n";
+    notices_.Add(kSaveFailedNotice);
 }
 
 }  // namespace engine::backend

@@ -1,4 +1,25 @@
-// PNG reading and writing through stb_image.
+// PNG reading and writing through stb_image, whose every allocation goes through a cap.
+#include <cstddef>
+#include <cstdlib>
+
+namespace {
+
+// The most one allocation of the decoder may take during the current decode (0: none).
+thread_local size_t gDecodeCap = 0;
+
+void* CappedMalloc(size_t n) {
+    return n <= gDecodeCap ? std::malloc(n) : nullptr;
+}
+void* CappedRealloc(void* p, size_t n) {
+    return n <= gDecodeCap ? std::realloc(p, n) : nullptr;
+}
+
+}  // namespace
+
+#define STBI_MALLOC(sz) CappedMalloc(sz)
+#define STBI_REALLOC(p, newsz) CappedRealloc(p, newsz)
+#define STBI_FREE(p) std::free(p)
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wshadow"
@@ -13,22 +34,24 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 
+#include "engine/backend/core/Files.h"
 #include "engine/backend/core/Png.h"
 
 namespace engine::backend {
 
 namespace {
 
+uint32_t BigEndian(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
 // An image-data chunk of length 0 at the start of the data makes the decoder copy from a null
 // buffer (undefined behaviour); encoders do not write empty ones, so any is refused as damage.
 bool HasEmptyImageData(const uint8_t* data, size_t size) {
     size_t at = 8;
     while (at + 8 <= size) {
-        const uint32_t length = (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) |
-                                (uint32_t{data[at + 2]} << 8) | uint32_t{data[at + 3]};
+        const uint32_t length = BigEndian(data + at);
         if (length == 0 && std::equal(data + at + 4, data + at + 8, "IDAT")) return true;
         if (length > size) return false;  // the decoder reports the truncation
         at += 12 + static_cast<size_t>(length);
@@ -38,37 +61,49 @@ bool HasEmptyImageData(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-bool LoadPngFromMemory(const uint8_t* data, size_t size, ImageRGBA& out, std::string* error) {
+bool LoadPngFromMemory(const uint8_t* data, size_t size, ImageRGBA& out, std::string* error, const PngLimits& limits) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (size < 8 || !std::equal(kSignature, kSignature + 8, data)) {
-        if (error) *error = "not a PNG file";
+    const auto fail = [&](const std::string& why) {
+        if (error) *error = why;
         return false;
-    }
-    if (HasEmptyImageData(data, size)) {
-        if (error) *error = "unreadable PNG: empty image data";
-        return false;
-    }
-    int w = 0, h = 0, n = 0;
-    stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
+    };
+    if (size < 8 || !std::equal(kSignature, kSignature + 8, data)) return fail("not a PNG file");
+    if (size > limits.maxFileBytes) return fail("larger than " + SizeText(limits.maxFileBytes));
+    // The header chunk comes first and says the picture's size: checked before any decoding.
+    if (size < 33 || BigEndian(data + 8) != 13 || !std::equal(data + 12, data + 16, "IHDR"))
+        return fail("unreadable PNG: no header chunk");
+    const uint32_t w = BigEndian(data + 16), h = BigEndian(data + 20);
+    const auto side = static_cast<uint32_t>(limits.maxSide);
+    if (w < 1 || h < 1 || w > side || h > side)
+        return fail(std::to_string(w) + "x" + std::to_string(h) + " pixels, beyond 1 to " + std::to_string(side) +
+                    " on a side");
+    if (HasEmptyImageData(data, size)) return fail("unreadable PNG: empty image data");
+    // Enough for the packed data and the picture at 16 bits per channel, with room to spare; image
+    // data that unpacks to much more than its header's size allows is damage.
+    const uint64_t cap = uint64_t{16} * w * h + 2 * uint64_t{size} + (uint64_t{1} << 20);
+    gDecodeCap = static_cast<size_t>(std::min<uint64_t>(cap, SIZE_MAX));
+    int iw = 0, ih = 0, n = 0;
+    stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &iw, &ih, &n, 4);
+    gDecodeCap = 0;
     if (!px) {
-        if (error) *error = std::string("unreadable PNG: ") + stbi_failure_reason();
-        return false;
+        const std::string reason = stbi_failure_reason();
+        return fail(reason == "outofmem" ? "unreadable PNG: its image data unpacks beyond its size"
+                                         : "unreadable PNG: " + reason);
     }
-    out.width = w;
-    out.height = h;
-    out.pixels.assign(px, px + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    out.width = iw;
+    out.height = ih;
+    out.pixels.assign(px, px + static_cast<size_t>(iw) * static_cast<size_t>(ih) * 4);
     stbi_image_free(px);
     return true;
 }
 
-bool LoadPng(const std::string& path, ImageRGBA& out, std::string* error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        if (error) *error = "missing or unreadable file";
+bool LoadPng(const std::string& path, ImageRGBA& out, std::string* error, const PngLimits& limits) {
+    const FileRead f = ReadFile(path, limits.maxFileBytes);
+    if (f.status != FileRead::Status::Ok) {
+        if (error) *error = Describe(f);
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    return LoadPngFromMemory(bytes.data(), bytes.size(), out, error);
+    return LoadPngFromMemory(reinterpret_cast<const uint8_t*>(f.bytes.data()), f.bytes.size(), out, error, limits);
 }
 
 bool WritePng(const std::string& path, const ImageRGBA& image) {

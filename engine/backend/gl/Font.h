@@ -1,5 +1,5 @@
 // One font as a signed-distance atlas (stb_truetype), so text stays crisp at every size, and the
-// layout of a line: glyph quads, kerning, measuring and fitting into a box.
+// layout of a line: glyph quads, kerning, measuring and fitting into a rectangle.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +47,7 @@ public:
 private:
     struct Glyph {
         float advance = 0;                     // in ems
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bitmap box relative to the pen, in ems (y down)
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bitmap rectangle relative to the pen, in ems (y down)
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     };
     [[nodiscard]] const Glyph* Find(char c) const;

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "engine/backend/gl/GameMeshes.h"
 #include "engine/backend/gl/Shaders.h"
 
 namespace engine::gl {
@@ -16,7 +15,7 @@ void CountDraw(FrameStats& s) {
     ++s.drawCalls;
 }
 
-// Lace and instance vertex attributes: positions 0..4 per vertex, 5..11 per instance.
+// Mesh and instance vertex attributes: positions 0..4 per vertex, 5..11 per instance.
 void SetMeshAttributes() {
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
@@ -49,9 +48,9 @@ GlRenderer::~GlRenderer() {
     const GLuint programs[] = {litProgram_,  outlineProgram_, spriteProgram_,   backgroundProgram_,
                                copyProgram_, grayProgram_,    pixelateProgram_, uiProgram_};
     for (GLuint p : programs) glDeleteProgram(p);
-    const GLuint vaos[] = {emptyVao_, spriteVao_, laceVao_, uiVao_};
+    const GLuint vaos[] = {emptyVao_, spriteVao_, tubeVao_, uiVao_};
     glDeleteVertexArrays(4, vaos);
-    const GLuint buffers[] = {instanceBuffer_, spriteVbo_, laceVbo_, laceIbo_, uiVbo_, uiIbo_};
+    const GLuint buffers[] = {instanceBuffer_, spriteVbo_, tubeVbo_, tubeIbo_, uiVbo_, uiIbo_};
     glDeleteBuffers(6, buffers);
     glDeleteTextures(1, &fontTexture_);
 }
@@ -64,8 +63,9 @@ bool GlRenderer::Init(const Options& o, std::string* error) {
         const char* fs;
         const char* name;
     };
+    const std::string lit = shaders::LitFragment(look_.surfaceShader);
     const P programs[] = {
-        {&litProgram_, shaders::kLitVertex, shaders::kLitFragment, "lit"},
+        {&litProgram_, shaders::kLitVertex, lit.c_str(), "lit"},
         {&outlineProgram_, shaders::kOutlineVertex, shaders::kOutlineFragment, "outline"},
         {&spriteProgram_, shaders::kSpriteVertex, shaders::kSpriteFragment, "sprite"},
         {&backgroundProgram_, shaders::kFullscreenVertex, shaders::kBackgroundFragment, "background"},
@@ -108,14 +108,14 @@ bool GlRenderer::Init(const Options& o, std::string* error) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, ss, reinterpret_cast<void*>(offsetof(SpriteVertex, shape)));
 
-    // Laces: the mesh layout from a buffer rewritten every frame; the instance values are
+    // Tubes: the mesh layout from a buffer rewritten every frame; the instance values are
     // constants set before the draw.
-    glGenVertexArrays(1, &laceVao_);
-    glGenBuffers(1, &laceVbo_);
-    glGenBuffers(1, &laceIbo_);
-    glBindVertexArray(laceVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, laceVbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, laceIbo_);
+    glGenVertexArrays(1, &tubeVao_);
+    glGenBuffers(1, &tubeVbo_);
+    glGenBuffers(1, &tubeIbo_);
+    glBindVertexArray(tubeVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, tubeVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, tubeIbo_);
     SetMeshAttributes();
 
     // The interface: position, local, colour, two parameter sets.
@@ -162,23 +162,34 @@ int GlRenderer::Upload(const MeshData& m) {
     return static_cast<int>(meshes_.size() - 1);
 }
 
-int GlRenderer::MeshId(const std::string& name) {
-    auto it = meshIds_.find(name);
-    if (it != meshIds_.end()) return it->second;
-    MeshData m;
-    const int id = BuildGameMesh(name, m) ? Upload(m) : -1;
-    meshIds_[name] = id;
-    return id;
+GlRenderer::MeshSlot& GlRenderer::Slot(const std::string& name) {
+    auto it = slots_.find(name);
+    if (it != slots_.end()) return it->second;
+    MeshSlot slot;
+    if (auto found = look_.meshes.find(name); found != look_.meshes.end()) slot.look = &found->second;
+    return slots_.emplace(name, slot).first->second;
 }
 
-int GlRenderer::BoardMeshId(float sx, float sz) {
-    // Sizes to a hundredth of a unit: a board resized by an animation reuses close meshes.
-    const std::pair<int, int> key{static_cast<int>(std::lround(sx * 100)), static_cast<int>(std::lround(sz * 100))};
-    auto it = boardMeshes_.find(key);
-    if (it != boardMeshes_.end()) return it->second;
-    if (boardMeshes_.size() > 64) boardMeshes_.clear();  // a board that keeps changing size: stay bounded
-    const int id = Upload(BuildBoard(static_cast<float>(key.first) / 100, static_cast<float>(key.second) / 100));
-    boardMeshes_[key] = id;
+int GlRenderer::MeshId(MeshSlot& slot) {
+    if (slot.mesh == -2) slot.mesh = slot.look && slot.look->build ? Upload(slot.look->build()) : -1;
+    return slot.mesh;
+}
+
+int GlRenderer::HullId(MeshSlot& slot) {
+    if (slot.hull == -2) slot.hull = slot.look && slot.look->buildHull ? Upload(slot.look->buildHull()) : -1;
+    return slot.hull;
+}
+
+int GlRenderer::SizedMeshId(const MeshLook& look, float sx, float sz) {
+    // Sizes to a hundredth of a unit: an object resized by an animation reuses close meshes.
+    const std::tuple<const MeshLook*, int, int> key{&look, static_cast<int>(std::lround(sx * 100)),
+                                                    static_cast<int>(std::lround(sz * 100))};
+    auto it = sizedMeshes_.find(key);
+    if (it != sizedMeshes_.end()) return it->second;
+    if (sizedMeshes_.size() > 64) sizedMeshes_.clear();  // a size that keeps changing: stay bounded
+    const int id =
+        Upload(look.buildSized(static_cast<float>(std::get<1>(key)) / 100, static_cast<float>(std::get<2>(key)) / 100));
+    sizedMeshes_[key] = id;
     return id;
 }
 
@@ -207,8 +218,8 @@ void GlRenderer::Draw(Engine& e) {
     stats_ = {};
     const int w = e.screenWidth, h = e.screenHeight;
     if (w <= 0 || h <= 0) return;
-    colorBlind_ = e.prefs && e.prefs->GetInt("ColorBlind") == 1;
     time_ = static_cast<float>(e.time);
+    if (look_.hooks) look_.hooks->BeginFrame(e);
 
     GLuint finalFbo = 0;
     if (offscreen_) {
@@ -245,7 +256,8 @@ void GlRenderer::Draw(Engine& e) {
 }
 
 void GlRenderer::DrawBackground(const Camera& cam, int w, int h) {
-    // A warm light at the top going to a slightly deeper tone below, from the camera's colour.
+    // A warm light at the top going to a slightly deeper tone below, from the camera's colour,
+    // with a soft light a little above the middle.
     const Color c = cam.background;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

@@ -1,22 +1,24 @@
 // The renderer: draws the engine's scene with OpenGL ES 3.0 each frame. The world (lit meshes
-// in instanced batches, laces bent along their splines, contact shadows, outlines, particles,
-// trails and world-space labels) goes into a multisampled offscreen picture; the camera's
-// full-screen effects take it to the screen; the user interface is drawn on top.
+// in instanced batches, tubes bent along splines, contact shadows, outlines, particles, trails
+// and world-space labels) goes into a multisampled offscreen picture; the camera's full-screen
+// effects take it to the screen; the user interface is drawn on top.
 //
-// It reads the scene and never changes it: animator states turn into motions only while drawing.
+// What the meshes, pictures and motions are comes from a Look (Look.h) given before Init. It
+// reads the scene and never changes it: animator states turn into motions only while drawing.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/backend/gl/Font.h"
 #include "engine/backend/gl/GlUtil.h"
+#include "engine/backend/gl/Look.h"
 #include "engine/backend/gl/MeshData.h"
-#include "engine/backend/gl/Motion.h"
 #include "engine/backend/gl/Painter.h"
 
 namespace engine::gl {
@@ -24,7 +26,7 @@ namespace engine::gl {
 struct FrameStats {
     int drawCalls = 0;
     int meshInstances = 0;
-    int laces = 0;
+    int tubes = 0;
     int particles = 0;
     int uiVertices = 0;
     double drawMs = 0;  // time spent in Draw (with a software GL this includes the rasterising)
@@ -41,6 +43,10 @@ public:
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // The game's meshes, pictures, surface code and hooks; before Init (the surface code is
+    // compiled into the lit shader). Without one, only the built-in pictures are known.
+    void SetLook(Look look) { look_ = std::move(look); }
 
     // Needs a current GL ES 3.0 context. False with a reason when a shader or the font fails.
     bool Init(const Options& options, std::string* error);
@@ -63,7 +69,7 @@ private:
         float model[16];
         float color0[4];
         float color1[4];
-        float params[4];  // mark id, gloss, rainbow, flatness
+        float params[4];  // the look's mark, gloss, the look's variant, flatness
     };
     struct Item {
         int mesh = -1;
@@ -85,26 +91,38 @@ private:
         std::vector<SpriteVertex> shadows;
         std::vector<SpriteVertex> sprites;  // particles and trails
         std::vector<SpriteVertex> labels;   // world-space text
-        MeshData laces;
+        MeshData tubes;
         std::unordered_map<const GameObject*, Mat4> world;
-        std::vector<std::pair<const Bender*, float>> benders;  // with the alpha they are drawn at
-        bool sawBoard = false;                                 // the scene has a board of its own
-        Vec3 tileMin, tileMax;                                 // where the tiles on the board are
+        // Benders to draw as tubes (at full opacity), with their mesh's look.
+        struct Bent {
+            const Bender* bender;
+            const MeshLook* look;
+        };
+        std::vector<Bent> benders;
+        float tubeGloss = 0;  // the tubes are one draw: they share the last one's gloss
     };
+    // A mesh name's look and its uploaded meshes (-1: not built yet or nothing to draw).
+    struct MeshSlot {
+        const MeshLook* look = nullptr;
+        int mesh = -2;  // -2: not built yet
+        int hull = -2;
+    };
+    class Pass;
 
-    int MeshId(const std::string& name);
-    int BoardMeshId(float sx, float sz);
+    MeshSlot& Slot(const std::string& name);
+    int MeshId(MeshSlot& slot);
+    int HullId(MeshSlot& slot);
+    int SizedMeshId(const MeshLook& look, float sx, float sz);
     int Upload(const MeshData& m);
     void BindInstanceAttributes(size_t firstInstance) const;
 
     // The world pass (GlRenderer_World.cpp).
     void CollectWorld(Engine& e, const Mat4& view);
-    void Visit(Engine& e, const GameObject& o, const Mat4& parent, float alpha, const Motion* boxMotion,
-               const Mat4& view);
+    void Visit(Engine& e, const GameObject& o, const Mat4& parent, float alpha, const Motion* hinge, const Mat4& view);
     void AddMeshItem(Engine& e, const Outline* outline, const MeshRenderer& r, const Mat4& m, float alpha,
                      const Mat4& view);
-    void AddShadow(const std::string& mesh, const Mat4& m, float alpha);
-    void AddLace(Engine& e, const Bender& b, float alpha);
+    void AddShadow(const ContactShadow& shadow, const Mat4& m, float alpha);
+    void AddTube(const Bender& b, const MeshLook& look);
     void AddWorldText(const Text& t, const Mat4& m, float alpha);
     void AddParticles(const GameObject& o, const ParticleEffect& p, const Mat4& m, const Mat4& view);
     void AddTrail(const Trail& t, const Mat4& view);
@@ -121,9 +139,6 @@ private:
     // The user interface (GlRenderer_Ui.cpp).
     void DrawUi(Engine& e, int w, int h);
     void FlushUi(int w, int h);
-    template <class Spot>
-    void DrawCoinFlights(const std::vector<Spot>& coins,
-                         const std::vector<std::pair<const GameObject*, float>>& payouts, float w, float h);
 
     bool ready_ = false;
     bool directResolve_ = true;  // the world can be resolved straight into the output
@@ -136,21 +151,20 @@ private:
     GLuint emptyVao_ = 0;
     GLuint instanceBuffer_ = 0;
     GLuint spriteVao_ = 0, spriteVbo_ = 0;
-    GLuint laceVao_ = 0, laceVbo_ = 0, laceIbo_ = 0;
+    GLuint tubeVao_ = 0, tubeVbo_ = 0, tubeIbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     GLuint fontTexture_ = 0;
 
     RenderTarget scene_, pingA_, pingB_, output_;
     std::vector<GpuMesh> meshes_;
-    std::unordered_map<std::string, int> meshIds_;
-    std::map<std::pair<int, int>, int> boardMeshes_;
+    std::unordered_map<std::string, MeshSlot> slots_;
+    std::map<std::tuple<const MeshLook*, int, int>, int> sizedMeshes_;
 
-    Material boardMaterial_{"board", Color::FromBytes(250, 205, 170), {}, {}, {}};
+    Look look_;
     Font font_;
     Painter painter_;
     WorldFrame frame_;
     std::vector<Instance> instanceScratch_;
-    bool colorBlind_ = false;
     float time_ = 0;
 };
 

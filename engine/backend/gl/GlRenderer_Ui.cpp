@@ -4,7 +4,6 @@
 #include <unordered_map>
 
 #include "engine/backend/gl/GlRenderer.h"
-#include "engine/backend/gl/Icons.h"
 
 namespace engine::gl {
 
@@ -78,222 +77,244 @@ void CandyRect(Painter& p, const Rect& r, float radius, Color c, bool pressed, b
                 Alpha({1, 1, 1, 1}, 0.04f * c.a));
 }
 
-}  // namespace
+// One interface pass: every widget in drawing order, each placed within its parent's placement.
+class UiPass {
+public:
+    UiPass(Painter& painter, const Font& font, const Look& look, const Engine& e, float width, float height, float time)
+        : painter_(painter),
+          font_(font),
+          look_(look),
+          e_(e),
+          w_(width),
+          h_(height),
+          ref_(ui::ScaleFactor(width, height)),
+          time_(time) {}
 
-void GlRenderer::DrawUi(Engine& e, int w, int h) {
-    painter_.Begin(static_cast<float>(w), static_cast<float>(h));
-    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    const float ref = ui::ScaleFactor(fw, fh);
-    std::unordered_map<const GameObject*, UiXform> placed;
-    // Where coins are shown, and the counters taking a payout ("Add"), for the coins' flight.
-    struct CoinSpot {
-        const GameObject* obj;
-        Rect rect;
-    };
-    std::vector<CoinSpot> coins;
-    std::vector<std::pair<const GameObject*, float>> payouts;
-    const auto order = ui::DrawOrder(e.scene);
-    for (GameObject* o : order) {
-        if (!o->ActiveInHierarchy()) continue;
-        const GameObject* parent = o->Parent();
-        UiXform xf;
-        if (parent) {
-            auto it = placed.find(parent);
-            if (it == placed.end()) continue;  // the parent was hidden by its motion
+    void Run() {
+        for (GameObject* o : ui::DrawOrder(e_.scene))
+            if (o->ActiveInHierarchy()) Widget(*o);
+    }
+
+private:
+    // The widget's placement and what its animator's motion adds to it; false when the widget
+    // and everything under it are not drawn (a hidden motion, or a parent that was not drawn).
+    bool Place(const GameObject& o, const Rect& raw, UiXform& xf, const char*& badge) {
+        if (const GameObject* parent = o.Parent()) {
+            auto it = placed_.find(parent);
+            if (it == placed_.end()) return false;  // the parent was hidden by its motion
             xf = it->second;
         }
-        const Rect raw = ui::ScreenRect(*o, fw, fh);
+        const auto* anim = o.Get<Animator>();
+        if (!anim) return true;
+        const Motion m = look_.hooks ? look_.hooks->MotionOf(o, *anim) : Motion{};
+        if (m.hidden) return false;
+        badge = m.badge;
         const Vec2 centre{raw.x + raw.w * 0.5f, raw.y + raw.h * 0.5f};
-        if (const auto* anim = o->Get<Animator>()) {
-            const std::string prev =
-                anim->history.size() >= 2 ? anim->history[anim->history.size() - 2] : std::string();
-            const Motion m = Evaluate(MotionSetFor(*o, *anim), anim->state, anim->stateTime, prev);
-            if (m.hidden) continue;
-            if (anim->state == "Add") payouts.push_back({o, anim->stateTime});
-            xf = xf.Then(m.scale.x, m.scale.y, centre, {m.offset.x * ref, -m.offset.y * ref});
-            xf.alpha *= m.alpha;
-            xf.dim = std::max(xf.dim, m.dim);
-            xf.flash = std::max(xf.flash, m.flash);
-            if (m.glow > 0) {
-                const Rect g = xf.Apply(raw);
-                painter_.SetTint(0, 0);
-                painter_.SetAlpha(ui::EffectiveAlpha(*o) * xf.alpha);
-                const float rad = std::min(g.w, g.h) * 0.5f;
-                painter_.Shadow(Inset(g, -g.h * 0.04f), rad, g.h * 0.16f,
-                                Alpha(Color::FromBytes(255, 236, 140), 0.8f * m.glow));
-            }
+        xf = xf.Then(m.scale.x, m.scale.y, centre, {m.offset.x * ref_, -m.offset.y * ref_});
+        xf.alpha *= m.alpha;
+        xf.dim = std::max(xf.dim, m.dim);
+        xf.flash = std::max(xf.flash, m.flash);
+        if (m.glow > 0) {
+            const Rect g = xf.Apply(raw);
+            painter_.SetTint(0, 0);
+            painter_.SetAlpha(ui::EffectiveAlpha(o) * xf.alpha);
+            const float rad = std::min(g.w, g.h) * 0.5f;
+            painter_.Shadow(Inset(g, -g.h * 0.04f), rad, g.h * 0.16f,
+                            Alpha(Color::FromBytes(255, 236, 140), 0.8f * m.glow));
         }
+        return true;
+    }
+
+    void Widget(const GameObject& o) {
+        const Rect raw = ui::ScreenRect(o, w_, h_);
+        UiXform xf;
+        const char* badge = nullptr;
+        if (!Place(o, raw, xf, badge)) return;
         const Rect r = xf.Apply(raw);
-        const float alpha = ui::EffectiveAlpha(*o) * xf.alpha;
+        const float alpha = ui::EffectiveAlpha(o) * xf.alpha;
         painter_.SetAlpha(alpha);
         painter_.SetTint(xf.dim, xf.flash);
 
-        const auto* btn = o->Get<Button>();
-        const bool pressed = btn && e.selectedObject == o && e.input.captured;
+        const auto* btn = o.Get<Button>();
+        const bool pressed = btn && e_.selectedObject == &o && e_.input.captured;
         const float lip = std::max(3.0f, r.h * 0.075f);
-        const auto* img = o->Get<Image>();
-        if (img && img->enabled && alpha > 0.003f) {
-            const Color c = img->color;
-            const auto* rt = o->Get<RectTransform>();
-            const bool isButton = btn && !btn->invisibleHit;
-            if (img->sprite.empty()) {
-                const float radius = img->cornerRadius * std::min(r.w, r.h);
-                if (isButton) {
-                    CandyRect(painter_, r, radius, c, pressed, false);
-                } else if (rt && rt->stretch) {
-                    painter_.RoundRect(r, radius, c, Darken(c, 0.97f));
-                } else {
-                    if (c.a > 0.9f)
-                        painter_.Shadow(Shifted(r, 0, r.h * 0.03f + 3), radius,
-                                        std::max(6.0f, std::min(r.w, r.h) * 0.08f), Alpha(kShadow, 0.2f));
-                    painter_.RoundRect(r, radius, Lighten(c, 0.05f), Darken(c, 0.97f));
-                }
-            } else if (img->sprite == "circle" && isButton) {
-                CandyRect(painter_, r, 0, c, pressed, true);
-            } else if (IsGlyphIcon(img->sprite) && isButton) {
-                CandyRect(painter_, r, 0, c, pressed, true);
-                const float side = std::min(r.w, r.h) * 0.62f;
-                const Rect ir{r.x + (r.w - side) * 0.5f, r.y + (r.h - side) * 0.5f + (pressed ? lip * 0.75f : 0), side,
-                              side};
-                DrawIcon(painter_, font_, img->sprite, ir, Luma(c) > 0.72f ? kInk : Color{1, 1, 1, 1}, time_);
-            } else if (img->sprite == "bar") {
-                const bool fill =
-                    o->Parent() && o->Parent()->Get<Image>() && o->Parent()->Get<Image>()->sprite == "bar";
-                if (r.w > 0.5f) {
-                    const float rad = r.h * 0.5f;
-                    if (fill) {
-                        painter_.RoundRect(r, rad, Lighten(c, 0.12f), Darken(c, 0.92f));
-                        const Rect gl{r.x + rad * 0.5f, r.y + r.h * 0.16f, std::max(0.0f, r.w - rad), r.h * 0.26f};
-                        if (gl.w > 1) painter_.RoundRect(gl, gl.h * 0.5f, Alpha({1, 1, 1, 1}, 0.35f));
-                    } else {
-                        painter_.RoundRect(Inset(r, -3), rad + 3, Alpha({1, 1, 1, 1}, 0.9f));
-                        painter_.RoundRect(r, rad, Darken(c, 0.9f), c);
-                    }
-                }
+        const auto* img = o.Get<Image>();
+        if (img && img->enabled && alpha > 0.003f) Picture(o, *img, btn && !btn->invisibleHit, r, pressed);
+        if (badge && alpha > 0.003f) Badge(badge, r, xf);
+        if (xf.flash > 0 && !img && o.Children().empty()) Warning(r, xf);
+        if (const auto* field = o.Get<InputField>(); field && field->enabled) Field(*field, r, xf, alpha);
+        if (const auto* t = o.Get<Text>(); t && t->enabled)
+            FittedText(t->text, t->fontSize * ref_, t->color, t->align, r, xf, alpha);
+
+        placed_[&o] = ChildPlacement(o, raw, xf, pressed ? lip * 0.75f : 0);
+        if (look_.hooks) look_.hooks->WidgetSeen(o, r, alpha);
+    }
+
+    // An image: a plain or candy rectangle without a sprite, the candy disc, a glyph on a candy
+    // face, a progress bar (its back, or its fill inside another bar), else the sprite's picture.
+    void Picture(const GameObject& o, const Image& img, bool isButton, const Rect& r, bool pressed) {
+        const Color c = img.color;
+        if (img.sprite.empty()) {
+            const auto* rt = o.Get<RectTransform>();
+            const float radius = img.cornerRadius * std::min(r.w, r.h);
+            if (isButton) {
+                CandyRect(painter_, r, radius, c, pressed, false);
+            } else if (rt && rt->stretch) {
+                painter_.RoundRect(r, radius, c, Darken(c, 0.97f));
             } else {
-                DrawIcon(painter_, font_, img->sprite, r, c, time_);
-                if (img->sprite == "coin" && alpha > 0.5f) coins.push_back({o, r});
+                if (c.a > 0.9f)
+                    painter_.Shadow(Shifted(r, 0, r.h * 0.03f + 3), radius, std::max(6.0f, std::min(r.w, r.h) * 0.08f),
+                                    Alpha(kShadow, 0.2f));
+                painter_.RoundRect(r, radius, Lighten(c, 0.05f), Darken(c, 0.97f));
             }
+            return;
         }
-        if (const auto* anim = o->Get<Animator>(); anim && anim->state == "Lock" && alpha > 0.003f) {
-            // A locked control wears a small padlock at its corner.
-            painter_.SetTint(0, 0);
-            const float s = std::min(r.w, r.h) * 0.36f;
-            const Vec2 c{r.x + r.w * 0.84f, r.y + r.h * 0.16f};
-            painter_.Circle({c.x, c.y + s * 0.06f}, s * 0.55f, Alpha(kShadow, 0.2f));
-            painter_.Circle(c, s * 0.55f, {1, 1, 1, 1});
-            DrawIcon(painter_, font_, "lock", {c.x - s * 0.42f, c.y - s * 0.45f, s * 0.84f, s * 0.84f}, {1, 1, 1, 1},
-                     time_);
-            painter_.SetTint(xf.dim, xf.flash);
+        const auto sprite = look_.sprites.find(img.sprite);
+        const bool glyph = sprite != look_.sprites.end() && sprite->second.glyph;
+        if (img.sprite == "circle" && isButton) {
+            CandyRect(painter_, r, 0, c, pressed, true);
+        } else if (glyph && isButton) {
+            CandyRect(painter_, r, 0, c, pressed, true);
+            const float lip = std::max(3.0f, r.h * 0.075f);
+            const float side = std::min(r.w, r.h) * 0.62f;
+            const Rect ir{r.x + (r.w - side) * 0.5f, r.y + (r.h - side) * 0.5f + (pressed ? lip * 0.75f : 0), side,
+                          side};
+            sprite->second.draw(painter_, ir, Luma(c) > 0.72f ? kInk : Color{1, 1, 1, 1});
+        } else if (img.sprite == "bar") {
+            const Image* parent = o.Parent() ? o.Parent()->Get<Image>() : nullptr;
+            Bar(r, c, parent && parent->sprite == "bar");
+        } else {
+            Sprite(img.sprite, r, c);
         }
-        if (xf.flash > 0 && !img && o->Children().empty()) {
-            // A warning on an empty spot: a red glow over the place it points at.
-            painter_.SetTint(0, 0);
-            painter_.Shadow(r, std::min(r.w, r.h) * 0.5f, r.h * 0.18f,
-                            Alpha(Color::FromBytes(240, 70, 60), 0.55f * xf.flash));
-            painter_.SetTint(xf.dim, xf.flash);
-        }
+    }
 
-        auto drawText = [&](const std::string& text, float size, Color col, TextAlign align, const Rect& box) {
-            if (text.empty() || col.a * alpha <= 0.003f || size <= 0) return;
-            size *= xf.sy;
-            // Fit: wrap at spaces when the box has room for more lines, otherwise shrink.
-            std::vector<std::string> lines{text};
-            float widest = font_.Measure(text, size);
-            if (widest > box.w) {
-                auto wrapped = font_.Wrap(text, size, box.w);
-                if (wrapped.size() > 1 && static_cast<float>(wrapped.size()) * size * 1.08f <= box.h * 1.02f) {
-                    lines = wrapped;
-                    widest = 0;
-                    for (const auto& l : lines) widest = std::max(widest, font_.Measure(l, size));
-                }
-            }
-            if (widest > box.w) size *= box.w / widest;
-            const float lineH = size * 1.08f;
-            const float cap = font_.CapHeight(size);
-            const float blockH = static_cast<float>(lines.size() - 1) * lineH + cap;
-            if (blockH > box.h * 1.15f) size *= box.h * 1.15f / blockH;
-            const float lh = size * 1.08f, ch = font_.CapHeight(size);
-            const float block = static_cast<float>(lines.size() - 1) * lh + ch;
-            float baseline = box.y + (box.h - block) * 0.5f + ch;
-            const bool light = Luma(col) > 0.6f;
-            for (const auto& line : lines) {
-                const float lw = font_.Measure(line, size);
-                const float x = align == TextAlign::Left    ? box.x
-                                : align == TextAlign::Right ? box.x + box.w - lw
-                                                            : box.x + (box.w - lw) * 0.5f;
-                if (light)
-                    painter_.TextShadow(font_, line, size, x, baseline + size * 0.07f, Alpha(kShadow, 0.35f * col.a),
-                                        0.12f);
-                painter_.Text(font_, line, size, x, baseline, col);
-                baseline += lh;
-            }
-        };
-        const Rect textBox = r;
-        if (const auto* field = o->Get<InputField>(); field && field->enabled) {
-            const float size = r.h * 0.5f;
-            drawText(field->text, size / std::max(xf.sy, 1e-3f), kInk, TextAlign::Center, Inset(r, r.h * 0.12f));
-            if (field->focused && std::fmod(time_, 1.0f) < 0.55f) {
-                const float tw = font_.Measure(field->text, size);
-                const float x = r.x + (r.w + tw) * 0.5f + size * 0.08f;
-                painter_.Line({x, r.y + r.h * 0.25f}, {x, r.y + r.h * 0.75f}, std::max(2.0f, size * 0.07f), kInk);
+    void Bar(const Rect& r, Color c, bool fill) {
+        if (r.w <= 0.5f) return;
+        const float rad = r.h * 0.5f;
+        if (fill) {
+            painter_.RoundRect(r, rad, Lighten(c, 0.12f), Darken(c, 0.92f));
+            const Rect gl{r.x + rad * 0.5f, r.y + r.h * 0.16f, std::max(0.0f, r.w - rad), r.h * 0.26f};
+            if (gl.w > 1) painter_.RoundRect(gl, gl.h * 0.5f, Alpha({1, 1, 1, 1}, 0.35f));
+        } else {
+            painter_.RoundRect(Inset(r, -3), rad + 3, Alpha({1, 1, 1, 1}, 0.9f));
+            painter_.RoundRect(r, rad, Darken(c, 0.9f), c);
+        }
+    }
+
+    // A badge (a locked control's padlock) sits on a small white disc at the corner.
+    void Badge(const char* badge, const Rect& r, const UiXform& xf) {
+        painter_.SetTint(0, 0);
+        const float s = std::min(r.w, r.h) * 0.36f;
+        const Vec2 c{r.x + r.w * 0.84f, r.y + r.h * 0.16f};
+        painter_.Circle({c.x, c.y + s * 0.06f}, s * 0.55f, Alpha(kShadow, 0.2f));
+        painter_.Circle(c, s * 0.55f, {1, 1, 1, 1});
+        Sprite(badge, {c.x - s * 0.42f, c.y - s * 0.45f, s * 0.84f, s * 0.84f}, {1, 1, 1, 1});
+        painter_.SetTint(xf.dim, xf.flash);
+    }
+
+    // A warning on an empty spot: a red glow over the place it points at.
+    void Warning(const Rect& r, const UiXform& xf) {
+        painter_.SetTint(0, 0);
+        painter_.Shadow(r, std::min(r.w, r.h) * 0.5f, r.h * 0.18f,
+                        Alpha(Color::FromBytes(240, 70, 60), 0.55f * xf.flash));
+        painter_.SetTint(xf.dim, xf.flash);
+    }
+
+    // The typed text and, while the field has the focus, a blinking caret after it.
+    void Field(const InputField& field, const Rect& r, const UiXform& xf, float alpha) {
+        const float size = r.h * 0.5f;
+        FittedText(field.text, size / std::max(xf.sy, 1e-3f), kInk, TextAlign::Center, Inset(r, r.h * 0.12f), xf,
+                   alpha);
+        if (field.focused && std::fmod(time_, 1.0f) < 0.55f) {
+            const float tw = font_.Measure(field.text, size);
+            const float x = r.x + (r.w + tw) * 0.5f + size * 0.08f;
+            painter_.Line({x, r.y + r.h * 0.25f}, {x, r.y + r.h * 0.75f}, std::max(2.0f, size * 0.07f), kInk);
+        }
+    }
+
+    // Text fitted to an area: wrapped at spaces when the area has room for more lines, otherwise
+    // shrunk; light text gets a soft shadow.
+    void FittedText(const std::string& text, float size, Color col, TextAlign align, const Rect& area,
+                    const UiXform& xf, float alpha) {
+        if (text.empty() || col.a * alpha <= 0.003f || size <= 0) return;
+        size *= xf.sy;
+        std::vector<std::string> lines{text};
+        float widest = font_.Measure(text, size);
+        if (widest > area.w) {
+            auto wrapped = font_.Wrap(text, size, area.w);
+            if (wrapped.size() > 1 && static_cast<float>(wrapped.size()) * size * 1.08f <= area.h * 1.02f) {
+                lines = wrapped;
+                widest = 0;
+                for (const auto& l : lines) widest = std::max(widest, font_.Measure(l, size));
             }
         }
-        if (const auto* t = o->Get<Text>(); t && t->enabled)
-            drawText(t->text, t->fontSize * ref, t->color, t->align, textBox);
+        if (widest > area.w) size *= area.w / widest;
+        const float lineH = size * 1.08f;
+        const float cap = font_.CapHeight(size);
+        const float blockH = static_cast<float>(lines.size() - 1) * lineH + cap;
+        if (blockH > area.h * 1.15f) size *= area.h * 1.15f / blockH;
+        const float lh = size * 1.08f, ch = font_.CapHeight(size);
+        const float block = static_cast<float>(lines.size() - 1) * lh + ch;
+        float baseline = area.y + (area.h - block) * 0.5f + ch;
+        const bool light = Luma(col) > 0.6f;
+        for (const auto& line : lines) {
+            const float lw = font_.Measure(line, size);
+            const float x = align == TextAlign::Left    ? area.x
+                            : align == TextAlign::Right ? area.x + area.w - lw
+                                                        : area.x + (area.w - lw) * 0.5f;
+            if (light)
+                painter_.TextShadow(font_, line, size, x, baseline + size * 0.07f, Alpha(kShadow, 0.35f * col.a),
+                                    0.12f);
+            painter_.Text(font_, line, size, x, baseline, col);
+            baseline += lh;
+        }
+    }
 
-        // Children of a scaled object (a button's pulse) scale with it, about its pivot.
+    // Where the children go: a scaled object's children (a button's pulse) scale with it about its
+    // pivot, and what sits on a pressed button sinks with its face by `sink` pixels.
+    static UiXform ChildPlacement(const GameObject& o, const Rect& raw, const UiXform& xf, float sink) {
         UiXform childXf = xf;
-        if (const auto* rt = o->Get<RectTransform>();
-            rt && !rt->stretch && (std::fabs(o->localScale.x - 1) > 1e-4f || std::fabs(o->localScale.y - 1) > 1e-4f)) {
+        if (const auto* rt = o.Get<RectTransform>();
+            rt && !rt->stretch && (std::fabs(o.localScale.x - 1) > 1e-4f || std::fabs(o.localScale.y - 1) > 1e-4f)) {
             const Vec2 pivot{raw.x + rt->pivot.x * raw.w, raw.y + (1 - rt->pivot.y) * raw.h};
             // ScreenRect already scaled this object's own rectangle; children follow only when
             // the scale looks like a pulse (both axes alike), not a bar's fill.
-            if (std::fabs(o->localScale.x - o->localScale.y) < 1e-3f && o->localScale.x > 1e-3f)
-                childXf = childXf.Then(o->localScale.x, o->localScale.y, pivot, {});
+            if (std::fabs(o.localScale.x - o.localScale.y) < 1e-3f && o.localScale.x > 1e-3f)
+                childXf = childXf.Then(o.localScale.x, o.localScale.y, pivot, {});
         }
-        // What sits on a pressed button sinks with its face.
-        if (pressed) childXf = childXf.Then(1, 1, {}, {0, lip * 0.75f / std::max(xf.sy, 1e-3f)});
-        placed[o] = childXf;
+        if (sink > 0) childXf = childXf.Then(1, 1, {}, {0, sink / std::max(xf.sy, 1e-3f)});
+        return childXf;
     }
-    DrawCoinFlights(coins, payouts, fw, fh);
-    FlushUi(w, h);
-}
 
-template <class Spot>
-void GlRenderer::DrawCoinFlights(const std::vector<Spot>& coins,
-                                 const std::vector<std::pair<const GameObject*, float>>& payouts, float w, float h) {
-    // A counter taking a payout draws a stream of coins flying into its coin from the other coin
-    // on screen (the win panel's reward), or from the middle of the screen.
-    auto within = [](const GameObject* o, const GameObject* ancestor) {
-        for (; o; o = o->Parent())
-            if (o == ancestor) return true;
-        return false;
-    };
-    painter_.SetAlpha(1);
-    painter_.SetTint(0, 0);
-    for (const auto& [counter, t] : payouts) {
-        const Spot* target = nullptr;
-        const Spot* source = nullptr;
-        for (const Spot& c : coins) (within(c.obj, counter) ? target : source) = &c;
-        if (!target) continue;
-        const Vec2 to{target->rect.x + target->rect.w * 0.5f, target->rect.y + target->rect.h * 0.5f};
-        const Vec2 from = source ? Vec2{source->rect.x + source->rect.w * 0.5f, source->rect.y + source->rect.h * 0.5f}
-                                 : Vec2{w * 0.5f, h * 0.45f};
-        const float size0 = (source ? source->rect.w : target->rect.w) * 0.8f, size1 = target->rect.w * 0.85f;
-        const Vec2 d = to - from;
-        const Vec2 side{-d.y, d.x};
-        constexpr int kCoins = 8;
-        for (int k = 0; k < kCoins; ++k) {
-            const float u = (t - 0.07f * static_cast<float>(k)) / 0.5f;
-            if (u <= 0 || u >= 1) continue;
-            const float e = u * u * (3 - 2 * u);
-            const float bulge = std::sin(u * 3.14159f) * (k % 2 == 0 ? 0.18f : -0.12f);
-            const Vec2 p = from + d * e + side * bulge;
-            const float sz = size0 + (size1 - size0) * e;
-            DrawIcon(painter_, font_, "coin", {p.x - sz * 0.5f, p.y - sz * 0.5f, sz, sz}, {1, 1, 1, 1}, time_);
+    // A sprite: the built-in disc ("circle"), else the look's picture; nothing for a name unknown.
+    void Sprite(const std::string& sprite, const Rect& r, Color c) {
+        if (sprite == "circle") {
+            // A disc filling the square centred in the rectangle.
+            const float side = std::min(r.w, r.h);
+            const float x = r.x + (r.w - side) * 0.5f, y = r.y + (r.h - side) * 0.5f;
+            painter_.Circle({x + 0.5f * side, y + 0.5f * side}, 0.5f * side, c);
+            return;
         }
+        if (auto it = look_.sprites.find(sprite); it != look_.sprites.end() && it->second.draw)
+            it->second.draw(painter_, r, c);
     }
+
+    Painter& painter_;
+    const Font& font_;
+    const Look& look_;
+    const Engine& e_;
+    const float w_, h_, ref_, time_;
+    std::unordered_map<const GameObject*, UiXform> placed_;
+};
+
+}  // namespace
+
+void GlRenderer::DrawUi(Engine& e, int w, int h) {
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    painter_.Begin(fw, fh);
+    UiPass(painter_, font_, look_, e, fw, fh, time_).Run();
+    if (look_.hooks) look_.hooks->InterfaceDrawn(painter_, fw, fh);
+    FlushUi(w, h);
 }
 
 void GlRenderer::FlushUi(int w, int h) {

@@ -1,10 +1,9 @@
-// The world pass: walking the scene into draw items (with animator motions applied), the laces,
-// contact shadows, particles, trails and labels, and drawing them in batches.
+// The world pass: walking the scene into draw items (with animator motions applied), tubes along
+// splines, contact shadows, particles, trails and labels, and drawing them in batches.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "engine/backend/gl/GameMeshes.h"
 #include "engine/backend/gl/GlRenderer.h"
 
 namespace engine::gl {
@@ -12,27 +11,6 @@ namespace engine::gl {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-
-// The colour id at the end of a material name made of a prefix and digits ("lace3" -> 3).
-int ColorIdFromName(const std::string& name, const char* prefix) {
-    const size_t n = std::strlen(prefix);
-    if (name.size() <= n || name.compare(0, n, prefix) != 0) return -1;
-    int v = 0;
-    for (size_t i = n; i < name.size(); ++i) {
-        if (name[i] < '0' || name[i] > '9' || v > 100000) return -1;
-        v = v * 10 + (name[i] - '0');
-    }
-    return v;
-}
-
-float GlossFor(const std::string& mesh) {
-    if (mesh == "eyelet" || mesh == "coin") return 0.95f;
-    if (mesh == "border") return 0.8f;
-    if (mesh == "shoe4" || mesh == "shoe6") return 0.35f;
-    if (mesh == "shoebox" || mesh == "shoeboxLid") return 0.3f;
-    if (mesh == "hand") return 0.25f;
-    return 0.12f;
-}
 
 void Store(float* dst, Color c) {
     dst[0] = c.r, dst[1] = c.g, dst[2] = c.b, dst[3] = c.a;
@@ -57,12 +35,26 @@ float Hash(uint64_t seed, uint32_t k, uint32_t salt) {
     return static_cast<float>(x >> 40) / static_cast<float>(1ull << 24);
 }
 
-// The cheerful colours of confetti and the rainbow box.
+// The cheerful colours of confetti.
 constexpr Color kFestive[6] = {Color::FromBytes(247, 160, 28), Color::FromBytes(246, 222, 62),
                                Color::FromBytes(24, 170, 122), Color::FromBytes(92, 186, 240),
                                Color::FromBytes(30, 104, 200), Color::FromBytes(212, 122, 182)};
 
 }  // namespace
+
+// What a look may add once the scene has been walked.
+class GlRenderer::Pass final : public WorldPass {
+public:
+    Pass(GlRenderer& r, Engine& e, const Mat4& view) : r_(r), e_(e), view_(view) {}
+    void AddMesh(const MeshRenderer& renderer, const Mat4& world) override {
+        r_.AddMeshItem(e_, nullptr, renderer, world, 1.0f, view_);
+    }
+
+private:
+    GlRenderer& r_;
+    Engine& e_;
+    const Mat4& view_;
+};
 
 void GlRenderer::CollectWorld(Engine& e, const Mat4& view) {
     WorldFrame& f = frame_;
@@ -71,44 +63,32 @@ void GlRenderer::CollectWorld(Engine& e, const Mat4& view) {
     f.shadows.clear();
     f.sprites.clear();
     f.labels.clear();
-    f.laces.vertices.clear();
-    f.laces.indices.clear();
+    f.tubes.vertices.clear();
+    f.tubes.indices.clear();
     f.world.clear();
     f.benders.clear();
-    f.sawBoard = false;
-    f.tileMin = {1e9f, 0, 1e9f};
-    f.tileMax = {-1e9f, 0, -1e9f};
     const Mat4 identity;
     for (const auto& o : e.scene.Objects())
         if (!o->Destroyed() && !o->Parent()) Visit(e, *o, identity, 1.0f, nullptr, view);
-    for (const auto& [b, alpha] : f.benders) AddLace(e, *b, alpha);
-
-    // A scene without a board of its own still gets the platform under its tiles.
-    if (!f.sawBoard && f.tileMin.x <= f.tileMax.x) {
-        const float margin = 0.5f + 0.32f;
-        const Vec3 c{(f.tileMin.x + f.tileMax.x) * 0.5f, 0, (f.tileMin.z + f.tileMax.z) * 0.5f};
-        const Vec3 size{f.tileMax.x - f.tileMin.x + 2 * margin, 1, f.tileMax.z - f.tileMin.z + 2 * margin};
-        MeshRenderer board;
-        board.mesh = "board";
-        board.materials.push_back(&boardMaterial_);
-        AddMeshItem(e, nullptr, board, Mat4::TRS(c, {}, size), 1.0f, view);
+    for (const auto& bent : f.benders) AddTube(*bent.bender, *bent.look);
+    if (look_.hooks) {
+        Pass pass(*this, e, view);
+        look_.hooks->WorldGathered(pass);
     }
 }
 
-void GlRenderer::Visit(Engine& e, const GameObject& o, const Mat4& parent, float alpha, const Motion* boxMotion,
+void GlRenderer::Visit(Engine& e, const GameObject& o, const Mat4& parent, float alpha, const Motion* hinge,
                        const Mat4& view) {
     if (!o.ActiveSelf() || o.Destroyed() || o.Get<RectTransform>()) return;
     Mat4 local = Mat4::TRS(o.localPosition, o.localRotation, o.localScale);
     const auto* renderer = o.Get<MeshRenderer>();
-    if (boxMotion && renderer && renderer->mesh == "shoeboxLid")
-        local = local * Mat4::TRS({}, Quat::AxisAngle(Vec3::Right(), boxMotion->lidAngle), Vec3::One());
+    const MeshLook* look = renderer ? Slot(renderer->mesh).look : nullptr;
+    if (hinge && look && look->hinged)
+        local = local * Mat4::TRS({}, Quat::AxisAngle(Vec3::Right(), hinge->hingeAngle), Vec3::One());
     Motion motion;
     bool hasMotion = false;
-    MotionSet set = MotionSet::Shoe;
     if (const auto* anim = o.Get<Animator>()) {
-        set = MotionSetFor(o, *anim);
-        const std::string prev = anim->history.size() >= 2 ? anim->history[anim->history.size() - 2] : std::string();
-        motion = Evaluate(set, anim->state, anim->stateTime, prev);
+        if (look_.hooks) motion = look_.hooks->MotionOf(o, *anim);
         hasMotion = true;
         if (motion.hidden) return;
     }
@@ -119,37 +99,32 @@ void GlRenderer::Visit(Engine& e, const GameObject& o, const Mat4& parent, float
 
     if (renderer && renderer->enabled && renderer->visible) AddMeshItem(e, o.Get<Outline>(), *renderer, m, alpha, view);
     if (const auto* b = o.Get<Bender>();
-        b && b->enabled && b->spline && renderer && renderer->enabled && renderer->visible && renderer->mesh == "lace")
-        frame_.benders.push_back({b, alpha});
+        b && b->enabled && b->spline && renderer && renderer->enabled && renderer->visible && look && look->tube)
+        frame_.benders.push_back({b, look});
     if (const auto* t = o.Get<Text>(); t && t->enabled && !t->text.empty()) AddWorldText(*t, m, alpha);
     if (const auto* p = o.Get<ParticleEffect>(); p && p->enabled && p->playing) AddParticles(o, *p, m, view);
     if (const auto* t = o.Get<Trail>(); t && t->enabled) AddTrail(*t, view);
 
-    const Motion* childBox = hasMotion && set == MotionSet::Shoebox ? &motion : boxMotion;
-    for (const GameObject* c : o.Children()) Visit(e, *c, m, alpha, childBox, view);
+    const Motion* childHinge = hasMotion && motion.drivesHinges ? &motion : hinge;
+    for (const GameObject* c : o.Children()) Visit(e, *c, m, alpha, childHinge, view);
 }
 
 void GlRenderer::AddMeshItem(Engine& e, const Outline* outline, const MeshRenderer& r, const Mat4& m, float alpha,
                              const Mat4& view) {
-    (void)e;
-    if (r.mesh == "lace") return;  // drawn along its spline
-    if (r.mesh == "board") frame_.sawBoard = true;
-    if (r.mesh == "tile") {
-        const Vec3 p = Column(m, 3);
-        if (std::fabs(p.x) < 40 && std::fabs(p.z) < 40) {  // parked tiles do not count
-            frame_.tileMin = {std::min(frame_.tileMin.x, p.x), 0, std::min(frame_.tileMin.z, p.z)};
-            frame_.tileMax = {std::max(frame_.tileMax.x, p.x), 0, std::max(frame_.tileMax.z, p.z)};
-        }
-    }
+    MeshSlot& slot = Slot(r.mesh);
+    if (slot.look && slot.look->tube) return;  // drawn along its spline
+    if (look_.hooks) look_.hooks->MeshSeen(r.mesh, m);
+    if (!slot.look) return;
+    const MeshLook& look = *slot.look;
     Item item;
     Mat4 model = m;
-    if (r.mesh == "board") {
+    if (look.buildSized) {
         // Built at its size, so its rounded corners keep their radius.
         const float sx = Column(m, 0).Length(), sz = Column(m, 2).Length();
-        item.mesh = BoardMeshId(sx, sz);
+        item.mesh = SizedMeshId(look, sx, sz);
         model = m * Mat4::TRS({}, {}, {1 / std::max(sx, 1e-4f), 1, 1 / std::max(sz, 1e-4f)});
     } else {
-        item.mesh = MeshId(r.mesh);
+        item.mesh = MeshId(slot);
     }
     if (item.mesh < 0) return;
     const Material* m0 = r.materials.empty() ? nullptr : r.materials[0];
@@ -159,53 +134,39 @@ void GlRenderer::AddMeshItem(Engine& e, const Outline* outline, const MeshRender
     std::copy(model.m, model.m + 16, item.inst.model);
     Store(item.inst.color0, {c0.r, c0.g, c0.b, c0.a * alpha});
     Store(item.inst.color1, c1);
-    float mark = -1, rainbow = 0, flat = 0;
+    SurfaceParams surface;
     if (m0) {
-        if (colorBlind_) mark = static_cast<float>(ColorIdFromName(m0->name, "box"));
-        if (m0->name == "boxRainbow") rainbow = 1;
-        if (m0->floats.count("_Flat"))
-            flat = Clamp01(m0->GetFloat("_Flat"));
-        else if (m0->name.find("Disabled") != std::string::npos)
-            flat = 0.55f;
+        if (m0->floats.count("_Flat")) surface.flat = Clamp01(m0->GetFloat("_Flat"));
+        if (look_.hooks) look_.hooks->Surface(r.mesh, *m0, surface);
     }
-    item.inst.params[0] = mark;
-    item.inst.params[1] = m0 && m0->floats.count("_Gloss") ? m0->GetFloat("_Gloss") : GlossFor(r.mesh);
-    item.inst.params[2] = rainbow;
-    item.inst.params[3] = flat;
+    item.inst.params[0] = surface.mark;
+    item.inst.params[1] = m0 && m0->floats.count("_Gloss") ? m0->GetFloat("_Gloss") : look.gloss;
+    item.inst.params[2] = surface.variant;
+    item.inst.params[3] = surface.flat;
     item.transparent = item.inst.color0[3] < 0.999f;
     item.depth = view.MultiplyPoint(Column(m, 3)).z;
-    if (r.mesh == "hand") {
-        // The white glove keeps a soft ink line, so it reads on light tiles.
+    if (look.inkWidth > 0) {
         Item hull = item;
-        Store(hull.inst.color0, {0.45f, 0.33f, 0.3f, 1});
-        hull.inst.params[0] = 2.5f * static_cast<float>(e.screenWidth) / 1080.0f;
+        Store(hull.inst.color0, look.inkColor);
+        hull.inst.params[0] = look.inkWidth * static_cast<float>(e.screenWidth) / 1080.0f;
         frame_.outlines.push_back(hull);
     }
     if (outline && outline->enabled && outline->enabled_) {
         Item hull = item;
-        if (const int own = MeshId(r.mesh + kHullSuffix); own >= 0) hull.mesh = own;
+        if (const int own = HullId(slot); own >= 0) hull.mesh = own;
         Store(hull.inst.color0, outline->color);
         hull.inst.params[0] = outline->width * static_cast<float>(e.screenWidth) / 1080.0f;
         frame_.outlines.push_back(hull);
     }
     frame_.items.push_back(item);
-    AddShadow(r.mesh, m, alpha);
+    AddShadow(look.shadow, m, alpha);
 }
 
-void GlRenderer::AddShadow(const std::string& mesh, const Mat4& m, float alpha) {
-    Vec2 foot = ShadowFootprint(mesh);
-    float strength = 0.3f, ground = 0.004f;
-    if (mesh == "board") {
-        foot = {Column(m, 0).Length() * 0.5f + 0.5f, Column(m, 2).Length() * 0.5f + 0.55f};
-        strength = 0.22f;
-        ground = kBoardTop - 0.5f;
-    } else if (mesh == "dockStand") {
-        foot = {0.64f, 0.62f};
-        strength = 0.2f;
-        ground = -0.12f;
-    } else {
-        foot = {foot.x * Column(m, 0).Length(), foot.y * Column(m, 2).Length()};
-    }
+void GlRenderer::AddShadow(const ContactShadow& shadow, const Mat4& m, float alpha) {
+    const Vec2 half = shadow.scaled ? Vec2{shadow.half.x * Column(m, 0).Length(), shadow.half.y * Column(m, 2).Length()}
+                                    : shadow.half;
+    const Vec2 foot{half.x + shadow.margin.x, half.y + shadow.margin.y};
+    const float strength = shadow.strength, ground = shadow.ground;
     if (foot.x <= 0 || alpha <= 0.01f) return;
     const Vec3 pos = Column(m, 3);
     const float h = std::max(0.0f, pos.y - ground);
@@ -233,9 +194,8 @@ void GlRenderer::AddShadow(const std::string& mesh, const Mat4& m, float alpha) 
     }
 }
 
-void GlRenderer::AddLace(Engine& e, const Bender& b, float alpha) {
-    (void)e;
-    (void)alpha;
+void GlRenderer::AddTube(const Bender& b, const MeshLook& look) {
+    const TubeShape& shape = *look.tube;
     const Spline& s = *b.spline;
     if (s.NodeCount() < 2) return;
     const float d0 = std::max(0.0f, b.intervalStart), d1 = std::min(s.Length(), b.intervalEnd);
@@ -243,12 +203,8 @@ void GlRenderer::AddLace(Engine& e, const Bender& b, float alpha) {
     const auto* r = b.gameObject->Get<MeshRenderer>();
     const Material* mat = r ? r->material() : nullptr;
     const Color col = mat ? mat->color : Color{1, 1, 1, 1};
-    float mark = -1;
-    if (colorBlind_ && mat) {
-        int id = ColorIdFromName(mat->name, "laceFinished");
-        if (id < 0) id = ColorIdFromName(mat->name, "lace");
-        mark = static_cast<float>(id);
-    }
+    SurfaceParams surface;
+    if (mat && look_.hooks) look_.hooks->Surface(r->mesh, *mat, surface);
     const GameObject* so = s.gameObject;
     Mat4 sm;
     if (auto it = frame_.world.find(so); it != frame_.world.end())
@@ -257,14 +213,14 @@ void GlRenderer::AddLace(Engine& e, const Bender& b, float alpha) {
         sm = so->LocalToWorld();
     const float scale = std::max(0.2f, Column(sm, 0).Length());
 
-    const int rings = std::clamp(static_cast<int>((d1 - d0) / 0.018f), 8, 64);
-    const int sides = 10;
-    const float halfWidth = 0.036f * scale, halfThick = 0.02f * scale;
-    MeshData& m = frame_.laces;
+    const int rings = std::clamp(static_cast<int>((d1 - d0) / shape.ringSpacing), shape.minRings, shape.maxRings);
+    const int sides = shape.sides;
+    const float halfWidth = shape.halfWidth * scale, halfThick = shape.halfThickness * scale;
+    MeshData& m = frame_.tubes;
     const auto base = static_cast<uint32_t>(m.vertices.size());
     VertexStyle st = Fixed(col);
-    st.mark = mark;
-    Vec3 normal;  // the lace's flat side faces it; carried along the curve
+    st.mark = surface.mark;
+    Vec3 normal;  // the tube's flat side faces it; carried along the curve
     std::vector<Vec3> centres(static_cast<size_t>(rings + 1));
     std::vector<Vec3> tangents(static_cast<size_t>(rings + 1));
     for (int i = 0; i <= rings; ++i) {
@@ -283,7 +239,7 @@ void GlRenderer::AddLace(Engine& e, const Bender& b, float alpha) {
         }
         normal = normal.Normalized();
         const Vec3 side = Cross(t, normal).Normalized();
-        const float along = (d0 + (d1 - d0) * static_cast<float>(i) / static_cast<float>(rings)) / 0.045f;
+        const float along = (d0 + (d1 - d0) * static_cast<float>(i) / static_cast<float>(rings)) / shape.markLength;
         for (int k = 0; k <= sides; ++k) {
             const float a = static_cast<float>(k) / static_cast<float>(sides) * 2 * kPi;
             const float ca = std::cos(a), sa = std::sin(a);
@@ -312,12 +268,13 @@ void GlRenderer::AddLace(Engine& e, const Bender& b, float alpha) {
             m.Tri(c, a0, a1);
         }
     }
-    ++stats_.laces;
+    frame_.tubeGloss = shape.gloss;
+    ++stats_.tubes;
 }
 
 void GlRenderer::AddWorldText(const Text& t, const Mat4& m, float alpha) {
-    // A label in its object's x-y plane, facing the object's -z: lying on a tile it reads from
-    // the camera. The font size is in world units per em.
+    // A label in its object's x-y plane, facing the object's -z: laid flat it reads from a camera
+    // above. The font size is in world units per em.
     const float size = t.fontSize;
     std::vector<GlyphQuad> quads;
     const float width = font_.Measure(t.text, 1);
@@ -531,12 +488,11 @@ void GlRenderer::DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, 
     glUniform3f(glGetUniformLocation(litProgram_, "uLightColor"), 0.5f, 0.47f, 0.42f);
     glUniform3f(glGetUniformLocation(litProgram_, "uSky"), 0.52f, 0.52f, 0.56f);
     glUniform3f(glGetUniformLocation(litProgram_, "uGround"), 0.36f, 0.31f, 0.3f);
-    float rainbow[27];
-    for (int k = 0; k < 9; ++k) {
-        const Color c = kFestive[k % 6];
-        rainbow[k * 3] = c.r, rainbow[k * 3 + 1] = c.g, rainbow[k * 3 + 2] = c.b;
+    for (const auto& [name, values] : look_.surfaceUniforms) {
+        std::vector<float> flat;
+        for (const Vec3& v : values) flat.insert(flat.end(), {v.x, v.y, v.z});
+        glUniform3fv(glGetUniformLocation(litProgram_, name.c_str()), static_cast<GLsizei>(values.size()), flat.data());
     }
-    glUniform3fv(glGetUniformLocation(litProgram_, "uRainbow"), 9, rainbow);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -561,15 +517,15 @@ void GlRenderer::DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, 
     };
     drawRun(opaque, 0);
 
-    // Laces: one buffer for all of them.
-    if (!f.laces.indices.empty()) {
-        glBindVertexArray(laceVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, laceVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.laces.vertices.size() * sizeof(Vertex)),
-                     f.laces.vertices.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, laceIbo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.laces.indices.size() * sizeof(uint32_t)),
-                     f.laces.indices.data(), GL_STREAM_DRAW);
+    // Tubes: one buffer for all of them.
+    if (!f.tubes.indices.empty()) {
+        glBindVertexArray(tubeVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, tubeVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.tubes.vertices.size() * sizeof(Vertex)),
+                     f.tubes.vertices.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, tubeIbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.tubes.indices.size() * sizeof(uint32_t)),
+                     f.tubes.indices.data(), GL_STREAM_DRAW);
         for (GLuint a = 5; a <= 11; ++a) glDisableVertexAttribArray(a);
         glVertexAttrib4f(5, 1, 0, 0, 0);
         glVertexAttrib4f(6, 0, 1, 0, 0);
@@ -577,8 +533,8 @@ void GlRenderer::DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, 
         glVertexAttrib4f(8, 0, 0, 0, 1);
         glVertexAttrib4f(9, 1, 1, 1, 1);
         glVertexAttrib4f(10, 1, 1, 1, 1);
-        glVertexAttrib4f(11, -1, 0.4f, 0, 0);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(f.laces.indices.size()), GL_UNSIGNED_INT, nullptr);
+        glVertexAttrib4f(11, -1, f.tubeGloss, 0, 0);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(f.tubes.indices.size()), GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
     }
 

@@ -219,56 +219,6 @@ void Capsule(MeshData& m, Vec3 a, Vec3 b, float radius, const VertexStyle& st, i
         }
 }
 
-void RoundedBox(MeshData& m, Vec3 c, Vec3 h, float radius, const VertexStyle& st, int steps) {
-    radius = std::min({radius, h.x, h.y, h.z});
-    const Vec3 inner{h.x - radius, h.y - radius, h.z - radius};
-    // Grid coordinates along one axis: the rounded band, the flat middle, the other band.
-    auto coords = [&](float half, float in) {
-        std::vector<float> v;
-        for (int s = 0; s <= steps; ++s)
-            v.push_back(-in - (half - in) * std::cos(static_cast<float>(s) / static_cast<float>(steps) * kPi * 0.5f));
-        for (int s = steps; s >= 0; --s)
-            v.push_back(in + (half - in) * std::cos(static_cast<float>(s) / static_cast<float>(steps) * kPi * 0.5f));
-        return v;
-    };
-    const std::vector<float> cx = coords(h.x, inner.x), cy = coords(h.y, inner.y), cz = coords(h.z, inner.z);
-    auto place = [&](Vec3 g) {
-        const Vec3 q{Clamp(g.x, -inner.x, inner.x), Clamp(g.y, -inner.y, inner.y), Clamp(g.z, -inner.z, inner.z)};
-        const Vec3 d = g - q;
-        Vec3 n = d.Normalized();
-        return std::pair{q + n * radius, n};
-    };
-    // Six faces, each a grid of the two other axes' coordinates.
-    for (int axis = 0; axis < 3; ++axis)
-        for (int sign = -1; sign <= 1; sign += 2) {
-            const std::vector<float>& ua = axis == 0 ? cy : cx;
-            const std::vector<float>& va = axis == 2 ? cy : cz;
-            const auto base = static_cast<uint32_t>(m.vertices.size());
-            for (float vv : va)
-                for (float uu : ua) {
-                    Vec3 g;
-                    if (axis == 0)
-                        g = {sign * h.x, uu, vv};
-                    else if (axis == 1)
-                        g = {uu, sign * h.y, vv};
-                    else
-                        g = {uu, vv, sign * h.z};
-                    auto [p, n] = place(g);
-                    if (n.SqrLength() < 0.5f)
-                        n = axis == 0   ? Vec3{1.0f * sign, 0, 0}
-                            : axis == 1 ? Vec3{0, 1.0f * sign, 0}
-                                        : Vec3{0, 0, 1.0f * sign};
-                    m.Add(c + p, n, st);
-                }
-            const auto cols = static_cast<uint32_t>(ua.size());
-            for (uint32_t j = 0; j + 1 < va.size(); ++j)
-                for (uint32_t i = 0; i + 1 < cols; ++i) {
-                    const uint32_t a = base + j * cols + i;
-                    m.Quad(a, a + 1, a + cols + 1, a + cols);
-                }
-        }
-}
-
 void Disc(MeshData& m, Vec3 c, float rx, float rz, const VertexStyle& st, int segments) {
     const Vec3 up = Vec3::Up();
     const uint32_t ci = m.Add(c, up, st, 0.5f, 0.5f);

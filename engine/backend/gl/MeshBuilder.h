@@ -1,5 +1,5 @@
-// Shape primitives the game's meshes are assembled from: swept outlines with bevels (slabs,
-// pedestals, coins), rings, tori, ellipsoids and capsules, and lofted cross-sections.
+// Shape primitives that meshes are assembled from: swept outlines with bevels (slabs, pedestals,
+// discs), rings, tori, ellipsoids and capsules, and lofted cross-sections.
 #pragma once
 
 #include <functional>
@@ -46,8 +46,6 @@ void Torus(MeshData& m, float majorRadius, float minorRadius, const VertexStyle&
 void Ellipsoid(MeshData& m, Vec3 center, Vec3 radii, const VertexStyle& style, int rings = 12, int segments = 20);
 // A capsule from a to b.
 void Capsule(MeshData& m, Vec3 a, Vec3 b, float radius, const VertexStyle& style, int segments = 16, int rings = 6);
-// A rounded box: a box of half extents `half` whose edges are rounded by `radius`.
-void RoundedBox(MeshData& m, Vec3 center, Vec3 half, float radius, const VertexStyle& style, int steps = 4);
 // A flat disc facing up at height y.
 void Disc(MeshData& m, Vec3 center, float radiusX, float radiusZ, const VertexStyle& style, int segments = 32);
 

@@ -18,15 +18,12 @@ inline constexpr uint8_t kSlotMain = 255;
 inline constexpr uint8_t kSlotSecond = 128;
 inline constexpr uint8_t kSlotFixed = 0;
 
-// A surface that shows its instance's colour-blind mark (the shoebox label).
-inline constexpr float kMarkFromInstance = 100;
-
 struct Vertex {
     float pos[3];
     float normal[3];
     uint8_t color[4];
     float uv[2];
-    float mark;  // -1 none; 0.. a mark id; kMarkFromInstance: the instance's mark
+    float mark;  // read by the look's surface code (Look.h); -1: none
 };
 static_assert(sizeof(Vertex) == 40, "vertex layout is read by the shaders");
 
@@ -69,11 +66,6 @@ struct MeshData {
     void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
         Tri(a, b, c);
         Tri(a, c, d);
-    }
-    void Append(const MeshData& o) {
-        const auto base = static_cast<uint32_t>(vertices.size());
-        vertices.insert(vertices.end(), o.vertices.begin(), o.vertices.end());
-        for (uint32_t i : o.indices) indices.push_back(base + i);
     }
     // Applies a placement to the vertices from `first` on (normals by the rotation part; the
     // transform must not scale unevenly).

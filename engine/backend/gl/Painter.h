@@ -1,4 +1,4 @@
-// The 2D batch of the user interface: anti-aliased shapes as signed distances (rounded boxes,
+// The 2D batch of the user interface: anti-aliased shapes as signed distances (rounded rectangles,
 // soft shadows, discs and arcs, capsules, triangles, stars) and font glyphs, all in one vertex
 // stream and usually one draw call. Coordinates are screen pixels, origin top left.
 #pragma once
@@ -26,11 +26,11 @@ public:
 
     void Begin(float screenW, float screenH);
 
-    // A rounded box, optionally rotated (radians) about its centre, with a vertical gradient
+    // A rounded rectangle, optionally rotated (radians) about its centre, with a vertical gradient
     // (top colour, bottom colour). border > 0 draws only a frame of that width.
     void RoundRect(const Rect& r, float radius, Color top, Color bottom, float angle = 0, float border = 0);
     void RoundRect(const Rect& r, float radius, Color c) { RoundRect(r, radius, c, c); }
-    // A soft shadow of a rounded box, spreading `blur` pixels beyond it.
+    // A soft shadow of a rounded rectangle, spreading `blur` pixels beyond it.
     void Shadow(const Rect& r, float radius, float blur, Color c);
     // A disc, or a ring of a thickness; a part of one between two angles (radians, y down).
     void Circle(Vec2 c, float radius, Color col, float thickness = 0, float a0 = -7, float a1 = 7);

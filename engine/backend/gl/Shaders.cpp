@@ -2,6 +2,8 @@
 // term, a small specular and a rim, tuned for a bright toy-like look rather than realism.
 #include "engine/backend/gl/Shaders.h"
 
+#include <string>
+
 namespace engine::gl::shaders {
 
 const char* const kLitVertex = R"(#version 300 es
@@ -48,7 +50,9 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = R"(#version 300 es
+namespace {
+
+const char* const kLitFragmentHead = R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -62,60 +66,20 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
-uniform vec3 uRainbow[9];
 out vec4 fragColor;
+)";
 
-// Colour-blind marks: one motif per colour id on a plane of motif cells (x along a lace, y across
-// it with the lace's top at 0.5), chosen to stay apart when seen small.
-float Motif(float id, vec2 p) {
-    vec2 f = fract(p);
-    int k = int(id + 0.5) % 9;
-    if (k == 0) return 1.0 - smoothstep(0.28, 0.36, length((f - 0.5) * vec2(1.0, 1.4)));  // dots
-    if (k == 1) return 1.0 - smoothstep(0.12, 0.2, abs(f.y - 0.5));                      // a line along
-    if (k == 2) return 1.0 - smoothstep(0.09, 0.16, abs(f.y - 0.5 - (abs(f.x - 0.5) - 0.25) * 1.2)); // zigzag
-    if (k == 3) return step(0.5, f.x);                                                    // bands across
-    if (k == 4) return 1.0 - smoothstep(0.1, 0.17, abs(fract(p.x + abs(f.y - 0.5) * 0.8) - 0.5)); // chevrons
-    if (k == 5) return step(0.3, abs(f.y - 0.5)) * step(abs(f.y - 0.5), 0.45);           // two lines along
-    if (k == 6) return step(0.5, fract((floor(p.x * 2.0) + floor(p.y * 2.0)) * 0.5) * 2.0 - 0.5); // checks
-    if (k == 7) return max(step(abs(f.x - 0.5), 0.1) * step(abs(f.y - 0.5), 0.32),
-                           step(abs(f.y - 0.5), 0.1) * step(abs(f.x - 0.5), 0.32));         // crosses
-    return 1.0 - smoothstep(0.08, 0.15, abs(f.y - 0.5 - 0.25 * sin(p.x * 6.2832)));       // waves
-}
+const char* const kPlainSurface = R"(
+vec3 LookSurface(vec3 albedo) { return albedo; }
+)";
 
-vec3 MarkColor(vec3 albedo) {
-    float l = dot(albedo, vec3(0.299, 0.587, 0.114));
-    return l > 0.55 ? albedo * 0.3 : mix(albedo, vec3(1.0), 0.8);
-}
-
+const char* const kLitFragmentMain = R"(
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCamPos - vWorld);
-    vec3 albedo = vAlbedo.rgb;
     float gloss = vParams.y;
-    // A rainbow box: soft diagonal bands of the palette over its main surfaces.
-    if (vParams.z > 0.5 && vMain > 0.5) {
-        float t = (vWorld.x * 1.6 + vWorld.y * 2.2 + vWorld.z * 0.4) * 1.3;
-        float i = floor(t);
-        float f = smoothstep(0.42, 0.58, fract(t));
-        int a = int(mod(i, 6.0));
-        int b = int(mod(i + 1.0, 6.0));
-        albedo = mix(uRainbow[a], uRainbow[b], f);
-    }
-    float mark = vMark > 99.0 ? vParams.x : vMark;
-    if (mark >= 0.0) {
-        if (vMark > 99.0) {
-            // The shoebox's liner: a disc carrying the colour's motif in ink.
-            vec2 q = (vUv - 0.5) * vec2(1.35, 1.0);
-            float disc = 1.0 - smoothstep(0.44, 0.46, length(q));
-            float ring = smoothstep(0.4, 0.42, length(q)) * disc;
-            float m = Motif(mark, vUv * vec2(4.0, 3.0));
-            albedo = mix(albedo, vec3(0.3, 0.23, 0.21), max(disc * m, ring));
-        } else {
-            float m = Motif(mark, vUv);
-            albedo = mix(albedo, MarkColor(albedo), m * 0.85);
-        }
-    }
+    vec3 albedo = LookSurface(vAlbedo.rgb);
     float ndl = dot(n, uLightDir);
     float wrap = clamp((ndl + 0.5) / 1.5, 0.0, 1.0);
     wrap = wrap * wrap * (3.0 - 2.0 * wrap);
@@ -124,11 +88,17 @@ void main() {
     float specular = pow(max(dot(n, h), 0.0), mix(18.0, 70.0, gloss)) * (0.12 + 0.55 * gloss);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
     vec3 col = albedo * (hemi + uLightColor * wrap) + uLightColor * specular + vec3(1.0, 0.96, 0.9) * rim;
-    // Flat surfaces (a disabled tile) keep less of the light's modelling.
+    // Flat surfaces keep less of the light's modelling.
     col = mix(col, albedo * (uSky * 0.9 + uLightColor * 0.35), vParams.w);
     fragColor = vec4(col, vAlbedo.a);
 }
 )";
+
+}  // namespace
+
+std::string LitFragment(const std::string& surface) {
+    return std::string(kLitFragmentHead) + (surface.empty() ? kPlainSurface : surface) + kLitFragmentMain;
+}
 
 const char* const kOutlineVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
@@ -244,7 +214,7 @@ precision highp float;
 in vec2 vUv;
 uniform vec3 uTop;
 uniform vec3 uBottom;
-uniform vec2 uGlow;     // centre of the soft light behind the board, in 0..1
+uniform vec2 uGlow;     // centre of the soft light in the middle, in 0..1
 uniform float uAspect;  // width / height
 out vec4 fragColor;
 void main() {
@@ -252,7 +222,7 @@ void main() {
     vec3 c = mix(uBottom, uTop, t);
     vec2 d = (vUv - uGlow) * vec2(uAspect, 1.0);
     c += vec3(1.0, 0.97, 0.9) * 0.09 * exp(-dot(d, d) * 5.0);
-    // A faint vignette holds the eye on the board.
+    // A faint vignette holds the eye on the middle.
     vec2 q = vUv - 0.5;
     c *= 1.0 - 0.12 * dot(q, q) * 2.0;
     fragColor = vec4(c, 1.0);
@@ -322,7 +292,7 @@ flat in vec4 vP1;
 uniform sampler2D uFont;
 out vec4 fragColor;
 
-float RoundBox(vec2 p, vec2 h, float r) {
+float RoundRect(vec2 p, vec2 h, float r) {
     vec2 q = abs(p) - h + r;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
@@ -357,11 +327,11 @@ void main() {
     int kind = int(vP1.w + 0.5);
     vec2 p = vLocal;
     float a = 1.0;
-    if (kind == 0) {         // rounded box: half size, radius, edge softness
-        a = Coverage(RoundBox(p, vP0.xy, vP0.z), vP0.w);
-        if (vP1.x > 0.0) a *= 1.0 - Coverage(RoundBox(p, vP0.xy - vP1.x, max(vP0.z - vP1.x, 0.0)), vP0.w);
-    } else if (kind == 1) {  // soft shadow box: half size, radius, blur
-        float d = RoundBox(p, vP0.xy, vP0.z);
+    if (kind == 0) {         // rounded rectangle: half size, radius, edge softness
+        a = Coverage(RoundRect(p, vP0.xy, vP0.z), vP0.w);
+        if (vP1.x > 0.0) a *= 1.0 - Coverage(RoundRect(p, vP0.xy - vP1.x, max(vP0.z - vP1.x, 0.0)), vP0.w);
+    } else if (kind == 1) {  // soft shadow rectangle: half size, radius, blur
+        float d = RoundRect(p, vP0.xy, vP0.z);
         a = 1.0 - smoothstep(-vP0.w, vP0.w, d);
     } else if (kind == 2) {  // ring or disc: radius, thickness (0 = filled), arc start, arc end
         float r = length(p);

@@ -1,12 +1,15 @@
 // The renderer's shader sources, all `#version 300 es` so the web build uses them unchanged.
 #pragma once
 
+#include <string>
+
 namespace engine::gl::shaders {
 
 // Lit meshes, drawn instanced: per-vertex layout of MeshData, per-instance placement, two
-// material colours and parameters (mark id, gloss, rainbow, flatness).
+// material colours and parameters (the look's mark, gloss, the look's variant, flatness). The
+// fragment shader takes the look's surface code (Look::surfaceShader; empty: plain albedo).
 extern const char* const kLitVertex;
-extern const char* const kLitFragment;
+std::string LitFragment(const std::string& surface);
 // The same meshes pushed out along their normals by a width in pixels: the outline's hull.
 extern const char* const kOutlineVertex;
 extern const char* const kOutlineFragment;

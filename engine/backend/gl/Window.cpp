@@ -76,7 +76,7 @@ Vec2 Window::ToFramebuffer(double x, double y) const {
     return {static_cast<float>(x * sx), static_cast<float>(y * sy)};
 }
 
-std::vector<Window::PointerEvent> Window::TakePointerEvents() {
+std::vector<PointerEvent> Window::TakePointerEvents() {
     std::vector<PointerEvent> events;
     events.swap(pointer_);
     return events;

@@ -16,7 +16,7 @@ public:
     struct Options {
         int width = 450;
         int height = 800;
-        std::string title = "Eyelet";
+        std::string title;
         bool visible = true;
         // Keeps the window at this shape while it is resized (0 = any shape).
         int aspectWidth = 9, aspectHeight = 16;
@@ -37,10 +37,6 @@ public:
     [[nodiscard]] int FramebufferHeight() const;
     // The left mouse button as the finger: presses, moves and releases since the last call, in
     // framebuffer pixels from the top left, in the order they happened.
-    struct PointerEvent {
-        enum class Kind { Down, Move, Up } kind;
-        Vec2 pos;
-    };
     std::vector<PointerEvent> TakePointerEvents();
     // Text typed since the last call; backspace arrives as '\b'.
     std::string TakeTypedText();

@@ -10,9 +10,9 @@
 namespace {
 
 // clang-format off
-EM_JS(void, eyelet_track_audio_contexts, (), {
-    if (typeof window === "undefined" || window.eyeletAudioContexts) return;
-    var list = window.eyeletAudioContexts = [];
+EM_JS(void, page_track_audio_contexts, (), {
+    if (typeof window === "undefined" || window.pageAudioContexts) return;
+    var list = window.pageAudioContexts = [];
     ["AudioContext", "webkitAudioContext"].forEach(function(name) {
         var Base = window[name];
         if (typeof Base !== "function") return;
@@ -37,8 +37,16 @@ EM_JS(void, eyelet_track_audio_contexts, (), {
 // clang-format on
 
 // clang-format off
-EM_JS(void, eyelet_suspend_audio, (int suspended), {
-    (window.eyeletAudioContexts || []).forEach(function(ctx) {
+EM_JS(void, page_report_error, (const char* program, const char* message), {
+    var text = UTF8ToString(message);
+    console.error(UTF8ToString(program) + ": " + text);
+    if (typeof Module.onError === "function") Module.onError(text);
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, page_suspend_audio, (int suspended), {
+    (window.pageAudioContexts || []).forEach(function(ctx) {
         if (suspended && ctx.state === "running") ctx.suspend();
         else if (!suspended && ctx.state === "suspended") ctx.resume();
     });
@@ -75,6 +83,56 @@ CanvasSize FitCanvas(const char* selector) {
     return s;
 }
 
+bool OpenWebGl2(const char* selector, std::string* error) {
+    EmscriptenWebGLContextAttributes a;
+    emscripten_webgl_init_context_attributes(&a);
+    a.majorVersion = 2;
+    a.minorVersion = 0;
+    // The renderer draws into multisampled pictures of its own and only copies to the canvas.
+    a.alpha = EM_FALSE;
+    a.depth = EM_FALSE;
+    a.stencil = EM_FALSE;
+    a.antialias = EM_FALSE;
+    a.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(selector, &a);
+    if (ctx <= 0 || emscripten_webgl_make_context_current(ctx) != EMSCRIPTEN_RESULT_SUCCESS) {
+        *error = "this browser cannot draw with WebGL2";
+        return false;
+    }
+    return true;
+}
+
+uint64_t SeedFromPage() {
+    // clang-format off
+    const double seed = EM_ASM_DOUBLE({
+        var s = new URLSearchParams(location.search).get("seed");
+        var n = s === null ? NaN : Number(s);
+        return Number.isInteger(n) && n >= 0 ? n : Date.now() % 2147483647;
+    });
+    // clang-format on
+    return static_cast<uint64_t>(seed);
+}
+
+double NowSeconds() {
+    return emscripten_get_now() / 1000.0;
+}
+
+void RunFrameLoop(void (*frame)()) {
+    emscripten_set_main_loop(frame, 0, false);
+}
+
+void NotifyFirstFrame() {
+    // clang-format off
+    EM_ASM({
+        if (typeof Module.onFirstFrame === "function") Module.onFirstFrame();
+    });
+    // clang-format on
+}
+
+void ReportError(const std::string& program, const std::string& message) {
+    page_report_error(program.c_str(), message.c_str());
+}
+
 void WatchVisibility(std::function<void(bool)> onChange) {
     gOnVisibility = std::move(onChange);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
@@ -86,11 +144,11 @@ bool PageHidden() {
 }
 
 void UnlockAudioOnGesture() {
-    eyelet_track_audio_contexts();
+    page_track_audio_contexts();
 }
 
 void SuspendPageAudio(bool suspended) {
-    eyelet_suspend_audio(suspended ? 1 : 0);
+    page_suspend_audio(suspended ? 1 : 0);
 }
 
 }  // namespace engine::backend::web

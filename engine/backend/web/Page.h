@@ -1,8 +1,11 @@
-// The page around the game: the canvas's drawing size at the device's pixel ratio, the page
-// being hidden and shown again, and Web Audio, which browsers keep silent until a gesture.
+// The page around the game: the canvas's drawing size at the device's pixel ratio, its WebGL2
+// context, the page being hidden and shown again, Web Audio (which browsers keep silent until a
+// gesture), the frame loop, and what the page's script is told (Module.onFirstFrame, onError).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
 
 namespace engine::backend::web {
 
@@ -13,6 +16,24 @@ struct CanvasSize {
 
 // Sizes the canvas's drawing buffer to its CSS size times devicePixelRatio.
 CanvasSize FitCanvas(const char* selector);
+
+// A WebGL2 context on the canvas, made current; false when the browser has none.
+bool OpenWebGl2(const char* selector, std::string* error);
+
+// The seed the page's address asks for (?seed=N, a whole number), else one from the clock.
+uint64_t SeedFromPage();
+
+// The page's clock in seconds.
+double NowSeconds();
+
+// Runs frame() at the browser's display rate from now on (main returns and the page keeps it).
+void RunFrameLoop(void (*frame)());
+
+// Tells the page's script that the first frame has run (Module.onFirstFrame).
+void NotifyFirstFrame();
+// Says why the program cannot go on: on the console as "program: message" and to the page's
+// script (Module.onError).
+void ReportError(const std::string& program, const std::string& message);
 
 // Calls back with true when the page is hidden (another tab, the phone locked, the app switched)
 // and with false when it is shown again.

@@ -3,15 +3,15 @@
 
 #include <emscripten.h>
 
-#include "engine/backend/core/FilePrefs.h"
+#include "engine/backend/core/FileAnalytics.h"
 
 namespace {
 
 // clang-format off
-EM_JS(void, eyelet_analytics, (const char* line), {
+EM_JS(void, page_analytics, (const char* line), {
     var text = UTF8ToString(line);
     if (typeof Module.onAnalytics === "function") Module.onAnalytics(JSON.parse(text));
-    else console.info("eyelet analytics " + text);
+    else console.info("analytics " + text);
 });
 // clang-format on
 
@@ -22,7 +22,7 @@ namespace engine::backend::web {
 void WebAnalytics::Send(const AnalyticsEvent& e) {
     std::string line = FileAnalytics::ToJsonLine(e);
     if (!line.empty() && line.back() == '\n') line.pop_back();
-    eyelet_analytics(line.c_str());
+    page_analytics(line.c_str());
 }
 
 }  // namespace engine::backend::web

@@ -6,7 +6,7 @@
 namespace {
 
 // clang-format off
-EM_JS(void, eyelet_vibrate, (const int* pattern, int count), {
+EM_JS(void, page_vibrate, (const int* pattern, int count), {
     if (typeof navigator === "undefined" || typeof navigator.vibrate !== "function") return;
     var p = [];
     for (var i = 0; i < count; i++) p.push(HEAP32[(pattern >> 2) + i]);
@@ -39,7 +39,7 @@ std::vector<int> WebHaptics::Pattern(HapticKind kind) {
 
 void WebHaptics::Play(HapticKind kind) {
     const std::vector<int> p = Pattern(kind);
-    if (!p.empty()) eyelet_vibrate(p.data(), static_cast<int>(p.size()));
+    if (!p.empty()) page_vibrate(p.data(), static_cast<int>(p.size()));
 }
 
 }  // namespace engine::backend::web

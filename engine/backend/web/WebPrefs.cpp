@@ -1,20 +1,21 @@
 // localStorage preferences.
 #include "engine/backend/web/WebPrefs.h"
 
-#include <cctype>
-#include <climits>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/backend/core/FilePrefs.h"
+
 namespace {
 
-// Every entry under the prefix as one JSON object of strings, or "{}" when storage cannot be read.
-// The caller frees the result.
+// Every entry under the prefix as one JSON object of strings, or null when storage is missing or
+// cannot be read. The caller frees the result.
 // clang-format off
-EM_JS(char*, eyelet_storage_entries, (const char* prefix), {
+EM_JS(char*, page_storage_entries, (const char* prefix), {
     var out = {};
     try {
         var p = UTF8ToString(prefix);
@@ -23,7 +24,7 @@ EM_JS(char*, eyelet_storage_entries, (const char* prefix), {
             if (k !== null && k.indexOf(p) === 0) out[k.substring(p.length)] = String(localStorage.getItem(k));
         }
     } catch (e) {
-        out = {};
+        out = null;
     }
     var text = JSON.stringify(out);
     var n = lengthBytesUTF8(text) + 1;
@@ -34,9 +35,24 @@ EM_JS(char*, eyelet_storage_entries, (const char* prefix), {
 // clang-format on
 
 // clang-format off
-EM_JS(int, eyelet_storage_set, (const char* key, const char* value), {
+EM_JS(int, page_storage_set, (const char* key, const char* value), {
     try {
         localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
+// Whether storage takes a write at all (it may read but refuse every write, as a full quota or
+// some private modes do); the probe leaves nothing behind.
+// clang-format off
+EM_JS(int, page_storage_writable, (), {
+    try {
+        var k = "page-storage-probe";
+        localStorage.setItem(k, "1");
+        localStorage.removeItem(k);
         return 1;
     } catch (e) {
         return 0;
@@ -48,39 +64,33 @@ EM_JS(int, eyelet_storage_set, (const char* key, const char* value), {
 
 namespace engine::backend::web {
 
-bool WebPrefs::ParseValue(const std::string& text, int& out) {
-    if (text.empty() || text.size() > 11) return false;
-    size_t i = text[0] == '-' ? 1 : 0;
-    if (i == text.size()) return false;
-    for (; i < text.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
-    const long long v = std::strtoll(text.c_str(), nullptr, 10);
-    if (v < INT_MIN || v > INT_MAX) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
-bool WebPrefs::ValidKey(const std::string& key) {
-    if (key.empty() || key.size() > 64) return false;
-    for (char c : key)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
-    return true;
-}
-
-WebPrefs::WebPrefs() {
-    char* raw = eyelet_storage_entries(kPrefix);
+WebPrefs::WebPrefs(std::string program) : program_(std::move(program)), prefix_(program_ + ".") {
+    char* raw = page_storage_entries(prefix_.c_str());
     const nlohmann::json entries = nlohmann::json::parse(raw, nullptr, false);
     std::free(raw);
-    if (!entries.is_object()) return;
+    if (!entries.is_object()) {
+        Refused("cannot be read");
+        return;
+    }
     for (const auto& [key, value] : entries.items()) {
         int v = 0;
-        if (ValidKey(key) && value.is_string() && ParseValue(value.get<std::string>(), v)) {
+        if (ValidPrefKey(key) && value.is_string() && ParsePrefValue(value.get<std::string>(), v)) {
             values_[key] = v;
         } else {
-            ++ignored_;
-            std::cerr << "eyelet: ignored the damaged saved entry " << kPrefix << key << "\n";
+            std::cerr << program_ << ": ignored the damaged saved entry " << prefix_ << key << "\n";
         }
     }
+    if (!page_storage_writable()) Refused("refuses to be written");
+}
+
+// Told once while storage refuses; a write that works again clears it, so that a later refusal is
+// told again.
+void WebPrefs::Refused(const std::string& what) {
+    if (!stored_) return;
+    stored_ = false;
+    std::cerr << program_ << ": the browser's storage " << what << "; the game plays on from memory and its progress "
+              << "will not be kept\n";
+    notices_.Add(kNotKeptNotice);
 }
 
 int WebPrefs::GetInt(const std::string& key) const {
@@ -100,10 +110,14 @@ void WebPrefs::Save() {
 }
 
 void WebPrefs::Store(const std::string& key, int value) {
-    if (!ValidKey(key)) return;
-    const std::string name = kPrefix + key;
+    if (!ValidPrefKey(key)) return;
+    const std::string name = prefix_ + key;
     const std::string text = std::to_string(value);
-    if (!eyelet_storage_set(name.c_str(), text.c_str())) stored_ = false;
+    if (!page_storage_set(name.c_str(), text.c_str())) return Refused("refused a write");
+    if (stored_) return;
+    // Storage takes writes again: everything changed meanwhile is written now.
+    stored_ = true;
+    Save();
 }
 
 }  // namespace engine::backend::web

@@ -1,8 +1,9 @@
-// The web build's persistent preferences: one localStorage entry per key ("eyelet.Coin" = "120"),
-// each written at once when it changes, so a closed tab never loses progress. An entry that does
-// not hold a whole number in range is ignored (the key reads as absent); storage that refuses to
-// be read or written (private modes, a full quota) leaves the game playing with its values held
-// in memory.
+// The web build's persistent preferences: one localStorage entry per key under the program's
+// name ("<program>.Volume" = "3"), each written at once when it changes, so a closed tab never
+// loses progress. An entry that does not hold a whole number in range is ignored (the key reads
+// as absent). Storage that is missing or refuses to be read or written (private modes, a full
+// quota, storage switched off) leaves the game playing with its values held in memory, and the
+// player is told once that the progress will not be kept; the next change tries again.
 #pragma once
 
 #include <map>
@@ -14,29 +15,25 @@ namespace engine::backend::web {
 
 class WebPrefs : public IPrefs {
 public:
-    WebPrefs();
+    // `program` is the prefix of every entry and names the game in messages.
+    explicit WebPrefs(std::string program);
     [[nodiscard]] int GetInt(const std::string& key) const override;
     void SetInt(const std::string& key, int value) override;
     [[nodiscard]] bool HasKey(const std::string& key) const override { return values_.count(key) > 0; }
     void Save() override;
     [[nodiscard]] std::map<std::string, int> All() const override { return values_; }
+    [[nodiscard]] std::string TakeNotice() override { return notices_.Take(); }
 
-    // Entries found damaged at start-up, by key; they were left out.
-    [[nodiscard]] int Ignored() const { return ignored_; }
-    // False once storage refused a write.
-    [[nodiscard]] bool Stored() const { return stored_; }
-
-    // A stored value: optional minus sign and decimal digits within int's range, nothing else.
-    static bool ParseValue(const std::string& text, int& out);
-    static bool ValidKey(const std::string& key);
-
-    static constexpr const char* kPrefix = "eyelet.";
+    static constexpr const char* kNotKeptNotice = "YOUR PROGRESS WILL NOT BE KEPT\nBROWSER STORAGE IS OFF OR FULL";
 
 private:
     void Store(const std::string& key, int value);
+    void Refused(const std::string& what);
+    std::string program_;
+    std::string prefix_;
     std::map<std::string, int> values_;
-    int ignored_ = 0;
     bool stored_ = true;
+    NoticeQueue notices_;
 };
 
 }  // namespace engine::backend::web

@@ -15,13 +15,26 @@ TEST(LevelManagerCoinText, DisplayTable) {
         int coins;
         const char* shown;
     } cases[] = {
-        {0, "0"},          {-40, "-40"},      {9999, "9999"},     {10000, "10.0k"},   {12345, "12.3k"},
+        {0, "0"},
+        {-40, "-40"},
+        {9999, "9999"},
+        {10000, "10.0k"},
+        {12345, "12.3k"},
         {10150, "10.2k"},  // 10.15 in single precision is 10.1499996; written 10.15000, it rounds up
         {10250, "10.3k"},  // an exact half goes away from zero, not to the even digit
-        {99999, "100.0k"}, {100000, "100k"},  {123456, "123k"},   {999999, "999k"},  // whole thousands are cut, never
-                                                                                     // rounded up
-        {1000000, "1.0m"}, {1234567, "1.2m"}, {1250000, "1.3m"},  {9999999, "10.0m"}, {10000000, "10m"},
-        {12345678, "12m"}, {12500000, "13m"}, {INT_MAX, "2147m"},
+        {99999, "100.0k"},
+        {100000, "100k"},
+        {123456, "123k"},
+        {999999, "999k"},  // whole thousands are cut, never
+                           // rounded up
+        {1000000, "1.0m"},
+        {1234567, "1.2m"},
+        {1250000, "1.3m"},
+        {9999999, "10.0m"},
+        {10000000, "10m"},
+        {12345678, "12m"},
+        {12500000, "13m"},
+        {INT_MAX, "2147m"},
     };
     for (const auto& c : cases) EXPECT_EQ(LevelManager::FormatCoins(c.coins), c.shown) << c.coins << " coins";
 }

@@ -104,6 +104,7 @@ TEST_F(Shoeboxes, FinishedShoeIsPackedIntoABoxOfItsColourAndTheBoxReopens) {
     EXPECT_EQ(LevelManager::lastCollectShoeBoxIndex, Box(0).index);
     EXPECT_EQ(ShoeManager::activeShoes[5], nullptr);
     EXPECT_EQ(Box(0).gameObject->Position(), shoeAt);
+    EXPECT_EQ(Box(0).anim->LastTrigger(), "Pack") << "the look draws the trip to the shoe from it";
     EXPECT_TRUE(Box(1).ready);
 
     ASSERT_TRUE(RunUntil([&] { return !shoe->gameObject->ActiveSelf(); }));
@@ -112,6 +113,10 @@ TEST_F(Shoeboxes, FinishedShoeIsPackedIntoABoxOfItsColourAndTheBoxReopens) {
     EXPECT_EQ(Managers::levelManager->progressText->text,
               std::to_string(goalBefore + 1) + "/" + std::to_string(LevelManager::totalGoalCount));
     EXPECT_EQ(Box(0).gameObject->Position(), home);
+    const auto& h = Box(0).anim->history;
+    ASSERT_GE(h.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(h.end() - 4, h.end()),
+              (std::vector<std::string>{"Pack", "Close", "Vanish", "Open"}));
     EXPECT_TRUE(RunUntil([&] { return Box(0).ready; }, 1.0f));
 }
 

@@ -213,6 +213,8 @@ TEST_F(Laces, FlightPeakHeightIsTheDistanceWithinItsBounds) {
 TEST_F(Laces, FlightPeakLeansSidewaysAtRightAnglesWithinTheOffset) {
     s.lam->laceMiddlePointHeight = 0.2f;
     s.lam->laceMovingOffset = 0.3f;
+    s.lam->laceMovingHeight_Min = 0.4f;
+    s.lam->laceMovingHeight_Max = 1.2f;
     Shoes* from = s.MakeShoe(4, Vec3{0, 0, 0});
     Shoes* to = s.MakeShoe(4, Vec3{1.5f, 0, 0.7f});
     auto* spline = s.Obj("flight")->Add<Spline>();

@@ -1,12 +1,14 @@
 // Each picture is laid out on a unit square (0..1, y down) and scaled to the target square.
-#include "engine/backend/gl/Icons.h"
+#include "app/look/Icons.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include "engine/backend/gl/Font.h"
+namespace app::look {
 
-namespace engine::gl {
+using engine::Color;
+using engine::Rect;
+using engine::Vec2;
+using engine::gl::Painter;
 
 namespace {
 
@@ -145,21 +147,16 @@ void Eye(Painter& p, const Box& b, Color c) {
 
 }  // namespace
 
-bool IsGlyphIcon(const std::string& s) {
-    static const char* const kGlyphs[] = {"gear",     "hammer",     "swap",      "shuffle", "sound",
-                                          "soundOff", "haptic",     "hapticOff", "restart", "close",
-                                          "lock",     "colorblind", "cross"};
-    return std::any_of(std::begin(kGlyphs), std::end(kGlyphs), [&](const char* g) { return s == g; });
+const std::vector<IconName>& IconNames() {
+    static const std::vector<IconName> kNames = {
+        {"gear", true},     {"hammer", true},     {"swap", true},      {"shuffle", true}, {"sound", true},
+        {"soundOff", true}, {"haptic", true},     {"hapticOff", true}, {"restart", true}, {"close", true},
+        {"lock", true},     {"colorblind", true}, {"cross", true},     {"coin", false},   {"badge", false},
+        {"logo", false},    {"star", false},      {"hand", false}};
+    return kNames;
 }
 
-bool IsKnownSprite(const std::string& s) {
-    return IsGlyphIcon(s) || s == "coin" || s == "badge" || s == "circle" || s == "bar" || s == "logo" || s == "star" ||
-           s == "hand";
-}
-
-void DrawIcon(Painter& p, const Font& font, const std::string& s, const Rect& r, Color c, float time) {
-    (void)font;
-    (void)time;
+void DrawIcon(Painter& p, const std::string& s, const Rect& r, Color c) {
     const float side = std::min(r.w, r.h);
     const Box b{r.x + (r.w - side) * 0.5f, r.y + (r.h - side) * 0.5f, side};
     const bool nat = IsWhite(c);
@@ -231,10 +228,6 @@ void DrawIcon(Painter& p, const Font& font, const std::string& s, const Rect& r,
         p.Circle(b.P(0.5f, 0.53f), b.L(0.47f), WithAlpha({0.3f, 0.15f, 0.1f, 1}, 0.18f));
         p.Circle(b.P(0.5f, 0.5f), b.L(0.47f), {1, 1, 1, c.a});
         p.Circle(b.P(0.5f, 0.5f), b.L(0.39f), c);
-    } else if (s == "circle") {
-        p.Circle(b.P(0.5f, 0.5f), b.L(0.5f), c);
-    } else if (s == "bar") {
-        p.RoundRect(r, r.h * 0.5f, c);
     } else if (s == "star") {
         const Color gold = nat ? Color::FromBytes(255, 200, 50) : c;
         p.Star(b.P(0.5f, 0.55f), b.L(0.5f), 0.5f, 5, Darker(gold, 0.75f));
@@ -247,4 +240,4 @@ void DrawIcon(Painter& p, const Font& font, const std::string& s, const Rect& r,
     }
 }
 
-}  // namespace engine::gl
+}  // namespace app::look

@@ -1,11 +1,14 @@
 // The meshes of the game, each assembled from the primitives of MeshBuilder.
-#include "engine/backend/gl/GameMeshes.h"
+#include "app/look/Meshes.h"
 
 #include <cmath>
 
 #include "engine/backend/gl/MeshBuilder.h"
 
-namespace engine::gl {
+namespace app::look {
+
+using namespace engine;
+using namespace engine::gl;
 
 namespace {
 
@@ -36,6 +39,8 @@ Outline2 Inverted(const Outline2& o) {
 void Wall(MeshData& m, const Outline2& o, float y0, float y1, const VertexStyle& st) {
     Sweep(m, o, {{0, y0, 1, 0}, {0, y1, 1, 0}}, st, false, false);
 }
+
+}  // namespace
 
 MeshData Tile() {
     MeshData m;
@@ -134,8 +139,10 @@ MeshData ShoeboxLid() {
     const size_t first = m.vertices.size();
     Sweep(m, o, SlabProfile(-0.07f, 0.12f, 0.04f, 0.0f, 4), Tinted(1.0f), false, true);
     Sweep(m, o, {{0, -0.07f, 0, -1}}, Tinted(0.85f), true, false);
-    // A paper liner under the lid: it faces the player while the box stands open, so it carries
-    // the colour-blind symbol.
+    // Hinged at its back edge: the lid's origin is the hinge line.
+    m.Transform(Mat4::TRS({0, 0, -0.475f}, {}, Vec3::One()), first);
+    // A paper liner under the lid, laid out from the hinge and inside the lid's edge: it faces the
+    // player while the box stands open, so it carries the colour-blind symbol.
     VertexStyle liner = Fixed(Color::FromBytes(250, 244, 232));
     liner.mark = kMarkFromInstance;
     const float y = -0.073f, lx = 0.5f, z0 = -0.84f, z1 = -0.1f;
@@ -145,8 +152,6 @@ MeshData ShoeboxLid() {
     const uint32_t c = m.Add({lx, y, z1}, down, liner, 1, 1);
     const uint32_t d = m.Add({-lx, y, z1}, down, liner, 0, 1);
     m.Quad(a, b, c, d);
-    // Hinged at its back edge: the lid's origin is the hinge line.
-    m.Transform(Mat4::TRS({0, 0, -0.475f}, {}, Vec3::One()), first);
     return m;
 }
 
@@ -191,6 +196,8 @@ MeshData Hand() {
     return m;
 }
 
+namespace {
+
 // --- The shoe -------------------------------------------------------------------------------
 // A chunky toy sneaker: a two-tone sole, an upper lofted from superellipse cross-sections, a
 // padded collar round a dark opening, a tongue under the laces and a toe cap in the second
@@ -227,6 +234,8 @@ struct ShoeShape {
         return base + (Height(z) - base) * EndRound(z) * std::pow(std::max(0.0f, 1 - std::pow(a, 2.6f)), 1 / 2.2f);
     }
 };
+
+}  // namespace
 
 MeshData Shoe(bool highTop, bool hullOnly) {
     MeshData m;
@@ -358,59 +367,11 @@ MeshData Shoe(bool highTop, bool hullOnly) {
     return m;
 }
 
-}  // namespace
-
-bool BuildGameMesh(const std::string& name, MeshData& out) {
-    if (name == "tile")
-        out = Tile();
-    else if (name == "tileForSale")
-        out = CoverSlab(0.095f);
-    else if (name == "lockedTile")
-        out = CoverSlab(0.095f);
-    else if (name == "shoe4")
-        out = Shoe(false, false);
-    else if (name == "shoe6")
-        out = Shoe(true, false);
-    else if (name == "shoe4" + std::string(kHullSuffix))
-        out = Shoe(false, true);
-    else if (name == "shoe6" + std::string(kHullSuffix))
-        out = Shoe(true, true);
-    else if (name == "eyelet")
-        out = Eyelet();
-    else if (name == "border")
-        out = Border();
-    else if (name == "shoebox")
-        out = Shoebox();
-    else if (name == "shoeboxLid")
-        out = ShoeboxLid();
-    else if (name == "dockStand")
-        out = DockStand();
-    else if (name == "landingMarker")
-        out = LandingMarker();
-    else if (name == "hand")
-        out = Hand();
-    else if (name == "coin")
-        out = Coin();
-    else if (name == "board")
-        out = BuildBoard(1, 1);
-    else
-        return false;
-    return true;
-}
-
-MeshData BuildBoard(float sx, float sz) {
+MeshData Board(float sx, float sz) {
     MeshData m;
     const Outline2 o = RoundedRectOutline(std::max(0.2f, sx * 0.5f), std::max(0.2f, sz * 0.5f), 0.38f, 10);
     Sweep(m, o, SlabProfile(kBoardTop - 0.42f, kBoardTop, 0.12f, 0.06f, 5), Tinted(1.0f), false, true);
     return m;
 }
 
-Vec2 ShadowFootprint(const std::string& mesh) {
-    if (mesh == "shoe4" || mesh == "shoe6") return {0.38f, 0.54f};
-    if (mesh == "shoebox") return {0.78f, 0.6f};
-    if (mesh == "coin") return {0.3f, 0.12f};
-    if (mesh == "hand") return {0.22f, 0.3f};
-    return {0, 0};
-}
-
-}  // namespace engine::gl
+}  // namespace app::look

@@ -1,16 +1,15 @@
 // The motions behind the animator triggers the game sets. Times follow the look's guide: pops and
 // fades well under half a second, settling with a small overshoot.
-#include "engine/backend/gl/Motion.h"
+#include "app/look/Motions.h"
 
 #include <cmath>
 
-#include "engine/UI.h"
+namespace app::look {
 
-namespace engine::gl {
+using engine::Clamp01;
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
-constexpr float kLidOpen = 112;
 
 float Clamp01f(float v) {
     return Clamp01(v);
@@ -74,6 +73,7 @@ Motion UiMotion(const std::string& state, float t, bool restHidden) {
     }
     if (state == "Lock") {
         m.dim = Clamp01f(t / 0.2f);
+        m.badge = "lock";
         return m;
     }
     if (state == "Activate") {
@@ -131,6 +131,12 @@ Motion ShoeMotion(const std::string& state, float t) {
 
 Motion BoxMotion(const std::string& state, float t, const std::string& previous) {
     Motion m;
+    m.drivesHinges = true;  // the lid
+    if (state == "Pack") {
+        // On its way to a shoe (the trip itself is BoxTrips'): the lid stays open for it.
+        m.hingeAngle = kLidOpenDegrees;
+        return m;
+    }
     if (state == "Open") {
         // A box that had vanished pops back first; then the lid swings open with a bounce.
         float lidStart = 0;
@@ -141,16 +147,16 @@ Motion BoxMotion(const std::string& state, float t, const std::string& previous)
             lidStart = 0.12f;
         }
         const float lt = std::max(0.0f, t - lidStart);
-        m.lidAngle = kLidOpen * Clamp01f(Spring(lt, 2.6f, 0.45f));
+        m.hingeAngle = kLidOpenDegrees * Clamp01f(Spring(lt, 2.6f, 0.45f));
         return m;
     }
     if (state == "Close") {
         const float d = 0.16f;
         if (t < d) {
-            m.lidAngle = kLidOpen * (1 - EaseIn(t / d));
+            m.hingeAngle = kLidOpenDegrees * (1 - EaseIn(t / d));
         } else {
             const float b = t - d;
-            m.lidAngle = 9 * std::fabs(std::sin(b * 2 * kPi * 3.5f)) * std::exp(-b * 14);
+            m.hingeAngle = 9 * std::fabs(std::sin(b * 2 * kPi * 3.5f)) * std::exp(-b * 14);
             const float squash = 0.07f * std::sin(Clamp01f(b / 0.22f) * kPi);
             m.scale = {1 + squash * 0.5f, 1 - squash, 1 + squash * 0.5f};
         }
@@ -195,19 +201,24 @@ Motion Evaluate(MotionSet set, const std::string& state, float t, const std::str
 }
 
 namespace {
-bool HasMesh(const GameObject& o, const std::string& name, int depth) {
-    if (const auto* r = o.Get<MeshRenderer>(); r && r->mesh == name) return true;
+bool HasMesh(const engine::GameObject& o, const std::string& name, int depth) {
+    if (const auto* r = o.Get<engine::MeshRenderer>(); r && r->mesh == name) return true;
     if (depth <= 0) return false;
-    for (const GameObject* c : o.Children())
+    for (const engine::GameObject* c : o.Children())
         if (HasMesh(*c, name, depth - 1)) return true;
     return false;
 }
 }  // namespace
 
-MotionSet MotionSetFor(const GameObject& obj, const Animator& anim) {
-    if (obj.Get<RectTransform>()) return anim.hiddenAtRest ? MotionSet::UiShowHide : MotionSet::Ui;
+MotionSet MotionSetFor(const engine::GameObject& obj, const engine::Animator& anim) {
+    if (obj.Get<engine::RectTransform>()) return anim.hiddenAtRest ? MotionSet::UiShowHide : MotionSet::Ui;
     if (HasMesh(obj, "shoebox", 1)) return MotionSet::Shoebox;
     return MotionSet::Shoe;
 }
 
-}  // namespace engine::gl
+Motion MotionOf(const engine::GameObject& obj, const engine::Animator& anim) {
+    const std::string prev = anim.history.size() >= 2 ? anim.history[anim.history.size() - 2] : std::string();
+    return Evaluate(MotionSetFor(obj, anim), anim.state, anim.stateTime, prev);
+}
+
+}  // namespace app::look

@@ -1,0 +1,108 @@
+// The page's query, read from the game's shared state.
+#include "app/PageQuery.h"
+
+#include "app/ScreenPoints.h"
+#include "game/board/LevelManager.h"
+#include "game/flow/Managers.h"
+#include "game/flow/SceneManager.h"
+#include "game/input/CharacterManager.h"
+#include "game/play/ShoeManager.h"
+#include "game/shoes/Lace.h"
+#include "game/shoes/Shoes.h"
+
+namespace app::page {
+
+using game::LevelManager;
+using game::ShoeManager;
+using nlohmann::json;
+
+namespace {
+
+json Point(const ToPage& toPage, engine::Vec2 p) {
+    const PagePoint q = toPage(p);
+    return {{"x", q.x}, {"y", q.y}};
+}
+
+json Laces(const game::Shoes* s) {
+    json l = json::array();
+    for (const auto* lace : s->laces) l.push_back(lace->colorID);
+    return l;
+}
+
+bool Pickable(const game::Shoes* s) {
+    return s->collider && s->collider->enabled;
+}
+
+}  // namespace
+
+json State(const engine::Engine& e) {
+    json dock = json::array();
+    for (const auto* s : ShoeManager::dockShoes) dock.push_back({{"slot", s->dockIndex}, {"pickable", Pickable(s)}});
+    json j = {
+        {"level", LevelManager::currentLevel},
+        {"progress", {{"finished", LevelManager::totalGoalFinished}, {"total", LevelManager::totalGoalCount}}},
+        {"coins", LevelManager::coin},
+        {"gameState", game::SceneManager::gameState},
+        {"isAlive", game::CharacterManager::isAlive},
+        {"canTouch", game::CharacterManager::canTouch},
+        {"carrying", game::CharacterManager::selectingShoes != nullptr},
+        {"shoesOnBoard", ShoeManager::shoesOnBoard},
+        {"dock", dock},
+        {"frame", e.frameCount},
+        {"time", e.time},
+        {"paused", e.paused},
+        {"screen", {{"width", e.screenWidth}, {"height", e.screenHeight}}},
+        {"notice", nullptr},
+    };
+    // The storage notice while it is shown.
+    if (const engine::GameObject* n = e.scene.Find("storageNoticeText"); n && n->ActiveInHierarchy())
+        if (const auto* t = n->Get<engine::Text>()) j["notice"] = t->text;
+    return j;
+}
+
+json Board(const engine::Engine& e, const ToPage& toPage) {
+    const auto* lm = game::Managers::levelManager;
+    if (!lm) return nullptr;
+    json cells = json::array();
+    for (int i = 0; i < LevelManager::width * LevelManager::height; ++i) {
+        const auto at = static_cast<size_t>(i);
+        const game::Shoes* shoe = at < ShoeManager::activeShoes.size() ? ShoeManager::activeShoes[at] : nullptr;
+        const char* kind = LevelManager::IsMapHole(i) ? "hole"
+                           : lm->HaveTileForSaleAt(i) ? "forSale"
+                           : lm->HaveLockedTileAt(i)  ? "locked"
+                                                      : "tile";
+        cells.push_back({{"kind", kind}, {"laces", shoe ? Laces(shoe) : json()}});
+    }
+    json dock = json::array();
+    for (const auto* s : ShoeManager::dockShoes) {
+        const engine::Vec3 p = e.WorldToScreenPoint(s->gameObject->Position() + engine::Vec3{0, 0.35f, 0});
+        dock.push_back({{"slot", s->dockIndex},
+                        {"laces", Laces(s)},
+                        {"pickable", Pickable(s)},
+                        {"point", Point(toPage, {p.x, p.y})}});
+    }
+    return {{"width", LevelManager::width}, {"height", LevelManager::height}, {"cells", cells}, {"dock", dock}};
+}
+
+json CarriedPoint(const engine::Engine& e, const ToPage& toPage) {
+    const game::Shoes* s = game::CharacterManager::selectingShoes;
+    if (!s) return nullptr;
+    const engine::Vec3 p = e.WorldToScreenPoint(s->gameObject->Position());
+    return Point(toPage, {p.x, p.y});
+}
+
+json CellPoint(const engine::Engine& e, int index, const ToPage& toPage) {
+    return Point(toPage, CellScreenPoint(e, index));
+}
+
+json DockPoint(const engine::Engine& e, int slot, const ToPage& toPage) {
+    return Point(toPage, DockScreenPoint(e, slot));
+}
+
+json ControlPoint(const engine::Engine& e, const std::string& name, const ToPage& toPage) {
+    engine::Vec2 p;
+    if (!ControlScreenPoint(e, name, p)) return nullptr;
+    return Point(toPage, p);
+}
+
+}  // namespace app::page

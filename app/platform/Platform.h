@@ -1,0 +1,21 @@
+// What every windowed build of the game (the desktop window, the page, the off-screen renderer
+// of the tools) makes alike: the renderer with the game's look, and the sound with the game's
+// clips.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Services.h"
+#include "engine/backend/gl/GlRenderer.h"
+
+namespace app::platform {
+
+// Needs a current GL ES 3.0 context; null with the reason when a shader or the font fails.
+std::unique_ptr<engine::gl::GlRenderer> MakeRenderer(const std::string& fontPath, int samples, std::string* error);
+
+// OpenAL with the game's synthesized clips. Without a sound device it says so on stderr, naming
+// the program, and plays silently.
+std::unique_ptr<engine::IAudio> MakeAudio(const std::string& program);
+
+}  // namespace app::platform

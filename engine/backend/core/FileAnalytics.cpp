@@ -1,0 +1,68 @@
+// The analytics file.
+#include "engine/backend/core/FileAnalytics.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+namespace engine::backend {
+
+std::string FileAnalytics::ToJsonLine(const AnalyticsEvent& e) {
+    nlohmann::ordered_json j;
+    j["event"] = e.name;
+    nlohmann::ordered_json args = nlohmann::ordered_json::object();
+    for (const auto& [k, v] : e.args) args[k] = v;
+    j["args"] = args;
+    return j.dump() + "\n";
+}
+
+void FileAnalytics::Send(const AnalyticsEvent& e) {
+    std::string line = ToJsonLine(e);
+    const auto open = [&] { return ::open(path_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644); };
+    int fd = open();
+    std::string why = fd < 0 ? std::strerror(errno) : "";
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+        why = "not a regular file";
+    }
+    if (fd >= 0 && st.st_size > 0 && static_cast<size_t>(st.st_size) + line.size() > maxBytes_) {
+        ::close(fd);
+        // A file that cannot be rotated takes no more events: it stays bounded.
+        fd = std::rename(path_.c_str(), OldPath().c_str()) == 0 ? open() : -1;
+        if (fd < 0) why = std::string("cannot rotate it: ") + std::strerror(errno);
+        st.st_size = 0;
+    }
+    if (fd < 0) {
+        if (!told_) std::cerr << program_ << ": cannot write the analytics to " << path_ << ": " << why << "\n";
+        told_ = true;
+        return;
+    }
+    // A line torn by an earlier failure is closed first, so that it cannot swallow this one.
+    char last = '\n';
+    if (st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') {
+        std::string closed(1, '\n');
+        closed += line;
+        line.swap(closed);
+    }
+    const ssize_t n = ::write(fd, line.data(), line.size());
+    if (n != static_cast<ssize_t>(line.size())) {
+        // Whatever part of the line reached the file is taken back; should that fail too, the
+        // check above closes the torn line before the next one.
+        const bool takenBack = n <= 0 || ::ftruncate(fd, st.st_size) == 0;
+        if (!told_)
+            std::cerr << program_ << ": an analytics event could not be written to " << path_
+                      << (takenBack ? "" : " (a part of it is left in the file)") << "\n";
+        told_ = true;
+    }
+    ::close(fd);
+}
+
+}  // namespace engine::backend

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""The layering check on small trees of its own: a clean tree passes, and each kind of fault, put
+in alone, fails it with a message that names the file, the line and the fault."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_layers.py")
+
+CLEAN = {
+    "engine/Physics.cpp": "// Ray casts against oriented cuboid colliders.\n"
+                          "#include \"engine/Physics.h\"\n"
+                          "void F(int& a, int& b) { std::swap(a, b); events.swap(queue); }\n"
+                          "Vec3 placement; float percentile, keyboard; volatile int handle;\n",
+    "engine/backend/gl/Window.cpp": "void Window::SwapBuffers() { glfwSwapBuffers(w); glfwSwapInterval(1); }\n",
+    "engine/backend/gl/Font.cpp": "stbtt_GetCodepointBox(&info, 'H', &a, &b, &c, &d);\n",
+    "game/play/ShoeManager.cpp": "#include \"engine/Engine.h\"\n#include \"game/play/ShoeManager.h\"\n"
+                                 "// The shoes go into their box.\n",
+    "app/main_native.cpp": "#include \"app/Game.h\"\n#include \"engine/backend/gl/Window.h\"\n"
+                           "// eyelet: the shoes in a window, drawn by engine/backend/gl.\n",
+}
+
+
+def run(tree):
+    with tempfile.TemporaryDirectory() as root:
+        for rel, text in tree.items():
+            path = os.path.join(root, rel)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(text)
+        p = subprocess.run([sys.executable, CHECKER, root], capture_output=True, text=True)
+        return p.returncode, p.stdout
+
+
+class LayeringCheck(unittest.TestCase):
+    def test_a_clean_tree_passes(self):
+        code, out = run(CLEAN)
+        self.assertEqual(code, 0, out)
+        self.assertEqual(out, "")
+
+    def test_each_fault_alone_fails_with_its_place_and_reason(self):
+        cases = [
+            # (file, line put at its end, what the message must say)
+            ("engine/backend/gl/GlRenderer.cpp", 'if (r.mesh == "shoeboxLid") lid();', 'names the game\'s "shoe"'),
+            ("engine/backend/gl/GlRenderer.cpp", "int Shoebox;", 'names the game\'s "shoe"'),
+            ("engine/backend/gl/GlRenderer.cpp", "// shoes fly", 'names the game\'s "shoe"'),
+            ("engine/backend/gl/GlRenderer.cpp", "bool lockedTile;", 'names the game\'s "tile"'),
+            ("engine/backend/gl/GlRenderer.cpp", 'ColorIdFromName(name, "laceFinished");', 'names the game\'s "lace"'),
+            ("engine/backend/gl/GlRenderer.cpp", 'mark = Id("box3");', 'names the game\'s "box"'),
+            ("engine/backend/gl/GlRenderer.cpp", 'if (m->name == "boxRainbow")', 'names the game\'s "rainbow"'),
+            ("engine/backend/gl/GlRenderer.cpp", 'GetInt("ColorBlind")', 'names the game\'s "colorblind"'),
+            ("engine/backend/gl/Shaders.cpp", "// colour-blind motifs", 'names the game\'s "colour-blind"'),
+            ("engine/Physics.cpp", '{"Shoes", 8}, {"Board", 10}', 'names the game\'s "board"'),
+            ("engine/Scene.cpp", "int COIN_COUNT;", 'names the game\'s "coin"'),
+            ("engine/Scene.cpp", "void SwapBoosters();", 'names the game\'s "booster"'),
+            ("engine/Scene.cpp", "float dockStand;", 'names the game\'s "dock"'),
+            ("engine/Scene.cpp", "// every level image", 'names the game\'s "level"'),
+            ("engine/Scene.cpp", "// one swap of two cells", 'names the game\'s "swap"'),
+            ("engine/backend/core/FilePrefs.cpp", 'dir = base + "/eyelet";', 'names the game\'s "eyelet"'),
+            ("engine/Scene.cpp", '#include "game/play/ShoeManager.h"', "includes from game/"),
+            ("engine/Scene.cpp", '#include "app/Game.h"', "includes from app/"),
+            ("engine/Scene.cpp", '#include "tools/SimScript.h"', "includes from tools/"),
+            ("game/play/ShoeManager.cpp", '#include "engine/backend/gl/GlRenderer.h"',
+             "includes the backend header engine/backend/"),
+            ("game/play/ShoeManager.cpp", "#include <GLFW/glfw3.h>", "includes the backend header GLFW/"),
+            ("game/play/ShoeManager.cpp", "#include <GLES3/gl3.h>", "includes the backend header GLES3/"),
+            ("game/play/ShoeManager.cpp", "#include <AL/al.h>", "includes the backend header AL/"),
+            ("app/main_native.cpp", '#include "tools/SimScript.h"', "includes from tools/"),
+            ("app/look/GameLook.cpp", '#include "tools/bot/Board.h"', "includes from tools/"),
+        ]
+        for rel, line, reason in cases:
+            with self.subTest(line=line):
+                tree = dict(CLEAN)
+                tree[rel] = tree.get(rel, "") + line + "\n"
+                code, out = run(tree)
+                self.assertEqual(code, 1, out)
+                lineno = tree[rel].count("\n")
+                self.assertIn("%s:%d: %s" % (rel, lineno, reason), out)
+
+    def test_a_file_named_for_the_game_fails(self):
+        tree = dict(CLEAN)
+        tree["engine/backend/gl/TileMeshes.h"] = "#pragma once\n"
+        code, out = run(tree)
+        self.assertEqual(code, 1, out)
+        self.assertIn("engine/backend/gl/TileMeshes.h: file name", out)
+
+
+if __name__ == "__main__":
+    unittest.main()

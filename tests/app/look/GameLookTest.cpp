@@ -1,0 +1,132 @@
+// The game's look as the renderer sees it: every mesh and picture the scene names is registered
+// and builds, the colour-blind switch and the material names give the surfaces their marks, bands
+// and finish, and the motions drive the lid's hinge and the padlock badge.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/Driver.h"
+#include "app/look/GameLook.h"
+
+namespace {
+
+using engine::gl::Look;
+using engine::gl::MeshData;
+
+void ExpectWellFormed(const MeshData& m, const std::string& name) {
+    EXPECT_FALSE(m.vertices.empty()) << name;
+    EXPECT_FALSE(m.indices.empty()) << name;
+    EXPECT_EQ(m.indices.size() % 3, 0u) << name;
+    for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << name;
+}
+
+TEST(GameLook, EveryMeshAndPictureTheSceneNamesIsRegisteredAndBuilds) {
+    app::Driver d({});
+    ASSERT_TRUE(d.Ok()) << d.Error();
+    const Look look = app::look::MakeGameLook();
+    std::set<std::string> meshes, sprites;
+    for (const auto& o : d.Engine().scene.Objects()) {
+        if (const auto* r = o->Get<engine::MeshRenderer>()) meshes.insert(r->mesh);
+        if (const auto* img = o->Get<engine::Image>()) sprites.insert(img->sprite);
+    }
+    meshes.insert("board");  // the platform the look lays under the tiles
+    ASSERT_GE(meshes.size(), 10u);
+    for (const std::string& name : meshes) {
+        auto it = look.meshes.find(name);
+        ASSERT_NE(it, look.meshes.end()) << "no look for the mesh " << name;
+        const engine::gl::MeshLook& m = it->second;
+        if (m.tube) continue;
+        if (m.buildSized) {
+            ExpectWellFormed(m.buildSized(3.5f, 4.2f), name);
+        } else {
+            ASSERT_TRUE(m.build) << name;
+            ExpectWellFormed(m.build(), name);
+        }
+        if (m.buildHull) ExpectWellFormed(m.buildHull(), name + " hull");
+    }
+    for (const std::string& name : sprites) {
+        if (name.empty() || name == "circle" || name == "bar") continue;  // the renderer's own shapes
+        EXPECT_TRUE(look.sprites.count(name)) << "no picture for the sprite " << name;
+    }
+}
+
+TEST(GameLook, MaterialsGiveTheSurfacesTheirMarksBandsAndFinish) {
+    struct Case {
+        bool colorBlind;
+        const char* mesh;
+        const char* material;
+        bool hasFlat;
+        float mark, variant, flat;
+    };
+    const Case cases[] = {
+        {false, "lace", "lace3", false, -1, 0, 0},
+        {true, "lace", "lace3", false, 3, 0, 0},
+        {true, "lace", "laceFinished2", false, 2, 0, 0},
+        {true, "lace", "box4", false, -1, 0, 0},  // a tube takes only a lace's mark
+        {false, "shoeboxLid", "box4", false, -1, 0, 0},
+        {true, "shoeboxLid", "box4", false, 4, 0, 0},
+        {true, "shoeboxLid", "boxRainbow", false, -1, 1, 0},
+        {false, "shoebox", "boxRainbow", false, -1, 1, 0},
+        {false, "tile", "tileDisabled", false, -1, 0, 0.55f},
+        {false, "tile", "tileDisabled", true, -1, 0, 0.2f},  // the material's own "_Flat" holds
+        {true, "tile", "tileNormal", false, -1, 0, 0},
+    };
+    Look look = app::look::MakeGameLook();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mesh) + " " + c.material + (c.colorBlind ? " colour-blind" : ""));
+        engine::Engine e;
+        auto prefs = std::make_unique<engine::MemoryPrefs>();
+        if (c.colorBlind) prefs->values["ColorBlind"] = 1;
+        e.prefs = std::move(prefs);
+        engine::Material m{c.material, {}, {}, {}, {}};
+        engine::gl::SurfaceParams out;
+        if (c.hasFlat) {
+            m.SetFloat("_Flat", 0.2f);
+            out.flat = 0.2f;  // as the renderer sets it before asking the look
+        }
+        look.hooks->BeginFrame(e);
+        look.hooks->Surface(c.mesh, m, out);
+        EXPECT_EQ(out.mark, c.mark);
+        EXPECT_EQ(out.variant, c.variant);
+        EXPECT_EQ(out.flat, c.flat);
+    }
+}
+
+TEST(GameLook, MotionsDriveTheLidsHingeAndThePadlock) {
+    engine::Engine e;
+    engine::Scene& s = e.scene;
+    Look look = app::look::MakeGameLook();
+
+    engine::GameObject* box = s.Create("box");
+    auto* boxAnim = box->Add<engine::Animator>();
+    s.Create("body", box)->Add<engine::MeshRenderer>()->mesh = "shoebox";
+    engine::GameObject* shoe = s.Create("shoe");
+    auto* shoeAnim = shoe->Add<engine::Animator>();
+    boxAnim->SetTrigger("Open");
+    boxAnim->stateTime = 1.0f;
+    const auto open = look.hooks->MotionOf(*box, *boxAnim);
+    EXPECT_TRUE(open.drivesHinges);
+    EXPECT_GT(open.hingeAngle, 90.0f);
+    boxAnim->SetTrigger("Close");
+    boxAnim->stateTime = 1.0f;
+    EXPECT_NEAR(look.hooks->MotionOf(*box, *boxAnim).hingeAngle, 0.0f, 0.01f);
+    shoeAnim->SetTrigger("Finished");
+    EXPECT_FALSE(look.hooks->MotionOf(*shoe, *shoeAnim).drivesHinges);
+
+    engine::GameObject* button = s.Create("button");
+    button->Add<engine::RectTransform>();
+    auto* buttonAnim = button->Add<engine::Animator>();
+    buttonAnim->SetTrigger("Lock");
+    const auto locked = look.hooks->MotionOf(*button, *buttonAnim);
+    ASSERT_NE(locked.badge, nullptr);
+    EXPECT_EQ(std::string(locked.badge), "lock");
+    EXPECT_TRUE(look.sprites.count(locked.badge));
+    buttonAnim->SetTrigger("Idle");
+    EXPECT_EQ(look.hooks->MotionOf(*button, *buttonAnim).badge, nullptr);
+    EXPECT_FALSE(look.hooks->MotionOf(*button, *buttonAnim).hidden);
+    buttonAnim->hiddenAtRest = true;
+    EXPECT_TRUE(look.hooks->MotionOf(*button, *buttonAnim).hidden);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// Reading the game's files: only regular files and only up to a limit; the analytics file stays
+// bounded and whole.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/backend/core/FileAnalytics.h"
+#include "engine/backend/core/Files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::backend::FileRead;
+
+struct FilesTest : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("eyelet-files-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::vector<std::string> Lines(const fs::path& p) const {
+        std::ifstream in(p);
+        std::vector<std::string> out;
+        for (std::string l; std::getline(in, l);) out.push_back(l);
+        return out;
+    }
+};
+
+TEST_F(FilesTest, OnlyRegularFilesUpToTheLimitAreRead) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const fs::path&)> make;  // returns the path to read
+        FileRead::Status status;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"a small file",
+         [](const fs::path& d) {
+             std::ofstream(d / "f") << "0123456789";
+             return (d / "f").string();
+         },
+         FileRead::Status::Ok, "0123456789"},
+        {"a file of exactly the limit",
+         [](const fs::path& d) {
+             std::ofstream(d / "f") << std::string(16, 'x');
+             return (d / "f").string();
+         },
+         FileRead::Status::Ok, std::string(16, 'x')},
+        {"a file over the limit",
+         [](const fs::path& d) {
+             std::ofstream(d / "f") << std::string(17, 'x');
+             return (d / "f").string();
+         },
+         FileRead::Status::TooLarge, std::string(16, 'x')},
+        {"nothing there", [](const fs::path& d) { return (d / "none").string(); }, FileRead::Status::Missing, ""},
+        {"a file on the way",
+         [](const fs::path& d) {
+             std::ofstream(d / "f") << "x";
+             return (d / "f" / "inside").string();
+         },
+         FileRead::Status::Missing, ""},
+        {"a directory",
+         [](const fs::path& d) {
+             fs::create_directory(d / "sub");
+             return (d / "sub").string();
+         },
+         FileRead::Status::NotRegular, ""},
+        {"a named pipe (would wait for a writer)",
+         [](const fs::path& d) {
+             ::mkfifo((d / "pipe").c_str(), 0644);
+             return (d / "pipe").string();
+         },
+         FileRead::Status::NotRegular, ""},
+        {"a device (endless bytes)", [](const fs::path&) { return std::string("/dev/zero"); },
+         FileRead::Status::NotRegular, ""},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const FileRead r = engine::backend::ReadFile(c.make(dir), 16);
+        EXPECT_EQ(r.status, c.status) << c.what << ": " << r.reason;
+        EXPECT_EQ(r.bytes, c.bytes) << c.what;
+        if (c.status != FileRead::Status::Ok) {
+            EXPECT_FALSE(engine::backend::Describe(r).empty()) << c.what;
+        }
+        TearDown();
+    }
+    EXPECT_EQ(engine::backend::Describe(engine::backend::ReadFile("/", 16)), "not a regular file (a directory)");
+}
+
+TEST_F(FilesTest, TheAnalyticsFileIsRotatedAndKeepsOneOldFile) {
+    const fs::path file = dir / "analytics.jsonl";
+    engine::backend::FileAnalytics a(file.string(), "eyelet", 400);
+    for (int i = 0; i < 40; ++i) a.Send({"missionStart", {{"missionID", std::to_string(i)}}});
+    EXPECT_LE(fs::file_size(file), 400u);
+    EXPECT_LE(fs::file_size(a.OldPath()), 400u);
+    int count = 0;
+    for (const fs::path& p : {fs::path(a.OldPath()), file})
+        for (const std::string& l : Lines(p)) {
+            const auto j = nlohmann::json::parse(l, nullptr, false);
+            ASSERT_FALSE(j.is_discarded()) << l;
+            ++count;
+        }
+    EXPECT_GT(count, 4);
+    EXPECT_LT(count, 40) << "the oldest events are gone with the second rotation";
+    EXPECT_EQ(nlohmann::json::parse(Lines(file).back())["args"]["missionID"], "39");
+    size_t others = 0;
+    for (const auto& e : fs::directory_iterator(dir)) others += e.path() != file && e.path() != a.OldPath();
+    EXPECT_EQ(others, 0u) << "one old file only";
+}
+
+TEST_F(FilesTest, ALineTornByAFailedWriteNeverSwallowsTheNext) {
+    const fs::path file = dir / "analytics.jsonl";
+    std::ofstream(file) << "{\"event\":\"gameStart\",\"args\":{}}\n{\"event\":\"missio";
+    engine::backend::FileAnalytics a(file.string(), "eyelet");
+    a.Send({"missionStart", {{"missionID", "3"}}});
+    const auto lines = Lines(file);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "{\"event\":\"missio");
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["args"]["missionID"], "3");
+
+    // A full disk: nothing is added, the game goes on, and it is said once.
+    const fs::path full = dir / "full.jsonl";
+    if (fs::exists("/dev/full")) {
+        fs::create_symlink("/dev/full", full);
+        engine::backend::FileAnalytics f(full.string(), "eyelet");
+        ::testing::internal::CaptureStderr();
+        f.Send({"gameStart", {}});
+        f.Send({"gameStart", {}});
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(full.string()), std::string::npos) << said;
+        EXPECT_EQ(said.find(full.string(), said.find(full.string()) + 1), std::string::npos) << said;
+    }
+}
+
+}  // namespace
