@@ -74,7 +74,7 @@ LEVELS = [
     # Block 1: the welcome.
     # 1: the tutorial board. Cells 5 and 6 touch, and so do 6 and 2, so that each of the
     # tutorial's three shoes meets the one before it.
-    L('6_easy', 3, "....", "....", "...."),
+    L('4_easy', 3, "....", "....", "...."),
     L('8_easy', 3, *SQUARE_4),
     L('10_easy', 4, ".....", "..R..", ".....", "....."),
     L('12_easy', 4, "#...#", ".R...", ".....", "...R.", "#...#"),

@@ -70,8 +70,8 @@ std::string WinRatePlot(const std::vector<int>& levels, const std::vector<Series
         const double sx = x(marks.split) - step / 2;
         s << "<line x1=\"" << Num(sx) << "\" y1=\"" << Num(top) << "\" x2=\"" << Num(sx) << "\" y2=\"" << Num(top + ph)
           << "\" stroke=\"#555\" stroke-dasharray=\"3 3\"/>\n";
-        s << "<text x=\"" << Num(sx + 4) << "\" y=\"" << Num(top + 12) << "\">" << Escape(marks.splitLabel)
-          << "</text>\n";
+        s << "<text x=\"" << Num(sx - 4) << "\" y=\"" << Num(top + ph - 8) << "\" text-anchor=\"end\">"
+          << Escape(marks.splitLabel) << "</text>\n";
     }
     for (size_t i = 0; i < n; ++i) {
         const bool label = n <= 20 || (n <= 60 ? i % 5 == 4 : i % 10 == 9) || i == 0;
