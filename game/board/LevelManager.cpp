@@ -157,10 +157,13 @@ void LevelManager::Init() {
 
     currentLevel = StoredLevel();
     if (inputField) {
-        // Level select: the developer's typed level replaces the one that would be played.
+        // Level select: the developer's typed level replaces the one that would be played. It is
+        // a first start of that level, whatever the attempts of the level it replaces.
         if (const int typed = ParseLevelNumber(inputField->text); typed >= 1) {
             currentLevel = typed;
             SetPref("CurrentLevel", currentLevel);
+            attempt = 1;
+            SetPref("Attempt", attempt);
         }
     }
 
@@ -275,13 +278,15 @@ std::string LevelManager::FormatCoins(int c) {
 }
 
 void LevelManager::FinishLevel() {
-    if (finished) return;
+    // A level no longer played (lost, or being left by a restart) is not won afterwards by a box
+    // that was still packing.
+    if (finished || !CharacterManager::isAlive) return;
     if (Managers::characterManager) Managers::characterManager->Deselect();
     SetText(btnPlayText, "NEXT LEVEL");
     if (btnPlayImg) btnPlayImg->color = nextLevelColor;
     const int wonLevel = currentLevel;
     const int wonAttempt = attempt;
-    StartSequence(FinishLevelDelay_());
+    finishLevel_ = StartSequence(FinishLevelDelay_());
     SendLevelEvent("missionComplete", wonLevel, wonAttempt, {{"userScore", "0"}, {"reward", ""}});
 }
 
@@ -308,7 +313,7 @@ engine::Seq LevelManager::FinishLevelDelay_() {
         Managers::characterManager->finishParticle->Play();
     if (Managers::soundManager) Play(Managers::soundManager->finishLevel);
     Haptic(engine::HapticKind::Success);
-    if (settingsShown) Trigger(settingsAnim, "Reset");
+    CloseMenusAtLevelEnd();
     co_await engine::NextFrame();
 
     if (Alpha(settingsPanel) > 0.1f) HidePanel(settingsPanel);
@@ -333,6 +338,11 @@ engine::Seq LevelManager::FinishLevelDelay_() {
         scm->StartSequence(scm->AttemptToShowReview_());
     if (scm) ShowPanel(scm->btnsCanvanGroup, 0);
     SceneManager::gameState = "GameOver";
+}
+
+void LevelManager::StopLevelSequences() {
+    StopSequence(finishLevel_);
+    StopSequence(toggleSettings_);
 }
 
 engine::Seq LevelManager::StartCoinHaptic_() {

@@ -129,6 +129,8 @@ public:
     void FinishLevel();
     engine::Seq FinishLevelDelay_();
     engine::Seq StartCoinHaptic_();
+    // A new level starts: what is left of the last one's win or menu sequences stops here.
+    void StopLevelSequences();
 
     // Map and grid.
     void LoadMap();
@@ -177,6 +179,8 @@ public:
     void HideRestartPopup();
     void Restart();
     engine::Seq Restart_();
+    // The settings menu and the restart popup close when a level is won or lost.
+    void CloseMenusAtLevelEnd();
     void TL();
     void TR();
     void BR();
@@ -186,7 +190,7 @@ public:
     [[nodiscard]] static int ParseLevelNumber(const std::string& text);
 
 private:
-    engine::SeqHandle showBoosters_;
+    engine::SeqHandle showBoosters_, finishLevel_, toggleSettings_;
 };
 
 }  // namespace game

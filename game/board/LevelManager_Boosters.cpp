@@ -93,7 +93,8 @@ engine::Seq LevelManager::ShowBoosters_() {
 }
 
 void LevelManager::ActivateBooster(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= boosterCounts.size()) return;
+    // Only in a level being played: the bar stays on screen while a restart fades to black.
+    if (index < 0 || static_cast<size_t>(index) >= boosterCounts.size() || !CharacterManager::isAlive) return;
     const size_t i = static_cast<size_t>(index);
     SceneManager* scm = Managers::sceneManager;
     if (currentLevel < At(levelToUnlockBoosters, i)) {
@@ -142,7 +143,9 @@ void LevelManager::DeactivateBooster(bool showSettings) {
         if (scm) HidePanel(scm->btnDeactivateBoosterCanvasGroup);
     }
     Haptic(engine::HapticKind::LightImpact);
-    CharacterManager::canTouch = true;
+    // A dropped shoe still in flight keeps the gate closed until it settles: opened now, a
+    // second shoe could be dropped on the cell the first is flying to.
+    CharacterManager::ReopenGate();
 }
 
 void LevelManager::DecreaseBooster(int index) {
@@ -159,7 +162,9 @@ void LevelManager::DecreaseBooster(int index) {
 }
 
 void LevelManager::Shuffle() {
-    if (currentLevel < At(levelToUnlockBoosters, 2)) return;
+    // Not in a level being left or not yet started: the dock dealt would be thrown away at once,
+    // and the shuffle paid for nothing.
+    if (currentLevel < At(levelToUnlockBoosters, 2) || !CharacterManager::isAlive) return;
     if (activatingBoosterIndex == -1) {
         if (boosterCounts[2] <= 0 && coin < At(boosterPrices, 2)) {
             Trigger(booserWarningAnim, "Warning");

@@ -21,15 +21,30 @@ engine::Seq LevelManager::ShowSettings_() {
     if (!panel) co_return;
     ShowPanel(panel, 0.468f);
     // The panel's object comes on when its delayed fade-in begins (or is still on from the
-    // level before); the menu is put back to its rest state then.
+    // level before); the menu is put back to its rest state then. Opened meanwhile through the
+    // button still on from the level before, it is closed now: a menu that is not shown must not
+    // hold the input gate shut.
     while (!panel->gameObject->ActiveSelf()) co_await engine::NextFrame();
     Trigger(settingsAnim, "Reset");
+    settingsShown = false;
 }
 
 void LevelManager::ToggleSettings() {
     if (!CharacterManager::isAlive) return;
-    StartSequence(ToggleSettings_());
+    toggleSettings_ = StartSequence(ToggleSettings_());
     Haptic(engine::HapticKind::LightImpact);
+}
+
+void LevelManager::CloseMenusAtLevelEnd() {
+    // A won or lost level takes no settings and no restart: the menu and the restart popup go
+    // away with it, and the next level starts with the menu closed.
+    StopSequence(toggleSettings_);
+    if (settingsShown) {
+        settingsShown = false;
+        Trigger(settingsAnim, "Reset");
+    }
+    // Hidden whatever it shows now: asked for in the frame before, it is still about to appear.
+    if (SceneManager* scm = Managers::sceneManager) HidePanel(scm->popupRestartCanvasGroup);
 }
 
 engine::Seq LevelManager::ToggleSettings_() {
@@ -41,10 +56,12 @@ engine::Seq LevelManager::ToggleSettings_() {
     }
     Trigger(settingsAnim, "Disappear");
     co_await engine::Seconds(0.268f);
-    CharacterManager::canTouch = true;
+    // Not while a dropped shoe flies (nor with the menu opened again meanwhile).
+    CharacterManager::ReopenGate();
 }
 
 void LevelManager::ShowRestartPopup() {
+    if (!CharacterManager::isAlive) return;
     ToggleSettings();
     if (Managers::sceneManager) ShowPanel(Managers::sceneManager->popupRestartCanvasGroup, 0);
 }
@@ -54,6 +71,9 @@ void LevelManager::HideRestartPopup() {
 }
 
 void LevelManager::Restart() {
+    // Only a level being played can be left: not one won, lost, already being restarted (a
+    // second tap on the confirm) or not yet started.
+    if (!CharacterManager::isAlive) return;
     SendLevelEvent("missionAbandon", currentLevel, attempt, {{"userScore", std::to_string(totalGoalFinished)}});
     StartSequence(Restart_());
 }

@@ -11,6 +11,7 @@
 #include "game/flow/ThemeManager.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
+#include "game/play/Shoebox.h"
 #include "game/shoes/LaceManager.h"
 
 namespace game {
@@ -47,6 +48,10 @@ void SceneManager::Update() {
 }
 
 void SceneManager::LoadScene() {
+    // One level start per tap sequence: a second tap on the play button, or on the restart's
+    // confirm, once the level's initialisation has begun (or the level is being played) would
+    // start it again. A restart leaves the level first (it is no longer alive then).
+    if (IsRunning(init_) || (gameState == "Scene" && CharacterManager::isAlive)) return;
     gameState = "Scene";
     StartNewLevel();
 }
@@ -54,6 +59,13 @@ void SceneManager::LoadScene() {
 void SceneManager::StartNewLevel() {
     LevelManager::finished = false;
     if (IsRunning(showNewLevel_)) StopSequence(showNewLevel_);
+    // What is left of the level being left must not run on into the new one: its win sequence,
+    // its menu, and its boxes (a packing box would count a goal step, or win). The coin payout
+    // and the game over's save are left to end by themselves.
+    if (auto* lm = Managers::levelManager) lm->StopLevelSequences();
+    if (auto* sm = Managers::shoeManager)
+        for (auto* box : sm->shoeboxes)
+            if (box) box->StopAllSequences();
     showNewLevel_ = StartSequence(ShowNewLevel_());
 }
 
@@ -71,7 +83,7 @@ engine::Seq SceneManager::ShowNewLevel_() {
     black->alpha = 1;
     CharacterManager::canHideBlackScreen = true;
     co_await engine::Seconds(0.128f);
-    Managers::sceneManager->StartSequence(Managers::sceneManager->Init_());
+    Managers::sceneManager->init_ = Managers::sceneManager->StartSequence(Managers::sceneManager->Init_());
     co_await engine::Seconds(showHideUITime + 0.068f);
     t = 0;
     while (t <= cm->blackScreenHideTime) {

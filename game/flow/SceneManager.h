@@ -2,7 +2,9 @@
 // over, the review prompt, the haptics switch and the frame counter.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "engine/Engine.h"
 
@@ -78,7 +80,13 @@ public:
     engine::Seq AttemptToShowReview_();
 
 private:
-    engine::SeqHandle showNewLevel_;
+    // A press pulse under way on a button: the scale it returns to, whatever the taps meanwhile.
+    struct Pulse {
+        engine::SeqHandle seq;
+        engine::Vec3 rest;
+    };
+    engine::SeqHandle showNewLevel_, init_;
+    std::unordered_map<uint64_t, Pulse> pulses_;
 };
 
 }  // namespace game

@@ -24,6 +24,7 @@ engine::Seq SceneManager::LoadGameOver_(float delay) {
     if (settingsCanvasGroup && settingsCanvasGroup->alpha > 0.1f) HideUI(settingsCanvasGroup);
     lm->DeactivateBooster(false);
     if (boosterCanvasGroup && boosterCanvasGroup->alpha > 0.01f) HideUI(boosterCanvasGroup);
+    lm->CloseMenusAtLevelEnd();
     co_await engine::Seconds(delay);
     if (LevelManager::finished) {
         if (lm->btnPlayText) lm->btnPlayText->text = "NEXT LEVEL";

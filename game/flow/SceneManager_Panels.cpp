@@ -51,16 +51,28 @@ void SceneManager::ShowUIImmediate(engine::Panel* canvas) {
 
 void SceneManager::AnimateButton() {
     if (auto* click = Managers::soundManager->click) click->Play();
-    if (auto* selected = engine::Engine::Current().selectedObject) StartSequence(AnimateButton_(selected));
+    engine::GameObject* selected = engine::Engine::Current().selectedObject;
+    if (!selected) return;
+    // A tap during the button's pulse starts the pulse again from the scale it has reached, but
+    // towards the same rest: otherwise each quick tap would take the enlarged scale as the rest
+    // and the button would grow for good.
+    auto it = pulses_.find(selected->Id());
+    if (it != pulses_.end() && IsRunning(it->second.seq)) {
+        StopSequence(it->second.seq);
+    } else {
+        it = pulses_.insert_or_assign(selected->Id(), Pulse{{}, selected->localScale}).first;
+    }
+    it->second.seq = StartSequence(AnimateButton_(selected));
 }
 
 // Grows toward the top scale, then shrinks toward the rest scale; each frame moves from where
-// the button is, and a button destroyed meanwhile is left alone.
+// the button is, and the pulse ends on the rest scale. A button destroyed meanwhile is left alone.
 engine::Seq SceneManager::AnimateButton_(engine::GameObject* button) {
     if (!button) co_return;
     const uint64_t id = button->Id();
     engine::Scene& scene = GetScene();
-    const engine::Vec3 rest = button->localScale;
+    const auto known = pulses_.find(id);
+    const engine::Vec3 rest = known != pulses_.end() ? known->second.rest : button->localScale;
     const engine::Vec3 top = rest * buttonAnimateScaleMult;
     const float grow = buttonAnimateTime * 0.268f;
     const float shrink = buttonAnimateTime * 0.732f;
@@ -78,6 +90,8 @@ engine::Seq SceneManager::AnimateButton_(engine::GameObject* button) {
         co_await engine::NextFrame();
         t += DeltaTime();
     }
+    if (auto* b = scene.ById(id)) b->localScale = rest;
+    pulses_.erase(id);
 }
 
 void SceneManager::ToggleHaptic() {

@@ -50,21 +50,48 @@ void CharacterManager::Init() {
     StartSequence(EnableTouch_());
 }
 
+void CharacterManager::ReopenGate() {
+    const bool goalReached =
+        LevelManager::totalGoalCount > 0 && LevelManager::totalGoalFinished >= LevelManager::totalGoalCount;
+    if (!ShoeManager::AnyShoeLanding() && !LevelManager::settingsShown && !goalReached) canTouch = true;
+}
+
 void CharacterManager::EnableTouch() {
     StartSequence(EnableTouch_());
 }
 
 engine::Seq CharacterManager::EnableTouch_() {
     co_await engine::Seconds(0.468f);
-    canTouch = true;
+    // A booster switched off meanwhile may have opened the gate already, and a shoe dropped then
+    // may be in flight now.
+    ReopenGate();
 }
 
 void CharacterManager::Deselect() {
-    if (selectingShoes) {
-        selectingShoes->Land(-1, false);
+    if (Shoes* carried = selectingShoes) {
+        const bool swapCarry = SwapCarry();
         selectingShoes = nullptr;
+        if (swapCarry) {
+            // A board shoe lifted by the swap goes home, not into the dock, and the shoe it
+            // hovered over glides back to its own cell.
+            if (Shoes* partner = ShoeAt(LevelManager::swapIndex1); partner && partner != carried) partner->MoveBack();
+            const int home = carried->index;
+            carried->Land(home, true);
+            // Its landing took its own cell again: the count had kept that cell as taken.
+            LevelManager::availableTileCount += 1;
+            LevelManager::swapIndex0 = -1;
+            LevelManager::swapIndex1 = -1;
+        } else {
+            carried->Land(-1, false);
+        }
     }
     if (landingArea) landingArea->SetPosition(kParkingPosition);
+}
+
+bool CharacterManager::SwapCarry() {
+    // Only a board shoe the swap lifted (it sets swapIndex0): a dock shoe already carried when the
+    // swap switched itself on is dropped as an ordinary one, onto a free cell or back to the dock.
+    return selectingShoes != nullptr && LevelManager::swapIndex0 != -1;
 }
 
 void CharacterManager::Die() {
@@ -83,7 +110,14 @@ bool CharacterManager::IsDropRefused(int index) const {
     for (int d : LevelManager::disabledTiles)
         if (d == index) return true;
     if (lm->HaveLockedTileAt(index) || lm->HaveTileForSaleAt(index) || LevelManager::IsMapHole(index)) return true;
-    return ShoeAt(index) != nullptr && LevelManager::activatingBoosterIndex != 1;
+    const Shoes* there = ShoeAt(index);
+    return there != nullptr && (!SwapCarry() || !Swappable(there));
+}
+
+bool CharacterManager::Swappable(const Shoes* shoe) {
+    // A finished shoe waits for its box, which may take it at any moment: the swap leaves it be,
+    // so that no box packs a shoe that is carried or on its way to another cell.
+    return shoe != nullptr && !shoe->finished;
 }
 
 void CharacterManager::CheckTouch() {
@@ -145,7 +179,7 @@ void CharacterManager::CheckTouch() {
             case 1: {
                 Vec3 p;
                 const int index = dragPoint(theRay, p) ? lm->IndexAt(p) : -1;
-                if (Shoes* s = ShoeAt(index)) {
+                if (Shoes* s = ShoeAt(index); Swappable(s)) {
                     selectingShoes = s;
                     ShoeManager::activeShoes[static_cast<size_t>(s->index)] = nullptr;
                     shoesSelectingTarget->SetPosition(s->gameObject->Position() +
@@ -175,11 +209,11 @@ void CharacterManager::CheckTouch() {
         cameraToShoeRay();
         const int drop = dragIndex(theRay);
         if (landingArea) landingArea->SetPosition(IsDropRefused(drop) ? kParkingPosition : lm->CellCenter(drop));
-        if (LevelManager::activatingBoosterIndex == 1) {
+        if (SwapCarry()) {
             int& s1 = LevelManager::swapIndex1;
             if (s1 != -1 && s1 != drop)
                 if (Shoes* back = ShoeAt(s1)) back->MoveBack();
-            if (drop == -1 || lm->HaveLockedTileAt(drop) || lm->HaveTileForSaleAt(drop) || !ShoeAt(drop)) {
+            if (drop == -1 || lm->HaveLockedTileAt(drop) || lm->HaveTileForSaleAt(drop) || !Swappable(ShoeAt(drop))) {
                 if (s1 != drop) s1 = -1;
             } else {
                 s1 = drop;
@@ -195,9 +229,9 @@ void CharacterManager::CheckTouch() {
             int index = dragIndex(theRay);
             for (int d : LevelManager::disabledTiles)
                 if (d == index) index = -1;
-            const bool swapping = LevelManager::activatingBoosterIndex == 1;
+            const bool swapping = SwapCarry();
             if (swapping && (index == -1 || LevelManager::IsMapHole(index) || lm->HaveLockedTileAt(index) ||
-                             lm->HaveTileForSaleAt(index)))
+                             lm->HaveTileForSaleAt(index) || (ShoeAt(index) && !Swappable(ShoeAt(index)))))
                 index = selectingShoes->index;
             Shoes* carried = selectingShoes;
             carried->Land(index, swapping);

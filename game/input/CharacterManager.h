@@ -35,6 +35,9 @@ public:
     [[nodiscard]] bool WantsUpdate() const override { return true; }
 
     void Init();
+    // Opens the input gate unless something holds it closed: a dropped shoe still in flight (a
+    // second shoe could be dropped on its cell), the settings menu open, or the goal reached.
+    static void ReopenGate();
     void EnableTouch();
     engine::Seq EnableTouch_();
     void Deselect();
@@ -48,6 +51,10 @@ public:
 
     // The drop cell under the camera-to-shoe ray is refused (landing marker rule).
     [[nodiscard]] bool IsDropRefused(int index) const;
+    // The carried shoe is a board shoe lifted by the swap booster.
+    [[nodiscard]] static bool SwapCarry();
+    // A board shoe the swap may lift or trade places with.
+    [[nodiscard]] static bool Swappable(const Shoes* shoe);
 };
 
 }  // namespace game

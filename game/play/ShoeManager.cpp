@@ -135,7 +135,8 @@ engine::Seq ShoeManager::SpawnFirstShoes_() {
         SpawnShoes_Tut();
     else
         SpawnShoes();
-    if (LevelManager::currentLevel == 1 || LevelManager::currentLevel == 2) StartSequence(AnimateTutHand_(2, 5));
+    if (LevelManager::currentLevel == 1 || LevelManager::currentLevel == 2)
+        tutHand_ = StartSequence(AnimateTutHand_(2, 5));
 }
 
 void ShoeManager::SpawnShoes() {
@@ -152,6 +153,14 @@ void ShoeManager::SpawnShoes() {
         dockShoes.push_back(currentShoes);
     }
     shoesInDock = 3;
+}
+
+bool ShoeManager::AnyShoeLanding() {
+    return std::any_of(allShoes.begin(), allShoes.end(), [](const Shoes* s) { return s->landing; });
+}
+
+bool ShoeManager::IsCarried(const Shoes* shoe) {
+    return shoe != nullptr && shoe == CharacterManager::selectingShoes;
 }
 
 void ShoeManager::PutAPairOfShoesAt(int index) {

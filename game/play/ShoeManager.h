@@ -107,6 +107,8 @@ public:
     engine::Seq AfterMathSort_(std::vector<Shoes*> shoes_);
     [[nodiscard]] static int HaveCommonColors(const Shoes* shoes0, const Shoes* shoes1);
     void MoveLaces();
+    // Finishes every complete board shoe and gives every finished one its colour.
+    void FinishSweep();
 
     // Watchers.
     engine::Seq CheckOutOfSpace_();
@@ -121,9 +123,16 @@ public:
     // from lastCollectShoeBoxIndex onwards. Returns true when a box took the shoe.
     bool FindBoxFor(Shoes* shoe);
 
+    // A shoe flies after a drop (to a cell or back to the dock) with the input gate closed.
+    [[nodiscard]] static bool AnyShoeLanding();
+    // Under the finger now: the shoe cannot be packed or queued for a box meanwhile.
+    [[nodiscard]] static bool IsCarried(const Shoes* shoe);
+
     // Tutorial.
     void SpawnShoes_Tut();
     void AnimateTutHand(int shoeIndex_, int index_);
+    // After a refused drop on level 1: the hand shows the move of the current step again.
+    void ShowTutorialHandAgain();
     engine::Seq AnimateTutHand_(int shoeIndex, int index);
     void AlignSplineWithPoints(engine::Spline* spline, const std::vector<engine::Vec3>& points_);
     // The tutorial step that a landing runs on level 1 after its merge call.
@@ -133,7 +142,7 @@ public:
     [[nodiscard]] bool FirstTwoBoxesReady() const;
 
 private:
-    engine::SeqHandle outOfSpaceCheck_, boxRecheck_;
+    engine::SeqHandle outOfSpaceCheck_, boxRecheck_, tutHand_;
 };
 
 }  // namespace game

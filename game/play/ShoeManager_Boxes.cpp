@@ -41,7 +41,8 @@ void ShoeManager::PlayFinishParticleAt(engine::Vec3 pos) {
 // colour first, then a ready rainbow box.
 bool ShoeManager::FindBoxFor(Shoes* shoe) {
     const int n = static_cast<int>(shoeboxes.size());
-    if (n == 0) return false;
+    // A box must not take a shoe from under the finger: the release would put it back on a cell.
+    if (n == 0 || IsCarried(shoe)) return false;
     const int start = ((LevelManager::lastCollectShoeBoxIndex % n) + n) % n;
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < n; ++i) {

@@ -127,18 +127,23 @@ engine::Seq ShoeManager::Sort_() {
     MoveLaces();
     while (LaceManager::movingLaceCount > 0) co_await engine::NextFrame();
 
-    for (Shoes* shoe : activeShoes) {
-        if (!shoe) continue;
-        if (!shoe->finished && shoe->IsComplete()) shoe->Finished();
-        if (shoe->finished && shoe->colorID == -1) shoe->SetColor();
-    }
+    FinishSweep();
 
     StartSequence(AfterMathSort_(connectingShoes));
     connectingShoes.clear();
 }
 
+void ShoeManager::FinishSweep() {
+    for (Shoes* shoe : activeShoes) {
+        if (!shoe) continue;
+        if (!shoe->finished && shoe->IsComplete()) shoe->Finished();
+        if (shoe->finished && shoe->colorID == -1) shoe->SetColor();
+    }
+}
+
 // shoes_ is the pass's group as it stood when the pass ended (taken by value: the pass empties
-// its list right after starting this).
+// its list right after starting this). A shoe it completes is finished once its laces have
+// landed, as the pass itself does, rather than waiting for some later landing's pass.
 engine::Seq ShoeManager::AfterMathSort_(std::vector<Shoes*> shoes_) {
     co_await engine::NextFrame();
     const int width = LevelManager::width, height = LevelManager::height;
@@ -167,6 +172,8 @@ engine::Seq ShoeManager::AfterMathSort_(std::vector<Shoes*> shoes_) {
         }
     }
     MoveLaces();
+    while (LaceManager::movingLaceCount > 0) co_await engine::NextFrame();
+    FinishSweep();
 }
 
 int ShoeManager::HaveCommonColors(const Shoes* shoes0, const Shoes* shoes1) {

@@ -19,6 +19,12 @@ void SetPickable(Shoes* shoe, bool on) {
     if (shoe && shoe->collider) shoe->collider->enabled = on;
 }
 
+// The script's moves, one per step: the dock slot the hand starts from and the cell it points at.
+struct Move {
+    int slot, cell;
+};
+constexpr Move kMoves[] = {{2, 5}, {1, 6}, {0, 2}};
+
 }  // namespace
 
 void ShoeManager::SpawnShoes_Tut() {
@@ -47,13 +53,13 @@ void ShoeManager::TutorialStepAfterLanding() {
         case 1:
             lm->DisableTileAt(5);
             lm->EnableTileAt(6);
-            AnimateTutHand(1, 6);
+            AnimateTutHand(kMoves[1].slot, kMoves[1].cell);
             if (!dockShoes.empty()) SetPickable(dockShoes.back(), true);
             break;
         case 2:
             lm->DisableTileAt(6);
             lm->EnableTileAt(2);
-            AnimateTutHand(0, 2);
+            AnimateTutHand(kMoves[2].slot, kMoves[2].cell);
             if (!dockShoes.empty()) SetPickable(dockShoes.back(), true);
             break;
         case 3: {
@@ -73,7 +79,15 @@ void ShoeManager::TutorialStepAfterLanding() {
 }
 
 void ShoeManager::AnimateTutHand(int shoeIndex_, int index_) {
-    StartSequence(AnimateTutHand_(shoeIndex_, index_));
+    tutHand_ = StartSequence(AnimateTutHand_(shoeIndex_, index_));
+}
+
+void ShoeManager::ShowTutorialHandAgain() {
+    // The hand of a step ends when a shoe is picked up; a drop that flew back to the dock leaves
+    // the step where it was, so its move is shown again (unless that hand never saw the pick).
+    if (LevelManager::currentLevel != 1 || landedShoeCount < 0 || landedShoeCount >= 3 || IsRunning(tutHand_)) return;
+    const Move& m = kMoves[landedShoeCount];
+    AnimateTutHand(m.slot, m.cell);
 }
 
 // Sweeps the hand along a bulging path from the dock slot to the cell, rests, hides, and sweeps

@@ -98,7 +98,8 @@ void Shoebox::FindShoesToPack() {
         for (auto it = queue.begin(); it != queue.end(); ++it) {
             Shoes* shoe = *it;
             // A queued shoe smashed off the board has been reset; it is no longer there to pack.
-            if (!shoe->finished || shoe->index < 0) continue;
+            // Nor is one under the finger.
+            if (!shoe->finished || shoe->index < 0 || ShoeManager::IsCarried(shoe)) continue;
             if (shoe->colorID == colorID || colorID == kRainbowColorID) {
                 queue.erase(it);
                 PackShoes(shoe);

@@ -33,6 +33,9 @@ public:
     // Flying in from the start position; such a shoe is not picked even when its collider is on
     // (the tutorial makes its shoe pickable as it is dealt, before it reaches the dock).
     bool appearing = false;
+    // Flying after a drop, to the cell it has taken or back to its dock slot, or (the other shoe
+    // of a swap) on its way to its new cell; the input gate stays closed until it settles.
+    bool landing = false;
 
     // Colour arithmetic.
     [[nodiscard]] int CountColor(int colID, bool ignoreLockingStatus) const;
@@ -87,6 +90,10 @@ public:
 
 private:
     void CommonPreparation();
+    // A complete shoe that no merge pass takes up finishes where it settles.
+    void FinishIfCompleteAlone();
+    // The flight after a drop (or the settling of a swap's other shoe) is over.
+    void EndFlight();
 };
 
 }  // namespace game

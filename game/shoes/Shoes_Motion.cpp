@@ -252,6 +252,7 @@ void Shoes::PutALaceToSlot(int slotIndex, int colID_) {
 void Shoes::Reset() {
     StopAllSequences();
     appearing = false;
+    EndFlight();
     index = -1;
     if (collider) collider->enabled = false;
     gameObject->SetActive(false);
@@ -271,8 +272,6 @@ void Shoes::SetOutline(bool val) {
 // --- Landing ---------------------------------------------------------------------------------
 
 void Shoes::Land(int _index, bool swapping) {
-    // Counted down whatever the outcome; a refused landing does not give it back.
-    LevelManager::availableTileCount -= 1;
     RemoveFirst(ShoeManager::dockShoes, this);
     StartSequence(Land_(_index, swapping));
 }
@@ -284,16 +283,19 @@ engine::Seq Shoes::Land_(int index_, bool swapping_) {
     SetOutline(false);
     LevelManager* lm = Managers::levelManager;
     ShoeManager* sm = Managers::shoeManager;
-    const bool refused =
-        !OnBoard(index_) || !lm || lm->HaveLockedTileAt(index_) || lm->HaveTileForSaleAt(index_) ||
-        LevelManager::IsMapHole(index_) ||
-        (ShoeManager::activeShoes[static_cast<size_t>(index_)] && LevelManager::activatingBoosterIndex != 1);
+    const bool refused = !OnBoard(index_) || !lm || lm->HaveLockedTileAt(index_) || lm->HaveTileForSaleAt(index_) ||
+                         LevelManager::IsMapHole(index_) ||
+                         (ShoeManager::activeShoes[static_cast<size_t>(index_)] && !swapping_);
     Vec3 target = gameObject->Position();
     CharacterManager::canTouch = false;
+    landing = true;
     if (refused) {
         if (sm && dockIndex >= 0 && static_cast<size_t>(dockIndex) < sm->shoesDockSlots.size())
             target = sm->shoesDockSlots[static_cast<size_t>(dockIndex)]->Position();
     } else {
+        // The cell is taken from this moment; a refused drop takes none, so the free-tile count
+        // that steers the colour pick stays the number of free tiles.
+        LevelManager::availableTileCount -= 1;
         index = index_;
         if (collider) collider->enabled = false;
         ShoeManager::landedShoeCount += 1;
@@ -308,13 +310,14 @@ engine::Seq Shoes::Land_(int index_, bool swapping_) {
         t += engine::DeltaTime();
     }
     gameObject->SetPosition(target);
+    EndFlight();
     if (refused) {
         if (collider) collider->enabled = true;
-        CharacterManager::canTouch = true;
+        // On the tutorial level the hand points at the move again.
+        if (sm && LevelManager::currentLevel == 1 && CharacterManager::isAlive) sm->ShowTutorialHandAgain();
         co_return;
     }
     Haptic(HapticKind::LightImpact);
-    CharacterManager::canTouch = true;
     const int cell = index;
     SetCell(cell, this);
     if (!swapping_) {
@@ -328,11 +331,34 @@ engine::Seq Shoes::Land_(int index_, bool swapping_) {
         sm->CollectConnectingShoes(cell);
         sm->Sort();
     }
+    FinishIfCompleteAlone();
     if (LevelManager::currentLevel == 1 && ShoeManager::landedShoeCount <= 3) sm->TutorialStepAfterLanding();
+}
+
+void Shoes::EndFlight() {
+    if (!landing) return;
+    landing = false;
+    // The gate opens when the last flight has settled (the other shoe of a swap settles after the
+    // carried one, and its cell is free in the board list until then), and not while the
+    // settings menu is open.
+    CharacterManager::ReopenGate();
+}
+
+void Shoes::FinishIfCompleteAlone() {
+    // A shoe in the pass's group is finished by the pass; one that touches nobody, or shares
+    // nothing with its neighbours, would otherwise wait unfinished for some later landing.
+    const auto& group = ShoeManager::connectingShoes;
+    if (finished || !IsComplete() || std::find(group.begin(), group.end(), this) != group.end()) return;
+    Finished();
+    SetColor();
 }
 
 void Shoes::LandSwap() {
     LevelManager::availableTileCount += 1;
+    // Until it settles its new cell is free in the board list: the input stays closed so that no
+    // dock shoe is dropped there meanwhile.
+    landing = true;
+    CharacterManager::canTouch = false;
     StartSequence(LandSwap_());
 }
 
@@ -345,11 +371,13 @@ engine::Seq Shoes::LandSwap_() {
     const int cell = index;
     gameObject->SetPosition(CellCenter(cell));
     SetCell(cell, this);
+    EndFlight();
     ShoeManager::lastLandingIndex = cell;
     if (ShoeManager::shoesOnBoard > 1 && Managers::shoeManager && OnBoard(cell)) {
         Managers::shoeManager->CollectConnectingShoes(cell);
         Managers::shoeManager->Sort();
     }
+    if (OnBoard(cell)) FinishIfCompleteAlone();
 }
 
 // --- Swap glides ------------------------------------------------------------------------------
@@ -393,8 +421,12 @@ engine::Seq Shoes::MoveBack_() {
 
 void Shoes::Hammered() {
     SetCell(index, nullptr);
-    // A merge pass still waiting for flying laces must not keep a shoe that has left the board.
+    // Its cell is free again, as for a shoe that vanishes or is packed.
+    LevelManager::availableTileCount += 1;
+    // A merge pass still waiting for flying laces must not keep a shoe that has left the board,
+    // nor may the box queue keep one that returns to the pool (and may be dealt again).
     RemoveFirst(ShoeManager::connectingShoes, this);
+    RemoveFirst(ShoeManager::finishedShoes, this);
     if (ShoeManager* sm = Managers::shoeManager; sm && sm->hammerParticle) {
         sm->hammerParticle->gameObject->SetPosition(gameObject->Position());
         sm->hammerParticle->Play();
@@ -410,6 +442,9 @@ void Shoes::Vanish() {
     // The cell is free at once, while the shoe is still seen vanishing.
     SetCell(index, nullptr);
     RemoveFirst(ShoeManager::connectingShoes, this);
+    // A swap partner emptied before it settled must not settle on its new cell now, nor glide on.
+    StopAllSequences();
+    EndFlight();
     StartSequence(Vanish_());
 }
 

@@ -22,7 +22,7 @@ namespace {
 // from the start position and before its laces are drawn. Taken then and dropped on cell 5, it
 // landed (the board listed it on cell 5), but its appear sequence went on and carried it back into
 // the dock slot. A shoe still flying in is not taken now; once it stands in the dock it is, and
-// stays where it is dropped.
+// settles where it is dropped (complete, it then jumps from there into the box of its colour).
 TEST(FoundBugs, ATutorialShoeTakenWhileItFliesInStaysOnTheCellItWasDroppedOn) {
     app::Driver::Options o;
     o.prefs = {{"CurrentLevel", 1}};
@@ -41,10 +41,12 @@ TEST(FoundBugs, ATutorialShoeTakenWhileItFliesInStaysOnTheCellItWasDroppedOn) {
     EXPECT_EQ(game::ShoeManager::activeShoes[5], nullptr);
     ASSERT_TRUE(d.RunUntil([&] { return !shoe->appearing; }, 3));
     ASSERT_TRUE(hands.DropShoe(2, 5));
-    d.StepSeconds(1.5f);
+    ASSERT_TRUE(d.RunUntil([&] { return game::ShoeManager::activeShoes[5] == shoe; }, 1));
+    d.StepSeconds(0.2f);
     ASSERT_EQ(game::ShoeManager::activeShoes[5], shoe);
     EXPECT_EQ(game::Managers::levelManager->IndexAt(shoe->gameObject->Position()), 5);
     EXPECT_EQ(shoe->laces.size(), 4u);
+    EXPECT_TRUE(shoe->finished);
 }
 
 // Found by fuzz_level_image: an empty image-data chunk made the decoder copy from a null buffer.

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "app/Driver.h"
+#include "game/board/LevelManager.h"
+#include "game/flow/Managers.h"
+#include "game/flow/SceneManager.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
 #include "game/shoes/Lace.h"
@@ -41,6 +44,7 @@ protected:
         driver->StepSeconds(1);
     }
     std::vector<std::string> Check() { return checker.Check(driver->Engine().time); }
+    std::vector<engine::AnalyticsEvent>& Events() { return driver->Analytics().events; }
 
     std::unique_ptr<app::Driver> driver;
     std::unique_ptr<bot::Policy> policy;
@@ -100,15 +104,78 @@ TEST_F(Invariants, EachBrokenRuleIsReported) {
          [onBoard, where] { onBoard->gameObject->SetPosition(where); }},
         {"dock", [cell] { ShoeManager::activeShoes[static_cast<size_t>(cell)] = ShoeManager::dockShoes.front(); },
          [cell, onBoard] { ShoeManager::activeShoes[static_cast<size_t>(cell)] = onBoard; }},
+        // Where a shoe is: one place at a time, never in the pool while it is listed anywhere.
+        {"in the pool", [onBoard] { ShoeManager::availableShoes.push_back(onBoard); },
+         [] { ShoeManager::availableShoes.pop_back(); }},
+        {"under the finger", [onBoard] { game::CharacterManager::selectingShoes = onBoard; },
+         [] { game::CharacterManager::selectingShoes = nullptr; }},
+        {"waits in the box queue", [] { ShoeManager::finishedShoes.push_back(ShoeManager::dockShoes.front()); },
+         [] { ShoeManager::finishedShoes.pop_back(); }},
+        {"unfinished shoe waits", [onBoard] { ShoeManager::finishedShoes.push_back(onBoard); },
+         [] { ShoeManager::finishedShoes.pop_back(); }},
+        {"availableTileCount", [] { game::LevelManager::availableTileCount += 1; },
+         [] { game::LevelManager::availableTileCount -= 1; }},
+        {"stays unfinished",
+         [onBoard] { onBoard->laces.assign(static_cast<size_t>(onBoard->SlotCount()), onBoard->laces.front()); },
+         [onBoard, laces] { onBoard->laces = laces; }},
+        // The game state, the alive flag and the panels shown agree.
+        {"game state", [] { game::SceneManager::gameState = "GameOver"; },
+         [] { game::SceneManager::gameState = "Scene"; }},
+        {"over a live board", [] { game::Managers::sceneManager->btnsCanvanGroup->gameObject->SetActive(true); },
+         [] { game::Managers::sceneManager->btnsCanvanGroup->gameObject->SetActive(false); }},
+        {"menu is open over the game over",
+         [] {
+             game::CharacterManager::isAlive = false;
+             game::SceneManager::gameState = "GameOver";
+             game::LevelManager::settingsShown = true;
+         },
+         [] {
+             game::CharacterManager::isAlive = true;
+             game::SceneManager::gameState = "Scene";
+             game::LevelManager::settingsShown = false;
+         }},
+        {"play button says",
+         [] {
+             game::CharacterManager::isAlive = false;
+             game::SceneManager::gameState = "GameOver";
+             auto* buttons = game::Managers::sceneManager->btnsCanvanGroup;
+             buttons->gameObject->SetActive(true);
+             buttons->alpha = 1;
+             game::Managers::levelManager->btnPlayText->text = "NEXT LEVEL";  // not won
+         },
+         [] {
+             game::CharacterManager::isAlive = true;
+             game::SceneManager::gameState = "Scene";
+             game::Managers::sceneManager->btnsCanvanGroup->gameObject->SetActive(false);
+         }},
+        // The level events come in a legal order.
+        {"while level", [this] { Events().push_back(Events().back()); }, [this] { Events().pop_back(); }},
+        {"not started",
+         [this] {
+             auto end = Events().back();
+             end.name = "missionAbandon";
+             Events().push_back(end);
+             Events().push_back(end);
+         },
+         [this] {
+             Events().pop_back();
+             Events().pop_back();
+         }},
     };
+    ASSERT_EQ(Events().back().name, "missionStart");
+    const double t = driver->Engine().time;
     for (const auto& c : cases) {
         c.breakIt();
-        const auto bad = Check();
+        // A few looks, seconds apart: some states may show for a moment, but never for long.
+        std::vector<std::string> bad;
+        for (int look = 0; look < 4; ++look)
+            for (auto& b : checker.Check(t + look)) bad.push_back(std::move(b));
         c.mendIt();
         ASSERT_FALSE(bad.empty()) << c.what;
         bool named = false;
         for (const auto& b : bad) named = named || b.find(c.what) != std::string::npos;
         EXPECT_TRUE(named) << c.what << ": " << bad.front();
+        ASSERT_TRUE(checker.Check(t + 4).empty()) << c.what << " is mended";
     }
 }
 

@@ -81,7 +81,7 @@ TEST(SimScriptTest, PlaysTheFirstTutorialMoveAndPressesControls) {
     const auto open = nlohmann::json::parse(first);
     const auto closed = nlohmann::json::parse(second);
     EXPECT_EQ(open["landedShoeCount"], 1);
-    EXPECT_FALSE(open["activeShoes"][5].is_null());
+    EXPECT_EQ(open["totalGoalFinished"], 1);  // the move's complete shoe was finished and packed
     EXPECT_EQ(open["settingsShown"], true);
     EXPECT_EQ(open["canTouch"], false);
     EXPECT_EQ(closed["settingsShown"], false);

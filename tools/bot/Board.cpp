@@ -331,38 +331,47 @@ Board::MergeResult Board::Land(int i, const std::vector<int>& laces) {
     s = {};
     for (int c : laces) s.laces.push_back({c, false});
     lastLanding = i;
+    std::vector<bool> counted(static_cast<size_t>(Size()));
+    for (int j = 0; j < Size(); ++j)
+        counted[static_cast<size_t>(j)] = HasShoe(j) && shoes[static_cast<size_t>(j)].finished;
+    std::array<bool, 2> boxTaken{!boxReady[0], !boxReady[1]};
     int onBoard = 0;
     for (int j = 0; j < Size() && onBoard < 2; ++j) onBoard += HasShoe(j);
-    if (onBoard < 2) return r;
-
-    for (auto& sh : shoes)
-        for (auto& l : sh.laces) l.locked = false;
     Cells group;
-    CollectGroup(i, group);
-    if (group.n < 2) return r;
-    RunCycles(group, r);
-    for (int j = 0; j < Size(); ++j)
-        if (HasShoe(j)) SortLaces(j);
-    // The finish sweep over the whole board, once the laces have landed: a shoe the pass finished
-    // has no colour yet, one finished before has its own.
-    std::array<bool, 2> boxTaken{!boxReady[0], !boxReady[1]};
+    if (onBoard >= 2) {
+        for (auto& sh : shoes)
+            for (auto& l : sh.laces) l.locked = false;
+        CollectGroup(i, group);
+    }
+    if (group.n >= 2) {
+        RunCycles(group, r);
+        for (int j = 0; j < Size(); ++j)
+            if (HasShoe(j)) SortLaces(j);
+        // The finish sweep, once the laces have landed; then the after-pass and its own sweep.
+        FinishSweep(counted, boxTaken, r);
+        AfterPass(group, r);
+    }
+    // Without a pass, a complete shoe finishes as it lands.
+    FinishSweep(counted, boxTaken, r);
+    return r;
+}
+
+void Board::FinishSweep(std::vector<bool>& counted, std::array<bool, 2>& boxTaken, MergeResult& r) {
     for (int j = 0; j < Size(); ++j) {
         if (!HasShoe(j)) continue;
         auto& sh = shoes[static_cast<size_t>(j)];
         if (!sh.finished && Complete(j)) sh.finished = true;
-        if (sh.finished && sh.colorID == -1) {
-            sh.colorID = sh.laces.front().color;
-            ++r.finished;
-            for (size_t b = 0; b < 2; ++b)
-                if (!boxTaken[b] && (boxColor[b] == sh.colorID || boxColor[b] == kRainbow)) {
-                    boxTaken[b] = true;
-                    ++r.finishedForBox;
-                    break;
-                }
-        }
+        if (!sh.finished || counted[static_cast<size_t>(j)]) continue;
+        counted[static_cast<size_t>(j)] = true;
+        sh.colorID = sh.laces.front().color;
+        ++r.finished;
+        for (size_t b = 0; b < 2; ++b)
+            if (!boxTaken[b] && (boxColor[b] == sh.colorID || boxColor[b] == kRainbow)) {
+                boxTaken[b] = true;
+                ++r.finishedForBox;
+                break;
+            }
     }
-    AfterPass(group, r);
-    return r;
 }
 
 }  // namespace bot

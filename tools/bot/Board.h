@@ -162,6 +162,8 @@ private:
     void SortLaces(int i);
     void Vanish(int i, MergeResult& r);
     void AfterPass(const Cells& group, MergeResult& r);
+    // Finishes every complete shoe; counts (once) and colours those newly finished.
+    void FinishSweep(std::vector<bool>& counted, std::array<bool, 2>& boxTaken, MergeResult& r);
     void SendToBox(int cell, engine::Random& rng);
     void Pack(int box, int cell, engine::Random& rng);
     [[nodiscard]] int DrawBoxColor(engine::Random& rng) const;

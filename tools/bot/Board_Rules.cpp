@@ -107,7 +107,8 @@ void Board::Pack(int box, int cell, engine::Random& rng) {
         if (!pool.empty()) boxColor[b] = DrawBoxColor(rng);
     }
     for (auto it = waiting.begin(); it != waiting.end(); ++it) {
-        const int c = shoes[static_cast<size_t>(*it)].colorID;
+        const auto& shoe = shoes[static_cast<size_t>(*it)];
+        const int c = shoe.colorID != -1 ? shoe.colorID : shoe.laces.front().color;
         if (c == boxColor[b] || boxColor[b] == kRainbow) {
             const int next = *it;
             waiting.erase(it);
@@ -120,7 +121,9 @@ void Board::Pack(int box, int cell, engine::Random& rng) {
 
 void Board::SendToBox(int cell, engine::Random& rng) {
     if (Won()) return;
-    const int color = shoes[static_cast<size_t>(cell)].colorID;
+    // A shoe read from the game while its finishing sequence runs has no colour yet: its laces'.
+    const auto& shoe = shoes[static_cast<size_t>(cell)];
+    const int color = shoe.colorID != -1 ? shoe.colorID : shoe.laces.front().color;
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < 2; ++i) {
             const int box = (i + deal.lastCollectBox) % 2;

@@ -18,16 +18,18 @@ namespace {
 
 const char* kUsage =
     "usage:\n"
-    "  eyelet-bot play [--level N] [--policy random|greedy|lookahead|expert] [--runs K] [--seed S] [--coins C]\n"
-    "                  [--no-boosters] [--check] [--trace] [--assets DIR]\n"
+    "  eyelet-bot play [--level N] [--policy random|greedy|lookahead|expert|chaos] [--runs K] [--seed S]\n"
+    "                  [--coins C] [--no-boosters] [--check] [--trace] [--assets DIR]\n"
     "      plays level N K times and prints one line per run\n"
     "  eyelet-bot report [--runs N] [--seed S] [--second-seed S] [--levels A-B] [--loop N] [--policies a,b,...]\n"
     "                    [--jobs N] [--sweep] [--out FILE.md] [--svg FILE.svg] [--assets DIR]\n"
     "      plays every level N times per policy on N processes and writes the balance report (docs/balance.md,\n"
     "      docs/balance.svg), its claims judged again from the second seed; --loop plays that many levels past the\n"
     "      last; --sweep adds what each tuning value of scene.json does to the greedy player's win rates\n"
-    "  eyelet-bot soak [--levels N] [--quick] [--seed S] [--assets DIR]\n"
-    "      plays N levels through the real level cycle, checking the invariants after every frame\n";
+    "  eyelet-bot soak [--levels N] [--quick] [--seed S] [--policy NAME] [--session N] [--assets DIR]\n"
+    "      plays N levels through the real level cycle, checking the invariants after every frame;\n"
+    "      --policy chaos plays like an impatient person, with coins and boosters to spare;\n"
+    "      --session N plays only session N of a report again\n";
 
 bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
     char* end = nullptr;

@@ -98,16 +98,21 @@ int Player::DropCell(const game::Shoes* shoe) const {
 bool Player::Place(const Action& a) {
     if (a.dock < 0 || a.dock >= static_cast<int>(ShoeManager::dockShoes.size())) return false;
     game::Shoes* shoe = ShoeManager::dockShoes[static_cast<size_t>(a.dock)];
-    auto& e = driver_.Engine();
     // Aim at the middle of the shoe, where a finger would take it.
-    const Vec3 grip = e.WorldToScreenPoint(shoe->gameObject->Position() + Vec3{0, 0.35f, 0});
-    Vec2 finger{grip.x, grip.y};
+    const Vec3 grip = driver_.Engine().WorldToScreenPoint(shoe->gameObject->Position() + Vec3{0, 0.35f, 0});
+    return Drag({grip.x, grip.y}, a.cell) == shoe && shoe->index == a.cell;
+}
+
+game::Shoes* Player::Drag(Vec2 from, int cell) {
+    auto& e = driver_.Engine();
+    Vec2 finger = from;
     Press(finger);
-    if (CharacterManager::selectingShoes != shoe) {
+    game::Shoes* shoe = CharacterManager::selectingShoes;
+    if (!shoe) {
         Release(finger);
-        return false;
+        return nullptr;
     }
-    const Vec2 goal = driver_.CellPoint(a.cell);
+    const Vec2 goal = driver_.CellPoint(cell);
     const auto* target = game::Managers::characterManager->shoesSelectingTarget;
     for (int f = 0; f < kMaxDragFrames && CharacterManager::selectingShoes == shoe; ++f) {
         // The lifted shoe glides towards the drag target, which moves with the finger: steer
@@ -118,10 +123,10 @@ bool Player::Place(const Action& a) {
         if (len > kFingerStep) step = step * (kFingerStep / len);
         finger = finger + step;
         Move(finger);
-        if (DropCell(shoe) == a.cell && Distance(shoe->gameObject->Position(), target->Position()) < 0.5f) break;
+        if (DropCell(shoe) == cell && Distance(shoe->gameObject->Position(), target->Position()) < 0.5f) break;
     }
     Release(finger);
-    return shoe->index == a.cell;
+    return shoe;
 }
 
 void Player::Act(const Action& a, LevelOutcome& out) {
@@ -213,7 +218,7 @@ LevelOutcome Player::PlayLevel(double maxSeconds) {
             out.stuck = "the level did not start within 30 s";
             return out;
         }
-        Frame();
+        if (!policy_->Fidget(*this)) Frame();
     }
     out.level = LevelManager::currentLevel;
     out.facts = Facts();
@@ -226,8 +231,13 @@ LevelOutcome Player::PlayLevel(double maxSeconds) {
             break;
         }
         if (!CharacterManager::isAlive) {
-            out.end = LevelOutcome::End::Lost;
-            out.loss = LossReason();
+            // A loss ends in the game over at once; a restart leaves the level still "Scene".
+            if (game::SceneManager::gameState == "Scene") {
+                out.end = LevelOutcome::End::Restarted;
+            } else {
+                out.end = LevelOutcome::End::Lost;
+                out.loss = LossReason();
+            }
             break;
         }
         if (e.time - start > maxSeconds) {
@@ -239,13 +249,16 @@ LevelOutcome Player::PlayLevel(double maxSeconds) {
             break;
         }
         calmFrames_ = game::LaceManager::movingLaceCount > 0 ? 0 : calmFrames_ + 1;
+        if (policy_->Fidget(*this)) continue;
         if (!CharacterManager::canTouch || CharacterManager::selectingShoes) {
             Frame();
             continue;
         }
         if (LevelManager::activatingBoosterIndex != -1) {
-            // A booster switched itself on (the level it unlocks on): put it away.
-            if (!TapControl("btnCancelBooster")) Frame();
+            // A booster switched itself on (the level it unlocks on): put it away, with the cancel
+            // button or, when that is not shown, with the booster's own button.
+            if (!TapControl("btnCancelBooster") && !TapControl(std::to_string(LevelManager::activatingBoosterIndex)))
+                Frame();
             continue;
         }
         if (!DockShoeReady() || (policy_->WantsCalmBoard() && calmFrames_ < 2) ||
@@ -286,6 +299,9 @@ bool Player::ContinueToNextLevel(double maxSeconds) {
     auto& e = driver_.Engine();
     const double start = e.time;
     while (e.time - start < maxSeconds) {
+        // The policy's own taps may have started the next level already.
+        if (game::SceneManager::gameState == "Scene" && !LevelManager::finished) return true;
+        if (policy_->Fidget(*this)) continue;
         if (TapControl("btnCloseUnlock") || TapControl("btnRateLater")) continue;
         if (TapControl("btnPlay")) return true;
         Frame();

@@ -70,16 +70,22 @@ public:
     void Frame();
     // Taps a named control if it can be hit now; false (and no frame) when it cannot.
     bool TapControl(const std::string& name);
+    // Whether a named control would take a press now: shown, opaque enough and on top.
+    [[nodiscard]] bool ControlReady(const std::string& name, engine::Vec2& at) const;
     // Drags dock shoe number `dock` (its place in the dock list) onto the cell with the finger;
     // true when it landed there.
     bool DropShoe(int dock, int cell) { return Place({Action::Kind::Place, dock, cell}); }
-
-private:
+    // Presses at `from` and, when that lifts a shoe, steers it over the cell and lets go there.
+    // Returns the shoe that was carried (nullptr when the press lifted nothing).
+    game::Shoes* Drag(engine::Vec2 from, int cell);
+    // The pointer, one frame each (the frame check runs after each).
     void Press(engine::Vec2 p);
     void Move(engine::Vec2 p);
     void Release(engine::Vec2 p);
     void Tap(engine::Vec2 p);
-    [[nodiscard]] bool ControlReady(const std::string& name, engine::Vec2& at) const;
+    app::Driver& Driver() { return driver_; }
+
+private:
     // The cell the game would drop the carried shoe on if the finger came up now.
     [[nodiscard]] int DropCell(const game::Shoes* shoe) const;
     void Act(const Action& a, LevelOutcome& out);

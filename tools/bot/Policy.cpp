@@ -8,6 +8,7 @@ std::unique_ptr<Policy> MakeRandomPolicy();
 std::unique_ptr<Policy> MakeGreedyPolicy();
 std::unique_ptr<Policy> MakeLookaheadPolicy();
 std::unique_ptr<Policy> MakeExpertPolicy();
+std::unique_ptr<Policy> MakeChaosPolicy();
 
 const std::vector<std::string>& PolicyNames() {
     static const std::vector<std::string> names{"random", "greedy", "lookahead", "expert"};
@@ -19,6 +20,7 @@ std::unique_ptr<Policy> MakePolicy(const std::string& name) {
     if (name == "greedy") return MakeGreedyPolicy();
     if (name == "lookahead") return MakeLookaheadPolicy();
     if (name == "expert") return MakeExpertPolicy();
+    if (name == "chaos") return MakeChaosPolicy();
     return nullptr;
 }
 

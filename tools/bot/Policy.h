@@ -10,6 +10,8 @@
 
 namespace bot {
 
+class Player;
+
 // The swap booster is left to human players: none of the policies needs it.
 struct Action {
     enum class Kind { Wait, Place, BuyTile, Hammer, Shuffle };
@@ -29,10 +31,16 @@ public:
     // again, as a player who takes a moment over each drop finds them.
     [[nodiscard]] virtual bool WantsSettledBoard() const { return false; }
     [[nodiscard]] virtual Action Choose(const Board& board, engine::Random& rng) = 0;
+    // Asked before each decision and in every frame the player would only wait (while a level
+    // starts, while the input is closed, after a level): a policy may do something of its own
+    // there with the player's hands. True when it stepped at least one frame.
+    virtual bool Fidget(Player& /*hands*/) { return false; }
 };
 
-// "random", "greedy", "lookahead" or "expert"; nullptr for any other name.
+// "random", "greedy", "lookahead", "expert" or "chaos"; nullptr for any other name.
 std::unique_ptr<Policy> MakePolicy(const std::string& name);
+// The players that try to win (the balance report's): all but "chaos", which plays like an
+// impatient person to find states the game cannot get out of.
 [[nodiscard]] const std::vector<std::string>& PolicyNames();
 
 // The greedy player's judgement of dropping a shoe with these laces on a free cell: laces shared

@@ -1,7 +1,8 @@
 // eyelet-bot soak: plays level after level through the real level cycle (the button after a
 // won or lost level starts the next), in sessions that each start a new game on a random
-// level with a random purse and seed, mixing the policies, now and then leaving a level
-// through the restart menu, and checking the invariants after every frame. Any broken rule or
+// level with a random purse and seed, mixing the policies (or with one policy), now and then
+// leaving a level through the restart menu, and checking the invariants after every frame. The
+// chaos player gets coins and boosters to spare and leaves levels by itself. Any broken rule or
 // level that does not end is printed with what is needed to play it again.
 #include "tools/bot/Soak.h"
 
@@ -23,6 +24,8 @@ struct Options {
     long levels = 10000;
     bool quick = false;
     uint64_t seed = 1;
+    std::string policy;  // empty: the players that try to win, mixed
+    long session = -1;   // only this session (as numbered in a report), to play it again
     std::string assets = EYELET_ASSETS_DIR;
 };
 
@@ -44,6 +47,12 @@ bool ParseArgs(const std::vector<std::string>& args, Options& o) {
             if (*end || v.empty()) return false;
         } else if (a == "--assets") {
             o.assets = v;
+        } else if (a == "--session") {
+            o.session = std::strtol(v.c_str(), &end, 10);
+            if (*end || v.empty() || o.session < 0) return false;
+        } else if (a == "--policy") {
+            if (!MakePolicy(v)) return false;
+            o.policy = v;
         } else {
             return false;
         }
@@ -56,7 +65,8 @@ bool ParseArgs(const std::vector<std::string>& args, Options& o) {
 int SoakMain(const std::vector<std::string>& args) {
     Options o;
     if (!ParseArgs(args, o)) {
-        std::cerr << "usage: eyelet-bot soak [--levels N] [--quick] [--seed S] [--assets DIR]\n";
+        std::cerr << "usage: eyelet-bot soak [--levels N] [--quick] [--seed S] [--policy NAME] [--session N] [--assets "
+                     "DIR]\n";
         return 2;
     }
     const SceneFacts facts = ReadSceneFacts(o.assets);
@@ -67,17 +77,24 @@ int SoakMain(const std::vector<std::string>& args) {
     const auto t0 = std::chrono::steady_clock::now();
     long played = 0, won = 0, lost = 0, restarted = 0, stuck = 0, failedFrames = 0;
     int64_t frames = 0;
-    int reported = 0;
+    // The first lines of each session that went wrong (a broken rule usually holds for many
+    // frames), written at once so that a long soak shows them while it runs.
+    int reported = 0, reportedInSession = 0;
     auto report = [&](const std::string& what) {
-        if (++reported <= 20) std::cout << what << "\n";
+        if (++reportedInSession <= 5 && ++reported <= 100) std::cout << what << std::endl;
     };
-    std::vector<std::unique_ptr<Policy>> policies;
-    for (const auto& name : PolicyNames()) policies.push_back(MakePolicy(name));
+    const std::vector<std::string> names = o.policy.empty() ? PolicyNames() : std::vector<std::string>{o.policy};
     // Quick soaks lean on the random player, whose levels are short.
     const int weights[3] = {o.quick ? 80 : 40, o.quick ? 20 : 45, o.quick ? 0 : 15};
+    const bool chaos = o.policy == "chaos";
     const int levelsPerSession = o.quick ? 4 : 10;
 
-    for (uint64_t session = 0; played < o.levels; ++session) {
+    for (uint64_t session = o.session < 0 ? 0 : static_cast<uint64_t>(o.session); played < o.levels; ++session) {
+        if (o.session >= 0 && session != static_cast<uint64_t>(o.session)) break;
+        reportedInSession = 0;
+        // Fresh players each session, so that a session plays the same when played alone.
+        std::vector<std::unique_ptr<Policy>> policies;
+        for (const auto& name : names) policies.push_back(MakePolicy(name));
         engine::Random pick(o.seed * 7919 + session);
         const uint64_t seed = o.seed * 1000003 + session;
         // Level 1 (the tutorial) now and then; otherwise any level image. A quick soak starts
@@ -92,6 +109,12 @@ int SoakMain(const std::vector<std::string>& args) {
         d.game.assetsDir = o.assets;
         d.game.seed = seed;
         d.prefs = StartingPrefs(level, purse, facts);
+        if (chaos) {
+            // Every path open: tiles and boosters can always be paid, and each booster is owned.
+            purse.coins = 1000000;
+            d.prefs["Coin"] = purse.coins;
+            for (size_t i = 0; i < facts.boosterUnlock.size(); ++i) d.prefs["BoosterCount" + std::to_string(i)] = 50;
+        }
         app::Driver driver(d);
         if (!driver.Ok()) {
             std::cerr << "eyelet-bot: " << driver.Error() << "\n";
@@ -100,7 +123,7 @@ int SoakMain(const std::vector<std::string>& args) {
         const std::string where = "session " + std::to_string(session) + " (seed " + std::to_string(seed) +
                                   ", start level " + std::to_string(level) + ", coins " + std::to_string(purse.coins) +
                                   ")";
-        Player player(driver, *policies[1], seed ^ 0xA5A5A5A5ull);
+        Player player(driver, *policies[policies.size() > 1 ? 1 : 0], seed ^ 0xA5A5A5A5ull);
         InvariantChecker checker;
         int64_t frameFailures = 0;
         player.SetFrameCheck([&] {
@@ -113,8 +136,9 @@ int SoakMain(const std::vector<std::string>& args) {
         for (int k = 0; k < levelsPerSession && played < o.levels; ++k) {
             int r = pick.Range(0, 100), p = 0;
             while (p < 2 && r >= weights[p]) r -= weights[p++];
+            if (policies.size() == 1) p = 0;
             player.SetPolicy(*policies[static_cast<size_t>(p)]);
-            if (pick.Range(0, 20) == 0) player.RestartAfterMoves(1 + pick.Range(0, 12));
+            if (!chaos && pick.Range(0, 20) == 0) player.RestartAfterMoves(1 + pick.Range(0, 12));
             const LevelOutcome out = player.PlayLevel();
             ++played;
             switch (out.end) {
@@ -129,8 +153,8 @@ int SoakMain(const std::vector<std::string>& args) {
                     break;
                 case LevelOutcome::End::Stuck:
                     ++stuck;
-                    report(where + ", level " + std::to_string(out.level) + " with " +
-                           PolicyNames()[static_cast<size_t>(p)] + ": stuck: " + out.stuck);
+                    report(where + ", level " + std::to_string(out.level) + " with " + names[static_cast<size_t>(p)] +
+                           ": stuck: " + out.stuck);
                     break;
             }
             if (out.end == LevelOutcome::End::Stuck) break;

@@ -269,3 +269,65 @@ TEST_F(LevelManagerBoosters, QuickRestartDoesNotCarryTheAutomaticPressIntoTheNex
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// A booster switched off while a dropped shoe still flies to its cell leaves the input gate
+// closed until the shoe settles: otherwise a second shoe could be dropped on that cell.
+TEST_F(LevelManagerBoosters, SwitchingABoosterOffDuringALandingFlightKeepsTheGateClosed) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> taps;
+    };
+    const Case cases[] = {{"a shuffle", {"2"}}, {"the hammer on and off again", {"0", "0"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Level 7 (the shuffle's first) is a 3 x 2 board; cell 1 is a plain tile.
+        auto& d = Play({{"CurrentLevel", 7}, {"BoosterCount0", 3}, {"BoosterCount2", 3}});
+        Shoes* dropped = ShoeManager::dockShoes[0];
+        ASSERT_TRUE(d.DragDockToCell(0, 1));
+        ASSERT_EQ(dropped->index, 1);  // taken by the drop, not yet settled on it
+        for (const char* tap : c.taps) ASSERT_TRUE(d.PressButton(tap));
+        ASSERT_EQ(ShoeManager::activeShoes[1], nullptr) << "the flight ended before the test could look";
+        EXPECT_EQ(LevelManager::activatingBoosterIndex, -1);
+        EXPECT_FALSE(CharacterManager::canTouch);
+        d.Press(d.DockPoint(1));
+        EXPECT_EQ(CharacterManager::selectingShoes, nullptr);
+        d.Release(d.DockPoint(1));
+        ASSERT_TRUE(d.RunUntil([&] { return ShoeManager::activeShoes[1] == dropped; }, 1));
+        EXPECT_TRUE(CharacterManager::canTouch);
+    }
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// While a restart fades to black the booster bar is still on screen, but the level is being left:
+// a booster tapped then is neither spent nor carried into the next level.
+TEST_F(LevelManagerBoosters, BoostersTappedWhileTheLevelIsLeftDoNothing) {
+    auto& d = Play({{"CurrentLevel", 7}, {"BoosterCount0", 3}, {"BoosterCount2", 3}});
+    ASSERT_TRUE(d.PressButton("btnSettings"));
+    d.StepSeconds(0.4f);
+    ASSERT_TRUE(d.PressButton("btnRestart"));
+    d.StepSeconds(0.4f);
+    ASSERT_TRUE(d.PressButton("btnConfirmRestart"));
+    ASSERT_FALSE(CharacterManager::isAlive);
+    d.StepSeconds(0.25f);  // the popup has faded; the screen is still going black
+    ASSERT_FALSE(CharacterManager::isAlive);
+    EXPECT_TRUE(d.PressButton("2"));
+    EXPECT_TRUE(d.PressButton("0"));
+    EXPECT_EQ(LevelManager::boosterCounts[2], 3);
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, -1);
+    ASSERT_TRUE(d.RunUntil([] { return CharacterManager::isAlive; }, 3));
+    d.StepSeconds(1.5f);
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, -1);
+    EXPECT_EQ(d.Prefs().GetInt("BoosterCount2"), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(ButtonShown(i));
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -1,8 +1,11 @@
 // The settings menu and its input gate, the restart's abandon event and the corner code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "game/play/ShoeManager.h"
+#include "game/shoes/Shoes.h"
 #include "tests/game/GameFixture.h"
 #include "tests/game/board/BoardScene.h"
 
@@ -188,6 +191,69 @@ TEST_F(LevelManagerSettingsInGame, CornerCodeThenTypedLevelIsPlayedAtTheRestart)
     EXPECT_EQ(d.Prefs().GetInt("CurrentLevel"), 25);
     EXPECT_FALSE(lm().inputField->gameObject->Parent()->ActiveSelf());
     EXPECT_EQ(lm().inputField->text, "");
+}
+
+// The menu keeps the gate closed while it is open, also over a shoe that settles meanwhile:
+// otherwise shoes could be dropped under the menu, and its late reopening could fall into the
+// next drop's flight.
+TEST_F(LevelManagerSettingsInGame, AShoeSettlingWhileTheMenuIsOpenLeavesTheGateClosed) {
+    auto& d = Start({{"CurrentLevel", 2}});
+    WaitForDock();
+    d.StepSeconds(1.0f);
+    Shoes* dropped = ShoeManager::dockShoes[0];
+    ASSERT_TRUE(d.DragDockToCell(0, 6));
+    ASSERT_TRUE(d.PressButton("btnSettings"));
+    ASSERT_TRUE(LevelManager::settingsShown);
+    ASSERT_EQ(ShoeManager::activeShoes[6], nullptr) << "the shoe settled before the menu opened";
+    ASSERT_TRUE(d.RunUntil([&] { return ShoeManager::activeShoes[6] == dropped; }, 1));
+    d.Step(2);
+    EXPECT_FALSE(CharacterManager::canTouch);
+    ASSERT_TRUE(d.PressButton("btnSettings"));
+    ASSERT_TRUE(d.RunUntil([] { return CharacterManager::canTouch; }, 1));
+}
+
+// As a level starts, the settings button of the level before is still on for a moment: a menu
+// opened through it is closed with the rest of the menu, and lets the gate open.
+TEST_F(LevelManagerSettingsInGame, AMenuOpenedAsTheLevelStartsIsClosedAndLeavesTheGateFree) {
+    auto& d = Start({{"CurrentLevel", 2}});
+    WaitForDock();
+    const int starts = Starts(d);
+    lm().Restart();
+    ASSERT_TRUE(d.RunUntil([] { return CharacterManager::isAlive; }, 2));
+    const auto& triggers = lm().settingsAnim->history;
+    const size_t before = triggers.size();
+    ASSERT_TRUE(d.PressButton("btnSettings"));
+    ASSERT_NE(std::find(triggers.begin() + static_cast<long>(std::min(before, triggers.size())), triggers.end(),
+                        std::string("Appear")),
+              triggers.end())
+        << "the menu did not open";
+    WaitForNextStart(d, starts);
+    d.StepSeconds(1.0f);
+    EXPECT_NE(lm().settingsAnim->state, "Appear");
+    EXPECT_FALSE(LevelManager::settingsShown);
+    EXPECT_TRUE(CharacterManager::canTouch);
+}
+
+// A level chosen in the level select is a first start of that level: attempt 1, sent with its
+// start event, whatever the attempts of the level it replaces.
+TEST_F(LevelManagerSettingsInGame, ATypedLevelStartsAtItsFirstAttempt) {
+    auto& d = Start({{"CurrentLevel", 2}, {"Attempt", 4}});
+    WaitForDock();
+    ASSERT_EQ(LevelManager::attempt, 5);
+    const char* corners[] = {"cornerTL", "cornerTR", "cornerBR", "cornerBL"};
+    for (char t : lm().cheatCode) ASSERT_TRUE(d.PressButton(corners[t - '0']));
+    ASSERT_TRUE(d.PressButton("inputField"));
+    d.Type("6");
+    const int starts = Starts(d);
+    lm().Restart();
+    WaitForNextStart(d, starts);
+    EXPECT_EQ(LevelManager::currentLevel, 6);
+    EXPECT_EQ(LevelManager::attempt, 1);
+    EXPECT_EQ(d.Prefs().GetInt("Attempt"), 1);
+    const engine::AnalyticsEvent& start = d.Analytics().events.back();
+    EXPECT_EQ(start.name, "missionStart");
+    EXPECT_EQ(start.Arg("missionName"), "Level_6");
+    EXPECT_EQ(start.Arg("missionAttempt"), "1");
 }
 
 }  // namespace

@@ -89,9 +89,11 @@ TEST_F(LevelCycleTest, OnlyTheFirstLevelStartHidesTheLogo) {
     d.StepSeconds(2.0f);
     EXPECT_EQ(logo->alpha, 0);
     EXPECT_FALSE(logo->gameObject->ActiveSelf());
-    // Shown again by hand: the next level start leaves it alone.
+    // Shown again by hand: the next level start leaves it alone (the level is left first, as a
+    // restart leaves it; a level being played is not started again).
     logo->gameObject->SetActive(true);
     logo->alpha = 1;
+    CharacterManager::isAlive = false;
     Managers::sceneManager->LoadScene();
     d.StepSeconds(2.0f);
     EXPECT_EQ(SceneManager::session, 2);

@@ -65,26 +65,25 @@ TEST_F(PanelsTest, HideFadesFromTheCurrentOpacityAndDeactivates) {
     EXPECT_FALSE(inactive->gameObject->ActiveSelf());
 }
 
-TEST_F(PanelsTest, ButtonPulseTakesAnEnlargedScaleAsItsRestAndSurvivesDestruction) {
+TEST_F(PanelsTest, QuickTapsPulseAButtonAroundItsOwnRestScaleAndADestroyedOneIsLeftAlone) {
     auto& d = Start();
     d.StepSeconds(2);
     auto* sm = Managers::sceneManager;
     auto* button = d.Engine().scene.Create("pulseButton");
+    button->localScale = {2, 2, 1};
     d.Engine().selectedObject = button;
-    sm->AnimateButton();
-    const int clicks = d.Audio().Count("click");
-    EXPECT_EQ(clicks, 1);
-    d.StepSeconds(sm->buttonAnimateTime * 0.2f);
-    const float enlarged = button->localScale.x;
-    ASSERT_GT(enlarged, 1.0f);
-    sm->AnimateButton();  // tapped again mid-pulse
+    // Five taps, each while the last pulse is still growing or shrinking.
     float top = 0;
-    for (int f = 0; f < 60; ++f) {
-        d.Step();
+    for (int tap = 0; tap < 5; ++tap) {
+        sm->AnimateButton();
+        d.StepSeconds(sm->buttonAnimateTime * 0.3f);
         top = std::max(top, button->localScale.x);
     }
-    EXPECT_GT(top, sm->buttonAnimateScaleMult);  // above the first pulse's top
-    EXPECT_GT(button->localScale.x, 1.0f);       // ends near the enlarged rest, not at 1
+    EXPECT_EQ(d.Audio().Count("click"), 5);
+    EXPECT_GT(top, 2.0f);
+    EXPECT_LE(top, 2.0f * sm->buttonAnimateScaleMult + 1e-4f);  // never above one pulse's top
+    d.StepSeconds(sm->buttonAnimateTime + 0.1f);
+    EXPECT_EQ(button->localScale, (engine::Vec3{2, 2, 1}));  // back at its own rest scale
     // A button destroyed mid-pulse: the pulse runs on without touching anything.
     auto* doomed = d.Engine().scene.Create("doomed");
     d.Engine().selectedObject = doomed;

@@ -2,6 +2,9 @@
 // count; the player's death.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "game/GameCommon.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
@@ -9,6 +12,7 @@
 #include "game/flow/SceneManager.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
+#include "game/play/Shoebox.h"
 #include "game/shoes/Shoes.h"
 #include "tests/game/GameFixture.h"
 
@@ -52,9 +56,9 @@ TEST_F(TouchTest, DropsOnRefusedCellsFlyBackToTheDock) {
         const engine::Vec3 slot = Managers::shoeManager->shoesDockSlots[2]->Position();
         EXPECT_LT((shoe->gameObject->Position() - slot).Length(), 1e-4f);
         EXPECT_TRUE(shoe->collider->enabled);  // it can be picked again
-        // As the design has it: the shoe leaves the dock list and one free tile is counted off.
+        // The shoe leaves the dock list; no tile was taken, so the free-tile count is unchanged.
         EXPECT_EQ(std::count(ShoeManager::dockShoes.begin(), ShoeManager::dockShoes.end(), shoe), 0);
-        EXPECT_EQ(LevelManager::availableTileCount, freeBefore - 1);
+        EXPECT_EQ(LevelManager::availableTileCount, freeBefore);
     }
 }
 
@@ -190,6 +194,210 @@ TEST_F(TouchTest, AShuffleAfterARefusedDropLeavesOneShoeInEachDockSlot) {
     EXPECT_EQ(inDock[1], 1);
     EXPECT_EQ(inDock[2], 1);
     EXPECT_EQ(ShoeManager::shoesInDock, 3);
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// Plain tiles with no shoe on them (or landing on them), counted from the board itself.
+int FreeTilesOnTheBoard() {
+    const auto* lm = Managers::levelManager;
+    int free = 0;
+    for (int i = 0; i < static_cast<int>(ShoeManager::activeShoes.size()); ++i) {
+        if (ShoeManager::activeShoes[static_cast<size_t>(i)] || LevelManager::IsMapHole(i) || lm->HaveLockedTileAt(i) ||
+            lm->HaveTileForSaleAt(i))
+            continue;
+        bool landing = false;
+        for (const Shoes* s : ShoeManager::allShoes) landing = landing || (s->landing && s->index == i);
+        free += !landing;
+    }
+    return free;
+}
+
+TEST_F(TouchTest, TheFreeTileCountIsTheNumberOfFreeTilesAfterEveryKindOfMove) {
+    struct Case {
+        const char* what;
+        int level;
+        std::function<void(app::Driver&)> move;
+        std::function<bool()> done;  // the move did what it says
+    };
+    // Level 4: tiles for sale in the corners of its bottom row; level 6: shoes at the start on 16
+    // and 18.
+    const Case cases[] = {
+        {"a drop refused by a tile for sale", 4, [](app::Driver& d) { d.DragDockToCell(2, 0); },
+         [] { return Managers::levelManager->HaveTileForSaleAt(0); }},
+        {"a drop outside the grid", 4, [](app::Driver& d) { d.DragDockToCell(2, 27); }, [] { return true; }},
+        {"a tap on a dock shoe", 2, [](app::Driver& d) { d.Tap(d.DockPoint(1)); }, [] { return true; }},
+        {"an accepted drop", 2, [](app::Driver& d) { d.DragDockToCell(0, 6); },
+         [] { return ShoeManager::activeShoes[6] != nullptr; }},
+        {"a tile bought", 4, [](app::Driver& d) { d.Tap(d.CellPoint(0)); },
+         [] { return !Managers::levelManager->HaveTileForSaleAt(0); }},
+        {"a hammer", 6,
+         [](app::Driver& d) {
+             d.PressButton("0");
+             d.StepSeconds(0.3f);
+             d.Tap(d.CellPoint(16));
+         },
+         [] { return ShoeManager::activeShoes[16] == nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& d = Start({{"CurrentLevel", c.level}, {"Coin", 500}, {"BoosterCount0", 1}});
+        WaitForDock();
+        ASSERT_EQ(LevelManager::availableTileCount, FreeTilesOnTheBoard());
+        c.move(d);
+        // Every frame of what follows, not only once it has settled.
+        bool held = true;
+        for (int f = 0; f < 120; ++f) {
+            d.Step();
+            held = held && LevelManager::availableTileCount == FreeTilesOnTheBoard();
+        }
+        EXPECT_TRUE(c.done());
+        EXPECT_TRUE(held);
+        EXPECT_EQ(LevelManager::availableTileCount, FreeTilesOnTheBoard());
+    }
+}
+
+// Level 6 with the swap: the shoe on 16 has finished and waits for a box of its colour.
+TEST_F(TouchTest, TheSwapLiftsNoFinishedShoeAndNoBoxTakesTheCarriedShoe) {
+    auto& d = Start({{"CurrentLevel", 6}, {"BoosterCount1", 2}});
+    WaitForDock();
+    d.StepSeconds(2.5f);  // the box re-check runs from here on
+    auto* sm = Managers::shoeManager;
+    Shoes* waiting = ShoeOn(16);
+    ASSERT_NE(waiting, nullptr);
+    sm->shoeboxes[0]->SetColor(4);
+    sm->shoeboxes[1]->SetColor(5);
+    waiting->Finished();
+    waiting->colorID = 3;
+    ShoeManager::finishedShoes.push_back(waiting);
+
+    ASSERT_TRUE(d.PressButton("1"));
+    d.StepSeconds(0.3f);
+    EXPECT_FALSE(d.DragCellToCell(16, 12));  // the press lifts nothing
+    EXPECT_EQ(ShoeOn(16), waiting);
+    EXPECT_EQ(ShoeOn(12), nullptr);
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, 1);  // nothing spent, the swap still waits
+    EXPECT_EQ(LevelManager::boosterCounts[1], 2);
+    // Its box opens: it is packed from its cell, and no cell lists it once it is back in the pool.
+    const int packed = LevelManager::totalGoalFinished;
+    sm->shoeboxes[0]->SetColor(3);
+    ASSERT_TRUE(d.RunUntil([&] { return LevelManager::totalGoalFinished == packed + 1; }, 1));
+    d.StepSeconds(1.5f);
+    EXPECT_FALSE(waiting->gameObject->ActiveSelf());
+    for (const Shoes* s : ShoeManager::activeShoes) EXPECT_NE(s, waiting);
+
+    // A finished shoe under the finger (however it got there) is left to the finger: neither the
+    // re-check nor a box that opens takes it; let go, it is packed.
+    Shoes* other = ShoeOn(18);
+    ASSERT_NE(other, nullptr);
+    other->Finished();
+    other->colorID = 3;
+    ShoeManager::finishedShoes.push_back(other);
+    CharacterManager::selectingShoes = other;
+    ASSERT_TRUE(d.RunUntil([&] { return sm->shoeboxes[0]->ready; }, 3));
+    sm->shoeboxes[0]->SetColor(3);
+    d.Step(5);
+    sm->shoeboxes[0]->FindShoesToPack();
+    EXPECT_EQ(LevelManager::totalGoalFinished, packed + 1);
+    EXPECT_TRUE(sm->shoeboxes[0]->ready);
+    CharacterManager::selectingShoes = nullptr;
+    d.Step(2);
+    EXPECT_EQ(LevelManager::totalGoalFinished, packed + 2);
+}
+
+// A board shoe lifted by the swap when the level ends (won or lost) goes home, not into the dock.
+TEST_F(TouchTest, AShoeCarriedByTheSwapWhenTheLevelEndsGoesBackToItsCell) {
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        auto& d = Start({{"CurrentLevel", 6}, {"BoosterCount1", 2}});
+        WaitForDock();
+        Shoes* lifted = ShoeOn(16);
+        Shoes* other = ShoeOn(18);
+        ASSERT_TRUE(lifted && other);
+        const float free = LevelManager::availableTileCount;
+        ASSERT_TRUE(d.PressButton("1"));
+        d.StepSeconds(0.3f);
+        d.Press(d.CellPoint(16));
+        ASSERT_EQ(CharacterManager::selectingShoes, lifted);
+        // Held over the other shoe, which makes room by gliding towards cell 16.
+        engine::Vec2 finger = d.CellPoint(16);
+        for (int f = 0; f < 40; ++f) {
+            const engine::Vec3 s = d.Engine().WorldToScreenPoint(lifted->gameObject->Position());
+            const engine::Vec2 goal = d.CellPoint(18);
+            finger = finger + engine::Vec2{goal.x - s.x, goal.y - s.y} * 0.3f;
+            d.Move(finger);
+        }
+        ASSERT_EQ(LevelManager::swapIndex1, 18);
+        if (won)
+            Managers::levelManager->FinishLevel();
+        else
+            Managers::characterManager->Die();
+        d.StepSeconds(1.0f);
+        EXPECT_EQ(ShoeOn(16), lifted);
+        EXPECT_EQ(ShoeOn(18), other);
+        EXPECT_LT((lifted->gameObject->Position() - Managers::levelManager->CellCenter(16)).Length(), 1e-3f);
+        EXPECT_LT((other->gameObject->Position() - Managers::levelManager->CellCenter(18)).Length(), 1e-3f);
+        EXPECT_EQ(LevelManager::availableTileCount, free);
+        EXPECT_EQ(LevelManager::swapIndex0, -1);
+        EXPECT_EQ(LevelManager::boosterCounts[1], 2);
+        d.Release(finger);
+    }
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// The other shoe of a swap settles on its new cell 0.4 s after the release, after the carried
+// shoe has landed: until then that cell is free in the board list, so the gate stays closed.
+TEST_F(TouchTest, NoShoeIsDroppedOnTheCellASwapsOtherShoeIsOnItsWayTo) {
+    auto& d = Start({{"CurrentLevel", 6}, {"BoosterCount1", 2}});
+    WaitForDock();
+    Shoes* lifted = ShoeOn(16);
+    Shoes* other = ShoeOn(18);
+    ASSERT_TRUE(d.PressButton("1"));
+    d.StepSeconds(0.3f);
+    ASSERT_TRUE(d.DragCellToCell(16, 18));
+    ASSERT_TRUE(d.RunUntil([&] { return ShoeOn(18) == lifted; }, 1));
+    EXPECT_EQ(ShoeOn(16), nullptr);  // the other shoe is still on its way
+    EXPECT_FALSE(CharacterManager::canTouch);
+    d.Press(d.DockPoint(0));
+    EXPECT_EQ(CharacterManager::selectingShoes, nullptr);
+    d.Release(d.DockPoint(0));
+    ASSERT_TRUE(d.RunUntil([&] { return ShoeOn(16) == other; }, 1));
+    EXPECT_TRUE(CharacterManager::canTouch);
+}
+
+// The swap switches itself on (the bar does so on the level it unlocks) while a dock shoe is
+// carried: that shoe is still dropped as a dock shoe, and an occupied cell refuses it.
+TEST_F(TouchTest, ADockShoeCarriedWhenTheSwapSwitchesOnIsDroppedAsADockShoe) {
+    auto& d = Start({{"CurrentLevel", 6}, {"BoosterCount1", 1}});
+    WaitForDock();
+    Shoes* standing = ShoeOn(16);
+    Shoes* carried = DockShoe(0);
+    d.Press(d.DockPoint(0));
+    ASSERT_EQ(CharacterManager::selectingShoes, carried);
+    Managers::levelManager->ActivateBooster(1);
+    ASSERT_EQ(LevelManager::activatingBoosterIndex, 1);
+    engine::Vec2 finger = d.DockPoint(0);
+    for (int f = 0; f < 60; ++f) {
+        const engine::Vec3 s = d.Engine().WorldToScreenPoint(carried->gameObject->Position());
+        const engine::Vec2 goal = d.CellPoint(16);
+        finger = finger + engine::Vec2{goal.x - s.x, goal.y - s.y} * 0.3f;
+        d.Move(finger);
+    }
+    d.Release(finger);
+    d.StepSeconds(0.5f);
+    EXPECT_EQ(ShoeOn(16), standing);
+    EXPECT_EQ(carried->index, -1);
+    EXPECT_EQ(ShoeManager::shoesInDock, 3);
+    EXPECT_EQ(LevelManager::boosterCounts[1], 1);
 }
 
 }  // namespace

@@ -49,8 +49,9 @@ const MergeCase kCases[] = {
      {5},
      {},
      {}},
-    // 7 is not in the group; the after-pass lets 6 pull 7's 0s. 6 is then complete but stays
-    // unfinished until a later pass, and 7, left without laces, vanishes.
+    // 7 is not in the group; the after-pass lets 6 pull 7's 0s, and 7, left without laces,
+    // vanishes. `settled` is the frame the after-pass's laces land; 6, complete, is finished
+    // from the next (AShoeTheAfterPassCompletesIsFinishedOnceItsLacesLand).
     {"AfterPassPullsFromNeighbourOutsideGroup",
      {{5, {0, 1}}, {6, {0}}, {7, {0, 0}}},
      5,
@@ -188,6 +189,55 @@ TEST_F(MergePass, ARestartWhileLacesFlyLeavesTheNewLevelClean) {
     for (const Shoes* shoe : ShoeManager::activeShoes) EXPECT_EQ(shoe, nullptr);
     for (const Shoes* shoe : ShoeManager::dockShoes) EXPECT_FALSE(shoe->finished);
     EXPECT_EQ(LaceManager::movingLaceCount, 0);
+}
+
+TEST_F(MergePass, AShoeTheAfterPassCompletesIsFinishedOnceItsLacesLand) {
+    StartLevel(2);
+    ClearBoard();
+    KeepBoxesAway();
+    Place(5, {0, 1});
+    Shoes* six = Place(6, {0});
+    Place(7, {0, 0});
+    LandAt(5);
+    SettlePass();
+    driver->Step(2);
+    EXPECT_EQ(Colors(6), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_TRUE(six->finished);
+    EXPECT_EQ(six->colorID, 0);
+    driver->StepSeconds(0.5f);
+    EXPECT_NE(std::find(ShoeManager::finishedShoes.begin(), ShoeManager::finishedShoes.end(), six),
+              ShoeManager::finishedShoes.end());  // waiting for a box of its colour
+}
+
+// A complete shoe dropped where no pass takes it up finishes as it lands.
+TEST_F(MergePass, ACompleteShoeThatNoPassTakesUpFinishesAsItLands) {
+    struct Case {
+        const char* what;
+        Board board;  // what stands on the board before the drop on cell 5
+    };
+    const Case cases[] = {
+        {"on an empty board", {}},
+        {"touching nobody", {{15, {0, 2}}}},
+        {"sharing nothing with its neighbour", {{6, {0, 2}}}},
+        {"while its neighbours merge with each other", {{1, {0, 2}}, {4, {0, 3}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartLevel(2);
+        ClearBoard();
+        KeepBoxesAway();
+        for (const auto& [cell, cols] : c.board) Place(cell, cols);
+        ShoeManager::shoesOnBoard = static_cast<int>(c.board.size());
+        Shoes* shoe = ShoeManager::dockShoes[2];
+        for (Lace* l : shoe->laces) l->Reset();
+        shoe->laces.clear();
+        for (int k = 0; k < 4; ++k) shoe->PutALaceToSlot(k, 1);
+        ASSERT_TRUE(driver->DragDockToCell(2, 5));
+        ASSERT_TRUE(driver->RunUntil([&] { return ShoeManager::activeShoes[5] == shoe; }, 1));
+        EXPECT_TRUE(shoe->finished);
+        driver->StepSeconds(0.5f);
+        EXPECT_EQ(shoe->colorID, 1);
+    }
 }
 
 TEST_F(MergePass, HaveCommonColorsIsTheFirstPairInLaceOrder) {

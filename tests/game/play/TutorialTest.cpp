@@ -87,6 +87,46 @@ TEST_F(Tutorial, EachOfTheFirstThreeLandingsMovesTheScriptOn) {
     EXPECT_TRUE(LevelManager::disabledTiles.empty());
 }
 
+// The first move drops a complete shoe on a board it has to itself: it finishes as it lands and
+// goes into the box of its colour, so the first step shows what the game is about.
+TEST_F(Tutorial, TheFirstMovesCompleteShoeFinishesAndIsPacked) {
+    StartLevel(1);
+    driver->StepSeconds(0.6f);
+    Shoes* first = ShoeManager::dockShoes[2];
+    ASSERT_TRUE(driver->DragDockToCell(2, 5));
+    ASSERT_TRUE(driver->RunUntil([&] { return ShoeManager::activeShoes[5] == first; }, 1.0f));
+    EXPECT_TRUE(first->finished);
+    ASSERT_TRUE(driver->RunUntil([] { return LevelManager::totalGoalFinished == 1; }, 1.0f));
+    EXPECT_EQ(first->colorID, 0);
+    EXPECT_EQ(Box(1).colorID, 0);
+}
+
+// A drop that flies back to the dock leaves the script where it was, and the hand comes back to
+// show the same move.
+TEST_F(Tutorial, AfterARefusedDropTheHandPointsAtTheSameMoveAgain) {
+    StartLevel(1);
+    driver->StepSeconds(0.6f);
+    struct Step {
+        int slot, cell;
+    };
+    for (const Step step : {Step{2, 5}, Step{1, 6}}) {
+        SCOPED_TRACE(step.cell);
+        // Held long enough for the hand to see the pick and go, then let go over the dock.
+        const engine::Vec2 slot = driver->DockPoint(step.slot);
+        driver->Press(slot);
+        ASSERT_NE(CharacterManager::selectingShoes, nullptr);
+        for (int f = 0; f < 60; ++f) driver->Move(slot);
+        ASSERT_FALSE(HandShown());
+        driver->Release(slot);
+        ASSERT_TRUE(driver->RunUntil([] { return CharacterManager::canTouch; }, 1.0f));
+        ASSERT_EQ(ShoeManager::landedShoeCount, step.cell == 5 ? 0 : 1);
+        ASSERT_TRUE(driver->RunUntil([this] { return HandShown(); }, 1.0f)) << "the hand did not come back";
+        ExpectPath(step.slot, step.cell);
+        ASSERT_TRUE(driver->DragDockToCell(step.slot, step.cell));
+        ASSERT_TRUE(driver->RunUntil([] { return CharacterManager::canTouch; }, 1.0f));
+    }
+}
+
 TEST_F(Tutorial, Level2ShowsTheHandFromSlotTwoToCellFive) {
     StartLevel(2);
     ASSERT_TRUE(driver->RunUntil([this] { return HandShown(); }, 1.0f));

@@ -45,7 +45,7 @@ TEST_F(ShoesInGame, DropOutsideTheGridFliesBackAndTheShoeCanLandLater) {
     EXPECT_EQ(shoe->index, -1);
     EXPECT_TRUE(shoe->collider->enabled);
     EXPECT_TRUE(CharacterManager::canTouch);
-    EXPECT_EQ(LevelManager::availableTileCount, tiles - 1);
+    EXPECT_EQ(LevelManager::availableTileCount, tiles);  // no tile was taken
     EXPECT_EQ(std::count(ShoeManager::dockShoes.begin(), ShoeManager::dockShoes.end(), shoe), 0);
     EXPECT_EQ(ShoeManager::shoesInDock, 3);
 

@@ -304,8 +304,8 @@ TEST_F(ShoesMotion, ResetStopsTheShoeAndPoolsItAndItsLaces) {
     EXPECT_FALSE(shoe->collider->enabled);
 }
 
-// Each refused drop: the shoe flies back to its dock slot and can be picked again, but it has
-// left dockShoes and the free-tile count stays one lower.
+// Each refused drop: the shoe flies back to its dock slot and can be picked again; it has left
+// dockShoes, and the free-tile count is unchanged (no tile was taken).
 TEST_F(ShoesMotion, RefusedLandingsFlyBackToTheDock) {
     LevelManager::bitmap[4] = engine::Color{0, 0, 0, 1};  // a map hole
     BoardShoe(2);
@@ -322,7 +322,7 @@ TEST_F(ShoesMotion, RefusedLandingsFlyBackToTheDock) {
         const float tiles = LevelManager::availableTileCount;
         const auto board = ShoeManager::activeShoes;
         shoe->Land(cell, false);
-        EXPECT_EQ(LevelManager::availableTileCount, tiles - 1);
+        EXPECT_EQ(LevelManager::availableTileCount, tiles);
         EXPECT_TRUE(std::find(ShoeManager::dockShoes.begin(), ShoeManager::dockShoes.end(), shoe) ==
                     ShoeManager::dockShoes.end());
         EXPECT_FALSE(game::CharacterManager::canTouch);
@@ -449,11 +449,13 @@ TEST_F(ShoesMotion, HammeredShoeLeavesTheBoardAtOnce) {
     Shoes* shoe = BoardShoe(2, "AAB");
     Shoes* other = BoardShoe(1, "B");
     ShoeManager::connectingShoes = {other, shoe};
+    ShoeManager::finishedShoes = {shoe};  // as if it waited for a box
     const float tiles = LevelManager::availableTileCount;
     const Vec3 where = shoe->gameObject->Position();
     shoe->Hammered();
     EXPECT_EQ(ShoeManager::activeShoes[2], nullptr);
     EXPECT_EQ(ShoeManager::connectingShoes, std::vector<Shoes*>{other});
+    EXPECT_TRUE(ShoeManager::finishedShoes.empty());
     ExpectNear(s.sm->hammerParticle->gameObject->Position(), where);
     EXPECT_EQ(s.sm->hammerParticle->playCount, 1);
     EXPECT_EQ(s.haptics().Count(HapticKind::LightImpact), 1);
@@ -461,7 +463,7 @@ TEST_F(ShoesMotion, HammeredShoeLeavesTheBoardAtOnce) {
     EXPECT_FALSE(shoe->gameObject->ActiveSelf());
     EXPECT_EQ(ShoeManager::availableShoes, std::vector<Shoes*>{shoe});
     EXPECT_TRUE(shoe->laces.empty());
-    EXPECT_EQ(LevelManager::availableTileCount, tiles);
+    EXPECT_EQ(LevelManager::availableTileCount, tiles + 1);  // its cell is free again
 }
 
 TEST_F(ShoesMotion, VanishFreesTheCellAtOnceAndResetsAfterItsAnimation) {
