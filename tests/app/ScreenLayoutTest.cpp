@@ -74,6 +74,35 @@ TEST(ScreenLayout, OnTallScreensTheBoardFillsTheWidthOrTheStackFillsTheHeight) {
     }
 }
 
+// The platform lies under every used cell and reaches no further along a row than its first and
+// last used cell, so a board with holes in its corners stands on a notched platform.
+TEST(ScreenLayout, ThePlatformFollowsTheBoardsRows) {
+    const int levels = LevelCount();
+    int notched = 0;
+    for (int level = 1; level <= levels; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Played p(screen::kPhone390, level);
+        const int w = game::LevelManager::width, h = game::LevelManager::height;
+        const auto* lm = game::Managers::levelManager;
+        const app::BoardExtent b = screen::ExtentNow();
+        ASSERT_FALSE(b.platform.empty());
+        notched += b.platform.size() > 1;
+        for (int r = 0; r < h; ++r) {
+            int first = w, last = -1;
+            for (int c = 0; c < w; ++c)
+                if (!game::LevelManager::IsMapHole(r * w + c)) first = std::min(first, c), last = c;
+            for (int c = 0; c < w; ++c) {
+                const engine::Vec3 m = lm->CellCenter(r * w + c);
+                bool under = false;
+                for (const app::CellSpan& s : b.platform)
+                    under = under || (m.x > s.x0 && m.x < s.x1 && m.z > s.z0 && m.z < s.z1);
+                EXPECT_EQ(under, c >= first && c <= last) << "cell " << c << ", " << r;
+            }
+        }
+    }
+    EXPECT_GT(notched, 0) << "the set has boards with holes in their corners";
+}
+
 // The boxes stand just beyond the board's far edge and the dock just before its near edge: less
 // than half a tile of screen between them.
 TEST(ScreenLayout, TheBoxesAndTheDockSitCloseToTheBoard) {
