@@ -34,9 +34,34 @@ int LevelCount() {
     return static_cast<int>(game::Managers::levelManager->maps.size());
 }
 
-// Where a board falls short of 85 % of the width, its whole stack (boxes, board, dock) must fill
-// the height between the top bar and the booster bar: the board is as large as that screen
-// allows. The figures go to the test's output.
+// A dock stand's radius in world units: three stands side by side are wider than a board of two
+// or three columns.
+constexpr float kStandRadius = 0.54f;
+
+// The dock's stands on screen, and the widest gap between two neighbours.
+struct DockSeen {
+    Box box;
+    float widestGap = 0;
+};
+
+DockSeen SeeDock(const engine::Engine& e, const app::WorldLayout& l) {
+    DockSeen out;
+    for (const engine::Vec3& slot : l.dock)
+        for (const float x : {-kStandRadius, kStandRadius})
+            for (const float z : {-kStandRadius, kStandRadius})
+                for (const float y : {-0.1f, 0.6f}) out.box.Add(e.WorldToScreenPoint(slot + engine::Vec3{x, y, z}));
+    for (size_t k = 0; k + 1 < l.dock.size(); ++k) {
+        const float right = e.WorldToScreenPoint(l.dock[k] + engine::Vec3{kStandRadius, 0, 0}).x;
+        const float left = e.WorldToScreenPoint(l.dock[k + 1] - engine::Vec3{kStandRadius, 0, 0}).x;
+        out.widestGap = std::max(out.widestGap, left - right);
+    }
+    return out;
+}
+
+// Where a board falls short of 85 % of the width, it is as large as that screen allows: either its
+// whole stack (boxes, board, dock) fills the height between the top bar and the booster bar, or
+// the board is narrower than the dock's three stands and the dock, its stands close together,
+// spans the width. The figures go to the test's output.
 TEST(ScreenLayout, OnTallScreensTheBoardFillsTheWidthOrTheStackFillsTheHeight) {
     const int levels = LevelCount();
     ASSERT_GT(levels, 0);
@@ -57,8 +82,15 @@ TEST(ScreenLayout, OnTallScreensTheBoardFillsTheWidthOrTheStackFillsTheHeight) {
             EXPECT_LE(world.y1, room.y1 + 1) << "the dock reaches into the booster bar";
             if (rows.widestShare < 0.85f) {
                 ++belowTarget;
-                EXPECT_GE(world.Height(), room.Height() * 0.98f)
-                    << "the board spans " << rows.widestShare << " of the width with height to spare";
+                const DockSeen dock = SeeDock(e, screen::LayoutNow());
+                const float tile = rows.smallestTile * s.pixelRatio;
+                const bool fillsHeight = world.Height() >= room.Height() * 0.98f;
+                const bool dockFillsWidth =
+                    dock.box.x1 - dock.box.x0 >= (room.x1 - room.x0) * 0.98f && dock.widestGap < tile * 0.25f;
+                EXPECT_TRUE(fillsHeight || dockFillsWidth)
+                    << "the board spans " << rows.widestShare << " of the width with height to spare (the stack "
+                    << world.Height() << " px of " << room.Height() << "), the dock " << dock.box.x1 - dock.box.x0
+                    << " px of " << room.x1 - room.x0 << " with gaps up to " << dock.widestGap << " px";
             }
             if (rows.widestShare < lowest) lowest = rows.widestShare, lowestLevel = level;
             if (rows.columns <= 6) smallestTile = std::min(smallestTile, rows.smallestTile);
