@@ -26,6 +26,7 @@ inline constexpr std::array<Color, kColorCount> kLace = {
 };
 
 inline constexpr Color kTile = Color::FromBytes(250, 246, 238);
+inline constexpr Color kBoard = Color::FromBytes(250, 205, 170);  // the platform under the tiles
 inline constexpr Color kTileDisabled = Color::FromBytes(226, 214, 202);
 inline constexpr Color kTileForSale = Color::FromBytes(140, 212, 150);
 inline constexpr Color kTileLocked = Color::FromBytes(168, 182, 198);

@@ -1,9 +1,12 @@
 // Keeps the world laid out for the board being played and the screen it is played on (see
-// app/ScreenFit.h): the shelves, the dock, where dealt shoes come from, and the play camera.
+// app/ScreenFit.h): the board's platform, the shelves, the dock, where dealt shoes come from, and
+// the play camera.
 #include <cmath>
 
+#include "app/Palette.h"
 #include "app/SceneParts.h"
 #include "app/ScreenFit.h"
+#include "app/look/BoardMeasures.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
 #include "game/play/ShoeManager.h"
@@ -28,6 +31,7 @@ bool Near(Vec3 a, Vec3 b, float eps = 1e-3f) {
 class LayoutKeeper : public engine::ComponentT<LayoutKeeper> {
 public:
     SceneRefs refs;
+    engine::Material* platformMaterial = nullptr;
 
     [[nodiscard]] bool WantsUpdate() const override { return true; }
 
@@ -53,6 +57,7 @@ public:
 
         const bool newBoard = !applied_ || !SameExtent(board, board_);
         const bool turned = applied_ && next.sideBySide != layout_.sideBySide;
+        if (newBoard) LayPlatform(board);
         if (newBoard || turned) MovePieces(next, turned);
         board_ = board;
 
@@ -66,6 +71,26 @@ public:
     }
 
 private:
+    // One slab of platform per rectangle of the board's cells, reaching the rim's width beyond
+    // them; slabs left from a board with more are hidden.
+    void LayPlatform(const BoardExtent& board) {
+        GameObject* o = gameObject;
+        for (size_t k = 0; k < std::max(board.platform.size(), o->Children().size()); ++k) {
+            GameObject* slab = o->Child(k);
+            if (!slab) {
+                slab = engine::Engine::Current().scene.Create("platform", o);
+                auto* r = slab->Add<engine::MeshRenderer>();
+                r->mesh = "board";
+                r->materials.push_back(platformMaterial);
+            }
+            slab->SetActive(k < board.platform.size());
+            if (k >= board.platform.size()) continue;
+            const CellSpan& p = board.platform[k];
+            slab->localPosition = {(p.x0 + p.x1) * 0.5f, 0, (p.z0 + p.z1) * 0.5f};
+            slab->localScale = {p.x1 - p.x0 + 2 * look::kPlatformRim, 1, p.z1 - p.z0 + 2 * look::kPlatformRim};
+        }
+    }
+
     void MovePieces(const WorldLayout& next, bool carryDock) {
         auto* shm = refs.shoeManager;
         for (size_t k = 0; k < 2; ++k)
@@ -86,9 +111,7 @@ private:
         layout_ = next;
     }
 
-    static bool SameExtent(const BoardExtent& a, const BoardExtent& b) {
-        return a.x0 == b.x0 && a.x1 == b.x1 && a.z0 == b.z0 && a.z1 == b.z1;
-    }
+    static bool SameExtent(const BoardExtent& a, const BoardExtent& b) { return a.platform == b.platform; }
 
     WorldLayout layout_;
     BoardExtent board_;
@@ -99,7 +122,9 @@ private:
 
 void KeepLayout(engine::Engine& e, SceneRefs& r) {
     GameObject* o = e.scene.Create("layout");
-    o->Add<LayoutKeeper>()->refs = r;
+    auto* keeper = o->Add<LayoutKeeper>();
+    keeper->refs = r;
+    keeper->platformMaterial = e.scene.CreateMaterial("board", palette::kBoard);
 }
 
 }  // namespace app

@@ -33,14 +33,38 @@ bool SideBySide(float screenW, float screenH) {
     return screenW > screenH * 1.2f;
 }
 
+std::vector<CellSpan> PlatformOf(const std::vector<int>& first, const std::vector<int>& last, int cols, float unitX,
+                                 float unitZ) {
+    const int rows = static_cast<int>(first.size());
+    const auto holds = [&](int r, int c0, int c1) {
+        return first[static_cast<size_t>(r)] <= c0 && last[static_cast<size_t>(r)] >= c1;
+    };
+    const float left = -static_cast<float>(cols) * 0.5f, near = -static_cast<float>(rows) * 0.5f;
+    std::vector<CellSpan> out;
+    for (int r = 0; r < rows; ++r) {
+        const int c0 = first[static_cast<size_t>(r)], c1 = last[static_cast<size_t>(r)];
+        if (c0 > c1) continue;
+        int r0 = r, r1 = r;
+        while (r0 > 0 && holds(r0 - 1, c0, c1)) --r0;
+        while (r1 + 1 < rows && holds(r1 + 1, c0, c1)) ++r1;
+        const CellSpan s{(left + static_cast<float>(c0)) * unitX, (left + static_cast<float>(c1) + 1) * unitX,
+                         (near + static_cast<float>(r0)) * unitZ, (near + static_cast<float>(r1) + 1) * unitZ};
+        if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+    }
+    return out;
+}
+
 std::vector<Vec3> LayoutPoints(const BoardExtent& b, const WorldLayout& l) {
     std::vector<Vec3> pts;
-    for (const float x : {b.x0 - kPlatform, b.x1 + kPlatform})
-        for (const float z : {b.z0 - kPlatform, b.z1 + kPlatform})
-            for (const float y : {look::kBoardTop, look::kBoardTop - look::kPlatformDepth}) pts.push_back({x, y, z});
-    // Shoes on the outer cells: their tops over the cells' middles.
-    for (const float x : {b.x0 + 0.5f, b.x1 - 0.5f})
-        for (const float z : {b.z0 + 0.5f, b.z1 - 0.5f}) pts.push_back({x, kShoeTop, z});
+    for (const CellSpan& p : b.platform) {
+        for (const float x : {p.x0 - kPlatform, p.x1 + kPlatform})
+            for (const float z : {p.z0 - kPlatform, p.z1 + kPlatform})
+                for (const float y : {look::kBoardTop, look::kBoardTop - look::kPlatformDepth})
+                    pts.push_back({x, y, z});
+        // Shoes on the outer cells: their tops over the cells' middles.
+        for (const float x : {p.x0 + 0.5f, p.x1 - 0.5f})
+            for (const float z : {p.z0 + 0.5f, p.z1 - 0.5f}) pts.push_back({x, kShoeTop, z});
+    }
     for (const Vec3& s : l.shelves)
         for (const float x : {-kBoxHalfWidth, kBoxHalfWidth})
             for (const float z : {-kBoxFront, kBoxBack})

@@ -9,6 +9,7 @@
 // button in one at the left.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -28,14 +29,29 @@ struct UiBands {
 // Wide enough to put the boxes and the dock beside the board.
 [[nodiscard]] bool SideBySide(float screenW, float screenH);
 
-// The cells a board uses (its holes left out), in world units: the tiles' outer edges.
-struct BoardExtent {
+// A rectangle of cells in world units, from the tiles' outer edges.
+struct CellSpan {
     float x0 = -0.5f, x1 = 0.5f, z0 = -0.5f, z1 = 0.5f;
+    bool operator==(const CellSpan&) const = default;
+};
+
+// The cells a board uses (its holes left out), in world units: the tiles' outer edges. The
+// platform lies under the used cells only: a board whose edge rows are cut short (holes in its
+// corners) stands on a notched platform, so its wide rows, not empty platform, reach the screen's
+// sides.
+struct BoardExtent : CellSpan {
+    std::vector<CellSpan> platform;  // rectangles whose union covers every used cell
 };
 // The used cells of a grid of cols x rows laid out as the game lays boards (centred on the world
 // origin, unit cells), `used(col, row)` telling which cells are not holes.
 template <class Used>
 BoardExtent ExtentOf(int cols, int rows, float unitX, float unitZ, Used used);
+
+// Rectangles covering the rows of a board, each row from its first used cell to its last
+// (`first[r] > last[r]` for a row of holes): every row's run is widened across the neighbouring
+// rows that hold it whole, and a run inside another's rectangle adds nothing.
+[[nodiscard]] std::vector<CellSpan> PlatformOf(const std::vector<int>& first, const std::vector<int>& last, int cols,
+                                               float unitX, float unitZ);
 
 struct WorldLayout {
     std::array<engine::Vec3, 2> shelves;  // the shoeboxes' shelves
@@ -61,17 +77,24 @@ struct CameraLens {
 
 template <class Used>
 BoardExtent ExtentOf(int cols, int rows, float unitX, float unitZ, Used used) {
-    int c0 = cols, c1 = -1, r0 = rows, r1 = -1;
+    std::vector<int> first(static_cast<size_t>(std::max(rows, 0)), cols), last(first.size(), -1);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
             if (used(c, r)) {
-                c0 = std::min(c0, c), c1 = std::max(c1, c);
-                r0 = std::min(r0, r), r1 = std::max(r1, r);
+                first[static_cast<size_t>(r)] = std::min(first[static_cast<size_t>(r)], c);
+                last[static_cast<size_t>(r)] = c;
             }
-    if (c1 < 0) return {};
-    const float left = -static_cast<float>(cols) * 0.5f, near = -static_cast<float>(rows) * 0.5f;
-    return {(left + static_cast<float>(c0)) * unitX, (left + static_cast<float>(c1) + 1) * unitX,
-            (near + static_cast<float>(r0)) * unitZ, (near + static_cast<float>(r1) + 1) * unitZ};
+    BoardExtent out;
+    out.platform = PlatformOf(first, last, cols, unitX, unitZ);
+    if (out.platform.empty()) {
+        out.platform.push_back(out);
+        return out;
+    }
+    out.x0 = out.z0 = 1e30f, out.x1 = out.z1 = -1e30f;
+    for (const CellSpan& p : out.platform)
+        out.x0 = std::min(out.x0, p.x0), out.x1 = std::max(out.x1, p.x1), out.z0 = std::min(out.z0, p.z0),
+        out.z1 = std::max(out.z1, p.z1);
+    return out;
 }
 
 }  // namespace app

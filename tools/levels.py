@@ -25,238 +25,123 @@ class Level:
         self.rows = rows
 
 
-# The set is a curve: each group of five ends in a planned peak (levels 5, 10, 15, ...), and the
-# level after a peak is an easier one. Boards grow from 12 to about 40 cells, colours widen
-# from 3 to 9; tiles for sale arrive on level 6, locked tiles on 11, six-slot shoes on 13.
-# Tuned with eyelet-bot report (docs/balance.md).
+def L(goal, colors, *rows):
+    return Level(goal, colors, list(rows))
+
+
+# Boards used more than once. The peaks are small: ten cells or so, where every drop counts and
+# the deal decides as much as the player, so that a good player meets a real peak while a hasty
+# one still has a chance. The middle levels spread out: a good player wins them, a hasty one
+# less often the further the set goes.
+PEAK_SALE_2X5 = ["$.", "..", "..", "..", ".$"]
+PEAK_SALE_2X5_SHOE = ["$.", "..", ".R", "..", ".$"]
+PEAK_SALE_2X4 = ["$.", "..", "..", ".$"]
+PEAK_SALE_3X3 = ["$.$", "...", "..."]
+SQUARE_4 = ["....", "....", "....", "...."]
+SQUARE_4_CUT = ["#..#", "....", "....", "#..#"]
+SQUARE_5 = [".....", ".....", ".....", ".....", "....."]
+SQUARE_5_SALE = ["$...$", ".....", ".....", ".....", "....."]
+SQUARE_5_LOCKED = [".....", ".2.2.", ".....", ".....", "....."]
+WIDE_6X5 = ["......", "......", "......", "......", "......"]
+WIDE_6X5_SHOES = ["......", ".R..R.", "......", "......", "......"]
+SQUARE_6 = ["......", "......", "......", "......", "......", "......"]
+
+
+def peak(goal, colors, rows):
+    return Level(goal, colors, rows)
+
+
+# The peaks, each measured over 400 runs of both players before it was placed: the expert wins
+# about three in four, the greedy player about two in five.
+PEAKS = [
+    lambda: peak('5_hard_6', 6, PEAK_SALE_2X5),
+    lambda: peak('5_hard_6', 6, PEAK_SALE_3X3),
+    lambda: peak('5_hard', 7, PEAK_SALE_2X5_SHOE),
+    lambda: peak('4_hard', 7, PEAK_SALE_2X4),
+    lambda: peak('5_hard_6', 8, PEAK_SALE_2X5),
+    lambda: peak('5_hard', 7, PEAK_SALE_3X3),
+    lambda: peak('4_hard_6', 6, PEAK_SALE_2X4),
+    lambda: peak('4_hard_6', 8, PEAK_SALE_2X5_SHOE),
+]
+
+# The set is a curve in blocks of ten: each block ramps up to a peak on its 5th and 10th level
+# (a hard goal on a small board; block 1 peaks on its 10th only, its first five levels being the
+# welcome), and the level after a peak is an easy one. Colours widen from 3 to 9 over the
+# blocks, the middle levels' goals grow, and each new thing first comes on an easy level: the
+# hammer on 3, the swap on 5, tiles for sale on 6, the shuffle on 7, locked tiles on 12, six-slot
+# shoes on 16. Tuned with eyelet-bot report (docs/balance.md).
 LEVELS = [
+    # Block 1: the welcome.
     # 1: the tutorial board. Cells 5 and 6 touch, and so do 6 and 2, so that each of the
     # tutorial's three shoes meets the one before it.
-    Level('4_easy', 3, ["....",
-                        "....",
-                        "...."]),
-    Level('6_easy', 3, ["....",
-                        "....",
-                        "....",
-                        "...."]),
-    # 3: the first shoe already on the board.
-    Level('8_easy', 4, [".....",
-                        "..R..",
-                        ".....",
-                        "....."]),
-    Level('10_easy', 4, ["#...#",
-                         ".R...",
-                         ".....",
-                         "...R.",
-                         "#...#"]),
-    # 5: the first peak, a mild one.
-    Level('14_mid', 5, [".....",
-                        ".R.R.",
-                        ".....",
-                        "..R..",
-                        "....."]),
-    # 6: tiles for sale.
-    Level('10_easy', 4, ["$...$",
-                         ".....",
-                         ".....",
-                         ".....",
-                         "....."]),
-    Level('14_easy', 5, [".....",
-                         ".R...",
-                         ".....",
-                         "...R.",
-                         "....."]),
-    Level('18_mid', 6, [".....",
-                        ".R...",
-                        ".....",
-                        "...R.",
-                        "....."]),
-    Level('16_mid', 6, ["#....#",
-                        "......",
-                        "$.R..$",
-                        "......",
-                        "#....#"]),
-    # 10: peak.
-    Level('22_hard', 7, ["$...$",
-                         ".R...",
-                         ".....",
-                         "...R.",
-                         "....."]),
-    # 11: locked tiles.
-    Level('12_easy', 5, ["......",
-                         "..22..",
-                         "......",
-                         "......",
-                         "......"]),
-    Level('18_mid', 6, ["#....#",
-                        "......",
-                        "..33..",
-                        "......",
-                        "..R...",
-                        "#....#"]),
-    # 13: shoes with six slots.
-    Level('12_easy_6', 5, ["......",
-                           "......",
-                           "......",
-                           "......",
-                           "......"]),
-    Level('20_mid', 7, ["$...$",
-                        ".....",
-                        "..R..",
-                        ".....",
-                        "....."]),
-    # 15: peak.
-    Level('24_hard_6', 8, [".....",
-                           ".4.4.",
-                           ".....",
-                           ".....",
-                           "....."]),
-    Level('16_easy', 6, ["......",
-                         "......",
-                         "......",
-                         "......",
-                         "......"]),
-    Level('20_mid', 7, ["#....#",
-                        "......",
-                        "......",
-                        "......",
-                        "#....#"]),
-    Level('22_mid_6', 8, ["......",
-                          "..55..",
-                          "......",
-                          ".R..R.",
-                          "......"]),
-    Level('24_mid', 8, ["##...##",
-                        "#.....#",
-                        ".......",
-                        ".......",
-                        "#.....#",
-                        "##...##"]),
-    # 20: peak.
-    Level('28_hard', 8, ["$....$",
-                         ".3..3.",
-                         "......",
-                         "..RR..",
-                         "#....#"]),
-    Level('18_easy', 7, ["......",
-                         "......",
-                         "......",
-                         "......",
-                         "......"]),
-    Level('22_mid_6', 8, ["......",
-                          "......",
-                          ".R..R.",
-                          "......",
-                          "......"]),
-    Level('24_mid', 8, ["#....#",
-                        "......",
-                        "..##..",
-                        "......",
-                        "......",
-                        "#....#"]),
-    Level('26_mid', 8, ["$.....$",
-                        ".......",
-                        "..4.4..",
-                        ".......",
-                        "##...##"]),
-    # 25: peak.
-    Level('30_hard_6', 9, ["#....#",
-                           "......",
-                           "..66..",
-                           "......",
-                           "#....#"]),
-    Level('20_easy', 8, ["#....#",
-                         "......",
-                         "......",
-                         "......",
-                         "......",
-                         "#....#"]),
-    Level('28_mid_6', 9, ["#....#",
-                          "......",
-                          "..55..",
-                          "......",
-                          ".R..R.",
-                          "#....#"]),
-    Level('26_mid', 8, ["##...##",
-                        "#.....#",
-                        ".......",
-                        ".......",
-                        "#.....#",
-                        "##...##"]),
-    Level('30_mid', 9, ["..#.#..",
-                        ".......",
-                        "#.....#",
-                        "#.....#",
-                        ".......",
-                        "..#.#.."]),
-    # 30: peak.
-    Level('37_hard', 9, ["$....$",
-                         "......",
-                         ".5..5.",
-                         "......",
-                         "..R.R.",
-                         "#....#"]),
-    Level('22_easy', 8, ["......",
-                         "......",
-                         "......",
-                         "......",
-                         "......",
-                         "......"]),
-    Level('28_mid', 9, ["##...##",
-                        ".......",
-                        ".......",
-                        ".......",
-                        ".......",
-                        "##...##"]),
-    Level('32_mid_6', 9, ["#.....#",
-                          ".......",
-                          "...6...",
-                          ".......",
-                          "#.....#"]),
-    Level('32_mid', 9, ["$.....$",
-                        ".......",
-                        "..R.R..",
-                        ".......",
-                        "#.....#",
-                        "##...##"]),
-    # 35: peak.
-    Level('34_hard_6', 9, ["##..##",
-                           "......",
-                           ".7..7.",
-                           "......",
-                           "......",
-                           "##..##"]),
-    Level('24_easy', 9, ["#.....#",
-                         ".......",
-                         ".......",
-                         ".......",
-                         ".......",
-                         "#.....#"]),
-    Level('30_mid', 9, ["...#...",
-                        ".......",
-                        ".......",
-                        "#.....#",
-                        ".......",
-                        "...#..."]),
-    Level('35_mid', 9, ["#.....#",
-                        ".......",
-                        "..R.R..",
-                        ".......",
-                        "..8.8..",
-                        "#.....#"]),
-    Level('32_mid_6', 9, ["$.....$",
-                          ".......",
-                          "..5.5..",
-                          ".......",
-                          "##...##"]),
-    # 40: the last peak.
-    Level('34_hard', 9, ["$....$",
-                         "......",
-                         ".#..#.",
-                         "...R..",
-                         "......",
-                         "$....$"]),
+    L('4_easy', 3, "....", "....", "...."),
+    L('8_easy', 3, *SQUARE_4),
+    L('10_easy', 4, ".....", "..R..", ".....", "....."),
+    L('12_easy', 4, "#...#", ".R...", ".....", "...R.", "#...#"),
+    L('14_easy', 5, ".....", ".R.R.", ".....", "..R..", "....."),
+    L('12_easy', 4, *SQUARE_5_SALE),
+    L('14_easy', 5, ".....", ".R...", ".....", "...R.", "....."),
+    L('12_mid', 6, ".....", ".....", ".....", "....."),
+    L('8_mid', 6, *SQUARE_4),
+    # 10: five boxes are too few for the colours to pass eight, so this peak plays the same when
+    # the cycle brings it back with every colour.
+    peak('5_hard', 8, PEAK_SALE_2X5_SHOE),
+    # Block 2: locked tiles, six-slot shoes.
+    L('10_easy', 5, *SQUARE_5),
+    L('12_easy', 5, "......", "..22..", "......", "......", "......"),
+    L('14_mid', 6, ".....", ".R...", ".....", "...R.", "....."),
+    L('10_mid', 6, *SQUARE_4_CUT),
+    PEAKS[3](),
+    L('10_easy_6', 5, *SQUARE_5),
+    L('14_mid', 6, *SQUARE_5_LOCKED),
+    L('16_mid', 7, *WIDE_6X5),
+    L('12_mid', 7, *SQUARE_4),
+    PEAKS[0](),
 ]
+
+
+def block(n, colors, mids, relief):
+    """Block n (from 3) of the rhythm: relief, two middle levels, a step up, a peak; relief, two
+    middle levels, a step up, a peak. mids: four (goal, board) pairs; relief: two."""
+    p = 2 * n - 5
+    return [
+        L(relief[0][0], colors - 1, *relief[0][1]),
+        L(mids[0][0], colors, *mids[0][1]),
+        L(mids[1][0], colors, *mids[1][1]),
+        L('12_mid', 7, *SQUARE_4),
+        PEAKS[p % len(PEAKS)](),
+        L(relief[1][0], colors - 1, *relief[1][1]),
+        L(mids[2][0], colors, *mids[2][1]),
+        L(mids[3][0], colors, *mids[3][1]),
+        L('10_mid', 6, *SQUARE_4_CUT),
+        PEAKS[(p + 1) % len(PEAKS)](),
+    ]
+
+
+LEVELS += block(3, 7, [('16_mid', WIDE_6X5), ('16_mid_6', SQUARE_5_LOCKED), ('18_mid', WIDE_6X5_SHOES),
+                       ('14_mid', SQUARE_5)], [('14_easy', WIDE_6X5), ('14_easy_6', WIDE_6X5_SHOES)])
+LEVELS += block(4, 8, [('16_easy', SQUARE_5_SALE), ('16_mid_6', SQUARE_5_LOCKED), ('20_mid', WIDE_6X5_SHOES),
+                       ('24_mid', SQUARE_6)], [('14_easy', SQUARE_6), ('16_easy_6', WIDE_6X5)])
+LEVELS += block(5, 8, [('16_easy', SQUARE_5_SALE), ('20_mid', SQUARE_5), ('24_easy', WIDE_6X5_SHOES),
+                       ('18_mid_6', SQUARE_5_SALE)], [('16_easy', SQUARE_6), ('16_easy_6', WIDE_6X5_SHOES)])
+LEVELS += block(6, 8, [('20_mid', SQUARE_5), ('18_mid_6', SQUARE_5_SALE), ('24_mid', WIDE_6X5_SHOES),
+                       ('10_easy_6', SQUARE_4)], [('18_easy', SQUARE_6), ('18_easy_6', WIDE_6X5)])
+LEVELS += block(7, 9, [('16_mid_6', SQUARE_5_LOCKED), ('20_mid', WIDE_6X5_SHOES), ('24_easy', WIDE_6X5),
+                       ('20_mid', SQUARE_5)], [('20_easy', SQUARE_6), ('18_easy_6', WIDE_6X5)])
+LEVELS += block(8, 9, [('24_easy', WIDE_6X5), ('26_mid_6', SQUARE_5), ('20_mid', WIDE_6X5_SHOES),
+                       ('16_mid_6', SQUARE_5_LOCKED)], [('20_easy', SQUARE_6), ('20_easy_6', WIDE_6X5)])
+LEVELS += block(9, 9, [('20_mid', SQUARE_5), ('24_easy', WIDE_6X5), ('26_mid', WIDE_6X5_SHOES),
+                       ('18_mid_6', SQUARE_5_SALE)], [('20_easy', SQUARE_6), ('20_easy_6', WIDE_6X5_SHOES)])
+LEVELS += block(10, 9, [('26_mid_6', SQUARE_5), ('24_mid', SQUARE_6), ('20_mid', SQUARE_5),
+                        ('26_mid', WIDE_6X5_SHOES)], [('22_easy', SQUARE_6), ('20_easy_6', WIDE_6X5)])
+LEVELS += block(11, 9, [('24_easy', WIDE_6X5), ('26_mid', WIDE_6X5_SHOES), ('18_mid_6', SQUARE_5_SALE),
+                        ('24_mid', SQUARE_6)], [('22_easy', SQUARE_6), ('22_easy_6', WIDE_6X5_SHOES)])
+LEVELS += block(12, 9, [('20_mid', WIDE_6X5_SHOES), ('24_easy', WIDE_6X5), ('26_mid_6', SQUARE_5),
+                        ('16_mid_6', SQUARE_5_LOCKED)], [('24_easy', SQUARE_6), ('22_easy_6', WIDE_6X5)])
+
+# After the last level the cycle takes level 1's board and goal again, level 2's after that, and
+# so on; the colour count of every level past the table is this one.
+COLOR_LIMIT = 9
 
 COLORS = {'.': (255, 255, 255, 255), '#': (0, 0, 0, 255), '$': (0, 255, 0, 255), 'R': (255, 0, 0, 255)}
 
@@ -304,13 +189,25 @@ def set_field(text, key, values):
     return text[:m.start()] + indent + m.group(2) + body + text[m.end():]
 
 
+def set_scalar(text, key, value):
+    pattern = re.compile(r'("' + key + r'"\s*:\s*)[^,\n}]+')
+    if not pattern.search(text):
+        raise SystemExit(f'scene.json has no field {key}')
+    return pattern.sub(lambda m: m.group(1) + json_item(value), text, count=1)
+
+
 def main():
     assets = 'assets'
     if len(sys.argv) == 3 and sys.argv[1] == '--assets':
         assets = sys.argv[2]
     elif len(sys.argv) != 1:
         raise SystemExit('usage: python3 tools/levels.py [--assets DIR]')
-    os.makedirs(os.path.join(assets, 'levels'), exist_ok=True)
+    folder = os.path.join(assets, 'levels')
+    os.makedirs(folder, exist_ok=True)
+    # Images of a longer set written before would stay behind unlisted.
+    for old in os.listdir(folder):
+        if re.fullmatch(r'level\d+\.png', old):
+            os.remove(os.path.join(folder, old))
     names = []
     for i, level in enumerate(LEVELS, start=1):
         name = f'levels/level{i:02d}.png'
@@ -322,6 +219,7 @@ def main():
     text = set_field(text, 'goals', [level.goal for level in LEVELS])
     text = set_field(text, 'maxColorCounts', [level.colors for level in LEVELS])
     text = set_field(text, 'levels', names)
+    text = set_scalar(text, 'maxColorCountLimit', COLOR_LIMIT)
     with open(scene, 'w') as f:
         f.write(text)
     print(f'wrote {len(LEVELS)} levels')

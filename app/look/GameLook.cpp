@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/Palette.h"
 #include "app/look/BoxTrips.h"
 #include "app/look/HammerStrike.h"
 #include "app/look/Icons.h"
@@ -267,7 +268,7 @@ private:
     Vec3 tileMin_, tileMax_;  // where the tiles on the board are
     std::vector<CoinSpot> coins_;
     std::vector<std::pair<const GameObject*, float>> payouts_;
-    engine::Material boardMaterial_{"board", Color::FromBytes(250, 205, 170), {}, {}, {}};
+    engine::Material boardMaterial_{"board", palette::kBoard, {}, {}, {}};
 };
 
 MeshLook Mesh(std::function<MeshData()> build, float gloss = 0.12f) {

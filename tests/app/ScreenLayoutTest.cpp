@@ -34,9 +34,34 @@ int LevelCount() {
     return static_cast<int>(game::Managers::levelManager->maps.size());
 }
 
-// Where a board falls short of 85 % of the width, its whole stack (boxes, board, dock) must fill
-// the height between the top bar and the booster bar: the board is as large as that screen
-// allows. The figures go to the test's output.
+// A dock stand's radius in world units: three stands side by side are wider than a board of two
+// or three columns.
+constexpr float kStandRadius = 0.54f;
+
+// The dock's stands on screen, and the widest gap between two neighbours.
+struct DockSeen {
+    Box box;
+    float widestGap = 0;
+};
+
+DockSeen SeeDock(const engine::Engine& e, const app::WorldLayout& l) {
+    DockSeen out;
+    for (const engine::Vec3& slot : l.dock)
+        for (const float x : {-kStandRadius, kStandRadius})
+            for (const float z : {-kStandRadius, kStandRadius})
+                for (const float y : {-0.1f, 0.6f}) out.box.Add(e.WorldToScreenPoint(slot + engine::Vec3{x, y, z}));
+    for (size_t k = 0; k + 1 < l.dock.size(); ++k) {
+        const float right = e.WorldToScreenPoint(l.dock[k] + engine::Vec3{kStandRadius, 0, 0}).x;
+        const float left = e.WorldToScreenPoint(l.dock[k + 1] - engine::Vec3{kStandRadius, 0, 0}).x;
+        out.widestGap = std::max(out.widestGap, left - right);
+    }
+    return out;
+}
+
+// Where a board falls short of 85 % of the width, it is as large as that screen allows: either its
+// whole stack (boxes, board, dock) fills the height between the top bar and the booster bar, or
+// the board is narrower than the dock's three stands and the dock, its stands close together,
+// spans the width. The figures go to the test's output.
 TEST(ScreenLayout, OnTallScreensTheBoardFillsTheWidthOrTheStackFillsTheHeight) {
     const int levels = LevelCount();
     ASSERT_GT(levels, 0);
@@ -57,8 +82,15 @@ TEST(ScreenLayout, OnTallScreensTheBoardFillsTheWidthOrTheStackFillsTheHeight) {
             EXPECT_LE(world.y1, room.y1 + 1) << "the dock reaches into the booster bar";
             if (rows.widestShare < 0.85f) {
                 ++belowTarget;
-                EXPECT_GE(world.Height(), room.Height() * 0.98f)
-                    << "the board spans " << rows.widestShare << " of the width with height to spare";
+                const DockSeen dock = SeeDock(e, screen::LayoutNow());
+                const float tile = rows.smallestTile * s.pixelRatio;
+                const bool fillsHeight = world.Height() >= room.Height() * 0.98f;
+                const bool dockFillsWidth =
+                    dock.box.x1 - dock.box.x0 >= (room.x1 - room.x0) * 0.98f && dock.widestGap < tile * 0.25f;
+                EXPECT_TRUE(fillsHeight || dockFillsWidth)
+                    << "the board spans " << rows.widestShare << " of the width with height to spare (the stack "
+                    << world.Height() << " px of " << room.Height() << "), the dock " << dock.box.x1 - dock.box.x0
+                    << " px of " << room.x1 - room.x0 << " with gaps up to " << dock.widestGap << " px";
             }
             if (rows.widestShare < lowest) lowest = rows.widestShare, lowestLevel = level;
             if (rows.columns <= 6) smallestTile = std::min(smallestTile, rows.smallestTile);
@@ -72,6 +104,35 @@ TEST(ScreenLayout, OnTallScreensTheBoardFillsTheWidthOrTheStackFillsTheHeight) {
             "levels; tiles of boards up to 6 columns %.1f CSS px at least\n",
             s.name, lowest * 100, lowestLevel, belowTarget, levels, smallestTile);
     }
+}
+
+// The platform lies under every used cell and reaches no further along a row than its first and
+// last used cell, so a board with holes in its corners stands on a notched platform.
+TEST(ScreenLayout, ThePlatformFollowsTheBoardsRows) {
+    const int levels = LevelCount();
+    int notched = 0;
+    for (int level = 1; level <= levels; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Played p(screen::kPhone390, level);
+        const int w = game::LevelManager::width, h = game::LevelManager::height;
+        const auto* lm = game::Managers::levelManager;
+        const app::BoardExtent b = screen::ExtentNow();
+        ASSERT_FALSE(b.platform.empty());
+        notched += b.platform.size() > 1;
+        for (int r = 0; r < h; ++r) {
+            int first = w, last = -1;
+            for (int c = 0; c < w; ++c)
+                if (!game::LevelManager::IsMapHole(r * w + c)) first = std::min(first, c), last = c;
+            for (int c = 0; c < w; ++c) {
+                const engine::Vec3 m = lm->CellCenter(r * w + c);
+                bool under = false;
+                for (const app::CellSpan& s : b.platform)
+                    under = under || (m.x > s.x0 && m.x < s.x1 && m.z > s.z0 && m.z < s.z1);
+                EXPECT_EQ(under, c >= first && c <= last) << "cell " << c << ", " << r;
+            }
+        }
+    }
+    EXPECT_GT(notched, 0) << "the set has boards with holes in their corners";
 }
 
 // The boxes stand just beyond the board's far edge and the dock just before its near edge: less

@@ -73,6 +73,74 @@ TEST(BotBoard, AFullGathererTradesItsOtherColoursOneForOne) {
     EXPECT_EQ(Colors(b.shoes[1]), (std::vector<int>{3, 2}));
 }
 
+// Playing a level out on the model: a shoe no box wants waits; a finished shoe goes into the box
+// of its colour at once, the packed box counts and opens a locked tile, and the box reopens asking
+// for a colour no box holds, here the waiting shoe's, which it packs next.
+TEST(BotBoard, BoxesPackFinishedShoesAndReopenForTheWaitingOnes) {
+    Board b = Make(3, 2, 4, {{1, {0, 0, 0}}, {4, {2, 2}}});
+    b.cells[5] = Cell::Locked;
+    b.lockValue[5] = 1;
+    b.boxColor = {0, 1};
+    b.boxReady = {true, true};
+    b.pool = {0, 1, 2};
+    b.maxColorCount = 3;
+    b.deal.currentMaxColorCount = 3;
+    b.deal.rainbowEvery = 100;
+    b.goal = 5;
+    b.dock = {{0, {2, 2}, true}, {1, {0}, true}};
+    engine::Random rng(3);
+    b.Drop(0, 3, rng);
+    ASSERT_EQ(b.waiting.size(), 1u);
+    const int waiter = b.waiting[0];
+    EXPECT_TRUE(b.shoes[static_cast<size_t>(waiter)].finished);
+    EXPECT_EQ(b.packed, 0);
+
+    b.Drop(0, 0, rng);
+    EXPECT_EQ(b.packed, 2);
+    EXPECT_TRUE(b.waiting.empty());
+    EXPECT_EQ(b.cells[static_cast<size_t>(waiter)], Cell::Free);
+    EXPECT_EQ(b.cells[5], Cell::Free) << "the first packed box opens the locked tile";
+    EXPECT_EQ(b.boxColor, (std::array<int, 2>{0, 1})) << "reopened for 2, then for the only colour left free";
+    EXPECT_EQ(b.dock.size(), 3u) << "the emptied dock is dealt anew";
+}
+
+// Packed boxes widen the pool as the game does (appending an id again after a narrower step), and
+// a rainbow box comes after its count of coloured reopenings.
+TEST(BotBoard, PackedBoxesWidenThePoolAndARainbowBoxComesOnItsCount) {
+    Board b = Make(2, 1, 4, {});
+    b.boxColor = {0, 1};
+    b.boxReady = {true, true};
+    b.pool = {0, 1, 2, 3};
+    b.maxColorCount = 6;
+    b.deal.currentMaxColorCount = 4;
+    b.deal.scoreToIncreaseColor = 2;
+    b.deal.rainbowEvery = 2;
+    b.goal = 10;
+    engine::Random rng(9);
+    std::vector<int> opened;
+    for (int k = 0; k < 5; ++k) {
+        // A finished shoe of box 0's colour, handed to the boxes.
+        b.cells[0] = Cell::Shoe;
+        b.shoes[0] = {};
+        for (int i = 0; i < 4; ++i) b.shoes[0].laces.push_back({b.boxColor[0] == 1998 ? 3 : b.boxColor[0], false});
+        b.shoes[0].finished = true;
+        b.shoes[0].colorID = b.shoes[0].laces.front().color;
+        b.deal.lastCollectBox = 0;
+        b.dock = {{0, {3}, true}, {1, {3}, true}};
+        b.Drop(0, 1, rng);
+        b.cells[1] = Cell::Free;
+        b.shoes[1] = {};
+        opened.push_back(b.boxColor[0]);
+    }
+    EXPECT_EQ(b.packed, 5);
+    EXPECT_EQ(b.pool, (std::vector<int>{0, 1, 2, 3, 3, 4}));
+    // Two coloured reopenings, then a rainbow box, then the count starts again.
+    EXPECT_NE(opened[0], 1998);
+    EXPECT_NE(opened[1], 1998);
+    EXPECT_EQ(opened[2], 1998);
+    EXPECT_NE(opened[3], 1998);
+}
+
 // The game after a drop has settled: no lace in flight for a few frames and the input open.
 void Settle(app::Driver& d) {
     int calm = 0;
@@ -82,29 +150,41 @@ void Settle(app::Driver& d) {
     }
 }
 
+// A level played by the greedy policy through the game's input, one decision at a time.
+struct GreedyGame {
+    GreedyGame(int level, uint64_t seed) : driver(Options(level, seed)), hands(driver, *policy, seed), rng(seed) {}
+    static app::Driver::Options Options(int level, uint64_t seed) {
+        app::Driver::Options o;
+        o.game.seed = seed;
+        o.prefs = {{"CurrentLevel", level}};
+        return o;
+    }
+    // Waits until a dock shoe can be taken and the board has settled; false when the level ended.
+    bool Ready() {
+        if (!driver.RunUntil([] { return game::CharacterManager::isAlive && bot::DockShoeReady(); }, 10)) return false;
+        Settle(driver);
+        return game::CharacterManager::isAlive && !game::ShoeManager::dockShoes.empty();
+    }
+    std::unique_ptr<bot::Policy> policy = bot::MakePolicy("greedy");
+    app::Driver driver;
+    bot::Player hands;
+    engine::Random rng;
+};
+
 // Plays drops chosen by the greedy policy and, before each, asks the model what the merge will
 // do; after the game has settled, every unfinished shoe must hold exactly the laces, in the order,
 // that the model said, and the model's finished shoes must be finished (or already packed).
 void CheckForecasts(int level, uint64_t seed, int& checked) {
-    app::Driver::Options o;
-    o.game.seed = seed;
-    o.prefs = {{"CurrentLevel", level}};
-    app::Driver d(o);
-    ASSERT_TRUE(d.Ok()) << d.Error();
-    auto policy = bot::MakePolicy("greedy");
-    bot::Player hands(d, *policy, seed);
-    engine::Random rng(seed);
-    ASSERT_TRUE(d.RunUntil([] { return game::CharacterManager::isAlive && bot::DockShoeReady(); }, 10));
-    for (int move = 0; move < 40 && game::CharacterManager::isAlive; ++move) {
-        if (!d.RunUntil([] { return !game::CharacterManager::isAlive || bot::DockShoeReady(); }, 10)) break;
-        if (!game::CharacterManager::isAlive) break;
-        Settle(d);
+    GreedyGame g(level, seed);
+    ASSERT_TRUE(g.driver.Ok()) << g.driver.Error();
+    auto& d = g.driver;
+    for (int move = 0; move < 40 && g.Ready(); ++move) {
         const Board before = bot::ReadBoard();
-        const auto a = policy->Choose(before, rng);
+        const auto a = g.policy->Choose(before, g.rng);
         if (a.kind != bot::Action::Kind::Place) break;
         Board forecast = before;
         forecast.Land(a.cell, before.dock[static_cast<size_t>(a.dock)].laces);
-        if (!hands.DropShoe(a.dock, a.cell)) {
+        if (!g.hands.DropShoe(a.dock, a.cell)) {
             // Packing the goal's last box ends the input, also under a finger that still drags.
             ASSERT_TRUE(game::LevelManager::totalGoalFinished >= game::LevelManager::totalGoalCount ||
                         !game::CharacterManager::isAlive)
@@ -132,10 +212,41 @@ void CheckForecasts(int level, uint64_t seed, int& checked) {
     }
 }
 
+// The deal as the model draws it, from a copy of the game's random state, against the game's own
+// draw of a dock shoe at the same moment: the board fill, the open boxes and the colour pool all
+// steer it, so the comparison is made after a varying number of greedy drops.
+void CheckDeal(int level, uint64_t seed, int drops, int& checked) {
+    GreedyGame g(level, seed);
+    ASSERT_TRUE(g.driver.Ok()) << g.driver.Error();
+    for (int move = 0; move < drops; ++move) {
+        if (!g.Ready()) return;
+        const auto a = g.policy->Choose(bot::ReadBoard(), g.rng);
+        if (a.kind != bot::Action::Kind::Place || !g.hands.DropShoe(a.dock, a.cell)) return;
+    }
+    if (!g.Ready()) return;
+    const Board b = bot::ReadBoard();
+    engine::Random copy = engine::Rng();
+    const std::vector<int> model = b.DrawLaces(copy);
+    game::Shoes* shoe = game::ShoeManager::dockShoes.front();
+    shoe->GetLaces();
+    std::vector<int> dealt;
+    for (const auto* lace : shoe->laces) dealt.push_back(lace->colorID);
+    EXPECT_EQ(model, dealt) << "level " << level << " seed " << seed << " after " << drops << " drops";
+    ++checked;
+}
+
+TEST(BotBoard, DealsWhatTheGameDealsFromTheSameRandomState) {
+    int checked = 0;
+    // Shoes at the start, six-slot shoes, locked tiles with six-slot shoes.
+    for (int level : {4, 16, 23})
+        for (int drops : {0, 6, 14, 22}) CheckDeal(level, 40 + static_cast<uint64_t>(drops), drops, checked);
+    EXPECT_GE(checked, 10);
+}
+
 TEST(BotBoard, ForeseesWhatTheGamesMergeDoesOnEveryDrop) {
     int checked = 0;
     // Four-slot and six-slot levels, with shoes at start and locked tiles.
-    for (int level : {4, 9, 13, 18})
+    for (int level : {4, 12, 16, 23})
         for (uint64_t seed : {3u, 4u}) CheckForecasts(level, seed, checked);
     EXPECT_GT(checked, 150);
 }

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
+#include "tools/bot/Batch.h"
 #include "tools/bot/Plot.h"
 #include "tools/bot/Report.h"
 #include "tools/bot/Runs.h"
@@ -19,33 +21,83 @@ std::string ReadAll(const std::filesystem::path& p) {
     return s.str();
 }
 
-TEST(BotReport, WritesATablePerLevelTheSeedsAndTheSpeed) {
+TEST(BotReport, WritesTheClaimsForBothSeedsATablePerLevelAndTheSpeed) {
     const auto dir = std::filesystem::temp_directory_path() / "eyelet_bot_report_test";
     std::filesystem::create_directories(dir);
     const auto md = dir / "balance.md", svg = dir / "balance.svg";
-    ASSERT_EQ(bot::ReportMain({"--runs", "2", "--seed", "5", "--levels", "2-3", "--policies", "random,greedy", "--out",
-                               md.string(), "--svg", svg.string()}),
-              0);
+    ASSERT_EQ(
+        bot::ReportMain({"--runs", "3", "--seed", "5", "--second-seed", "6", "--levels", "2-3", "--loop", "0",
+                         "--policies", "random,greedy", "--jobs", "2", "--out", md.string(), "--svg", svg.string()}),
+        0);
     const std::string text = ReadAll(md);
-    EXPECT_NE(text.find("--runs 2 --seed 5 --levels 2-3"), std::string::npos);
-    EXPECT_NE(text.find("5 + 1000 × L + k"), std::string::npos);
-    EXPECT_NE(text.find("levels per second"), std::string::npos);
+    EXPECT_NE(text.find("--runs 3 --seed 5 --second-seed 6 --levels 2-3"), std::string::npos);
+    EXPECT_NE(text.find("SplitMix64(SplitMix64(S) xor (L × 2³² + k))"), std::string::npos);
+    EXPECT_NE(text.find("levels per second per core"), std::string::npos);
+    EXPECT_NE(text.find("| claim | seed 5 | seed 6 |"), std::string::npos);
+    EXPECT_TRUE(text.find("Both seeds give the same verdicts.") != std::string::npos ||
+                text.find("do not give the same verdicts") != std::string::npos);
     for (const char* heading : {"### Level 2", "### Level 3"})
         EXPECT_NE(text.find(heading), std::string::npos) << heading;
     EXPECT_EQ(text.find("### Level 4"), std::string::npos);
-    // A row per policy under each level.
-    EXPECT_TRUE(std::regex_search(text, std::regex(R"(\| greedy \| \d+% \| \d+ \| [0-9.]+ \|)")));
+    // A row per policy under each level, each rate with its interval.
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(\| greedy \| \d+% \(\d+–\d+%\) \| \d+ \| [0-9.]+ \|)")));
     const std::string plot = ReadAll(svg);
     EXPECT_EQ(plot.rfind("<svg", 0), 0u);
-    size_t lines = 0;
+    size_t lines = 0, bands = 0;
     for (size_t at = plot.find("<polyline"); at != std::string::npos; at = plot.find("<polyline", at + 1)) ++lines;
+    for (size_t at = plot.find("<polygon"); at != std::string::npos; at = plot.find("<polygon", at + 1)) ++bands;
     EXPECT_EQ(lines, 2u);
+    EXPECT_EQ(bands, 2u);
     std::filesystem::remove_all(dir);
 }
 
+// Runs played on worker processes come back in order and as they would have been played here.
+TEST(BotReport, ABatchOnWorkersPlaysWhatOneProcessPlays) {
+    const auto facts = bot::ReadSceneFacts(EYELET_ASSETS_DIR);
+    std::vector<bot::RunPlan> plans;
+    for (int k = 0; k < 6; ++k) {
+        bot::RunPlan p;
+        p.level = 2 + k % 2;
+        p.policy = k % 3 == 0 ? "random" : "greedy";
+        p.seed = bot::RunSeed(9, p.level, k);
+        plans.push_back(p);
+    }
+    std::string why;
+    const auto here = bot::PlayBatch(plans, facts, 1, nullptr, &why);
+    const auto there = bot::PlayBatch(plans, facts, 3, nullptr, &why);
+    ASSERT_TRUE(why.empty()) << why;
+    ASSERT_EQ(here.size(), plans.size());
+    ASSERT_EQ(there.size(), plans.size());
+    for (size_t i = 0; i < plans.size(); ++i) {
+        EXPECT_EQ(here[i].outcome.level, plans[i].level);
+        EXPECT_EQ(here[i].outcome.end, there[i].outcome.end) << i;
+        EXPECT_EQ(here[i].outcome.moves, there[i].outcome.moves) << i;
+        EXPECT_EQ(here[i].frames, there[i].frames) << i;
+        EXPECT_EQ(here[i].outcome.facts.goalText, there[i].outcome.facts.goalText) << i;
+    }
+}
+
+// The old scheme (seed + 1000 × level + run) made seed 2's runs those of seed 1 shifted by one.
+TEST(BotReport, RunSeedsOfTwoReportSeedsShareNoGame) {
+    std::set<uint64_t> one;
+    for (int level = 1; level <= 130; ++level)
+        for (int k = 0; k < 200; ++k) {
+            const uint64_t s = bot::RunSeed(1, level, k);
+            EXPECT_LT(s, 1ull << 62);
+            one.insert(s);
+        }
+    EXPECT_EQ(one.size(), 130u * 200u);
+    for (int level = 1; level <= 130; ++level)
+        for (int k = 0; k < 200; ++k) ASSERT_EQ(one.count(bot::RunSeed(2, level, k)), 0u) << level << " " << k;
+}
+
 TEST(BotReport, RefusesArgumentsItCannotUse) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--runs", "0"}, {"--levels", "5-2"}, {"--policies", "clever"}, {"--bogus", "1"}})
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"--runs", "0"},
+                                                                                      {"--levels", "5-2"},
+                                                                                      {"--policies", "clever"},
+                                                                                      {"--jobs", "0"},
+                                                                                      {"--second-seed", "-1"},
+                                                                                      {"--bogus", "1"}})
         EXPECT_EQ(bot::ReportMain(args), 2) << args[0];
 }
 
@@ -60,10 +112,16 @@ TEST(BotReport, APlayedRunIsPlayedAgainTheSameFromItsSeed) {
     EXPECT_EQ(a.outcome.end, b.outcome.end);
 }
 
-TEST(BotPlot, PlacesWinRatesBetweenTheAxes) {
-    const std::string svg = bot::WinRatePlot({1, 2, 3}, {{"greedy", {1.0, 0.5, 0.0}}}, {0.2}, "t");
-    // Plot area: top 40, height 350: 100 % at y 40, 50 % at 215, 0 % at 390.
-    EXPECT_NE(svg.find("60.0,40.0 435.0,215.0 810.0,390.0"), std::string::npos) << svg;
+TEST(BotPlot, PlacesWinRatesAndTheirBandsBetweenTheAxes) {
+    bot::PlotMarks marks;
+    marks.guides = {0.2};
+    const std::string svg =
+        bot::WinRatePlot({1, 2, 3}, {{"greedy", {1.0, 0.5, 0.0}, {0.9, 0.4, 0.0}, {1.0, 0.6, 0.1}}}, marks, "t");
+    // Plot area: x from 60 to 1050, top 40, height 350: 100 % at y 40, 50 % at 215, 0 % at 390.
+    EXPECT_NE(svg.find("60.0,40.0 555.0,215.0 1050.0,390.0"), std::string::npos) << svg;
+    // The band: along the upper bounds, back along the lower ones.
+    EXPECT_NE(svg.find("60.0,40.0 555.0,180.0 1050.0,355.0 1050.0,390.0 555.0,250.0 60.0,75.0"), std::string::npos)
+        << svg;
     EXPECT_NE(svg.find("stroke-dasharray"), std::string::npos);
 }
 

@@ -46,6 +46,21 @@ int Board::FreeCells() const {
     return n;
 }
 
+int Board::TileCount() const {
+    int n = 0;
+    for (Cell c : cells) n += c != Cell::Hole;
+    return n;
+}
+
+void Board::Cells::Remove(int i) {
+    for (int k = 0; k < n; ++k)
+        if (at[static_cast<size_t>(k)] == i) {
+            for (int j = k; j + 1 < n; ++j) at[static_cast<size_t>(j)] = at[static_cast<size_t>(j + 1)];
+            --n;
+            return;
+        }
+}
+
 int Board::Neighbours(int i, int out[4]) const {
     const int r = i / width, c = i % width;
     int n = 0;
@@ -105,7 +120,7 @@ void Board::SortLaces(int i) {
                 std::swap(counts[p], counts[q]);
                 std::swap(colors[p], colors[q]);
             }
-    std::vector<LaceModel> copy = laces;
+    const LaceList copy = laces;
     laces.clear();
     for (int k = 0; k < n; ++k)
         for (const auto& l : copy)
@@ -161,13 +176,13 @@ bool Board::TakeFrom(int self, int other, int color, MergeResult& r) {
     return moved;
 }
 
-void Board::TakeAll(int gatherer, int color, const std::vector<int>& holders, MergeResult& r) {
+void Board::TakeAll(int gatherer, int color, const Cells& holders, MergeResult& r) {
     for (auto& l : shoes[static_cast<size_t>(gatherer)].laces)
         if (l.color == color) l.locked = true;
-    size_t i = 0;
-    while (i < holders.size()) {
+    int i = 0;
+    while (i < holders.n) {
         if (Complete(gatherer) || LockedShoe(gatherer)) return;
-        const int h = holders[i];
+        const int h = holders.at[static_cast<size_t>(i)];
         if (h == gatherer || shoes[static_cast<size_t>(h)].Count(color) == 0) {
             ++i;
             continue;
@@ -178,29 +193,31 @@ void Board::TakeAll(int gatherer, int color, const std::vector<int>& holders, Me
     }
 }
 
-void Board::CollectGroup(int index, std::vector<int>& group) const {
-    group.clear();
-    for (int j = 0; j < Size(); ++j)
-        if (HasShoe(j) && !shoes[static_cast<size_t>(j)].finished && Touches(j, index, width)) group.push_back(j);
-    std::vector<int> keep;
-    for (int m : group) {
+void Board::CollectGroup(int index, Cells& group) const {
+    // The unfinished shoes at distance 0 or 1, in board-index order.
+    Cells near;
+    const int around[5] = {index - width, index - 1, index, index + 1, index + width};
+    for (int j : around)
+        if (j >= 0 && j < Size() && Touches(j, index, width) && HasShoe(j) && !shoes[static_cast<size_t>(j)].finished)
+            near.Add(j);
+    group.n = 0;
+    for (int m : near) {
         bool shares = false;
         for (const auto& l : shoes[static_cast<size_t>(m)].laces) {
-            for (int o : group)
+            for (int o : near)
                 if (o != m && shoes[static_cast<size_t>(o)].Count(l.color) > 0) shares = true;
             if (shares) break;
         }
-        if (shares) keep.push_back(m);
+        if (shares) group.Add(m);
     }
-    group = std::move(keep);
 }
 
-void Board::RunCycles(std::vector<int>& group, MergeResult& r) {
-    std::vector<int> common, counts, holders;
-    std::vector<int> weight(static_cast<size_t>(Size()), 0);
+void Board::RunCycles(Cells& group, MergeResult& r) {
+    // A group of five shoes of six laces has at most 30 colours to list.
+    std::array<int, 32> common{}, counts{};
+    std::array<int, 5> weight{};
     for (;;) {
-        common.clear();
-        counts.clear();
+        int nCommon = 0;
         for (int m : group) {
             const auto& sm = shoes[static_cast<size_t>(m)];
             if (sm.finished) continue;
@@ -213,25 +230,27 @@ void Board::RunCycles(std::vector<int>& group, MergeResult& r) {
                         shared = true;
                         break;
                     }
-                if (shared && std::find(common.begin(), common.end(), l.color) == common.end()) {
-                    common.push_back(l.color);
-                    counts.push_back(0);
+                if (shared &&
+                    std::find(common.begin(), common.begin() + nCommon, l.color) == common.begin() + nCommon) {
+                    common[static_cast<size_t>(nCommon)] = l.color;
+                    counts[static_cast<size_t>(nCommon++)] = 0;
                 }
             }
         }
-        if (common.empty()) break;
-        for (size_t i = 0; i < common.size(); ++i)
-            for (int m : group) counts[i] += shoes[static_cast<size_t>(m)].CountUnlocked(common[i]);
-        size_t best = 0;
-        for (size_t i = 1; i < common.size(); ++i)
-            if (counts[i] > counts[best]) best = i;
-        const int color = common[best];
+        if (nCommon == 0) break;
+        for (int i = 0; i < nCommon; ++i)
+            for (int m : group)
+                counts[static_cast<size_t>(i)] +=
+                    shoes[static_cast<size_t>(m)].CountUnlocked(common[static_cast<size_t>(i)]);
+        int best = 0;
+        for (int i = 1; i < nCommon; ++i)
+            if (counts[static_cast<size_t>(i)] > counts[static_cast<size_t>(best)]) best = i;
+        const int color = common[static_cast<size_t>(best)];
 
-        holders.clear();
+        Cells holders;
         for (int m : group) {
             const auto& sm = shoes[static_cast<size_t>(m)];
             if (sm.Count(color) < 1) continue;
-            holders.push_back(m);
             const int count = static_cast<int>(sm.laces.size());
             int match = 0, freeSlots = 6 - count;
             for (const auto& l : sm.laces) {
@@ -244,32 +263,35 @@ void Board::RunCycles(std::vector<int>& group, MergeResult& r) {
             }
             const int other = match - count + 6;
             const int colorCount = 6 - sm.DistinctColors();
-            weight[static_cast<size_t>(m)] = weights.color * match + weights.otherColorCount * other +
-                                             weights.freeSlot * freeSlots + weights.colorCount * colorCount;
+            weight[static_cast<size_t>(holders.n)] = weights.color * match + weights.otherColorCount * other +
+                                                     weights.freeSlot * freeSlots + weights.colorCount * colorCount;
+            holders.Add(m);
         }
-        for (size_t i = 0; i + 1 < holders.size(); ++i)
-            for (size_t j = i + 1; j < holders.size(); ++j) {
-                const int wi = weight[static_cast<size_t>(holders[i])], wj = weight[static_cast<size_t>(holders[j])];
-                if (wi < wj || (wi == wj && holders[j] == lastLanding)) std::swap(holders[i], holders[j]);
+        for (size_t i = 0; i + 1 < static_cast<size_t>(holders.n); ++i)
+            for (size_t j = i + 1; j < static_cast<size_t>(holders.n); ++j) {
+                if (weight[i] < weight[j] || (weight[i] == weight[j] && holders.at[j] == lastLanding)) {
+                    std::swap(holders.at[i], holders.at[j]);
+                    std::swap(weight[i], weight[j]);
+                }
             }
-        TakeAll(holders.front(), color, holders, r);
+        TakeAll(holders.at[0], color, holders, r);
         for (int h : holders) {
             auto& sh = shoes[static_cast<size_t>(h)];
             if (sh.laces.empty()) {
                 Vanish(h, r);
-                std::erase(group, h);
+                group.Remove(h);
             } else if (Complete(h)) {
                 sh.finished = true;
-                std::erase(group, h);
+                group.Remove(h);
             } else {
-                if (LockedShoe(h)) std::erase(group, h);
+                if (LockedShoe(h)) group.Remove(h);
                 SortLaces(h);
             }
         }
     }
 }
 
-void Board::AfterPass(const std::vector<int>& group, MergeResult& r) {
+void Board::AfterPass(const Cells& group, MergeResult& r) {
     for (int s : group) {
         if (!HasShoe(s)) continue;
         auto& me = shoes[static_cast<size_t>(s)];
@@ -314,14 +336,14 @@ Board::MergeResult Board::Land(int i, const std::vector<int>& laces) {
         counted[static_cast<size_t>(j)] = HasShoe(j) && shoes[static_cast<size_t>(j)].finished;
     std::array<bool, 2> boxTaken{!boxReady[0], !boxReady[1]};
     int onBoard = 0;
-    for (int j = 0; j < Size(); ++j) onBoard += HasShoe(j);
-    std::vector<int> group;
+    for (int j = 0; j < Size() && onBoard < 2; ++j) onBoard += HasShoe(j);
+    Cells group;
     if (onBoard >= 2) {
         for (auto& sh : shoes)
             for (auto& l : sh.laces) l.locked = false;
         CollectGroup(i, group);
     }
-    if (group.size() >= 2) {
+    if (group.n >= 2) {
         RunCycles(group, r);
         for (int j = 0; j < Size(); ++j)
             if (HasShoe(j)) SortLaces(j);

@@ -2,6 +2,7 @@
 #include "tools/bot/GameReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 
@@ -17,13 +18,24 @@ namespace bot {
 
 namespace {
 
-bool Ready(const game::Shoes* s) {
+bool Arrived(const game::Shoes* s) {
     const auto& slots = game::Managers::shoeManager->shoesDockSlots;
-    // A player takes a shoe once it stands in its slot, not while it flies in.
-    const bool arrived =
-        s->dockIndex >= 0 && static_cast<size_t>(s->dockIndex) < slots.size() &&
-        engine::Distance(s->gameObject->Position(), slots[static_cast<size_t>(s->dockIndex)]->Position()) < 0.01f;
-    return s->collider && s->collider->enabled && s->gameObject->ActiveInHierarchy() && arrived;
+    return s->dockIndex >= 0 && static_cast<size_t>(s->dockIndex) < slots.size() &&
+           engine::Distance(s->gameObject->Position(), slots[static_cast<size_t>(s->dockIndex)]->Position()) < 0.01f;
+}
+
+// A player takes a shoe once it stands in its slot, not while it flies in.
+bool Ready(const game::Shoes* s) {
+    return s->collider && s->collider->enabled && s->gameObject->ActiveInHierarchy() && Arrived(s);
+}
+
+// A band of the colour pick's table, "T_P", read with either decimal separator as the game does.
+std::array<float, 2> ParseBand(std::string entry) {
+    std::replace(entry.begin(), entry.end(), ',', '.');
+    const auto cut = entry.find('_');
+    const float threshold = std::strtof(entry.substr(0, cut).c_str(), nullptr);
+    const float chance = cut == std::string::npos ? 0.0f : std::strtof(entry.substr(cut + 1).c_str(), nullptr);
+    return {threshold, chance};
 }
 
 }  // namespace
@@ -32,6 +44,19 @@ bool DockShoeReady() {
     for (const auto* s : game::ShoeManager::dockShoes)
         if (Ready(s)) return true;
     return false;
+}
+
+bool BoardSettled() {
+    // The whole dock in view (the tutorial's shoes that cannot be taken yet count once there).
+    for (const auto* s : game::ShoeManager::dockShoes)
+        if (!Arrived(s)) return false;
+    const auto& boxes = game::Managers::shoeManager->shoeboxes;
+    for (size_t i = 0; i < 2 && i < boxes.size(); ++i)
+        if (!boxes[i]->ready) return false;
+    const auto& queue = game::ShoeManager::finishedShoes;
+    for (const auto* s : game::ShoeManager::activeShoes)
+        if (s && s->finished && std::find(queue.begin(), queue.end(), s) == queue.end()) return false;
+    return true;
 }
 
 Board ReadBoard() {
@@ -90,8 +115,19 @@ Board ReadBoard() {
         b.boosterPrice[i] = i < lm->boosterPrices.size() ? lm->boosterPrices[i] : 0;
         b.boosterUnlock[i] = i < lm->levelToUnlockBoosters.size() ? lm->levelToUnlockBoosters[i] : 1 << 30;
     }
-    b.finishedWaiting = static_cast<int>(ShoeManager::finishedShoes.size());
+    for (const auto* s : ShoeManager::finishedShoes)
+        if (s->index >= 0 && s->index < n) b.waiting.push_back(s->index);
     b.lastLanding = ShoeManager::lastLandingIndex;
+    auto& d = b.deal;
+    d.minLace = sm->minLace;
+    d.maxLace = sm->maxLace;
+    d.maxSameColorCount = sm->maxSameColorCount;
+    for (const auto& entry : lm->priorities) d.bands.push_back(ParseBand(entry));
+    d.rainbowEvery = LevelManager::rainbowEveryColor;
+    d.rainbowCountDown = LevelManager::rainbowCountDown;
+    d.scoreToIncreaseColor = ShoeManager::scoreToIncreaseColor;
+    d.currentMaxColorCount = sm->currentMaxColorCount;
+    d.lastCollectBox = LevelManager::lastCollectShoeBoxIndex;
     return b;
 }
 

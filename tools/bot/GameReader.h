@@ -10,5 +10,9 @@ namespace bot {
 // Whether a dock shoe can be taken now: pickable and standing in its slot. Cheap enough to ask
 // every frame.
 [[nodiscard]] bool DockShoeReady();
+// Whether the board is done moving for now: every dock shoe stands in its slot, both boxes are
+// open and waiting, and every finished shoe on the board has looked for a box (and waits in the
+// queue when none took it).
+[[nodiscard]] bool BoardSettled();
 
 }  // namespace bot

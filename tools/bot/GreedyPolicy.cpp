@@ -57,14 +57,9 @@ public:
     [[nodiscard]] std::string Name() const override { return "greedy"; }
 
     Action Choose(const Board& b, engine::Random& rng) override {
-        const int free = b.FreeCells();
-        if (const int t = tactics::TileToBuy(b, 1); t >= 0) return {Action::Kind::BuyTile, -1, t};
+        Action early;
+        if (tactics::BeforeDrop(b, 1, early)) return early;
         const auto options = tactics::Placements(b);
-        if (options.empty()) {
-            if (free == 0 && b.CanUseBooster(game::Booster::kHammer))
-                if (const int h = tactics::ShoeToHammer(b); h >= 0) return {Action::Kind::Hammer, -1, h};
-            return {};
-        }
         double best = -1e9;
         int bestIndex = 0, ties = 0;
         for (size_t i = 0; i < options.size(); ++i) {
@@ -80,12 +75,8 @@ public:
         }
         // Nothing shares a colour and the board is nearly full: a fresh dock or a free cell
         // beats a drop that only fills the board.
-        if (best < 0.5 && free <= 2 && b.CanUseBooster(game::Booster::kShuffle) && b.dock.size() >= 2)
-            return {Action::Kind::Shuffle, -1, -1};
-        if (best < 0.5 && free <= 1 && b.CanUseBooster(game::Booster::kHammer))
-            if (const int h = tactics::ShoeToHammer(b); h >= 0) return {Action::Kind::Hammer, -1, h};
         const auto& p = options[static_cast<size_t>(bestIndex)];
-        return {Action::Kind::Place, p.dock, p.cell};
+        return tactics::UnlessUseless(b, best < 0.5, {Action::Kind::Place, p.dock, p.cell});
     }
 };
 

@@ -3,6 +3,7 @@
 // whose board is worth most: finished shoes (more when a box waits for them), pure shoes,
 // laces of the boxes' colours, and above all room to play on.
 #include <algorithm>
+#include <limits>
 
 #include "tools/bot/Policy.h"
 
@@ -14,7 +15,9 @@ double Room(double free) {
     return 2.0 * free - 12.0 / (free + 0.5);
 }
 
-double Value(const Board& b) {
+}  // namespace
+
+double BoardValue(const Board& b) {
     double v = 0;
     double free = b.FreeCells();
     for (int i = 0; i < b.Size(); ++i) {
@@ -53,9 +56,36 @@ double Value(const Board& b) {
     return v + Room(free);
 }
 
-double Immediate(const Board::MergeResult& r) {
+double MergeValue(const Board::MergeResult& r) {
     return 4.0 * r.finished + 4.0 * r.finishedForBox + 1.0 * r.vanished;
 }
+
+std::vector<RankedDrop> RankDrops(const Board& b, engine::Random& rng) {
+    std::vector<RankedDrop> out;
+    for (const auto& p : tactics::Placements(b)) {
+        Board copy = b;
+        const auto r = copy.Land(p.cell, b.dock[static_cast<size_t>(p.dock)].laces);
+        copy.dock.erase(copy.dock.begin() + p.dock);
+        const double gained = MergeValue(r);
+        out.push_back({p.dock, p.cell, gained, gained + BoardValue(copy) + 1e-3 * rng.Value(), std::move(copy)});
+    }
+    std::sort(out.begin(), out.end(), [](const RankedDrop& a, const RankedDrop& c) { return a.value > c.value; });
+    return out;
+}
+
+double BestNextDrop(const Board& b, double gained) {
+    double best = std::numeric_limits<double>::lowest();
+    for (int d = 0; d < static_cast<int>(b.dock.size()); ++d)
+        for (int i = 0; i < b.Size(); ++i) {
+            if (!b.Accepts(i)) continue;
+            Board copy = b;
+            const auto r = copy.Land(i, b.dock[static_cast<size_t>(d)].laces);
+            best = std::max(best, gained + MergeValue(r) + BoardValue(copy));
+        }
+    return best;
+}
+
+namespace {
 
 class LookaheadPolicy final : public Policy {
 public:
@@ -63,62 +93,25 @@ public:
     [[nodiscard]] bool WantsCalmBoard() const override { return true; }
 
     Action Choose(const Board& b, engine::Random& rng) override {
-        const int free = b.FreeCells();
-        if (const int t = tactics::TileToBuy(b, 2); t >= 0) return {Action::Kind::BuyTile, -1, t};
-        const auto options = tactics::Placements(b);
-        if (options.empty()) {
-            if (free == 0 && b.CanUseBooster(game::Booster::kHammer))
-                if (const int h = tactics::ShoeToHammer(b); h >= 0) return {Action::Kind::Hammer, -1, h};
-            return {};
-        }
-        struct Scored {
-            size_t option;
-            double gained;  // what the drop itself brought
-            double value;   // gained plus the worth of the board after it
-            Board after;
-        };
-        std::vector<Scored> first;
-        first.reserve(options.size());
-        for (size_t i = 0; i < options.size(); ++i) {
-            Board copy = b;
-            const auto& p = options[i];
-            const auto r = copy.Land(p.cell, b.dock[static_cast<size_t>(p.dock)].laces);
-            copy.dock.erase(copy.dock.begin() + p.dock);
-            const double gained = Immediate(r);
-            first.push_back({i, gained, gained + Value(copy) + 1e-3 * rng.Value(), std::move(copy)});
-        }
-        std::sort(first.begin(), first.end(), [](const Scored& a, const Scored& c) { return a.value > c.value; });
+        Action early;
+        if (tactics::BeforeDrop(b, 2, early)) return early;
+        const auto first = RankDrops(b, rng);
         // The best few, looked at one drop further with the shoes left in the dock (a dock
         // emptied by the drop refills with shoes nobody can see yet).
         const size_t keep = std::min<size_t>(first.size(), 6);
         size_t best = 0;
         double bestValue = -1e18;
         for (size_t k = 0; k < keep; ++k) {
-            const Board& after = first[k].after;
-            double next = first[k].value;
-            bool any = false;
-            for (int d = 0; d < static_cast<int>(after.dock.size()); ++d)
-                for (int i = 0; i < after.Size(); ++i) {
-                    if (!after.Accepts(i)) continue;
-                    Board copy = after;
-                    const auto r = copy.Land(i, after.dock[static_cast<size_t>(d)].laces);
-                    const double v = first[k].gained + Immediate(r) + Value(copy);
-                    next = any ? std::max(next, v) : v;
-                    any = true;
-                }
-            const double total = 0.5 * first[k].value + 0.5 * next;
+            const double next = BestNextDrop(first[k].after, first[k].gained);
+            const double total =
+                0.5 * first[k].value + 0.5 * (next == std::numeric_limits<double>::lowest() ? first[k].value : next);
             if (total > bestValue) {
                 bestValue = total;
                 best = k;
             }
         }
-        const auto& p = options[first[best].option];
-        const double gain = first[best].value - Value(b);
-        if (gain < 0 && free <= 2 && b.CanUseBooster(game::Booster::kShuffle) && b.dock.size() >= 2)
-            return {Action::Kind::Shuffle, -1, -1};
-        if (gain < 0 && free <= 1 && b.CanUseBooster(game::Booster::kHammer))
-            if (const int h = tactics::ShoeToHammer(b); h >= 0) return {Action::Kind::Hammer, -1, h};
-        return {Action::Kind::Place, p.dock, p.cell};
+        const auto& p = first[best];
+        return tactics::UnlessUseless(b, p.value - BoardValue(b) < 0, {Action::Kind::Place, p.dock, p.cell});
     }
 };
 

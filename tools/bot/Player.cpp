@@ -203,7 +203,7 @@ std::string Player::LossReason() {
         locked = locked || b.cells[static_cast<size_t>(i)] == Cell::Locked;
         forSale = forSale || b.cells[static_cast<size_t>(i)] == Cell::ForSale;
     }
-    if (finishedOnBoard || b.finishedWaiting > 0) return "full, finished shoes waiting for a box";
+    if (finishedOnBoard || !b.waiting.empty()) return "full, finished shoes waiting for a box";
     if (locked) return "full, locked tiles still closed";
     if (forSale) return "full, tiles for sale left";
     return "full of unfinished shoes";
@@ -261,7 +261,8 @@ LevelOutcome Player::PlayLevel(double maxSeconds) {
                 Frame();
             continue;
         }
-        if (!DockShoeReady() || (policy_->WantsCalmBoard() && calmFrames_ < 2)) {
+        if (!DockShoeReady() || (policy_->WantsCalmBoard() && calmFrames_ < 2) ||
+            (policy_->WantsSettledBoard() && !BoardSettled())) {
             Frame();
             continue;
         }

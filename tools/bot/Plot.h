@@ -1,6 +1,8 @@
-// The report's picture: win rate by level, one line per policy, drawn as SVG text.
+// The report's picture: win rate by level, one line per policy with its 95% interval as a band,
+// drawn as SVG text.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,10 +11,18 @@ namespace bot {
 struct Series {
     std::string name;
     std::vector<double> values;  // one per level, 0..1
+    std::vector<double> lo, hi;  // the interval around each value; empty: no band
 };
 
-// levels[i] is the x of values[i] in every series; marks are dashed guide lines (0..1).
+struct PlotMarks {
+    std::vector<double> guides;   // dashed horizontal lines (0..1)
+    std::vector<size_t> columns;  // levels (by index) drawn on a tinted column: the peaks
+    size_t split = 0;             // a dashed vertical line before this index (0: none) ...
+    std::string splitLabel;       // ... and its caption
+};
+
+// levels[i] is the x of values[i] in every series.
 [[nodiscard]] std::string WinRatePlot(const std::vector<int>& levels, const std::vector<Series>& series,
-                                      const std::vector<double>& marks, const std::string& title);
+                                      const PlotMarks& marks, const std::string& title);
 
 }  // namespace bot

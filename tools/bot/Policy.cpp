@@ -7,10 +7,11 @@ namespace bot {
 std::unique_ptr<Policy> MakeRandomPolicy();
 std::unique_ptr<Policy> MakeGreedyPolicy();
 std::unique_ptr<Policy> MakeLookaheadPolicy();
+std::unique_ptr<Policy> MakeExpertPolicy();
 std::unique_ptr<Policy> MakeChaosPolicy();
 
 const std::vector<std::string>& PolicyNames() {
-    static const std::vector<std::string> names{"random", "greedy", "lookahead"};
+    static const std::vector<std::string> names{"random", "greedy", "lookahead", "expert"};
     return names;
 }
 
@@ -18,6 +19,7 @@ std::unique_ptr<Policy> MakePolicy(const std::string& name) {
     if (name == "random") return MakeRandomPolicy();
     if (name == "greedy") return MakeGreedyPolicy();
     if (name == "lookahead") return MakeLookaheadPolicy();
+    if (name == "expert") return MakeExpertPolicy();
     if (name == "chaos") return MakeChaosPolicy();
     return nullptr;
 }
@@ -67,6 +69,27 @@ int ShoeToHammer(const Board& b) {
         }
     }
     return best;
+}
+
+bool BeforeDrop(const Board& b, int roomWanted, Action& out) {
+    if (const int t = TileToBuy(b, roomWanted); t >= 0) {
+        out = {Action::Kind::BuyTile, -1, t};
+        return true;
+    }
+    if (!Placements(b).empty()) return false;
+    out = {};
+    if (b.FreeCells() == 0 && b.CanUseBooster(game::Booster::kHammer))
+        if (const int h = ShoeToHammer(b); h >= 0) out = {Action::Kind::Hammer, -1, h};
+    return true;
+}
+
+Action UnlessUseless(const Board& b, bool useless, const Action& drop) {
+    const int free = b.FreeCells();
+    if (useless && free <= 2 && b.CanUseBooster(game::Booster::kShuffle) && b.dock.size() >= 2)
+        return {Action::Kind::Shuffle, -1, -1};
+    if (useless && free <= 1 && b.CanUseBooster(game::Booster::kHammer))
+        if (const int h = ShoeToHammer(b); h >= 0) return {Action::Kind::Hammer, -1, h};
+    return drop;
 }
 
 }  // namespace tactics

@@ -27,6 +27,9 @@ public:
     // Waits for the laces to land and the after-pass to run before each decision, so that the
     // board it looks at is the one its forecast starts from.
     [[nodiscard]] virtual bool WantsCalmBoard() const { return false; }
+    // Also waits for the whole dock to arrive and the boxes to pack what they can and open
+    // again, as a player who takes a moment over each drop finds them.
+    [[nodiscard]] virtual bool WantsSettledBoard() const { return false; }
     [[nodiscard]] virtual Action Choose(const Board& board, engine::Random& rng) = 0;
     // Asked before each decision and in every frame the player would only wait (while a level
     // starts, while the input is closed, after a level): a policy may do something of its own
@@ -34,7 +37,7 @@ public:
     virtual bool Fidget(Player& /*hands*/) { return false; }
 };
 
-// "random", "greedy", "lookahead" or "chaos"; nullptr for any other name.
+// "random", "greedy", "lookahead", "expert" or "chaos"; nullptr for any other name.
 std::unique_ptr<Policy> MakePolicy(const std::string& name);
 // The players that try to win (the balance report's): all but "chaos", which plays like an
 // impatient person to find states the game cannot get out of.
@@ -44,6 +47,23 @@ std::unique_ptr<Policy> MakePolicy(const std::string& name);
 // with the touching shoes (the boxes' colours counted twice, a bonus where they fill a shoe),
 // less the room it takes.
 [[nodiscard]] double GreedyScore(const Board& b, const std::vector<int>& laces, int cell);
+
+// The look-ahead player's judgement of a board (finished and pure shoes, the boxes' colours, room
+// to play on) and of what a landing did (shoes finished, for a waiting box, emptied).
+[[nodiscard]] double BoardValue(const Board& b);
+[[nodiscard]] double MergeValue(const Board::MergeResult& r);
+// Every drop a player could make now, judged by that landing (what it did plus the worth of the
+// board after it, with a trace of noise to break ties), best first.
+struct RankedDrop {
+    int dock, cell;
+    double gained;  // what the drop itself brought
+    double value;   // gained plus the worth of the board after it
+    Board after;    // the board after the landing, the dropped shoe gone from the dock
+};
+[[nodiscard]] std::vector<RankedDrop> RankDrops(const Board& b, engine::Random& rng);
+// The best of the next drops with the shoes in b's dock, counting `gained` already won; lowest()
+// when there is none.
+[[nodiscard]] double BestNextDrop(const Board& b, double gained);
 
 // Shared by the policies that spend coins and boosters.
 namespace tactics {
@@ -56,6 +76,13 @@ std::vector<Placement> Placements(const Board& b);
 int TileToBuy(const Board& b, int roomWanted);
 // The board shoe whose loss hurts least (most colours, fewest laces the boxes want), or -1.
 int ShoeToHammer(const Board& b);
+// What comes before choosing a drop: a tile bought when `roomWanted` free cells or fewer are left,
+// or, with no drop possible, a shoe smashed if the purse allows, else a wait. False when a drop is
+// to be chosen.
+bool BeforeDrop(const Board& b, int roomWanted, Action& out);
+// When the drop chosen does not help (`useless`) and room is short: a fresh dock or a smashed shoe
+// if the purse allows, else the drop.
+Action UnlessUseless(const Board& b, bool useless, const Action& drop);
 }  // namespace tactics
 
 }  // namespace bot

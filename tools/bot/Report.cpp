@@ -1,5 +1,7 @@
 // eyelet-bot report: plays every level a number of times per policy, each run in a fresh game
-// with its own seed, and writes what happened as a table per level and a plot of win rates.
+// with a seed derived from the report's seed, on several processes; judges the claims of the
+// difficulty curve on the intervals of the win rates, again from a second seed when asked; and
+// writes it all as docs/balance.md with a plot of the win rates in docs/balance.svg.
 #include "tools/bot/Report.h"
 
 #include <algorithm>
@@ -9,9 +11,13 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "game/board/Booster.h"
+#include "tools/bot/Batch.h"
+#include "tools/bot/Curve.h"
 #include "tools/bot/Plot.h"
 #include "tools/bot/Runs.h"
 #include "tools/bot/Sweep.h"
@@ -20,37 +26,45 @@ namespace bot {
 
 namespace {
 
+const std::vector<std::string> kDefaultPolicies{"greedy", "lookahead", "expert"};
+
 struct Options {
-    int runs = 20;
+    int runs = 200;
     uint64_t seed = 1;
+    bool second = false;
+    uint64_t secondSeed = 2;
     int first = 1, last = 0;  // last 0: every level image once
-    std::vector<std::string> policies = PolicyNames();
+    int loop = -1;            // levels played after the last one; -1: a block when the whole set is played
+    std::vector<std::string> policies = kDefaultPolicies;
     std::string out = "docs/balance.md", svg = "docs/balance.svg";
     std::string assets = EYELET_ASSETS_DIR;
     bool sweep = false;
+    int jobs = 4;
 };
 
-// The seed of run k of level L: the same game for every policy, so they meet the same deals.
-uint64_t RunSeed(uint64_t base, int level, int k) {
-    return base + 1000ull * static_cast<uint64_t>(level) + static_cast<uint64_t>(k);
+using Runs = std::vector<BatchResult>;
+
+// One seed's pass over the levels: the runs of each level and policy.
+struct Pass {
+    uint64_t seed = 0;
+    std::map<std::pair<int, std::string>, Runs> runs;
+    std::vector<Claim> claims;
+    std::vector<LevelTally> set, loop;
+};
+
+Tally TallyOf(const Runs& runs) {
+    Tally t;
+    for (const auto& r : runs) {
+        ++t.runs;
+        t.wins += r.outcome.end == LevelOutcome::End::Won;
+    }
+    return t;
 }
 
-struct Cellstats {
-    std::vector<LevelOutcome> runs;
-    double wall = 0;
-    int64_t frames = 0;
-    [[nodiscard]] double WinRate() const {
-        if (runs.empty()) return 0;
-        int w = 0;
-        for (const auto& r : runs) w += r.end == LevelOutcome::End::Won;
-        return static_cast<double>(w) / static_cast<double>(runs.size());
-    }
-};
-
 template <class F>
-double Median(const std::vector<LevelOutcome>& runs, F f) {
+double Median(const Runs& runs, F f) {
     std::vector<double> v;
-    for (const auto& r : runs) v.push_back(f(r));
+    for (const auto& r : runs) v.push_back(f(r.outcome));
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     const size_t m = v.size() / 2;
@@ -58,10 +72,10 @@ double Median(const std::vector<LevelOutcome>& runs, F f) {
 }
 
 template <class F>
-double Mean(const std::vector<LevelOutcome>& runs, F f) {
+double Mean(const Runs& runs, F f) {
     if (runs.empty()) return 0;
     double s = 0;
-    for (const auto& r : runs) s += f(r);
+    for (const auto& r : runs) s += f(r.outcome);
     return s / static_cast<double>(runs.size());
 }
 
@@ -71,16 +85,12 @@ std::string Fixed(double v, int digits) {
     return buf;
 }
 
-std::string Percent(double v) {
-    return Fixed(100 * v, 0) + "%";
-}
-
-std::string CommonLoss(const std::vector<LevelOutcome>& runs) {
+std::string CommonLoss(const Runs& runs) {
     std::map<std::string, int> count;
     int lost = 0;
     for (const auto& r : runs) {
-        if (r.end == LevelOutcome::End::Lost) ++count[r.loss], ++lost;
-        if (r.end == LevelOutcome::End::Stuck) ++count["stuck: " + r.stuck], ++lost;
+        if (r.outcome.end == LevelOutcome::End::Lost) ++count[r.outcome.loss], ++lost;
+        if (r.outcome.end == LevelOutcome::End::Stuck) ++count["stuck: " + r.outcome.stuck], ++lost;
     }
     if (lost == 0) return "-";
     auto best = count.begin();
@@ -93,6 +103,23 @@ std::string Join(const std::vector<std::string>& v) {
     std::string out;
     for (const auto& x : v) out += (out.empty() ? "" : ",") + x;
     return out;
+}
+
+// A goal string's difficulty word: easy and mid by name, anything else hard.
+bool HardGoal(const std::string& goal) {
+    const auto a = goal.find('_');
+    if (a == std::string::npos) return false;
+    std::string word = goal.substr(a + 1, goal.find('_', a + 1) - a - 1);
+    for (auto& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word != "easy" && word != "mid";
+}
+
+std::string Board(const LevelFacts& f) {
+    std::string s = std::to_string(f.width) + "×" + std::to_string(f.height) + ", " + std::to_string(f.tiles);
+    if (f.forSale) s += ", " + std::to_string(f.forSale) + " for sale";
+    if (f.locked) s += ", " + std::to_string(f.locked) + " locked";
+    if (f.preplaced) s += ", " + std::to_string(f.preplaced) + " shoes";
+    return s;
 }
 
 // The values of scene.json that shape every level, as the file has them.
@@ -134,14 +161,29 @@ bool ParseArgs(const std::vector<std::string>& args, Options& o) {
         if (i + 1 >= args.size()) return false;
         const std::string v = args[++i];
         char* end = nullptr;
-        if (a == "--runs") {
+        auto number = [&](long lo, long hi, int& to) {
             const long n = std::strtol(v.c_str(), &end, 10);
-            if (*end || n < 1 || n > 100000) return false;
-            o.runs = static_cast<int>(n);
-        } else if (a == "--seed") {
+            if (v.empty() || *end || n < lo || n > hi) return false;
+            to = static_cast<int>(n);
+            return true;
+        };
+        auto seed = [&](uint64_t& to) {
             const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-            if (*end || v.empty()) return false;
-            o.seed = n;
+            if (v.empty() || *end || v[0] == '-') return false;
+            to = n;
+            return true;
+        };
+        if (a == "--runs") {
+            if (!number(1, 100000, o.runs)) return false;
+        } else if (a == "--seed") {
+            if (!seed(o.seed)) return false;
+        } else if (a == "--second-seed") {
+            if (!seed(o.secondSeed)) return false;
+            o.second = true;
+        } else if (a == "--jobs") {
+            if (!number(1, 256, o.jobs)) return false;
+        } else if (a == "--loop") {
+            if (!number(0, 1000, o.loop)) return false;
         } else if (a == "--levels") {
             const auto dash = v.find('-');
             const std::string lo = v.substr(0, dash), hi = dash == std::string::npos ? lo : v.substr(dash + 1);
@@ -171,13 +213,137 @@ bool ParseArgs(const std::vector<std::string>& args, Options& o) {
     return true;
 }
 
+std::string Command(const Options& o) {
+    std::string c = "eyelet-bot report --runs " + std::to_string(o.runs) + " --seed " + std::to_string(o.seed);
+    if (o.second) c += " --second-seed " + std::to_string(o.secondSeed);
+    c += " --levels " + std::to_string(o.first) + "-" + std::to_string(o.last) + " --loop " + std::to_string(o.loop);
+    if (o.policies != kDefaultPolicies) c += " --policies " + Join(o.policies);
+    if (o.sweep) c += " --sweep";
+    return c + " --jobs " + std::to_string(o.jobs);
+}
+
+// The claims' view of a pass: a tally per level and policy, and what each level brings.
+void Judge(Pass& pass, const std::vector<int>& levels, const std::vector<int>& loop, const Options& o,
+           const SceneFacts& facts) {
+    auto tallies = [&](const std::vector<int>& which) {
+        std::vector<LevelTally> out;
+        for (int level : which) {
+            LevelTally t;
+            t.level = level;
+            const LevelFacts& f = pass.runs[{level, o.policies.front()}].front().outcome.facts;
+            t.peak = HardGoal(f.goalText);
+            t.forSale = f.forSale > 0;
+            t.locked = f.locked > 0;
+            t.sixSlots = f.slots == 6;
+            for (const auto& p : o.policies) t.by[p] = TallyOf(pass.runs[{level, p}]);
+            out.push_back(std::move(t));
+        }
+        return out;
+    };
+    pass.set = tallies(levels);
+    pass.loop = tallies(loop);
+    CurveRules rules;
+    rules.boosterUnlock = facts.boosterUnlock;
+    const auto has = [&](const std::string& p) {
+        return std::find(o.policies.begin(), o.policies.end(), p) != o.policies.end();
+    };
+    if (!has(rules.floorPlayer)) rules.floorPlayer = o.policies.front();
+    if (!has(rules.peakPlayer)) rules.peakPlayer = o.policies.back();
+    pass.claims = JudgeCurve(pass.set, pass.loop, rules);
+}
+
+// What each block of ten levels brings: its boards, goals and colours, and what the player meets
+// there for the first time.
+void BlockTable(std::ostream& md, const Pass& pass, const Options& o, const SceneFacts& facts) {
+    md << "## What each block brings\n\n| levels | boards (cells) | goals (boxes) | colours | peaks | new |\n"
+          "|---|---|---|---|---|---|\n";
+    bool sale = false, locked = false, six = false, preplaced = false;
+    int colours = 0;
+    for (size_t from = 0; from < pass.set.size(); from += 10) {
+        const size_t to = std::min(pass.set.size(), from + 10);
+        int cellsLo = 1 << 30, cellsHi = 0, goalLo = 1 << 30, goalHi = 0, colLo = 99, colHi = 0;
+        std::vector<std::string> fresh, peaks;
+        for (size_t i = from; i < to; ++i) {
+            const int level = pass.set[i].level;
+            const LevelFacts& f = pass.runs.at({level, o.policies.front()}).front().outcome.facts;
+            cellsLo = std::min(cellsLo, f.tiles);
+            cellsHi = std::max(cellsHi, f.tiles);
+            goalLo = std::min(goalLo, f.goal);
+            goalHi = std::max(goalHi, f.goal);
+            colLo = std::min(colLo, f.maxColors);
+            colHi = std::max(colHi, f.maxColors);
+            if (pass.set[i].peak) peaks.push_back(std::to_string(level));
+            auto meet = [&](bool now, bool& seen, const std::string& what) {
+                if (now && !seen) fresh.push_back(what + " (" + std::to_string(level) + ")");
+                seen = seen || now;
+            };
+            meet(f.forSale > 0, sale, "tiles for sale");
+            meet(f.locked > 0, locked, "locked tiles");
+            meet(f.slots == 6, six, "six-slot shoes");
+            meet(f.preplaced > 0, preplaced, "shoes at the start");
+            if (f.maxColors > colours) {
+                if (colours > 0)
+                    fresh.push_back(std::to_string(f.maxColors) + " colours (" + std::to_string(level) + ")");
+                colours = f.maxColors;
+            }
+            static const char* const boosters[game::Booster::kCount] = {"hammer", "swap", "shuffle"};
+            for (size_t b = 0; b < facts.boosterUnlock.size() && b < game::Booster::kCount; ++b)
+                if (facts.boosterUnlock[b] == level)
+                    fresh.push_back(std::string(boosters[b]) + " (" + std::to_string(level) + ")");
+        }
+        std::string news;
+        for (const auto& s : fresh) news += (news.empty() ? "" : ", ") + s;
+        std::string peakList;
+        for (const auto& s : peaks) peakList += (peakList.empty() ? "" : ", ") + s;
+        auto range = [](int a, int b) {
+            return a == b ? std::to_string(a) : std::to_string(a) + "–" + std::to_string(b);
+        };
+        md << "| " << pass.set[from].level << "–" << pass.set[to - 1].level << " | " << range(cellsLo, cellsHi) << " | "
+           << range(goalLo, goalHi) << " | " << range(colLo, colHi) << " | " << (peakList.empty() ? "-" : peakList)
+           << " | " << (news.empty() ? "-" : news) << " |\n";
+    }
+    md << "\n";
+}
+
+// A table of win rates with their intervals, a row per level.
+void RateTable(std::ostream& md, const Pass& pass, const std::vector<int>& levels, const Options& o,
+               const Pass* second) {
+    md << "| level | board | goal | colours |";
+    for (const auto& p : o.policies) md << " " << p << " |";
+    if (second)
+        for (const auto& p : o.policies) md << " " << p << " (seed " << second->seed << ") |";
+    md << " a winning run |\n|---|---|---|---|";
+    for (size_t i = 0; i < o.policies.size() * (second ? 2 : 1); ++i) md << "---|";
+    md << "---|\n";
+    for (int level : levels) {
+        const auto& f = pass.runs.at({level, o.policies.front()}).front().outcome.facts;
+        md << "| " << level << (HardGoal(f.goalText) ? " ▲" : "") << " | " << Board(f) << " | " << f.goalText << " | "
+           << f.maxColors << " |";
+        for (const auto& p : o.policies) md << " " << RateText(TallyOf(pass.runs.at({level, p}))) << " |";
+        if (second)
+            for (const auto& p : o.policies) md << " " << Percent(TallyOf(second->runs.at({level, p})).Rate()) << " |";
+        // The first run a strong player won, to watch it again with eyelet-bot play.
+        std::string won = "-";
+        const std::string& who = o.policies.back();
+        const Runs& runs = pass.runs.at({level, who});
+        for (size_t k = 0; k < runs.size(); ++k)
+            if (runs[k].outcome.end == LevelOutcome::End::Won) {
+                won = who + " `--seed " + std::to_string(RunSeed(pass.seed, level, static_cast<int>(k))) + "`";
+                break;
+            }
+        md << " " << won << " |\n";
+    }
+    md << "\n";
+}
+
 }  // namespace
 
 int ReportMain(const std::vector<std::string>& args) {
     Options o;
+    o.jobs = std::max(1, std::min(4, static_cast<int>(std::thread::hardware_concurrency())));
     if (!ParseArgs(args, o)) {
-        std::cerr << "usage: eyelet-bot report [--runs N] [--seed S] [--levels A-B] [--policies a,b] [--sweep] "
-                     "[--out FILE.md] [--svg FILE.svg] [--assets DIR]\n";
+        std::cerr << "usage: eyelet-bot report [--runs N] [--seed S] [--second-seed S] [--levels A-B] [--loop N] "
+                     "[--policies a,b] [--jobs N] [--sweep] [--out FILE.md] [--svg FILE.svg] [--assets DIR]\n";
         return 2;
     }
     const SceneFacts facts = ReadSceneFacts(o.assets);
@@ -186,124 +352,138 @@ int ReportMain(const std::vector<std::string>& args) {
         return 1;
     }
     if (o.last == 0) o.last = facts.levelCount;
+    if (o.loop < 0) o.loop = o.first == 1 && o.last == facts.levelCount ? 10 : 0;
     const Purse purse;
 
-    std::vector<int> levels;
-    std::map<std::pair<int, std::string>, Cellstats> stats;
-    for (int level = o.first; level <= o.last; ++level) {
-        levels.push_back(level);
-        for (const auto& p : o.policies) {
-            auto& cell = stats[{level, p}];
-            const auto t0 = std::chrono::steady_clock::now();
-            for (int k = 0; k < o.runs; ++k) {
-                RunPlan plan;
-                plan.level = level;
-                plan.policy = p;
-                plan.seed = RunSeed(o.seed, level, k);
-                plan.purse = purse;
-                plan.assetsDir = o.assets;
-                const RunResult r = PlayRun(plan, facts);
-                if (!r.error.empty()) {
-                    std::cerr << "eyelet-bot: " << r.error << "\n";
-                    return 1;
-                }
-                cell.runs.push_back(r.outcome);
-                cell.frames += r.frames;
-            }
-            cell.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            std::cerr << "level " << level << " " << p << ": " << Percent(cell.WinRate()) << "\n";
-        }
-    }
+    std::vector<int> levels, loop;
+    for (int level = o.first; level <= o.last; ++level) levels.push_back(level);
+    for (int k = 1; k <= o.loop; ++k) loop.push_back(o.last + k);
+    std::vector<int> played = levels;
+    played.insert(played.end(), loop.begin(), loop.end());
 
-    // Speed of the greedy player on this machine, one core.
-    double greedyWall = 0;
+    std::vector<Pass> passes(o.second ? 2 : 1);
+    passes[0].seed = o.seed;
+    if (o.second) passes[1].seed = o.secondSeed;
+    std::vector<RunPlan> plans;
+    for (const auto& pass : passes)
+        for (int level : played)
+            for (const auto& p : o.policies)
+                for (int k = 0; k < o.runs; ++k) {
+                    RunPlan plan;
+                    plan.level = level;
+                    plan.policy = p;
+                    plan.seed = RunSeed(pass.seed, level, k);
+                    plan.purse = purse;
+                    plan.assetsDir = o.assets;
+                    plans.push_back(std::move(plan));
+                }
+
+    const auto t0 = std::chrono::steady_clock::now();
+    auto lastShown = t0;
+    std::string why;
+    const Runs results = PlayBatch(
+        plans, facts, o.jobs,
+        [&](size_t done) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastShown < std::chrono::seconds(10) && done < plans.size()) return;
+            lastShown = now;
+            const double s = std::chrono::duration<double>(now - t0).count();
+            std::cerr << done << " of " << plans.size() << " runs, " << Fixed(s / 60, 1) << " min\n";
+        },
+        &why);
+    if (!why.empty()) {
+        std::cerr << "eyelet-bot: " << why << "\n";
+        return 1;
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::map<std::string, std::pair<double, int>> cost;  // policy: worker seconds and runs
     int64_t greedyFrames = 0;
-    int greedyRuns = 0;
-    for (int level : levels)
-        if (auto it = stats.find({level, "greedy"}); it != stats.end()) {
-            greedyWall += it->second.wall;
-            greedyFrames += it->second.frames;
-            greedyRuns += static_cast<int>(it->second.runs.size());
-        }
+    for (size_t i = 0; i < results.size(); ++i) {
+        Pass& pass = passes[o.second && i >= results.size() / 2 ? 1 : 0];
+        pass.runs[{plans[i].level, plans[i].policy}].push_back(results[i]);
+        cost[plans[i].policy].first += results[i].wall;
+        cost[plans[i].policy].second += 1;
+        if (plans[i].policy == "greedy") greedyFrames += results[i].frames;
+    }
+    for (auto& pass : passes) Judge(pass, levels, loop, o, facts);
 
     std::ostringstream md;
     md << "# Balance report\n\n";
-    md << "Generated by `eyelet-bot report --runs " << o.runs << " --seed " << o.seed << " --levels " << o.first << "-"
-       << o.last << (o.policies == PolicyNames() ? "" : " --policies " + Join(o.policies))
-       << (o.sweep ? " --sweep" : "")
-       << "`; the same arguments on the same build give the same tables. Each run is a fresh headless game "
-          "started on the level (preference `CurrentLevel`), played through the pointer at 1/60 s per frame. Run k "
-          "(from 0) of level L uses the game seed "
-       << o.seed << " + 1000 × L + k for every policy, so the policies meet the same deals.\n\n";
+    md << "Generated by `" << Command(o)
+       << "` (`scripts/balance.sh` builds the bot and runs it); the same arguments on the same build give the same "
+          "tables. Each run is a fresh "
+          "headless game started on the level (preference `CurrentLevel`), played through the pointer at 1/60 s per "
+          "frame. Run k (from 0) of level L uses the game seed SplitMix64(SplitMix64(S) xor (L × 2³² + k)) mod 2⁶² "
+          "for the report's seed S, the same for every policy, so that the policies meet the same deals; the "
+          "tables below are from S = "
+       << o.seed << (o.second ? ", and the claims are judged again from S = " + std::to_string(o.secondSeed) : "")
+       << ". Each win rate comes with its 95% interval (Wilson), and every claim is judged on the intervals: a "
+          "floor is met when the lower bound reaches it, a band when the whole interval lies inside it, and one "
+          "level is clearly easier than another when their intervals do not overlap.\n\n";
     md << "Every run starts with " << purse.coins
-       << " coins (preference `Coin`) and one of each booster the level has unlocked (preferences `BoosterCount0..2`), "
-          "what a player arriving there would hold. `random` drops any dock shoe on any free cell and never spends; "
-          "`greedy` and `lookahead` buy a tile when room runs short and use the hammer and the shuffle when no drop "
-          "helps.\n\n";
-    md << "Policies: `random` (any accepted cell), `greedy` (shared colours with the neighbours and the open boxes, "
-          "room left), `lookahead` (plays each drop on a copy of the board with the game's merge rules, one drop "
-          "further with the rest of the dock).\n\n";
-    if (greedyRuns > 0 && greedyWall > 0)
-        md << "Speed: the greedy policy played " << greedyRuns << " levels in " << Fixed(greedyWall, 1)
-           << " s on one core: **" << Fixed(greedyRuns / greedyWall, 1) << " levels per second** ("
-           << Fixed(static_cast<double>(greedyFrames) / greedyWall / 1000, 0) << " thousand frames per second).\n\n";
-    md << "![win rate by level](balance.svg)\n\n";
+       << " coins (preference `Coin`) and one of each booster the level has unlocked (preferences "
+          "`BoosterCount0..2`), what a player arriving there would hold. Policies: `random` (any accepted cell, never "
+          "spends), `greedy` (shared colours with the neighbours and the open boxes, room left; drops as fast as the "
+          "game lets it), `lookahead` (plays each drop on a copy of the board with the game's merge rules, one drop "
+          "further with the rest of the dock; waits for the laces to land), `expert` (waits until the whole dock "
+          "has arrived and the boxes have packed what they can, then plays its best drops out on copies of the board "
+          "with the game's own rules — "
+          "merge, boxes, the colour pool, locked tiles and a newly dealt dock — over three futures each, with the "
+          "best next drop; the yardstick for a good player). All but `random` buy a tile when room runs short and "
+          "use the hammer and the shuffle when no drop helps. Levels marked ▲ have a hard goal: the planned "
+          "peaks.\n\n";
+    md << "Time: " << plans.size() << " runs in " << Fixed(wall / 60, 1) << " min on " << o.jobs << " processes.";
+    for (const auto& [p, c] : cost)
+        md << " `" << p << "`: " << Fixed(c.second / c.first, 1) << " levels per second per core.";
+    if (cost.count("greedy") && cost["greedy"].first > 0)
+        md << " The greedy player steps " << Fixed(static_cast<double>(greedyFrames) / cost["greedy"].first / 1000, 0)
+           << " thousand game frames per second per core.";
+    md << "\n\n![win rate by level](" << o.svg.substr(o.svg.find_last_of('/') + 1) << ")\n\n";
 
-    // The curve, judged on the greedy player (the first policy when greedy was not played).
-    const std::string judge = stats.count({levels.front(), "greedy"}) ? "greedy" : o.policies.front();
-    auto rate = [&](int level) { return stats[{level, judge}].WinRate(); };
-    md << "## Difficulty curve (" << judge << ")\n\n";
-    {
-        int lowFirst = levels.front(), lowAll = levels.front();
-        for (int level : levels) {
-            if (level <= 5 && rate(level) < rate(lowFirst)) lowFirst = level;
-            if (rate(level) < rate(lowAll)) lowAll = level;
+    md << "## Claims\n\n| claim | seed " << passes[0].seed << " |";
+    if (o.second) md << " seed " << passes[1].seed << " |";
+    md << " figures (seed " << passes[0].seed << ") |\n|---|---|";
+    if (o.second) md << "---|";
+    md << "---|\n";
+    bool same = true;
+    for (size_t c = 0; c < passes[0].claims.size(); ++c) {
+        const Claim& a = passes[0].claims[c];
+        md << "| " << a.what << " | " << (a.met ? "met" : "**not met**") << " |";
+        if (o.second) {
+            const Claim& b = passes[1].claims[c];
+            same = same && a.met == b.met;
+            md << " " << (b.met ? "met" : "**not met**") << " |";
         }
-        if (levels.front() <= 5)
-            md << "- Levels 1 to 5: lowest win rate " << Percent(rate(lowFirst)) << " (level " << lowFirst
-               << "); asked: at least 95% — " << (rate(lowFirst) >= 0.95 ? "met" : "**not met**") << ".\n";
-        md << "- All levels: lowest win rate " << Percent(rate(lowAll)) << " (level " << lowAll
-           << "); asked: no level below 20% — " << (rate(lowAll) >= 0.2 ? "met" : "**not met**") << ".\n";
-        std::vector<int> peaks;
-        bool relieved = true;
-        for (size_t i = 1; i + 1 < levels.size(); ++i)
-            if (rate(levels[i]) < rate(levels[i - 1]) && rate(levels[i]) <= rate(levels[i + 1]))
-                peaks.push_back(levels[i]);
-        if (levels.size() >= 2 && rate(levels.back()) < rate(levels[levels.size() - 2])) peaks.push_back(levels.back());
-        md << "- Peaks (harder than the level before, not easier than the one after):";
-        for (int p : peaks) {
-            md << " " << p << " (" << Percent(rate(p)) << ")";
-            if (p != levels.back() && rate(p + 1) <= rate(p)) relieved = false;
-        }
-        md << ".\n- "
-           << (relieved ? "Every peak is followed by an easier level." : "**A peak is followed by a level as hard.**")
-           << "\n\n";
+        md << " " << a.detail << " |\n";
     }
+    if (o.second)
+        md << "\n"
+           << (same ? "Both seeds give the same verdicts." : "**The two seeds do not give the same verdicts.**")
+           << "\n";
+    md << "\n";
 
-    md << "## Win rate by level\n\n| level | board | tiles | goal | colours |";
-    for (const auto& p : o.policies) md << " " << p << " |";
-    md << "\n|---|---|---|---|---|";
-    for (size_t i = 0; i < o.policies.size(); ++i) md << "---|";
-    md << "\n";
-    for (int level : levels) {
-        const auto& f = stats[{level, o.policies.front()}].runs.front().facts;
-        md << "| " << level << " | " << f.width << "×" << f.height << " | " << f.tiles;
-        if (f.forSale) md << ", " << f.forSale << " for sale";
-        if (f.locked) md << ", " << f.locked << " locked";
-        if (f.preplaced) md << ", " << f.preplaced << " shoes";
-        md << " | " << f.goalText << " | " << f.maxColors << " |";
-        for (const auto& p : o.policies) md << " " << Percent(stats[{level, p}].WinRate()) << " |";
-        md << "\n";
+    BlockTable(md, passes[0], o, facts);
+
+    md << "## Win rate by level\n\nSeed " << passes[0].seed << " with 95% intervals"
+       << (o.second ? ", and the rates from seed " + std::to_string(passes[1].seed) : "") << ". " << o.runs
+       << " runs per level and policy. A winning run is played again by `eyelet-bot play --level L --policy "
+       << o.policies.back() << " --seed S`.\n\n";
+    RateTable(md, passes[0], levels, o, o.second ? &passes[1] : nullptr);
+    if (!loop.empty()) {
+        md << "## After level " << o.last << "\n\nThe level cycle takes level n's image and goal by number, n − 1 "
+           << "modulo the count of each list, and its colour count from `maxColorCounts`, or from "
+              "`maxColorCountLimit` past the end of that table. Level "
+           << o.last + 1 << " therefore plays level 1's board and goal again, with every booster unlocked, without "
+           << "the tutorial, and with the limit's colour count; and so on, level by level.\n\n";
+        RateTable(md, passes[0], loop, o, o.second ? &passes[1] : nullptr);
     }
-    md << "\n";
     TuningSection(md, o.assets);
     if (o.sweep) {
         // Every fifth level and the level before it: the peaks and what leads up to them.
         std::vector<int> sample;
         for (int level : levels)
             if (level % 5 == 0 || level % 5 == 4) sample.push_back(level);
-        const int sweepRuns = std::max(10, o.runs / 2);
-        std::string why;
+        const int sweepRuns = std::max(10, o.runs / 4);
         std::cerr << "sweep over " << sample.size() << " levels, " << sweepRuns << " runs each\n";
         const auto rows = SweepTuning(o.assets, sample, sweepRuns, o.seed, &why);
         if (!why.empty()) {
@@ -322,9 +502,9 @@ int ReportMain(const std::vector<std::string>& args) {
                << " (level " << r.lowestLevel << ") |\n";
         md << "\n";
     }
-    md << "\n## Levels\n\n";
-    for (int level : levels) {
-        const auto& f = stats[{level, o.policies.front()}].runs.front().facts;
+    md << "\n## Levels\n\nSeed " << passes[0].seed << ".\n\n";
+    for (int level : played) {
+        const auto& f = passes[0].runs.at({level, o.policies.front()}).front().outcome.facts;
         md << "### Level " << level << "\n\n";
         md << f.width << "×" << f.height << " board, " << f.tiles << " tiles (" << f.forSale << " for sale, "
            << f.locked << " locked, " << f.preplaced << " shoes at start); goal `" << f.goalText << "`: " << f.goal
@@ -332,27 +512,44 @@ int ReportMain(const std::vector<std::string>& args) {
         md << "| policy | win rate | median moves | median minutes | boosters used | tiles bought | coins spent | "
               "most common loss |\n|---|---|---|---|---|---|---|---|\n";
         for (const auto& p : o.policies) {
-            const auto& c = stats[{level, p}];
-            md << "| " << p << " | " << Percent(c.WinRate()) << " | "
-               << Fixed(Median(c.runs, [](const LevelOutcome& r) { return r.moves; }), 0) << " | "
-               << Fixed(Median(c.runs, [](const LevelOutcome& r) { return r.seconds / 60; }), 2) << " | "
-               << Fixed(Mean(c.runs, [](const LevelOutcome& r) { return r.boosters; }), 2) << " | "
-               << Fixed(Mean(c.runs, [](const LevelOutcome& r) { return r.tilesBought; }), 2) << " | "
-               << Fixed(Mean(c.runs, [](const LevelOutcome& r) { return r.coinsSpent; }), 0) << " | "
-               << CommonLoss(c.runs) << " |\n";
+            const Runs& c = passes[0].runs.at({level, p});
+            md << "| " << p << " | " << RateText(TallyOf(c)) << " | "
+               << Fixed(Median(c, [](const LevelOutcome& r) { return r.moves; }), 0) << " | "
+               << Fixed(Median(c, [](const LevelOutcome& r) { return r.seconds / 60; }), 2) << " | "
+               << Fixed(Mean(c, [](const LevelOutcome& r) { return r.boosters; }), 2) << " | "
+               << Fixed(Mean(c, [](const LevelOutcome& r) { return r.tilesBought; }), 2) << " | "
+               << Fixed(Mean(c, [](const LevelOutcome& r) { return r.coinsSpent; }), 0) << " | " << CommonLoss(c)
+               << " |\n";
         }
         md << "\n";
     }
     md << "Boosters used, tiles bought and coins spent are means per run.\n";
 
     std::vector<Series> series;
+    PlotMarks marks;
+    marks.guides = {0.2, 0.5, 0.9, 0.95};
+    for (size_t i = 0; i < played.size(); ++i) {
+        const auto& f = passes[0].runs.at({played[i], o.policies.front()}).front().outcome.facts;
+        if (HardGoal(f.goalText)) marks.columns.push_back(i);
+    }
+    if (!loop.empty()) {
+        marks.split = levels.size();
+        marks.splitLabel = "the cycle again";
+    }
     for (const auto& p : o.policies) {
-        Series s{p, {}};
-        for (int level : levels) s.values.push_back(stats[{level, p}].WinRate());
+        Series s{p, {}, {}, {}};
+        for (int level : played) {
+            const Tally t = TallyOf(passes[0].runs.at({level, p}));
+            s.values.push_back(t.Rate());
+            s.lo.push_back(t.Ci().lo);
+            s.hi.push_back(t.Ci().hi);
+        }
         series.push_back(std::move(s));
     }
-    const std::string svg = WinRatePlot(levels, series, {0.2, 0.95},
-                                        "Win rate by level (" + std::to_string(o.runs) + " runs per level and policy)");
+    const std::string svg =
+        WinRatePlot(played, series, marks,
+                    "Win rate by level, " + std::to_string(o.runs) + " runs per level and policy (seed " +
+                        std::to_string(o.seed) + "), 95% intervals; tinted: peaks");
 
     std::ofstream mdFile(o.out), svgFile(o.svg);
     if (!mdFile || !svgFile) {
@@ -361,7 +558,12 @@ int ReportMain(const std::vector<std::string>& args) {
     }
     mdFile << md.str();
     svgFile << svg;
-    std::cout << "wrote " << o.out << " and " << o.svg << "\n";
+    std::cout << "wrote " << o.out << " and " << o.svg << " (" << Fixed(wall / 60, 1) << " min)\n";
+    for (size_t c = 0; c < passes[0].claims.size(); ++c) {
+        std::cout << (passes[0].claims[c].met ? "met     " : "NOT MET ");
+        if (o.second) std::cout << (passes[1].claims[c].met ? "met     " : "NOT MET ");
+        std::cout << passes[0].claims[c].what << ": " << passes[0].claims[c].detail << "\n";
+    }
     return 0;
 }
 

@@ -30,6 +30,22 @@ SceneFacts ReadSceneFacts(const std::string& assetsDir) {
     return f;
 }
 
+namespace {
+
+uint64_t SplitMix64(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+}  // namespace
+
+uint64_t RunSeed(uint64_t seed, int level, int k) {
+    const uint64_t which = (static_cast<uint64_t>(static_cast<uint32_t>(level)) << 32) | static_cast<uint32_t>(k);
+    return SplitMix64(SplitMix64(seed) ^ which) & ((1ull << 62) - 1);
+}
+
 std::map<std::string, int> StartingPrefs(int level, const Purse& purse, const SceneFacts& facts) {
     std::map<std::string, int> prefs{{"CurrentLevel", level}, {"Coin", purse.coins}};
     for (size_t i = 0; i < facts.boosterUnlock.size(); ++i)

@@ -42,6 +42,12 @@ struct SceneFacts {
 };
 SceneFacts ReadSceneFacts(const std::string& assetsDir);
 
+// The game seed of run k of a level in a report or a sweep taken with `seed`: the same for every
+// policy, so that they meet the same deals, and unrelated from one `seed` to another (SplitMix64
+// of the seed, mixed again with the level and the run number), below 2^62 so that
+// `eyelet-bot play --seed` takes it.
+[[nodiscard]] uint64_t RunSeed(uint64_t seed, int level, int k);
+
 std::map<std::string, int> StartingPrefs(int level, const Purse& purse, const SceneFacts& facts);
 RunResult PlayRun(const RunPlan& plan, const SceneFacts& facts, bool checkInvariants = false,
                   std::ostream* trace = nullptr);

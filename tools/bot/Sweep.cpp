@@ -55,7 +55,7 @@ SweepRow Play(const std::string& assets, const std::vector<int>& levels, int run
         for (int k = 0; k < runs; ++k) {
             RunPlan plan;
             plan.level = level;
-            plan.seed = seed + 1000ull * static_cast<uint64_t>(level) + static_cast<uint64_t>(k);
+            plan.seed = RunSeed(seed, level, k);
             plan.assetsDir = assets;
             won += PlayRun(plan, facts).outcome.end == LevelOutcome::End::Won;
         }

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Regenerates the balance report: writes the level set from tools/levels.py into assets/, builds
+# the release bot and plays every level of the set and the ten after it 400 times per player on
+# four processes, from seed 1 and again from seed 2; rewrites docs/balance.md and docs/balance.svg.
+#   scripts/balance.sh [more eyelet-bot report arguments, e.g. --jobs 2]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libglfw3-dev libgles-dev libegl-dev \
+  libopenal-dev libstb-dev nlohmann-json3-dev python3
+python3 tools/levels.py
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ninja -C build -j 4 eyelet-bot
+exec build/tools/bot/eyelet-bot report --runs 400 --seed 1 --second-seed 2 --jobs 4 "$@"
