@@ -4,6 +4,7 @@
 // backdrop; the labels on the tiles' covers are judged against the covers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "app/Driver.h"
@@ -39,6 +40,13 @@ TEST(TextContrast, EveryLabelReadsAgainstWhatLiesBehindIt) {
     ASSERT_TRUE(d.Ok()) << d.Error();
     d.StepSeconds(1);
     int labels = 0;
+    float lowest = 1e9f;
+    std::string lowestWhat;
+    const auto judge = [&](Color ink, Color back, const std::string& what) {
+        const float c = Contrast(ink, back);
+        EXPECT_GE(c, kReadable) << what;
+        if (c < lowest) lowest = c, lowestWhat = what;
+    };
     for (const auto& o : d.Engine().scene.Objects()) {
         const auto* t = o->Get<engine::Text>();
         if (!t || !o->Get<engine::RectTransform>()) continue;
@@ -46,14 +54,15 @@ TEST(TextContrast, EveryLabelReadsAgainstWhatLiesBehindIt) {
         const std::string what = o->name + " (\"" + t->text + "\", under " +
                                  (o->Parent() ? o->Parent()->name : std::string("the screen")) + ")";
         if (t->outline.a > 0.5f) {
-            EXPECT_GE(Contrast(t->color, t->outline), kReadable) << what << " on its rim";
+            judge(t->color, t->outline, what + " on its rim");
             continue;
         }
         const auto [light, dark] = Behind(*o);
-        EXPECT_GE(Contrast(t->color, light), kReadable) << what;
-        EXPECT_GE(Contrast(t->color, dark), kReadable) << what;
+        judge(t->color, light, what);
+        judge(t->color, dark, what);
     }
     EXPECT_GT(labels, 30);
+    std::printf("[ contrast ] %d labels; the lowest %.2f:1, %s\n", labels, lowest, lowestWhat.c_str());
 }
 
 TEST(TextContrast, TheCoversLabelsReadOnTheCovers) {
