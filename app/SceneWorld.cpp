@@ -283,6 +283,11 @@ void BuildWorld(engine::Engine& e, SceneRefs& r) {
     snd->laceFlying = Sound(s, sounds, "laceFlying");
     snd->shoeFinish = Sound(s, sounds, "shoeFinish");
     snd->shoeLanding = Sound(s, sounds, "shoeLanding");
+    snd->pickUp = Sound(s, sounds, "pickUp");
+    snd->laceArrive = Sound(s, sounds, "laceArrive");
+    snd->dropRefused = Sound(s, sounds, "dropRefused");
+    snd->shuffle = Sound(s, sounds, "shuffle");
+    snd->pack = Sound(s, sounds, "pack");
 }
 
 }  // namespace app

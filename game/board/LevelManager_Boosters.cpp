@@ -32,10 +32,6 @@ void SetActive(engine::GameObject* o, bool active) {
     if (o) o->SetActive(active);
 }
 
-void PlayWrong() {
-    if (Managers::soundManager) Play(Managers::soundManager->wrong);
-}
-
 }  // namespace
 
 void LevelManager::UpdateBoosterBadges(int index) {
@@ -103,7 +99,7 @@ void LevelManager::ActivateBooster(int index) {
         DeactivateBooster(true);
     } else if (boosterCounts[i] < 1 && coin < At(boosterPrices, i)) {
         Trigger(booserWarningAnim, "Warning");
-        PlayWrong();
+        SoundManager::Play(&SoundManager::wrong);
     } else {
         for (size_t k = 0; k < boosterAnims.size(); ++k) SetActive(ObjectOf(boosterAnims[k]), k == i);
         ShowPanel(dockShoesCoverCanvasGroup, 0);
@@ -168,12 +164,13 @@ void LevelManager::Shuffle() {
     if (activatingBoosterIndex == -1) {
         if (boosterCounts[2] <= 0 && coin < At(boosterPrices, 2)) {
             Trigger(booserWarningAnim, "Warning");
-            PlayWrong();
+            SoundManager::Play(&SoundManager::wrong);
             Haptic(engine::HapticKind::LightImpact);
             DeactivateBooster(true);
             return;
         }
         if (Managers::shoeManager) Managers::shoeManager->SpawnShoes();
+        SoundManager::Play(&SoundManager::shuffle);
         DecreaseBooster(2);
     }
     // With a hammer or swap waiting, the shuffle button only cancels it.

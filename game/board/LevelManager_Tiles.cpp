@@ -51,10 +51,6 @@ engine::GameObject* FindByName(const std::vector<engine::GameObject*>& tiles, co
     return nullptr;
 }
 
-void PlayTileUnlockSound() {
-    if (Managers::soundManager) Play(Managers::soundManager->tileUnlock);
-}
-
 }  // namespace
 
 void LevelManager::PutATileAt(int index) {
@@ -99,7 +95,7 @@ bool LevelManager::HaveLockedTileAt(int index) const {
 void LevelManager::PurchaseTileForSale(int index) {
     if (coin < tileForSalePrice) {
         Trigger(notEnoughCoinWarningAnim, "Warning");
-        if (Managers::soundManager) Play(Managers::soundManager->wrong);
+        SoundManager::Play(&SoundManager::wrong);
     } else {
         AddCoin(-tileForSalePrice);
         if (engine::GameObject* tile = FindByName(activeTileForSales, std::to_string(index))) {
@@ -107,7 +103,7 @@ void LevelManager::PurchaseTileForSale(int index) {
             tile->SetPosition(kParkingPosition);
             std::erase(activeTileForSales, tile);
             PlayTileUnlockParticle(index);
-            PlayTileUnlockSound();
+            SoundManager::Play(&SoundManager::tileUnlock);
         }
     }
     Haptic(engine::HapticKind::LightImpact);
@@ -130,7 +126,7 @@ void LevelManager::UpdateLockedTiles() {
         tile->SetPosition(kParkingPosition);
         opened.push_back(tile);
         PlayTileUnlockParticle(index);
-        PlayTileUnlockSound();
+        SoundManager::Play(&SoundManager::tileUnlock);
         Haptic(engine::HapticKind::LightImpact);
     }
     for (engine::GameObject* tile : opened) std::erase(activeLockedTiles, tile);

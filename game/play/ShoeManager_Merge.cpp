@@ -7,6 +7,7 @@
 
 #include "game/GameCommon.h"
 #include "game/board/LevelManager.h"
+#include "game/flow/SoundManager.h"
 #include "game/play/ShoeManager.h"
 #include "game/shoes/Lace.h"
 #include "game/shoes/LaceManager.h"
@@ -184,12 +185,15 @@ int ShoeManager::HaveCommonColors(const Shoes* shoes0, const Shoes* shoes1) {
 }
 
 void ShoeManager::MoveLaces() {
+    const int before = LaceManager::movingLaceCount;
     for (Shoes* shoe : activeShoes) {
         if (!shoe) continue;
         shoe->SortLaces();
         // Starting a flight leaves the shoe's lace list as it is.
         for (Lace* lace : shoe->laces) lace->MoveToTargetSlot();
     }
+    // One swish for the laces setting off together; each is heard again as it lands.
+    if (LaceManager::movingLaceCount > before) SoundManager::Play(&SoundManager::laceFlying);
 }
 
 }  // namespace game

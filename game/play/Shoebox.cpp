@@ -129,7 +129,7 @@ engine::Seq Shoebox::PackShoes_(Shoes* shoes_) {
     co_await engine::Seconds(sm ? sm->shoeJumpingDuration : 0.0f);
 
     Trigger(anim, "Close");
-    if (Managers::soundManager && Managers::soundManager->boxClose) Managers::soundManager->boxClose->Play();
+    SoundManager::Play(&SoundManager::boxClose);
     Haptic(engine::HapticKind::LightImpact);
     co_await engine::Seconds(0.318f);
 
@@ -137,6 +137,7 @@ engine::Seq Shoebox::PackShoes_(Shoes* shoes_) {
     co_await engine::Seconds(0.268f);
 
     Trigger(anim, "Vanish");
+    SoundManager::Play(&SoundManager::pack);
     LevelManager* lm = Managers::levelManager;
     if (lm) lm->UpdateLockedTiles();
     co_await engine::Seconds(0.298f);

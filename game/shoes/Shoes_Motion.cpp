@@ -51,11 +51,6 @@ Vec3 CellCenter(int index) {
     return Managers::levelManager ? Managers::levelManager->CellCenter(index) : Vec3{};
 }
 
-void Play(engine::AudioSource* SoundManager::*source) {
-    if (Managers::soundManager)
-        if (engine::AudioSource* s = Managers::soundManager->*source) s->Play();
-}
-
 // The number of laces a draw aims for: minLace plus a draw reduced over the span of targets.
 int DrawLaceTarget(const ShoeManager& sm) {
     const int span = std::max(1, sm.maxLace - sm.minLace + 1);
@@ -318,6 +313,7 @@ engine::Seq Shoes::Land_(int index_, bool swapping_) {
         co_return;
     }
     Haptic(HapticKind::LightImpact);
+    SoundManager::Play(&SoundManager::shoeLanding);
     const int cell = index;
     SetCell(cell, this);
     if (!swapping_) {
@@ -432,7 +428,7 @@ void Shoes::Hammered() {
         sm->hammerParticle->Play();
     }
     Haptic(HapticKind::LightImpact);
-    Play(&SoundManager::hammer);
+    SoundManager::Play(&SoundManager::hammer);
     Reset();
 }
 
@@ -472,7 +468,7 @@ engine::Seq Shoes::SetColor_() {
     if (const LaceManager* lm = Managers::laceManager; lm && colorID >= 0 && col < lm->laceMats_Finished.size())
         for (Lace* lace : laces)
             if (lace->meshRenderer) lace->meshRenderer->SetMaterial(lm->laceMats_Finished[col]);
-    Play(&SoundManager::shoeFinish);
+    SoundManager::Play(&SoundManager::shoeFinish);
     Haptic(HapticKind::MediumImpact);
     if (sm) sm->PlayFinishParticleAt(gameObject->Position());
     co_await Seconds(0.368f);
