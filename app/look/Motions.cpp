@@ -121,6 +121,27 @@ Motion ShoeMotion(const std::string& state, float t) {
         m.hidden = x >= 1;
         return m;
     }
+    if (state == "Shake") {
+        // "Not this one": a quick wobble on the spot, dying away.
+        const float d = 0.36f;
+        if (t < d) {
+            const float fall = 1 - t / d;
+            m.euler.y = 16 * std::sin(t * 2 * kPi * 7) * fall;
+            m.offset.x = 0.05f * std::sin(t * 2 * kPi * 7 + 0.6f) * fall;
+        }
+        return m;
+    }
+    if (state == "Leave") {
+        // Dealt away: a hop up toward the player, turning and shrinking to nothing as it goes.
+        const float d = 0.34f;
+        const float x = Clamp01f(t / d);
+        m.offset = {0, 0.9f * std::sin(x * kPi * 0.6f), -0.5f * EaseIn(x)};
+        m.euler.y = 200 * EaseIn(x);
+        const float s = x < 0.25f ? 1 + 0.1f * (x / 0.25f) : 1.1f * (1 - EaseIn((x - 0.25f) / 0.75f));
+        m.scale = {s, s, s};
+        m.hidden = x >= 1;
+        return m;
+    }
     if (state == "Appear" || state == "Tap") {
         const float s = 0.4f + 0.6f * EaseOutBack(Clamp01f(t / 0.3f), 2.0f);
         m.scale = {s, s, s};

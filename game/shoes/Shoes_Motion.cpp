@@ -247,6 +247,7 @@ void Shoes::PutALaceToSlot(int slotIndex, int colID_) {
 void Shoes::Reset() {
     StopAllSequences();
     appearing = false;
+    leaving = false;
     EndFlight();
     index = -1;
     if (collider) collider->enabled = false;
@@ -429,6 +430,29 @@ void Shoes::Hammered() {
     }
     Haptic(HapticKind::LightImpact);
     SoundManager::Play(&SoundManager::hammer);
+    Reset();
+}
+
+void Shoes::Shake() {
+    // A finished shoe is on its way to a box, a leaving one on its way out: their own motions
+    // stay.
+    if (anim && !finished && !leaving) anim->SetTrigger("Shake");
+}
+
+void Shoes::Leave() {
+    StopAllSequences();
+    appearing = false;
+    EndFlight();
+    leaving = true;
+    if (collider) collider->enabled = false;
+    SetOutline(false);
+    if (anim) anim->SetTrigger("Leave");
+    StartSequence(Leave_());
+}
+
+engine::Seq Shoes::Leave_() {
+    // As long as its "Leave" motion lasts.
+    co_await Seconds(0.36f);
     Reset();
 }
 
