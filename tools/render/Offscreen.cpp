@@ -84,14 +84,26 @@ int Screenshot(const Options& o, const std::string& png, const char* argv0) {
     }
     engine::gl::GlRenderer* r = off.renderer.get();
     d.Engine().renderer = std::move(off.renderer);
-    r->Draw(d.Engine());
-    engine::backend::ImageRGBA img;
-    if (!r->ReadPixels(img.width, img.height, img.pixels)) return Fail("could not read the picture back");
-    for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
-    if (!engine::backend::WritePng(png, img)) return Fail("cannot write " + png);
-    std::cout << png << ": " << img.width << "x" << img.height << ", " << r->Stats().drawCalls << " draw calls\n";
+    for (int k = 0; k < o.frames; ++k) {
+        // Between pictures the game steps with the renderer drawing each frame, as it would on a
+        // screen; the frame drawn last is the one read.
+        if (k > 0) d.Step(o.every);
+        if (k == 0 || o.every == 0) r->Draw(d.Engine());
+        engine::backend::ImageRGBA img;
+        if (!r->ReadPixels(img.width, img.height, img.pixels)) return Fail("could not read the picture back");
+        for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+        const std::string file = o.frames > 1 ? SequenceName(png, k) : png;
+        if (!engine::backend::WritePng(file, img)) return Fail("cannot write " + file);
+        std::cout << file << ": " << img.width << "x" << img.height << ", " << r->Stats().drawCalls << " draw calls\n";
+    }
     d.Engine().renderer.reset();
     return 0;
+}
+
+std::string SequenceName(const std::string& png, int k) {
+    const std::string number = (k < 10 ? "-0" : "-") + std::to_string(k);
+    const bool hasPng = png.size() >= 4 && png.compare(png.size() - 4, 4, ".png") == 0;
+    return hasPng ? png.substr(0, png.size() - 4) + number + ".png" : png + number;
 }
 
 int BenchFrames(const Options& o, int frames, const char* argv0) {
