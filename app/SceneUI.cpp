@@ -228,7 +228,6 @@ struct UIParts {
         auto* lm = r.levelManager;
         GameObject* boosters = u.Node(canvas, "boosterBar", {0.5f, 0}, {0, 190}, {900, 260}, 1);
         sm->boosterCanvasGroup = u.Panel(boosters, 0, false);
-        lm->booserWarningAnim = boosters->Add<engine::Animator>();
         const char* icons[3] = {"hammer", "swap", "shuffle"};
         for (int i = 0; i < 3; ++i) {
             const float x = (static_cast<float>(i) - 1) * 290;
@@ -244,13 +243,24 @@ struct UIParts {
             u.Img(countBadge, "badge", palette::kAccent, 0.5f);
             lm->boosterCountTexts.push_back(
                 u.Label(countBadge, "count", "0", 40, {0.5f, 0.5f}, {0, 0}, {70, 70}, kWhite));
+            // A price reads as a price: a coin before the number.
             GameObject* priceBadge = u.Node(b, "priceBadge", {0.5f, 0}, {0, 10}, {150, 56});
             u.Img(priceBadge, "", palette::kGreenButton, 0.5f);
+            u.Img(u.Node(priceBadge, "coinIcon", {0, 0.5f}, {28, 0}, {44, 44}), "coin", kWhite);
             lm->boosterPriceTexts.push_back(
-                u.Label(priceBadge, "price", "", 36, {0.5f, 0.5f}, {0, 0}, {150, 56}, kWhite));
+                u.Label(priceBadge, "price", "", 36, {0.5f, 0.5f}, {20, 0}, {100, 56}, kWhite));
             lm->btnBoosterCaptions.push_back(
                 u.Label(boosters, "caption" + std::to_string(i), "", 38, {0.5f, 0.5f}, {x, -100}, {280, 56}));
         }
+        // A press that can be neither used nor paid: the game puts this over the pressed button,
+        // where it shows for a moment.
+        GameObject* warning = u.Node(boosters, "boosterWarning", {0.5f, 0.5f}, {0, 160}, {420, 76}, 2);
+        u.Img(warning, "", Color(0.16f, 0.11f, 0.1f, 0.92f), 0.5f);
+        u.Img(u.Node(warning, "coinIcon", {0, 0.5f}, {40, 0}, {50, 50}), "coin", kWhite);
+        u.Label(warning, "notEnoughCoins", "NOT ENOUGH COINS", 34, {0.5f, 0.5f}, {26, 0}, {340, 60}, kWhite);
+        lm->booserWarningAnim = warning->Add<engine::Animator>();
+        lm->booserWarningAnim->hiddenAtRest = true;
+
         // While a booster waits, its hint sits under the progress bar and the cancel button takes
         // the coin counter's place (the coin and settings panels are hidden then), clear of the boxes.
         lm->boosterInfoText = u.Label(canvas, "boosterInfoText", "", 42, {0.5f, 1}, {0, -320}, {1000, 70});

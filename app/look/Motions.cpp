@@ -62,6 +62,18 @@ Motion UiMotion(const std::string& state, float t, bool restHidden) {
         m.scale = {s, s, s};
         return m;
     }
+    if (state == "Warning" && restHidden) {
+        // A warning with words (over the control that was pressed): it pops in with the shake and
+        // the red wash, stays long enough to be read, and fades.
+        const float hold = 1.4f;
+        Motion w = t < hold ? PopIn(t, 0.22f) : FadeAway(t - hold, 0.25f);
+        if (t < 0.5f) {
+            const float fall = 1 - t / 0.5f;
+            w.offset.x = 12 * std::sin(t * 2 * kPi * 11) * fall;
+            w.flash = 0.6f * fall;
+        }
+        return w;
+    }
     if (state == "Warning") {
         const float d = 0.5f;
         if (t < d) {
