@@ -29,6 +29,7 @@ bool BuildGame(engine::Engine& e, const GameOptions& o, std::string* error) {
     BuildUI(e, refs);
     if (!ApplySceneData(data, file, refs, error)) return false;
     if (!LoadLevels(data, o.assetsDir, file, refs, error)) return false;
+    KeepLayout(e, refs);
     // The registry fills itself first; every other creation step may use it.
     e.scene.Start({refs.managers});
     return true;

@@ -1,6 +1,7 @@
 // The colours of the game in one place: lace/shoe/box colours by colour id, and the scene's
-// surfaces. The first six lace colours stay apart for the common colour blindnesses (after the
-// Okabe-Ito set, brightened).
+// surfaces. The lace colours follow the Okabe-Ito set, brightened, and were moved (lightness
+// first, hue within a few degrees) until every one stays apart from every other and from the
+// grey shoe and the tile for the common colour blindnesses (tests/app/PaletteTest.cpp).
 #pragma once
 
 #include <array>
@@ -13,15 +14,15 @@ using engine::Color;
 
 inline constexpr int kColorCount = 9;
 inline constexpr std::array<Color, kColorCount> kLace = {
-    Color::FromBytes(247, 160, 28),   // 0 orange
-    Color::FromBytes(92, 186, 240),   // 1 sky blue
-    Color::FromBytes(24, 170, 122),   // 2 green
-    Color::FromBytes(246, 222, 62),   // 3 yellow
-    Color::FromBytes(30, 104, 200),   // 4 deep blue
-    Color::FromBytes(226, 88, 34),    // 5 vermilion
-    Color::FromBytes(212, 122, 182),  // 6 pink-purple
+    Color::FromBytes(216, 138, 17),   // 0 orange
+    Color::FromBytes(114, 172, 226),  // 1 sky blue
+    Color::FromBytes(59, 223, 141),   // 2 green (light: for red-green blindness a yellow, not a grey)
+    Color::FromBytes(241, 207, 26),   // 3 yellow
+    Color::FromBytes(31, 99, 195),    // 4 deep blue
+    Color::FromBytes(188, 59, 3),     // 5 vermilion
+    Color::FromBytes(194, 108, 181),  // 6 pink-purple
     Color::FromBytes(152, 98, 58),    // 7 brown
-    Color::FromBytes(32, 162, 172),   // 8 teal
+    Color::FromBytes(21, 138, 130),   // 8 teal (dark: a grey well below the shoe's for red-green blindness)
 };
 
 inline constexpr Color kTile = Color::FromBytes(250, 246, 238);
@@ -37,5 +38,19 @@ inline constexpr Color kInk = Color::FromBytes(74, 52, 46);
 inline constexpr Color kPanel = Color::FromBytes(255, 250, 243);
 inline constexpr Color kGreenButton = Color::FromBytes(78, 192, 114);
 inline constexpr Color kOrangeButton = Color::FromBytes(246, 142, 62);
+// Titles: white on a rim of the deep accent reads on any scene; on a light panel the deep accent
+// is the text itself.
+inline constexpr Color kAccentDeep = Color::FromBytes(166, 54, 32);
+inline constexpr Color kTitle = Color::FromBytes(255, 255, 255);
+inline constexpr Color kLossRim = Color::FromBytes(38, 50, 78);  // a sombre slate for the lost level
+// Labels on the tiles' covers: dark tones of the covers' own colours.
+inline constexpr Color kForSaleInk = Color::FromBytes(18, 68, 34);
+inline constexpr Color kLockedInk = Color::FromBytes(38, 50, 66);
+
+// The rim of a light label on a coloured plate (a button, a badge): the plate's own colour,
+// deepened until white on it reads at arm's length.
+constexpr Color Rim(Color plate) {
+    return {plate.r * 0.55f, plate.g * 0.55f, plate.b * 0.55f, 1};
+}
 
 }  // namespace app::palette

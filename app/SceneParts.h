@@ -40,6 +40,8 @@ void CreateManagers(engine::Scene& scene, SceneRefs& refs);
 void BuildWorld(engine::Engine& engine, SceneRefs& refs);
 // Every panel, text, image and button.
 void BuildUI(engine::Engine& engine, SceneRefs& refs);
+// Lays the world out for each board and screen (app/ScreenFit.h) as the game goes.
+void KeepLayout(engine::Engine& engine, SceneRefs& refs);
 // Applies scene.json's tuning values and checks them; false with "file: field: what" on error.
 bool ApplySceneData(const nlohmann::json& data, const std::string& file, SceneRefs& refs, std::string* error);
 // Reads the level images listed in scene.json.

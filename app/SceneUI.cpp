@@ -7,6 +7,8 @@
 
 #include "app/Palette.h"
 #include "app/SceneParts.h"
+#include "app/ScreenFit.h"
+#include "app/UiArrange.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
@@ -61,6 +63,13 @@ struct UIBuilder {
         t->fontSize = size;
         t->color = c;
         t->align = align;
+        // A light label on a coloured plate (a button, a badge) takes a rim of the plate's tone.
+        const auto* plate = parent ? parent->Get<engine::Image>() : nullptr;
+        if (plate && c.r + c.g + c.b > 2.7f && plate->color.a > 0.9f &&
+            std::max({plate->color.r, plate->color.g, plate->color.b}) -
+                    std::min({plate->color.r, plate->color.g, plate->color.b}) >
+                0.15f)
+            t->outline = palette::Rim(plate->color);
         return t;
     }
     // A button whose tap pulses it and clicks (AnimateButton), then runs the action.
@@ -76,12 +85,20 @@ struct UIBuilder {
         };
         return o;
     }
-    // A button with a label over the whole of it.
+    // A button with a label over the whole of it but a margin: a long label shrinks before it
+    // would reach the button's edges.
     GameObject* LabelledBtn(GameObject* parent, const std::string& name, const std::string& label, float fontSize,
                             Vec2 anchor, Vec2 pos, Vec2 size, Color c, std::function<void()> action) {
         GameObject* b = Btn(parent, name, "", anchor, pos, size, c, std::move(action));
-        Label(b, "label", label, fontSize, {0.5f, 0.5f}, {0, 0}, size, Color(1, 1, 1, 1));
+        Label(b, "label", label, fontSize, {0.5f, 0.5f}, {0, 0}, LabelArea(size), Color(1, 1, 1, 1));
         return b;
+    }
+    static Vec2 LabelArea(Vec2 button) { return {button.x - std::max(36.0f, button.x * 0.1f), button.y * 0.78f}; }
+    // Places a widget one way on tall screens and another on wide ones.
+    static void Arrange(GameObject* o, UiPlace tall, UiPlace wide) {
+        auto* a = o->Add<Arranged>();
+        a->tall = tall;
+        a->wide = wide;
     }
 };
 
@@ -97,20 +114,34 @@ public:
     }
 };
 
-// Keeps a UI rectangle (anchored to the bottom centre) over a point of the 3D world, as the
-// camera shows it on this screen.
-class FollowWorldPoint : public engine::ComponentT<FollowWorldPoint> {
+// Shows a switch's state from its preference, whoever changed it: the "off" mark is up unless the
+// preference is 1.
+class PrefSwitchShown : public engine::ComponentT<PrefSwitchShown> {
 public:
-    GameObject* target = nullptr;
-    engine::Vec3 offset;
+    void Show(std::string key, GameObject* offMark) {
+        key_ = std::move(key);
+        offMark_ = offMark;
+    }
     [[nodiscard]] bool WantsUpdate() const override { return true; }
     void Update() override {
-        auto& e = engine::Engine::Current();
-        auto* rt = gameObject->Get<engine::RectTransform>();
-        if (!target || !rt || !e.mainCamera) return;
-        const engine::Vec3 s = e.WorldToScreenPoint(target->Position() + offset);
-        const float w = static_cast<float>(e.screenWidth), h = static_cast<float>(e.screenHeight);
-        rt->pos.y = (h - s.y) / engine::ui::ScaleFactor(w, h);
+        const auto& e = engine::Engine::Current();
+        if (offMark_) offMark_->SetActive(!(e.prefs && e.prefs->GetInt(key_) == 1));
+    }
+
+private:
+    std::string key_;
+    GameObject* offMark_ = nullptr;
+};
+
+// Keeps a light label's rim in the tone of its plate when the game recolours the plate (the
+// play button is green for the next level, orange to try again).
+class RimFollowsPlate : public engine::ComponentT<RimFollowsPlate> {
+public:
+    engine::Text* text = nullptr;
+    const engine::Image* plate = nullptr;
+    [[nodiscard]] bool WantsUpdate() const override { return true; }
+    void Update() override {
+        if (text && plate) text->outline = palette::Rim(plate->color);
     }
 };
 
@@ -190,14 +221,18 @@ struct UIParts {
         u.Btn(settingsModule, "btnSettings", "gear", {0.5f, 0.5f}, {0, 0}, {130, 130}, palette::kPanel,
               [lm] { lm->ToggleSettings(); });
 
-        lm->levelText = u.Label(canvas, "levelText", "", 70, {0.5f, 1}, {0, -130}, {560, 100});
+        lm->levelText = u.Label(canvas, "levelText", "", 70, {0.5f, 1}, {0, -130}, {400, 100});
 
-        GameObject* coinModule = u.Node(canvas, "coinModule", {1, 1}, {-180, -130}, {280, 110}, 1);
+        // The coin counter grows leftwards with its balance, up to the level label's box.
+        GameObject* coinModule = u.Node(canvas, "coinModule", {1, 1}, {-140, -130}, {200, 110}, 1);
         sm->coinModuleCanvasGroup = u.Panel(coinModule, 0, false);
         u.Img(coinModule, "", palette::kPanel, 0.5f);
-        GameObject* coinIcon = u.Node(coinModule, "coinIcon", {0, 0.5f}, {55, 0}, {90, 90});
+        GameObject* coinIcon = u.Node(coinModule, "coinIcon", {0, 0.5f}, {55, 0}, {86, 86});
         u.Img(coinIcon, "coin", kWhite);
-        lm->coinText = u.Label(coinModule, "coinText", "0", 56, {0.5f, 0.5f}, {30, 0}, {180, 90});
+        lm->coinText = u.Label(coinModule, "coinText", "0", 56, {0, 0.5f}, {150, 0}, {90, 90});
+        auto* pill = coinModule->Add<CoinPill>();
+        pill->number = lm->coinText;
+        pill->Update();
         lm->coinAnim = coinModule->Add<engine::Animator>();
         lm->notEnoughCoinWarningAnim =
             u.Node(coinModule, "coinWarning", {0.5f, 0.5f}, {0, 0}, {280, 110})->Add<engine::Animator>();
@@ -209,73 +244,94 @@ struct UIParts {
 
         GameObject* progress = u.Node(canvas, "progressModule", {0.5f, 1}, {0, -240}, {620, 64}, 1);
         lm->progressModuleAnim = progress->Add<engine::Animator>();
-        GameObject* barBack = u.Node(progress, "progressBack", {0.5f, 0.5f}, {-50, 0}, {460, 40});
+        // The bar and the count beside it, a gap between them.
+        GameObject* barBack = u.Node(progress, "progressBack", {0.5f, 0.5f}, {-60, 0}, {440, 40});
         u.Img(barBack, "bar", Color::FromBytes(236, 214, 196), 0.5f);
-        GameObject* bar = u.Node(barBack, "progressBar", {0, 0.5f}, {0, 0}, {460, 40});
+        GameObject* bar = u.Node(barBack, "progressBar", {0, 0.5f}, {0, 0}, {440, 40});
         bar->Get<engine::RectTransform>()->pivot = {0, 0.5f};
         bar->localScale = {0, 1, 1};
         u.Img(bar, "bar", palette::kGreenButton, 0.5f);
         lm->progressBarTransform = bar;
-        GameObject* goal = u.Node(progress, "goal", {1, 0.5f}, {-70, 0}, {140, 64});
+        GameObject* goal = u.Node(progress, "goal", {1, 0.5f}, {-65, 0}, {130, 64});
         lm->goalAnim = goal->Add<engine::Animator>();
-        lm->progressText = u.Label(goal, "progressText", "", 44, {0.5f, 0.5f}, {0, 0}, {140, 64});
+        lm->progressText = u.Label(goal, "progressText", "", 44, {0.5f, 0.5f}, {0, 0}, {130, 64});
     }
 
-    // The three booster buttons with their badges and captions, the waiting booster's hint and
-    // cancel button, and the cover over the dock.
+    // The three booster buttons with their badges and captions (along the bottom of a tall
+    // screen, down the right edge of a wide one), the waiting booster's hint and cancel button,
+    // and the cover over the dock.
     void BoosterBar() {
         auto* sm = r.sceneManager;
         auto* lm = r.levelManager;
-        GameObject* boosters = u.Node(canvas, "boosterBar", {0.5f, 0}, {0, 190}, {900, 260}, 1);
+        GameObject* boosters = u.Node(canvas, "boosterBar", {0.5f, 0}, {0, 175}, {900, 260}, 1);
+        UIBuilder::Arrange(boosters, {{0.5f, 0}, {0, 175}, {900, 260}},
+                           {{1, 0.5f}, {-UiBands::kColumn / 2, -50}, {330, 880}});
         sm->boosterCanvasGroup = u.Panel(boosters, 0, false);
         const char* icons[3] = {"hammer", "swap", "shuffle"};
         for (int i = 0; i < 3; ++i) {
-            const float x = (static_cast<float>(i) - 1) * 290;
+            const float x = (static_cast<float>(i) - 1) * 290, y = (1 - static_cast<float>(i)) * 290;
             auto action = i == 2 ? std::function<void()>([lm] { lm->Shuffle(); })
                                  : std::function<void()>([lm] { lm->ActivateBooster(); });
-            GameObject* b = u.Btn(boosters, std::to_string(i), "circle", {0.5f, 0.5f}, {x, 30}, {180, 180},
+            GameObject* b = u.Btn(boosters, std::to_string(i), "circle", {0.5f, 0.5f}, {x, 25}, {180, 180},
                                   palette::kPanel, action);
+            UIBuilder::Arrange(b, {{0.5f, 0.5f}, {x, 25}, {180, 180}}, {{0.5f, 0.5f}, {0, y + 30}, {180, 180}});
             lm->boosterAnims.push_back(b->Add<engine::Animator>());
-            GameObject* icon = u.Node(b, "icon", {0.5f, 0.5f}, {0, 0}, {120, 120});
+            // The picture above the price, clear of the count's badge at the corner.
+            GameObject* icon = u.Node(b, "icon", {0.5f, 0.5f}, {0, 22}, {80, 80});
             u.Img(icon, icons[i], kWhite);
             lm->boosterIconAnims.push_back(icon->Add<engine::Animator>());
-            GameObject* countBadge = u.Node(b, "countBadge", {1, 1}, {-20, -20}, {70, 70});
+            GameObject* countBadge = u.Node(b, "countBadge", {1, 1}, {-14, -14}, {70, 70});
             u.Img(countBadge, "badge", palette::kAccent, 0.5f);
             lm->boosterCountTexts.push_back(
                 u.Label(countBadge, "count", "0", 40, {0.5f, 0.5f}, {0, 0}, {70, 70}, kWhite));
             // A price reads as a price: a coin before the number.
-            GameObject* priceBadge = u.Node(b, "priceBadge", {0.5f, 0}, {0, 10}, {150, 56});
+            GameObject* priceBadge = u.Node(b, "priceBadge", {0.5f, 0}, {0, 30}, {140, 50});
             u.Img(priceBadge, "", palette::kGreenButton, 0.5f);
-            u.Img(u.Node(priceBadge, "coinIcon", {0, 0.5f}, {28, 0}, {44, 44}), "coin", kWhite);
+            u.Img(u.Node(priceBadge, "coinIcon", {0, 0.5f}, {26, 0}, {40, 40}), "coin", kWhite);
             lm->boosterPriceTexts.push_back(
-                u.Label(priceBadge, "price", "", 36, {0.5f, 0.5f}, {20, 0}, {100, 56}, kWhite));
-            lm->btnBoosterCaptions.push_back(
-                u.Label(boosters, "caption" + std::to_string(i), "", 38, {0.5f, 0.5f}, {x, -100}, {280, 56}));
+                u.Label(priceBadge, "price", "", 36, {0.5f, 0.5f}, {18, 0}, {92, 50}, kWhite));
+            engine::Text* caption =
+                u.Label(boosters, "caption" + std::to_string(i), "", 38, {0.5f, 0.5f}, {x, -95}, {280, 56});
+            UIBuilder::Arrange(caption->gameObject, {{0.5f, 0.5f}, {x, -95}, {280, 56}},
+                               {{0.5f, 0.5f}, {0, y - 95}, {310, 56}});
+            lm->btnBoosterCaptions.push_back(caption);
         }
-        // A press that can be neither used nor paid: the game puts this over the pressed button,
-        // where it shows for a moment.
+        // A press that can be neither used nor paid: the game puts this on the pressed button, where
+        // it shows for a moment: above it on a tall screen, beside it (toward the board) on a wide one,
+        // where the buttons stand in a column at the screen's edge.
         GameObject* warning = u.Node(boosters, "boosterWarning", {0.5f, 0.5f}, {0, 160}, {420, 76}, 2);
+        UIBuilder::Arrange(warning, {{0.5f, 0.5f}, {0, 160}, {420, 76}}, {{0.5f, 0.5f}, {-310, 0}, {420, 76}});
         u.Img(warning, "", Color(0.16f, 0.11f, 0.1f, 0.92f), 0.5f);
         u.Img(u.Node(warning, "coinIcon", {0, 0.5f}, {40, 0}, {50, 50}), "coin", kWhite);
         u.Label(warning, "notEnoughCoins", "NOT ENOUGH COINS", 34, {0.5f, 0.5f}, {26, 0}, {340, 60}, kWhite);
         lm->booserWarningAnim = warning->Add<engine::Animator>();
         lm->booserWarningAnim->hiddenAtRest = true;
 
-        // While a booster waits, its hint sits under the progress bar and the cancel button takes
-        // the coin counter's place (the coin and settings panels are hidden then), clear of the boxes.
-        lm->boosterInfoText = u.Label(canvas, "boosterInfoText", "", 42, {0.5f, 1}, {0, -320}, {1000, 70});
-
+        // While a booster waits, the cancel button takes the coin counter's place (the coin and
+        // settings panels are hidden then) and its hint lies on the cover over the dock, which
+        // the shoes there cannot be picked from.
         GameObject* cancel = u.Node(canvas, "cancelBooster", {1, 1}, {-180, -130}, {300, 100}, 2);
         sm->btnDeactivateBoosterCanvasGroup = u.Panel(cancel, 0, false);
         u.LabelledBtn(cancel, "btnCancelBooster", "CANCEL", 44, {0.5f, 0.5f}, {0, 0}, {280, 96}, palette::kOrangeButton,
                       [lm] { lm->DeactivateBooster(true); });
 
-        GameObject* dockCover = u.Node(canvas, "dockCover", {0.5f, 0}, {0, 440}, {1080, 260}, 0);
+        GameObject* dockCover = u.Stretch(canvas, "dockCover", 0);
         lm->dockShoesCoverCanvasGroup = u.Panel(dockCover, 0, false);
-        u.Img(dockCover, "", Color(1, 1, 1, 0.55f), 0.1f);
-        auto* follow = dockCover->Add<FollowWorldPoint>();
-        follow->target = e.scene.Find("dockSlot1");
-        follow->offset = {0, 0.3f, 0};
+        auto* cover = dockCover->Add<DockCover>();
+        const Color veil(1, 1, 1, 0.82f);
+        cover->row = u.Node(dockCover, "dockRowCover", {0, 1}, {0, 0}, {100, 100});
+        u.Img(cover->row, "", veil, 0.16f);
+        for (size_t k = 0; k < 3; ++k) {
+            cover->slots[k] = e.scene.Find("dockSlot" + std::to_string(k));
+            cover->stands[k] = u.Node(dockCover, "dockStandCover" + std::to_string(k), {0, 1}, {0, 0}, {100, 100});
+            u.Img(cover->stands[k], "", veil, 0.3f);
+        }
+        GameObject* hint = u.Stretch(cover->row, "boosterHint");
+        hint->Get<engine::RectTransform>()->pos = {20, 14};
+        hint->Get<engine::RectTransform>()->size = {20, 14};
+        lm->boosterInfoText = hint->Add<engine::Text>();
+        lm->boosterInfoText->fontSize = 42;
+        lm->boosterInfoText->color = palette::kInk;
     }
 
     // The settings menu the gear opens: restart, sound, haptics, colour-blind marks.
@@ -283,70 +339,90 @@ struct UIParts {
         auto* sm = r.sceneManager;
         auto* lm = r.levelManager;
         auto* snd = r.soundManager;
-        GameObject* menu = u.Node(canvas, "settingsMenu", {0, 1}, {120, -470}, {170, 520}, 3);
+        // Four buttons down a panel, apart and inside it: under the gear (its bottom at 195).
+        constexpr float kButton = 130, kStep = 148, kEnd = 22;
+        const float height = 4 * kStep - (kStep - kButton) + 2 * kEnd;
+        const auto rowY = [&](int i) { return -(kEnd + kButton / 2 + static_cast<float>(i) * kStep); };
+        GameObject* menu = u.Node(canvas, "settingsMenu", {0, 1}, {120, -205 - height / 2}, {170, height}, 3);
         lm->settingsAnim = menu->Add<engine::Animator>();
-        GameObject* content = u.Node(menu, "content", {0.5f, 0.5f}, {0, 0}, {170, 520});
+        GameObject* content = u.Node(menu, "content", {0.5f, 0.5f}, {0, 0}, {170, height});
         content->SetActive(false);
         auto* vis = menu->Add<MenuVisibility>();
         vis->anim = lm->settingsAnim;
         vis->content = content;
         u.Img(content, "", palette::kPanel, 0.3f);
-        u.Btn(content, "btnRestart", "restart", {0.5f, 1}, {0, -80}, {130, 130}, palette::kOrangeButton,
+        u.Btn(content, "btnRestart", "restart", {0.5f, 1}, {0, rowY(0)}, {kButton, kButton}, palette::kOrangeButton,
               [lm] { lm->ShowRestartPopup(); });
         GameObject* soundBtn = u.Btn(
-            content, "btnSound", "sound", {0.5f, 1}, {0, -210}, {130, 130}, palette::kGreenButton,
+            content, "btnSound", "sound", {0.5f, 1}, {0, rowY(1)}, {kButton, kButton}, palette::kGreenButton,
             [snd] { snd->ToggleSound(); }, false);
         snd->soundBtnImg = soundBtn->Get<engine::Image>();
         snd->btnSoundAnim = soundBtn->Add<engine::Animator>();
         snd->noSoundSymbol = u.Node(soundBtn, "noSound", {0.5f, 0.5f}, {0, 0}, {130, 130});
         u.Img(snd->noSoundSymbol, "cross", kWhite);
         GameObject* hapticBtn = u.Btn(
-            content, "btnHaptic", "haptic", {0.5f, 1}, {0, -340}, {130, 130}, palette::kGreenButton,
+            content, "btnHaptic", "haptic", {0.5f, 1}, {0, rowY(2)}, {kButton, kButton}, palette::kGreenButton,
             [sm] { sm->ToggleHaptic(); }, false);
         sm->hapticBtnImg = hapticBtn->Get<engine::Image>();
         sm->btnHapticAnim = hapticBtn->Add<engine::Animator>();
         sm->noHapticSymbol = u.Node(hapticBtn, "noHaptic", {0.5f, 0.5f}, {0, 0}, {130, 130});
         u.Img(sm->noHapticSymbol, "cross", kWhite);
         engine::Engine* engine = &e;
-        u.Btn(content, "btnColorBlind", "colorblind", {0.5f, 1}, {0, -470}, {130, 130}, palette::kGreenButton,
-              [engine] {
-                  auto& p = *engine->prefs;
-                  p.SetInt("ColorBlind", p.GetInt("ColorBlind") == 1 ? 0 : 1);
-                  p.Save();
-                  if (engine->onPrefsWritten) engine->onPrefsWritten();
-              });
+        GameObject* cbBtn = u.Btn(content, "btnColorBlind", "colorblind", {0.5f, 1}, {0, rowY(3)}, {kButton, kButton},
+                                  palette::kGreenButton, [engine] {
+                                      auto& p = *engine->prefs;
+                                      p.SetInt("ColorBlind", p.GetInt("ColorBlind") == 1 ? 0 : 1);
+                                      p.Save();
+                                      if (engine->onPrefsWritten) engine->onPrefsWritten();
+                                  });
+        // Crossed out while the marks are off, as the sound and haptics switches are.
+        GameObject* noColorBlind = u.Node(cbBtn, "noColorBlind", {0.5f, 0.5f}, {0, 0}, {130, 130});
+        u.Img(noColorBlind, "cross", kWhite);
+        cbBtn->Add<PrefSwitchShown>()->Show("ColorBlind", noColorBlind);
     }
 
-    // The end of a level: the badges and the win panel over the board, the buttons panel with a
-    // translucent backdrop (the board stays visible behind it) and the play/next button. They sit
-    // in the top bar's place (its level label, coin and settings panels are gone by then), with
-    // the reward between the two boxes.
+    // The end of a level, clear of the boxes and the dock: the star, the title and the reward in
+    // the top bar's rows (its level label, progress and settings are gone by then; the coin
+    // counter stays to take the payout), the buttons panel with a light veil (the board stays
+    // visible behind it) and the play/next button where the booster bar was, or in a wide
+    // screen's left column.
     void LevelEnd() {
         auto* sm = r.sceneManager;
         auto* lm = r.levelManager;
-        GameObject* finishModule = u.Node(canvas, "finishModule", {0.5f, 1}, {0, -370}, {760, 440}, 6);
+        GameObject* finishModule = u.Node(canvas, "finishModule", {0.5f, 1}, {0, -182}, {760, 250}, 6);
         lm->finishModuleAnim = finishModule->Add<engine::Animator>();
         lm->finishModuleAnim->hiddenAtRest = true;  // shown only from "Appear" on
-        u.Label(finishModule, "wellDone", "WELL DONE!", 92, {0.5f, 1}, {0, -110}, {760, 110}, palette::kAccent);
-        GameObject* reward = u.Node(finishModule, "reward", {0.5f, 0}, {0, 65}, {230, 90});
+        u.Label(finishModule, "wellDone", "WELL DONE!", 72, {0.5f, 1}, {0, -55}, {430, 100}, palette::kTitle)->outline =
+            palette::kAccentDeep;
+        GameObject* reward = u.Node(finishModule, "reward", {0.5f, 0}, {0, 49}, {230, 76});
         u.Img(reward, "", palette::kPanel, 0.5f);
-        u.Img(u.Node(reward, "coinIcon", {0, 0.5f}, {48, 0}, {74, 74}), "coin", kWhite);
-        lm->finishModuleCoinText = u.Label(reward, "finishModuleCoinText", "", 52, {0.5f, 0.5f}, {36, 0}, {140, 84});
+        u.Img(u.Node(reward, "coinIcon", {0, 0.5f}, {42, 0}, {62, 62}), "coin", kWhite);
+        lm->finishModuleCoinText = u.Label(reward, "finishModuleCoinText", "", 48, {0, 0.5f}, {148, 0}, {120, 64});
 
         GameObject* btns = u.Stretch(canvas, "btnsPanel", 5);
         sm->btnsCanvanGroup = u.Panel(btns, 0, false);
-        u.Img(btns, "", Color(0.1f, 0.1f, 0.1f, 0.3f), 0);  // neutral, so a grey game over stays grey
-        GameObject* play = u.Btn(btns, "btnPlay", "", {0.5f, 0}, {0, 420}, {560, 150}, palette::kGreenButton,
+        // A light, neutral veil: a won level keeps its colours and a grey game over stays grey.
+        u.Img(btns, "", Color(1, 1, 1, 0.2f), 0);
+        GameObject* play = u.Btn(btns, "btnPlay", "", {0.5f, 0}, {0, 175}, {560, 150}, palette::kGreenButton,
                                  [sm] { sm->LoadScene(); });
+        UIBuilder::Arrange(play, {{0.5f, 0}, {0, 175}, {560, 150}},
+                           {{0, 0.5f}, {UiBands::kColumn / 2, -50}, {300, 140}});
         sm->btnPlayObj = play;
         lm->btnPlayImg = play->Get<engine::Image>();
-        lm->btnPlayText = u.Label(play, "btnPlayText", "NEXT LEVEL", 64, {0.5f, 0.5f}, {0, 0}, {560, 150}, kWhite);
-        GameObject* winBadge = u.Node(canvas, "winBadge", {0.5f, 1}, {0, -125}, {170, 170}, 6);
+        lm->btnPlayText = u.Label(play, "btnPlayText", "NEXT LEVEL", 64, {0.5f, 0.5f}, {0, 0},
+                                  UIBuilder::LabelArea({560, 150}), kWhite);
+        UIBuilder::Arrange(lm->btnPlayText->gameObject, {{0.5f, 0.5f}, {0, 0}, UIBuilder::LabelArea({560, 150})},
+                           {{0.5f, 0.5f}, {0, 0}, UIBuilder::LabelArea({300, 140})});
+        auto* playRim = play->Add<RimFollowsPlate>();
+        playRim->text = lm->btnPlayText;
+        playRim->plate = lm->btnPlayImg;
+        GameObject* winBadge = u.Node(canvas, "winBadge", {0.5f, 1}, {-290, -130}, {110, 110}, 6);
         u.Img(winBadge, "star", Color::FromBytes(255, 206, 64));
         lm->winningBadgeAnim = winBadge->Add<engine::Animator>();
         lm->winningBadgeAnim->hiddenAtRest = true;  // shown only from "Appear" on
-        GameObject* loseBadge = u.Node(canvas, "loseBadge", {0.5f, 1}, {0, -250}, {900, 160}, 6);
-        u.Label(loseBadge, "outOfSpace", "OUT OF SPACE", 96, {0.5f, 0.5f}, {0, 0}, {900, 140}, palette::kAccent);
+        GameObject* loseBadge = u.Node(canvas, "loseBadge", {0.5f, 1}, {0, -150}, {900, 140}, 6);
+        u.Label(loseBadge, "outOfSpace", "OUT OF SPACE", 96, {0.5f, 0.5f}, {0, 0}, {900, 130}, palette::kTitle)
+            ->outline = palette::kLossRim;
         lm->losingBadgeAnim = loseBadge->Add<engine::Animator>();
         lm->losingBadgeAnim->hiddenAtRest = true;  // shown only from "Appear" on
     }
@@ -368,14 +444,14 @@ struct UIParts {
         auto* lm = r.levelManager;
         GameObject* rbox = Popup("restartPopup", 6, sm->popupRestartCanvasGroup, {820, 520});
         u.Label(rbox, "title", "RESTART LEVEL?", 72, {0.5f, 1}, {0, -110}, {760, 110});
-        u.Label(rbox, "info", "YOUR PROGRESS ON THIS LEVEL WILL BE LOST", 34, {0.5f, 1}, {0, -210}, {760, 80});
+        u.Label(rbox, "info", "Your progress on this level will be lost", 34, {0.5f, 1}, {0, -210}, {760, 80});
         u.LabelledBtn(rbox, "btnConfirmRestart", "RESTART", 50, {0.5f, 0}, {-190, 110}, {330, 130},
                       palette::kOrangeButton, [lm] { lm->Restart(); });
         u.LabelledBtn(rbox, "btnCancelRestart", "KEEP PLAYING", 40, {0.5f, 0}, {190, 110}, {330, 130},
                       palette::kGreenButton, [lm] { lm->HideRestartPopup(); });
 
         GameObject* ubox = Popup("unlockPopup", 7, sm->unlockBoosterCanvasGroup, {820, 720});
-        u.Label(ubox, "title", "NEW BOOSTER!", 76, {0.5f, 1}, {0, -100}, {760, 110}, palette::kAccent);
+        u.Label(ubox, "title", "NEW BOOSTER!", 76, {0.5f, 1}, {0, -100}, {760, 110}, palette::kAccentDeep);
         lm->unlockBoosterIcon = u.Img(u.Node(ubox, "icon", {0.5f, 0.5f}, {0, 60}, {220, 220}), "hammer", kWhite);
         lm->unlockBoosterInfoText = u.Label(ubox, "info", "", 38, {0.5f, 0.5f}, {0, -120}, {760, 120});
         u.LabelledBtn(ubox, "btnCloseUnlock", "GOT IT", 52, {0.5f, 0}, {0, 100}, {360, 130}, palette::kGreenButton,
@@ -389,9 +465,9 @@ struct UIParts {
         engine::Panel* panel = nullptr;
         GameObject* vbox = Popup("reviewPopup", 9, panel, {820, 560});
         panel->alpha = 1;
-        u.Label(vbox, "title", "ENJOYING EYELET?", 70, {0.5f, 1}, {0, -100}, {760, 110}, palette::kAccent);
+        u.Label(vbox, "title", "ENJOYING EYELET?", 70, {0.5f, 1}, {0, -100}, {760, 110}, palette::kAccentDeep);
         u.Img(u.Node(vbox, "stars", {0.5f, 0.5f}, {0, 40}, {120, 120}), "star", Color::FromBytes(255, 206, 64));
-        u.Label(vbox, "info", "A QUICK RATING HELPS US A LOT", 36, {0.5f, 0.5f}, {0, -60}, {760, 70});
+        u.Label(vbox, "info", "A quick rating helps us a lot", 36, {0.5f, 0.5f}, {0, -60}, {760, 70});
         u.LabelledBtn(vbox, "btnRateYes", "RATE IT", 50, {0.5f, 0}, {-190, 100}, {330, 130}, palette::kGreenButton,
                       nullptr);
         u.LabelledBtn(vbox, "btnRateLater", "NOT NOW", 50, {0.5f, 0}, {190, 100}, {330, 130}, palette::kOrangeButton,
@@ -419,7 +495,8 @@ struct UIParts {
         sm->logoCanvasGroup = u.Panel(logo, 1, true);
         u.Img(logo, "", palette::kBackgroundTop, 0);
         u.Img(u.Node(logo, "mark", {0.5f, 0.5f}, {0, 160}, {360, 360}), "logo", kWhite);
-        u.Label(logo, "title", "EYELET", 150, {0.5f, 0.5f}, {0, -120}, {900, 200}, palette::kAccent);
+        u.Label(logo, "title", "EYELET", 150, {0.5f, 0.5f}, {0, -120}, {900, 200}, palette::kTitle)->outline =
+            palette::kAccentDeep;
         sm->fpsText =
             u.Label(canvas, "fpsText", "", 32, {0, 0}, {120, 40}, {200, 50}, palette::kInk, engine::TextAlign::Left);
 

@@ -185,7 +185,7 @@ void BuildWorld(engine::Engine& e, SceneRefs& r) {
     GameObject* price = Obj(s, "price", forSale, {0, 0, -0.12f});
     auto* priceText = price->Add<engine::Text>();
     priceText->fontSize = 0.34f;
-    priceText->color = Color::FromBytes(255, 255, 255);
+    priceText->color = pal::kForSaleInk;
     lm->tileForSaleTemplate = forSale;
     GameObject* locked = Obj(s, "lockedTileTemplate", templates);
     locked->localRotation = flat;
@@ -193,7 +193,7 @@ void BuildWorld(engine::Engine& e, SceneRefs& r) {
     GameObject* number = Obj(s, "number", locked, {0, 0, -0.12f});
     auto* numberText = number->Add<engine::Text>();
     numberText->fontSize = 0.45f;
-    numberText->color = Color::FromBytes(255, 255, 255);
+    numberText->color = pal::kLockedInk;
     lm->lockedTileTemplate = locked;
 
     // Shoes.

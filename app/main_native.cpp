@@ -63,10 +63,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // The window, at the asked-for shape scaled to fit a desktop screen.
+    // The window, at the asked-for shape scaled to fit a desktop screen; without one, a phone's
+    // shape that the player may resize to any other (the layout follows).
     engine::gl::Window window;
     engine::gl::Window::Options wo;
     wo.title = "Eyelet";
+    wo.aspectWidth = wo.aspectHeight = 0;
     if (a.screenGiven) {
         const float s = std::min(1.0f, 900.0f / static_cast<float>(a.height));
         wo.width = static_cast<int>(static_cast<float>(a.width) * s);

@@ -24,7 +24,7 @@ namespace web = engine::backend::web;
 
 constexpr const char* kProgram = "eyelet";
 constexpr const char* kCanvas = "#canvas";
-constexpr const char* kFont = "/assets/fonts/DejaVuSans-Bold.ttf";
+constexpr const char* kFont = EYELET_FONT_FILE;  // the build puts the font there (cmake/Font.cmake)
 
 struct WebGame {
     web::PageInput page{kCanvas};

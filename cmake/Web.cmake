@@ -48,19 +48,21 @@ set(EYELET_SITE ${CMAKE_BINARY_DIR}/site)
 set(EYELET_WEB_ASSETS ${CMAKE_BINARY_DIR}/web-assets)
 file(GLOB_RECURSE EYELET_ASSET_FILES CONFIGURE_DEPENDS ${EYELET_ASSETS_DIR}/*)
 
-# The assets the page loads: the game's data files as they are, and the font cut down to the
-# printable ASCII range that the renderer bakes (the whole font would be most of the download).
-find_program(EYELET_PYFTSUBSET pyftsubset REQUIRED)
-set(EYELET_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+# The assets the page loads: the game's data files as they are, and the font (cmake/Font.cmake)
+# cut down to the printable ASCII range that the renderer bakes (the whole font would be most of
+# the download), renamed as its licence asks of a modified font, with the licence beside it.
+include(${CMAKE_SOURCE_DIR}/cmake/Font.cmake)
+find_program(EYELET_FONT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)  # Debian's, with fonttools
 add_custom_command(
   OUTPUT ${EYELET_WEB_ASSETS}/.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${EYELET_WEB_ASSETS}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${EYELET_ASSETS_DIR} ${EYELET_WEB_ASSETS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${EYELET_WEB_ASSETS}/fonts
-  COMMAND ${EYELET_PYFTSUBSET} ${EYELET_FONT_SOURCE} --unicodes=U+0020-007E --layout-features=kern --legacy-kern
-          --no-hinting --output-file=${EYELET_WEB_ASSETS}/fonts/DejaVuSans-Bold.ttf
+  COMMAND ${EYELET_FONT_PYTHON} ${CMAKE_SOURCE_DIR}/scripts/cut_font.py ${EYELET_FONT_SOURCE}
+          ${EYELET_WEB_ASSETS}/fonts/${EYELET_FONT_NAME} "Eyelet Rounded"
+  COMMAND ${CMAKE_COMMAND} -E copy ${EYELET_FONT_LICENSE} ${EYELET_WEB_ASSETS}/fonts/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E touch ${EYELET_WEB_ASSETS}/.stamp
-  DEPENDS ${EYELET_ASSET_FILES} ${EYELET_FONT_SOURCE}
+  DEPENDS ${EYELET_ASSET_FILES} ${EYELET_FONT_SOURCE} ${CMAKE_SOURCE_DIR}/scripts/cut_font.py
   COMMENT "Collecting the web build's assets and cutting the font down")
 add_custom_target(eyelet_web_assets DEPENDS ${EYELET_WEB_ASSETS}/.stamp)
 
@@ -71,6 +73,7 @@ add_dependencies(eyelet_web eyelet_web_assets)
 set_target_properties(eyelet_web PROPERTIES LINK_DEPENDS ${EYELET_WEB_ASSETS}/.stamp)
 target_link_libraries(eyelet_web PRIVATE eyelet_platform eyelet_backend_web)
 target_compile_options(eyelet_web PRIVATE ${EYELET_WARNINGS})
+target_compile_definitions(eyelet_web PRIVATE EYELET_FONT_FILE="/assets/fonts/${EYELET_FONT_NAME}")
 target_link_options(eyelet_web PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1

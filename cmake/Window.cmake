@@ -17,9 +17,9 @@ add_library(eyelet_backend_al STATIC ${EYELET_AL_SOURCES})
 target_link_libraries(eyelet_backend_al PUBLIC eyelet_engine PkgConfig::EYELET_OPENAL)
 target_compile_options(eyelet_backend_al PRIVATE ${EYELET_WARNINGS})
 
-# The font comes from the system's fonts-dejavu-core at build time; it is never committed.
-set(EYELET_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
-set(EYELET_FONT_FILE ${CMAKE_BINARY_DIR}/fonts/DejaVuSans-Bold.ttf)
+# The font (cmake/Font.cmake) is copied from the system at build time; it is never committed.
+include(${CMAKE_SOURCE_DIR}/cmake/Font.cmake)
+set(EYELET_FONT_FILE ${CMAKE_BINARY_DIR}/fonts/${EYELET_FONT_NAME})
 add_custom_command(OUTPUT ${EYELET_FONT_FILE}
                    COMMAND ${CMAKE_COMMAND} -E copy ${EYELET_FONT_SOURCE} ${EYELET_FONT_FILE}
                    DEPENDS ${EYELET_FONT_SOURCE}
@@ -31,7 +31,7 @@ add_library(eyelet_platform STATIC ${CMAKE_SOURCE_DIR}/app/platform/Platform.cpp
                                    ${CMAKE_SOURCE_DIR}/app/platform/Desktop.cpp)
 target_link_libraries(eyelet_platform PUBLIC eyelet_app eyelet_look eyelet_backend_gl eyelet_backend_al)
 target_compile_options(eyelet_platform PRIVATE ${EYELET_WARNINGS})
-target_compile_definitions(eyelet_platform PRIVATE EYELET_FONT_FILE="${EYELET_FONT_FILE}")
+target_compile_definitions(eyelet_platform PRIVATE EYELET_FONT_FILE="${EYELET_FONT_FILE}" EYELET_FONT_NAME="${EYELET_FONT_NAME}")
 add_dependencies(eyelet_platform eyelet_font)
 
 add_executable(eyelet ${CMAKE_SOURCE_DIR}/app/main_native.cpp)

@@ -45,7 +45,11 @@ public:
     float fontSize = 60;  // reference units
     Color color{1, 1, 1, 1};
     TextAlign align = TextAlign::Center;
-    bool bold = true;
+    bool bold = true;  // heavier strokes than the font's own
+    // A rim of this colour round the glyphs (none while transparent), outlineWidth ems wide:
+    // what lies behind light text on a busy or coloured ground.
+    Color outline{0, 0, 0, 0};
+    float outlineWidth = 0.07f;
 };
 
 class Image : public ComponentT<Image> {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "app/look/BoxTrips.h"
 #include "app/look/HammerStrike.h"
@@ -54,30 +55,59 @@ constexpr Color kBands[6] = {Color::FromBytes(247, 160, 28), Color::FromBytes(24
                              Color::FromBytes(24, 170, 122), Color::FromBytes(92, 186, 240),
                              Color::FromBytes(30, 104, 200), Color::FromBytes(212, 122, 182)};
 
-// Colour-blind marks (one motif per colour id, on the laces along the tube and on the shoebox
-// lid's liner as a disc) and the rainbow box's bands. The motifs are drawn on a plane of motif
-// cells: x along a lace, y across it with the lace's top at 0.5; they stay apart seen small.
+// Colour marks: one symbol per colour id (dot, ring, bar, two bars, triangle, cross, plus,
+// diamond, two dots), shapes that stay apart when small. With the colour-blind setting on, a lace
+// carries its symbol over and over along its top, as large as the lace is wide, and a finished
+// shoe shows it on a hang tag at its heel. A shoebox always shows it on the card under its lid,
+// so the card is never blank and says which laces it takes.
 const char* const kSurfaceShader = R"(
 uniform vec3 uBands[9];
 
-float Motif(float id, vec2 p) {
-    vec2 f = fract(p);
+float Box(vec2 p, vec2 h) {
+    vec2 d = abs(p) - h;
+    return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
+}
+float Stroke(vec2 p, vec2 a, vec2 b, float w) {
+    vec2 pa = p - a, ba = b - a;
+    float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
+    return length(pa - ba * h) - w;
+}
+// Signed distance to colour id's symbol, centred at 0 with a radius of about 0.4; x runs along
+// a lace.
+float Symbol(float id, vec2 p) {
     int k = int(id + 0.5) % 9;
-    if (k == 0) return 1.0 - smoothstep(0.28, 0.36, length((f - 0.5) * vec2(1.0, 1.4)));  // dots
-    if (k == 1) return 1.0 - smoothstep(0.12, 0.2, abs(f.y - 0.5));                      // a line along
-    if (k == 2) return 1.0 - smoothstep(0.09, 0.16, abs(f.y - 0.5 - (abs(f.x - 0.5) - 0.25) * 1.2)); // zigzag
-    if (k == 3) return step(0.5, f.x);                                                    // bands across
-    if (k == 4) return 1.0 - smoothstep(0.1, 0.17, abs(fract(p.x + abs(f.y - 0.5) * 0.8) - 0.5)); // chevrons
-    if (k == 5) return step(0.3, abs(f.y - 0.5)) * step(abs(f.y - 0.5), 0.45);           // two lines along
-    if (k == 6) return step(0.5, fract((floor(p.x * 2.0) + floor(p.y * 2.0)) * 0.5) * 2.0 - 0.5); // checks
-    if (k == 7) return max(step(abs(f.x - 0.5), 0.1) * step(abs(f.y - 0.5), 0.32),
-                           step(abs(f.y - 0.5), 0.1) * step(abs(f.x - 0.5), 0.32));         // crosses
-    return 1.0 - smoothstep(0.08, 0.15, abs(f.y - 0.5 - 0.25 * sin(p.x * 6.2832)));       // waves
+    if (k == 0) return length(p) - 0.3;                                           // dot
+    if (k == 1) return abs(length(p) - 0.27) - 0.09;                              // ring
+    if (k == 2) return Box(p, vec2(0.1, 0.38));                                   // bar across
+    if (k == 3) return Box(vec2(abs(p.x) - 0.2, p.y), vec2(0.08, 0.38));          // two bars
+    if (k == 4) {                                                                 // triangle
+        vec2 q = vec2(p.x + 0.08, abs(p.y));
+        return max(-q.x - 0.26, dot(q - vec2(0.34, 0.0), normalize(vec2(0.72, 1.0))));
+    }
+    if (k == 5) return min(Stroke(p, vec2(-0.28, -0.28), vec2(0.28, 0.28), 0.085),
+                           Stroke(p, vec2(-0.28, 0.28), vec2(0.28, -0.28), 0.085));  // cross
+    if (k == 6) return min(Box(p, vec2(0.38, 0.085)), Box(p, vec2(0.085, 0.38)));  // plus
+    if (k == 7) return (abs(p.x) + abs(p.y) - 0.38) * 0.7071;                      // diamond
+    return length(vec2(p.x, abs(p.y) - 0.2)) - 0.15;                               // two dots
+}
+float Cover(float d) {
+    float w = max(fwidth(d), 1e-4);
+    return 1.0 - smoothstep(-w, w, d);
 }
 
 vec3 MarkColor(vec3 albedo) {
     float l = dot(albedo, vec3(0.299, 0.587, 0.114));
-    return l > 0.55 ? albedo * 0.3 : mix(albedo, vec3(1.0), 0.8);
+    return l > 0.5 ? albedo * 0.22 : mix(albedo, vec3(1.0), 0.9);
+}
+
+// A paper disc in a rim of ink, with the symbol in ink, on a card (q: -0.5..0.5 across it).
+vec3 Card(vec3 albedo, float mark, vec2 q) {
+    float r = length(q);
+    float disc = Cover(r - 0.44);
+    float ring = disc * (1.0 - Cover(r - 0.4));
+    float symbol = Cover(Symbol(mark, q / 0.36 * 0.42));
+    albedo = mix(albedo, vec3(0.99, 0.97, 0.93), disc);
+    return mix(albedo, vec3(0.2, 0.15, 0.14), max(ring, symbol * disc));
 }
 
 vec3 LookSurface(vec3 albedo) {
@@ -91,18 +121,20 @@ vec3 LookSurface(vec3 albedo) {
         albedo = mix(uBands[a], uBands[b], f);
     }
     float mark = vMark > 99.0 ? vParams.x : vMark;
-    if (mark >= 0.0) {
-        if (vMark > 99.0) {
-            // The shoebox's liner: a disc carrying the colour's motif in ink.
-            vec2 q = (vUv - 0.5) * vec2(1.35, 1.0);
-            float disc = 1.0 - smoothstep(0.44, 0.46, length(q));
-            float ring = smoothstep(0.4, 0.42, length(q)) * disc;
-            float m = Motif(mark, vUv * vec2(4.0, 3.0));
-            albedo = mix(albedo, vec3(0.3, 0.23, 0.21), max(disc * m, ring));
-        } else {
-            float m = Motif(mark, vUv);
-            albedo = mix(albedo, MarkColor(albedo), m * 0.85);
-        }
+    if (vMark > 150.0) {
+        // A tag: a paper disc with the symbol, only while there is one to show.
+        vec2 q = vUv - 0.5;
+        if (mark < 0.0 || length(q) > 0.5) discard;
+        albedo = Card(albedo, mark, q);
+    } else if (vMark > 99.0) {
+        // The box's card (1.35 times as wide as it is tall): the symbol on a disc, large.
+        if (mark >= 0.0) albedo = Card(albedo, mark, (vUv - 0.5) * vec2(1.35, 1.0));
+    } else if (mark >= 0.0) {
+        // Along a lace: u counts cells of the strap's markLength, v runs from side to side
+        // over its top (0.5 the middle); kMarkAspect makes a cell's units alike both ways.
+        vec2 q = vec2((fract(vUv.x) - 0.5) * kMarkAspect, vUv.y - 0.5);
+        float m = vUv.y < 1.0 ? Cover(Symbol(mark, q * 1.12)) : 0.0;
+        albedo = mix(albedo, MarkColor(albedo), m);
     }
     return albedo;
 }
@@ -142,7 +174,9 @@ public:
             }
             return;
         }
-        if (colorBlind_) out.mark = static_cast<float>(ColorIdFromName(m.name, "box"));
+        // A box says its colour always; a shoe only once it has one, and only for the setting.
+        out.mark = static_cast<float>(ColorIdFromName(m.name, "box"));
+        if (colorBlind_ && out.mark < 0) out.mark = static_cast<float>(ColorIdFromName(m.name, "shoe"));
         if (m.name == "boxRainbow") out.variant = 1;
         if (!m.floats.count("_Flat") && m.name.find("Disabled") != std::string::npos) out.flat = 0.55f;
     }
@@ -162,7 +196,7 @@ public:
         hammer_.Draw(pass);
         // A scene without a board of its own still gets the platform under its tiles.
         if (sawBoard_ || tileMin_.x > tileMax_.x) return;
-        const float margin = 0.5f + 0.32f;
+        const float margin = 0.5f + kPlatformRim;
         const Vec3 c{(tileMin_.x + tileMax_.x) * 0.5f, 0, (tileMin_.z + tileMax_.z) * 0.5f};
         const Vec3 size{tileMax_.x - tileMin_.x + 2 * margin, 1, tileMax_.z - tileMin_.z + 2 * margin};
         engine::MeshRenderer board;
@@ -290,15 +324,15 @@ Look MakeGameLook() {
     board.shadow.margin = {0.5f, 0.55f};
     board.shadow.strength = 0.22f;
     board.shadow.ground = kBoardTop - 0.5f;
-    // A lace is a flat strap along its spline, its marks repeating every 0.045 units.
+    // A lace is a flat strap along its spline; its colour's symbol repeats every 0.16 units.
     engine::gl::TubeShape strap;
-    strap.halfWidth = 0.036f;
+    strap.halfWidth = 0.045f;
     strap.halfThickness = 0.02f;
     strap.sides = 10;
     strap.ringSpacing = 0.018f;
     strap.minRings = 8;
     strap.maxRings = 64;
-    strap.markLength = 0.045f;
+    strap.markLength = 0.16f;
     strap.gloss = 0.4f;
     meshes[kLace].tube = strap;
 
@@ -307,7 +341,10 @@ Look MakeGameLook() {
         look.sprites[name] = {[name](Painter& p, const Rect& r, Color c) { DrawIcon(p, name, r, c); }, icon.glyph};
     }
 
-    look.surfaceShader = kSurfaceShader;
+    // Around the top of the strap, v = 1 is half its girth, about pi x halfWidth.
+    look.surfaceShader =
+        "const float kMarkAspect = " + std::to_string(strap.markLength / (3.14159265f * strap.halfWidth)) + ";\n" +
+        kSurfaceShader;
     std::vector<Vec3> bands;
     for (int k = 0; k < 9; ++k) bands.push_back({kBands[k % 6].r, kBands[k % 6].g, kBands[k % 6].b});
     look.surfaceUniforms.emplace_back("uBands", bands);

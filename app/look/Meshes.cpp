@@ -120,15 +120,6 @@ MeshData Shoebox() {
     // Lined with light card inside, as shoeboxes are.
     Wall(m, Inverted(inner), 0.05f, h, Fixed(Color::FromBytes(236, 224, 206)));
     Sweep(m, inner, {{0, 0.05f, 0, 1}}, paper, false, true);
-    // A white label on the front, toward the camera.
-    const float lw = 0.25f, lh = 0.15f, ly = 0.28f, lz = -hz - 0.003f;
-    const VertexStyle label = Fixed(Color::FromBytes(255, 252, 246));
-    const Vec3 n{0, 0, -1};
-    const uint32_t a = m.Add({-lw, ly - lh, lz}, n, label, 0, 0);
-    const uint32_t b = m.Add({lw, ly - lh, lz}, n, label, 1, 0);
-    const uint32_t c = m.Add({lw, ly + lh, lz}, n, label, 1, 1);
-    const uint32_t d = m.Add({-lw, ly + lh, lz}, n, label, 0, 1);
-    m.Quad(a, b, c, d);
     m.Transform(Mat4::TRS({0, 0, -0.025f}, {}, Vec3::One()));
     return m;
 }
@@ -141,9 +132,10 @@ MeshData ShoeboxLid() {
     Sweep(m, o, {{0, -0.07f, 0, -1}}, Tinted(0.85f), true, false);
     // Hinged at its back edge: the lid's origin is the hinge line.
     m.Transform(Mat4::TRS({0, 0, -0.475f}, {}, Vec3::One()), first);
-    // A paper liner under the lid, laid out from the hinge and inside the lid's edge: it faces the
-    // player while the box stands open, so it carries the colour-blind symbol.
-    VertexStyle liner = Fixed(Color::FromBytes(250, 244, 232));
+    // A liner under the lid in the box's colour, laid out from the hinge and inside the lid's
+    // edge: it faces the player while the box stands open and carries the colour's symbol on a
+    // paper disc.
+    VertexStyle liner = Tinted(1.0f);
     liner.mark = kMarkFromInstance;
     const float y = -0.073f, lx = 0.5f, z0 = -0.84f, z1 = -0.1f;
     const Vec3 down{0, -1, 0};
@@ -347,6 +339,22 @@ MeshData Shoe(bool highTop, bool hullOnly) {
             return VertexStyle{shade, shade, shade, kSlotSecond, -1};
         });
     OrientOutward(m, tongueV, tongueI, [](Vec3) { return Vec3::Up(); });
+    // A hang tag at the heel, leaning back a little toward the camera and within the shoe's
+    // length (so the shoe still fits its box): it shows the colour's symbol once the shoe has a
+    // colour, and is not drawn before (the look's surface code, kMarkTag).
+    {
+        const float r = 0.12f;
+        const Vec3 up = Vec3{0, 1, 0.2f}.Normalized(), right{1, 0, 0};
+        const Vec3 centre{0, 0.34f, -half - 0.018f + up.z * r};
+        const Vec3 facing = Cross(up, right).Normalized();
+        VertexStyle tag = Tinted(1.0f);
+        tag.mark = kMarkTag;
+        const uint32_t a = m.Add(centre - right * r - up * r, facing, tag, 0, 0);
+        const uint32_t b = m.Add(centre + right * r - up * r, facing, tag, 1, 0);
+        const uint32_t c = m.Add(centre + right * r + up * r, facing, tag, 1, 1);
+        const uint32_t d = m.Add(centre - right * r + up * r, facing, tag, 0, 1);
+        m.Quad(a, b, c, d);
+    }
     // A stripe on each side, the sneaker's mark.
     for (float side : {-1.0f, 1.0f}) {
         const size_t stripeV = m.vertices.size(), stripeI = m.indices.size();
@@ -370,7 +378,7 @@ MeshData Shoe(bool highTop, bool hullOnly) {
 MeshData Board(float sx, float sz) {
     MeshData m;
     const Outline2 o = RoundedRectOutline(std::max(0.2f, sx * 0.5f), std::max(0.2f, sz * 0.5f), 0.38f, 10);
-    Sweep(m, o, SlabProfile(kBoardTop - 0.42f, kBoardTop, 0.12f, 0.06f, 5), Tinted(1.0f), false, true);
+    Sweep(m, o, SlabProfile(kBoardTop - kPlatformDepth, kBoardTop, 0.12f, 0.06f, 5), Tinted(1.0f), false, true);
     return m;
 }
 

@@ -4,18 +4,19 @@
 // shoe's toe points to +z).
 #pragma once
 
+#include "app/look/BoardMeasures.h"
 #include "engine/backend/gl/MeshData.h"
 
 namespace app::look {
 
 using engine::gl::MeshData;
 
-// The board platform's top face height.
-inline constexpr float kBoardTop = -0.09f;
-
-// A vertex mark on a surface that shows its instance's colour-blind symbol (the shoebox lid's
-// liner) rather than a mark of its own.
+// A vertex mark on a surface that shows its instance's colour symbol (the shoebox lid's liner)
+// rather than a mark of its own.
 inline constexpr float kMarkFromInstance = 100;
+// The same on a square tag that is drawn only while its instance has a symbol to show (a
+// finished shoe's hang tag).
+inline constexpr float kMarkTag = 200;
 
 MeshData Tile();
 // The slab laid over a tile for sale or a locked tile.

@@ -14,7 +14,7 @@ std::string FontPath(const std::string& given, const char* argv0) {
     if (engine::backend::IsRegularFile(EYELET_FONT_FILE)) return EYELET_FONT_FILE;
     const std::string exe = argv0;
     const auto slash = exe.rfind('/');
-    return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/fonts/DejaVuSans-Bold.ttf";
+    return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/fonts/" EYELET_FONT_NAME;
 }
 
 int TakeDesktopArg(int argc, char** argv, int& i, DesktopArgs& a, std::string* error) {

@@ -29,7 +29,8 @@ constexpr int kMaxColorRedraws = 100;
 
 void Shoebox::Awake() {
     spawnIndex = -1;
-    homePosition = gameObject->Position();
+    // Home is where the box stands on whatever holds it, so a box on a shelf follows the shelf.
+    homePosition = gameObject->localPosition;
 }
 
 void Shoebox::Appear() {
@@ -57,7 +58,7 @@ int Shoebox::DrawColor() {
 }
 
 engine::Seq Shoebox::Appear_() {
-    gameObject->SetPosition(homePosition);
+    gameObject->localPosition = homePosition;
     if (LevelManager::currentLevel == 1 && spawnIndex <= 1) {
         if (spawnIndex == 0)
             SetColor(2);

@@ -21,7 +21,8 @@ public:
     engine::Animator* anim = nullptr;
     engine::GameObject* shoesPos = nullptr;
     Shoes* shoes = nullptr;
-    // Where the box rests while open (the scene's placement); packing moves it to the shoe.
+    // Where the box rests while open, on whatever holds it (the scene's placement); packing
+    // moves it to the shoe.
     engine::Vec3 homePosition;
 
     void Awake() override;

@@ -8,6 +8,7 @@
 // windowed build sets it); the pictures and scripts stay in EYELET_ARTIFACTS.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -21,12 +22,17 @@
 #include "app/Driver.h"
 #include "app/Game.h"
 #include "engine/backend/core/Png.h"
+#include "game/GameCommon.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
 #include "game/play/ShoeManager.h"
+#include "game/play/Shoebox.h"
 #include "game/shoes/Shoes.h"
+#include "tests/app/ColorMath.h"
 #include "tools/SimScript.h"
+#include "tools/bot/Player.h"
+#include "tools/bot/Policy.h"
 
 namespace {
 
@@ -135,6 +141,27 @@ void PlayToAFullBoard(app::Driver& d, std::vector<std::string>& lines) {
     }
     // Past the grey-scale fade and the buttons panel's fade-in.
     Wait(d, lines, 2.0f);
+}
+
+// The greedy bot plays the level to its end on the twin; every frame becomes a script line of
+// the pointer as it was, so the game replays the same moves. Then past the win panel's payout.
+void PlayToTheEnd(app::Driver& d, std::vector<std::string>& lines) {
+    auto policy = bot::MakePolicy("greedy");
+    bot::Player player(d, *policy, 7);
+    player.SetFrameCheck([&] {
+        const engine::Input& in = d.Engine().input;
+        std::ostringstream line;
+        if (in.pressed || in.released || in.held)
+            line << (in.pressed    ? "press "
+                     : in.released ? "release "
+                                   : "move ")
+                 << in.position.x << " " << in.position.y;
+        else
+            line << "wait 1f";
+        lines.push_back(line.str());
+    });
+    player.PlayLevel(600);
+    Wait(d, lines, 3.0f);
 }
 
 std::string Quote(const std::string& s) {
@@ -250,19 +277,66 @@ protected:
             for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); x += 2, ++all)
                 if (Distance(pic_.At(x, y), t->color) < 0.12f) ++ink;
         EXPECT_GT(ink, all / 100) << object << " (\"" << t->text << "\") shows no glyphs";
+        ExpectReadable(*o, *t, r);
     }
 
-    // A label whose animator rests hidden (a badge before it is called) leaves no glyphs.
+    // A label reads at arm's length: a rim, when it has one, is drawn round its glyphs (whose
+    // contrast with it the text contrast test checks); else the backdrop seen in its box away
+    // from the glyphs has 4.5:1 against its colour almost everywhere (all but a tenth).
+    void ExpectReadable(const engine::GameObject& o, const engine::Text& t, const Rect& r) {
+        const int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
+        const int x1 = std::min(pic_.img.width, static_cast<int>(r.x + r.w));
+        const int y1 = std::min(pic_.img.height, static_cast<int>(r.y + r.h));
+        if (t.outline.a > 0.5f) {
+            int rim = 0, all = 0;
+            for (int y = y0; y < y1; y += 2)
+                for (int x = x0; x < x1; x += 2, ++all)
+                    if (Distance(pic_.At(x, y), t.outline) < 0.12f) ++rim;
+            EXPECT_GT(rim, all / 200) << o.name << " (\"" << t.text << "\") shows no rim";
+            return;
+        }
+        const float em = t.fontSize * engine::ui::ScaleFactor(static_cast<float>(pic_.img.width),
+                                                              static_cast<float>(pic_.img.height));
+        const int reach = std::max(3, static_cast<int>(em * 0.12f));
+        const int bw = x1 - x0, bh = y1 - y0;
+        if (bw <= 0 || bh <= 0) return;
+        std::vector<char> nearGlyph(static_cast<size_t>(bw) * static_cast<size_t>(bh), 0);
+        for (int y = 0; y < bh; ++y)
+            for (int x = 0; x < bw; ++x) {
+                if (Distance(pic_.At(x0 + x, y0 + y), t.color) >= 0.3f) continue;
+                for (int dy = std::max(0, y - reach); dy <= std::min(bh - 1, y + reach); ++dy)
+                    for (int dx = std::max(0, x - reach); dx <= std::min(bw - 1, x + reach); ++dx)
+                        nearGlyph[static_cast<size_t>(dy) * static_cast<size_t>(bw) + static_cast<size_t>(dx)] = 1;
+            }
+        std::vector<float> contrast;
+        for (int y = 0; y < bh; ++y)
+            for (int x = 0; x < bw; ++x)
+                if (!nearGlyph[static_cast<size_t>(y) * static_cast<size_t>(bw) + static_cast<size_t>(x)])
+                    contrast.push_back(colormath::Contrast(t.color, pic_.At(x0 + x, y0 + y)));
+        ASSERT_FALSE(contrast.empty()) << o.name << ": no backdrop seen round the glyphs";
+        std::nth_element(contrast.begin(), contrast.begin() + static_cast<long>(contrast.size() / 10), contrast.end());
+        EXPECT_GE(contrast[contrast.size() / 10], 4.5f) << o.name << " (\"" << t.text << "\") on what lies behind it";
+    }
+
+    // A label whose animator rests hidden (a badge before it is called) leaves no glyphs: none of
+    // its colour, or for a rimmed label, none of its colour beside its rim's.
     void ExpectTextHidden(const std::string& object) {
         const engine::GameObject* o = twin_->Engine().scene.Find(object);
         ASSERT_NE(o, nullptr) << object;
         const auto* t = o->Get<engine::Text>();
         ASSERT_NE(t, nullptr) << object;
         const Rect r = RectOf(object);
+        const bool rimmed = t->outline.a > 0.5f;
+        const auto besideRim = [&](int x, int y) {
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    if (Distance(pic_.At(x + dx, y + dy), t->outline) < 0.1f) return true;
+            return false;
+        };
         int ink = 0;
         for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); y += 2)
             for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); x += 2)
-                if (Distance(pic_.At(x, y), t->color) < 0.08f) ++ink;
+                if (Distance(pic_.At(x, y), t->color) < 0.08f && (!rimmed || besideRim(x, y))) ++ink;
         EXPECT_LT(ink, 10) << object << " (\"" << t->text << "\") is drawn though its badge rests hidden";
     }
 
@@ -308,8 +382,19 @@ const Case kCases[] = {
     {"level5_1536x2048", 1536, 2048, {{"CurrentLevel", 5}}, false, ThreeShoes},
     {"level5_1125x2436", 1125, 2436, {{"CurrentLevel", 5}, {"ColorBlind", 1}}, false, ThreeShoes},
     {"gameover_1080x1920", 1080, 1920, {{"CurrentLevel", 7}}, true, PlayToAFullBoard},
+    {"win_1080x1920", 1080, 1920, {}, false, PlayToTheEnd},
     {"hammer_1080x1920", 1080, 1920, {{"CurrentLevel", 5}, {"Coin", 500}}, false, HammerMode},
     {"savefailed_1080x1920", 1080, 1920, {{"CurrentLevel", 5}}, false, NoticeUp, true},
+    // The shapes the screen is laid out for: the 390 x 844 phone upright and on its side, a
+    // small phone, a desktop window.
+    {"level5_1170x2532", 1170, 2532, {{"CurrentLevel", 5}}, false, ThreeShoes},
+    {"level5_720x1280", 720, 1280, {{"CurrentLevel", 5}}, false, ThreeShoes},
+    {"level5_2532x1170", 2532, 1170, {{"CurrentLevel", 5}, {"ColorBlind", 1}}, false, ThreeShoes},
+    {"level5_1600x900", 1600, 900, {{"CurrentLevel", 5}}, false, ThreeShoes},
+    {"win_1170x2532", 1170, 2532, {}, false, PlayToTheEnd},
+    {"win_2532x1170", 2532, 1170, {}, false, PlayToTheEnd},
+    {"gameover_2532x1170", 2532, 1170, {{"CurrentLevel", 7}}, true, PlayToAFullBoard},
+    {"hammer_2532x1170", 2532, 1170, {{"CurrentLevel", 5}, {"Coin", 500}}, false, HammerMode},
 };
 
 TEST_P(RenderScreenshots, Picture) {
@@ -331,6 +416,19 @@ TEST_P(RenderScreenshots, Picture) {
         ExpectTextShown("outOfSpace");
         return;
     }
+    if (n.rfind("win", 0) == 0) {
+        ASSERT_TRUE(LevelManager::finished);
+        ExpectTextShown("wellDone");
+        ExpectTextShown("finishModuleCoinText");
+        ExpectTextShown("btnPlayText");
+        // The scene keeps its colours: beside the board the backdrop stays light and warm.
+        for (const float y : {0.3f, 0.5f, 0.7f}) {
+            const Color backdrop = pic_.Patch({6, y * static_cast<float>(c.height)}, 4);
+            EXPECT_GT(Luma(backdrop), 0.75f) << "the backdrop is dimmed at " << y;
+            EXPECT_GT(Chroma(backdrop), 0.08f) << "the backdrop lost its colour at " << y;
+        }
+        return;
+    }
     ExpectBoardDrawn();
     ExpectTextShown("levelText");
     ExpectTextShown("progressText");
@@ -347,15 +445,22 @@ TEST_P(RenderScreenshots, Picture) {
     }
     if (n.rfind("hammer", 0) == 0) {
         ASSERT_EQ(LevelManager::activatingBoosterIndex, 0);
-        ExpectTextShown("boosterInfoText");
+        ExpectTextShown("boosterHint");
         const Rect cancel = RectOf("btnCancelBooster");
         const Color face = pic_.Patch({cancel.x + cancel.w * 0.2f, cancel.y + cancel.h * 0.5f});
         EXPECT_GT(Chroma(face), 0.25f) << "the cancel button is not drawn";
     }
-    // Dock shoes stand on their stands: the stand's middle is not the backdrop.
-    for (int k = 0; k < 3 && n.rfind("level1", 0) == 0; ++k) {
+    // Dock shoes stand on their stands, and the boxes on their shelves, where the layout put
+    // them: a dock slot's middle is not the backdrop, a box's front shows its colour.
+    for (int k = 0; k < 3 && n.rfind("hammer", 0) != 0; ++k) {
         const Vec2 p = twin_->DockPoint(k);
         EXPECT_GT(Distance(pic_.Patch(p, 5), pic_.Patch({4, p.y}, 2)), 0.06f) << "dock " << k;
+    }
+    for (const game::Shoebox* box : game::Managers::shoeManager->shoeboxes) {
+        if (box->colorID < 0 || box->colorID == game::kRainbowColorID) continue;
+        const engine::Vec3 front =
+            twin_->Engine().WorldToScreenPoint(box->gameObject->Position() + engine::Vec3{0, 0.25f, -0.5f});
+        EXPECT_GT(Chroma(pic_.Patch({front.x, front.y}, 4)), 0.2f) << "box " << box->index << " is not seen";
     }
 }
 

@@ -252,7 +252,7 @@ describe("Eyelet in a phone browser", () => {
       const page = await openPage(context);
       await start(page, env.url);
       const shown = await until(page, `the notice (${c.what})`, async (p) => ((await state(p)).notice ? state(p) : null));
-      assert.match(shown.notice, /PROGRESS WILL NOT BE KEPT/, c.what);
+      assert.match(shown.notice, /progress will not be kept/, c.what);
       if (c.options === phone) await screenshot(page, "storage-notice.png");
       const s = await playable(page);
       assert.equal(s.level, 1, `${c.what}: the game plays on from its first level`);

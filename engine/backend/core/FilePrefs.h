@@ -69,9 +69,9 @@ public:
     static std::string Header(const std::string& program) { return "# " + program + " preferences"; }
 
     // The notices the player is shown (lines short enough for a phone held upright).
-    static constexpr const char* kDamagedNotice = "PART OF YOUR SAVE WAS DAMAGED\nTHE REST IS LOADED, A COPY KEPT";
-    static constexpr const char* kUnreadableNotice = "YOUR SAVE COULD NOT BE READ\nLEFT AS IT IS, NOTHING IS SAVED";
-    static constexpr const char* kSaveFailedNotice = "YOUR PROGRESS COULD NOT BE SAVED\nTHE GAME KEEPS TRYING";
+    static constexpr const char* kDamagedNotice = "Part of your save was damaged\nThe rest is loaded, a copy kept";
+    static constexpr const char* kUnreadableNotice = "Your save could not be read\nLeft as it is, nothing is saved";
+    static constexpr const char* kSaveFailedNotice = "Your progress could not be saved\nThe game keeps trying";
 
 private:
     void Load();

@@ -1,6 +1,7 @@
 // Baking the distance-field atlas and laying out lines of text.
 #include "engine/backend/gl/Font.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -134,6 +135,58 @@ float Font::EdgeWidth(float size) const {
     // One screen pixel is bakeSize/size atlas pixels; soften over about 0.7 of a screen pixel.
     const float atlasPixelsPerScreenPixel = bakeSize_ / std::max(size, 1.0f);
     return std::min(0.25f, 0.7f * distPerPixel_ * atlasPixelsPerScreenPixel);
+}
+
+float Font::Reach() const {
+    return static_cast<float>(kPadding) * distPerPixel_;
+}
+
+float Font::Dilation(float ems) const {
+    return std::clamp(ems * bakeSize_ * distPerPixel_, 0.0f, Reach() * 0.8f);
+}
+
+TextFit Font::Fit(const std::string& text, float size, const Rect& area, TextAlign align, float rim) const {
+    TextFit f;
+    if (text.empty() || size <= 0) return f;
+    const auto inkWidth = [&](const std::string& line, float s) { return Measure(line, s) + 2 * rim * s; };
+    f.lines = {text};
+    float widest = inkWidth(text, size);
+    if (widest > area.w) {
+        auto wrapped = Wrap(text, size, area.w - 2 * rim * size);
+        if (wrapped.size() > 1 && static_cast<float>(wrapped.size()) * size * 1.08f <= area.h * 1.02f) {
+            f.lines = wrapped;
+            widest = 0;
+            for (const auto& l : f.lines) widest = std::max(widest, inkWidth(l, size));
+        }
+    }
+    if (widest > area.w) size *= area.w / widest;
+    // The block of lines from the first capitals' top to the last baseline, rim included.
+    const auto blockHeight = [&](float s) {
+        return static_cast<float>(f.lines.size() - 1) * s * 1.08f + CapHeight(s) + 2 * rim * s;
+    };
+    if (blockHeight(size) > area.h * 1.15f) size *= area.h * 1.15f / blockHeight(size);
+    f.size = size;
+    f.lineHeight = size * 1.08f;
+    const float block = static_cast<float>(f.lines.size() - 1) * f.lineHeight + CapHeight(size);
+    f.firstBaseline = area.y + (area.h - block) * 0.5f + CapHeight(size);
+    float left = area.x + area.w, right = area.x, deepest = 0;
+    for (size_t i = 0; i < f.lines.size(); ++i) {
+        const float lw = Measure(f.lines[i], size);
+        const float x = align == TextAlign::Left    ? area.x + rim * size
+                        : align == TextAlign::Right ? area.x + area.w - lw - rim * size
+                                                    : area.x + (area.w - lw) * 0.5f;
+        f.x.push_back(x);
+        left = std::min(left, x);
+        right = std::max(right, x + lw);
+        const bool descends = f.lines[i].find_first_of("gjpqy,;()") != std::string::npos;
+        if (descends)
+            deepest = static_cast<float>(i) * f.lineHeight - Descent(size);
+        else
+            deepest = std::max(deepest, static_cast<float>(i) * f.lineHeight);
+    }
+    const float r = rim * size;
+    f.ink = {left - r, f.firstBaseline - CapHeight(size) - r, right - left + 2 * r, CapHeight(size) + deepest + 2 * r};
+    return f;
 }
 
 std::vector<std::string> Font::Wrap(const std::string& text, float size, float maxWidth) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/UI.h"
 
 namespace engine::gl {
 
@@ -15,6 +16,22 @@ struct GlyphQuad {
     float x0, y0, x1, y1;
     float u0, v0, u1, v1;
 };
+
+// A label laid into its rectangle: the lines, where each starts, and the ink they cover.
+struct TextFit {
+    float size = 0;  // pixels per em after shrinking to fit
+    std::vector<std::string> lines;
+    std::vector<float> x;  // left end of each line's pen
+    float firstBaseline = 0, lineHeight = 0;
+    Rect ink;  // what the glyphs and their rim cover (capitals' top to the deepest descender)
+};
+
+// How far a label's glyphs reach beyond their advance on every side, in ems: a bold label's
+// heavier strokes, and its rim when it has one.
+inline constexpr float kBoldGrow = 0.02f;
+inline float RimOf(const Text& t) {
+    return (t.bold ? kBoldGrow : 0.0f) + (t.outline.a > 0.003f ? t.outlineWidth : 0.0f);
+}
 
 class Font {
 public:
@@ -38,6 +55,19 @@ public:
 
     // Edge softness for the distance field at a drawn size (in distance units, for smoothstep).
     [[nodiscard]] float EdgeWidth(float size) const;
+    // How far the edge moves out to grow every stroke by `ems` (in distance units), within the
+    // reach of the field.
+    [[nodiscard]] float Dilation(float ems) const;
+    // How far out from an edge the field reaches, in distance units: an edge moved out further
+    // than this would show the edges of the glyphs' quads.
+    [[nodiscard]] float Reach() const;
+
+    // Lays text into a rectangle at a size: wrapped at spaces when the rectangle has room for
+    // more lines, otherwise shrunk, so that no line leaves it; centred vertically on the
+    // capitals. `rim` is what each glyph reaches beyond its advance on every side, in ems (a
+    // heavier stroke, an outline), and is kept inside too.
+    [[nodiscard]] TextFit Fit(const std::string& text, float size, const Rect& area, TextAlign align,
+                              float rim = 0) const;
 
     // Splits text into lines that fit maxWidth at a size, breaking at spaces (and at '\n').
     [[nodiscard]] std::vector<std::string> Wrap(const std::string& text, float size, float maxWidth) const;

@@ -144,7 +144,7 @@ private:
         if (xf.flash > 0 && !img && o.Children().empty()) Warning(r, xf);
         if (const auto* field = o.Get<InputField>(); field && field->enabled) Field(*field, r, xf, alpha);
         if (const auto* t = o.Get<Text>(); t && t->enabled)
-            FittedText(t->text, t->fontSize * ref_, t->color, t->align, r, xf, alpha);
+            Label(t->text, t->fontSize * ref_, t->color, t->align, r, xf, alpha, t->bold, t->outline, t->outlineWidth);
 
         placed_[&o] = ChildPlacement(o, raw, xf, pressed ? lip * 0.75f : 0);
         if (look_.hooks) look_.hooks->WidgetSeen(o, r, alpha);
@@ -223,8 +223,8 @@ private:
     // The typed text and, while the field has the focus, a blinking caret after it.
     void Field(const InputField& field, const Rect& r, const UiXform& xf, float alpha) {
         const float size = r.h * 0.5f;
-        FittedText(field.text, size / std::max(xf.sy, 1e-3f), kInk, TextAlign::Center, Inset(r, r.h * 0.12f), xf,
-                   alpha);
+        Label(field.text, size / std::max(xf.sy, 1e-3f), kInk, TextAlign::Center, Inset(r, r.h * 0.12f), xf, alpha,
+              true, {}, 0);
         if (field.focused && std::fmod(time_, 1.0f) < 0.55f) {
             const float tw = font_.Measure(field.text, size);
             const float x = r.x + (r.w + tw) * 0.5f + size * 0.08f;
@@ -232,41 +232,25 @@ private:
         }
     }
 
-    // Text fitted to an area: wrapped at spaces when the area has room for more lines, otherwise
-    // shrunk; light text gets a soft shadow.
-    void FittedText(const std::string& text, float size, Color col, TextAlign align, const Rect& area,
-                    const UiXform& xf, float alpha) {
+    // A label laid into its area (Font::Fit: wrapped at spaces when the area has room for more
+    // lines, otherwise shrunk, the rim kept inside). Light text gets a soft shadow; a rim, when
+    // the label has one, lies under the glyphs and the shadow under both.
+    void Label(const std::string& text, float size, Color col, TextAlign align, const Rect& area, const UiXform& xf,
+               float alpha, bool bold, Color outline, float outlineWidth) {
         if (text.empty() || col.a * alpha <= 0.003f || size <= 0) return;
-        size *= xf.sy;
-        std::vector<std::string> lines{text};
-        float widest = font_.Measure(text, size);
-        if (widest > area.w) {
-            auto wrapped = font_.Wrap(text, size, area.w);
-            if (wrapped.size() > 1 && static_cast<float>(wrapped.size()) * size * 1.08f <= area.h * 1.02f) {
-                lines = wrapped;
-                widest = 0;
-                for (const auto& l : lines) widest = std::max(widest, font_.Measure(l, size));
-            }
-        }
-        if (widest > area.w) size *= area.w / widest;
-        const float lineH = size * 1.08f;
-        const float cap = font_.CapHeight(size);
-        const float blockH = static_cast<float>(lines.size() - 1) * lineH + cap;
-        if (blockH > area.h * 1.15f) size *= area.h * 1.15f / blockH;
-        const float lh = size * 1.08f, ch = font_.CapHeight(size);
-        const float block = static_cast<float>(lines.size() - 1) * lh + ch;
-        float baseline = area.y + (area.h - block) * 0.5f + ch;
+        const float grow = bold ? kBoldGrow : 0;
+        const bool outlined = outline.a > 0.003f;
+        const float rim = grow + (outlined ? outlineWidth : 0);
+        const TextFit fit = font_.Fit(text, size * xf.sy, area, align, rim);
         const bool light = Luma(col) > 0.6f;
-        for (const auto& line : lines) {
-            const float lw = font_.Measure(line, size);
-            const float x = align == TextAlign::Left    ? area.x
-                            : align == TextAlign::Right ? area.x + area.w - lw
-                                                        : area.x + (area.w - lw) * 0.5f;
-            if (light)
-                painter_.TextShadow(font_, line, size, x, baseline + size * 0.07f, Alpha(kShadow, 0.35f * col.a),
-                                    0.12f);
-            painter_.Text(font_, line, size, x, baseline, col);
-            baseline += lh;
+        for (size_t i = 0; i < fit.lines.size(); ++i) {
+            const std::string& line = fit.lines[i];
+            const float x = fit.x[i], baseline = fit.firstBaseline + static_cast<float>(i) * fit.lineHeight;
+            if (light || outlined)
+                painter_.TextShadow(font_, line, fit.size, x, baseline + fit.size * 0.07f,
+                                    Alpha(kShadow, (outlined ? 0.3f : 0.35f) * col.a), 0.12f, rim);
+            if (outlined) painter_.Text(font_, line, fit.size, x, baseline, Alpha(outline, col.a), rim);
+            painter_.Text(font_, line, fit.size, x, baseline, col, grow);
         }
     }
 

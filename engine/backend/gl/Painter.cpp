@@ -114,11 +114,12 @@ void Painter::Star(Vec2 c, float radius, float inner, int points, Color col) {
     Quad(c, {radius, radius}, 0, col, col, p0, p1, 1.5f);
 }
 
-void Painter::Text(const Font& font, const std::string& text, float size, float x, float baseline, Color col) {
+void Painter::Text(const Font& font, const std::string& text, float size, float x, float baseline, Color col,
+                   float grow) {
     if (col.a <= 0 || alpha_ <= 0 || !font.Loaded()) return;
     std::vector<GlyphQuad> quads;
     font.Layout(text, size, x, baseline, quads);
-    const float edge = font.EdgeWidth(size);
+    const float edge = font.EdgeWidth(size), dilation = font.Dilation(grow);
     col = Shade(col);
     for (const GlyphQuad& q : quads) {
         const auto base = static_cast<uint32_t>(verts_.size());
@@ -131,6 +132,7 @@ void Painter::Text(const Font& font, const std::string& text, float size, float 
             v.color[0] = Byte(col.r), v.color[1] = Byte(col.g), v.color[2] = Byte(col.b),
             v.color[3] = Byte(col.a * alpha_);
             v.p0[0] = edge;
+            v.p0[2] = dilation;
             v.p1[3] = 6;
             verts_.push_back(v);
         }
@@ -139,11 +141,13 @@ void Painter::Text(const Font& font, const std::string& text, float size, float 
 }
 
 void Painter::TextShadow(const Font& font, const std::string& text, float size, float x, float baseline, Color col,
-                         float spread) {
+                         float spread, float grow) {
     const size_t first = verts_.size();
-    Text(font, text, size, x, baseline, col);
+    Text(font, text, size, x, baseline, col, grow);
+    // The softness stays within the field's reach, beyond which the edges of the glyphs' quads would show.
+    const float room = font.Reach() * 0.95f - font.Dilation(grow) - font.EdgeWidth(size);
     for (size_t i = first; i < verts_.size(); ++i) {
-        verts_[i].p0[1] = spread;
+        verts_[i].p0[1] = std::clamp(spread, 0.0f, std::max(0.0f, room));
         verts_[i].p1[3] = 7;
     }
 }

@@ -40,10 +40,12 @@ public:
     void Triangle(Vec2 a, Vec2 b, Vec2 c, Color col, float rounding = 0);
     // A star of n points, the top point up.
     void Star(Vec2 c, float radius, float innerRatio, int points, Color col);
-    // Text on a baseline; left edge at x. shadow draws a soft drop shadow under it first.
-    void Text(const Font& font, const std::string& text, float size, float x, float baseline, Color col);
+    // Text on a baseline; left edge at x. `grow` moves the glyphs' edges out by that many ems
+    // (heavier strokes; an outline is the same text grown further, drawn first).
+    void Text(const Font& font, const std::string& text, float size, float x, float baseline, Color col,
+              float grow = 0);
     void TextShadow(const Font& font, const std::string& text, float size, float x, float baseline, Color col,
-                    float spread);
+                    float spread, float grow = 0);
 
     [[nodiscard]] const std::vector<Vertex>& Vertices() const { return verts_; }
     [[nodiscard]] const std::vector<uint32_t>& Indices() const { return indices_; }

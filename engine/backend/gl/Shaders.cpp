@@ -350,12 +350,12 @@ void main() {
         a = Coverage(Triangle(p, vP0.xy, vP0.zw, vP1.xy) - vP1.z, 1.0);
     } else if (kind == 5) {  // star: radius, inner ratio, points
         a = Coverage(Star(p, vP0.x, vP0.y, vP0.z), 1.0);
-    } else if (kind == 6) {  // glyph: local holds atlas uv; p0.x edge width, p0.y outline
+    } else if (kind == 6) {  // glyph: local holds atlas uv; p0.x edge width, p0.z edge moved out
         float s = texture(uFont, p).r;
-        a = smoothstep(0.5 - vP0.x, 0.5 + vP0.x, s);
+        a = smoothstep(0.5 - vP0.z - vP0.x, 0.5 - vP0.z + vP0.x, s);
     } else if (kind == 7) {  // soft glyph shadow
         float s = texture(uFont, p).r;
-        a = smoothstep(0.5 - vP0.x - vP0.y, 0.5 + vP0.x, s);
+        a = smoothstep(0.5 - vP0.z - vP0.x - vP0.y, 0.5 - vP0.z + vP0.x, s);
     }
     fragColor = vec4(vColor.rgb, vColor.a * a);
 }

@@ -24,7 +24,7 @@ public:
     [[nodiscard]] std::map<std::string, int> All() const override { return values_; }
     [[nodiscard]] std::string TakeNotice() override { return notices_.Take(); }
 
-    static constexpr const char* kNotKeptNotice = "YOUR PROGRESS WILL NOT BE KEPT\nBROWSER STORAGE IS OFF OR FULL";
+    static constexpr const char* kNotKeptNotice = "Your progress will not be kept\nBrowser storage is off or full";
 
 private:
     void Store(const std::string& key, int value);

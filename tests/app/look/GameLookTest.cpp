@@ -65,9 +65,12 @@ TEST(GameLook, MaterialsGiveTheSurfacesTheirMarksBandsAndFinish) {
         {false, "lace", "lace3", false, -1, 0, 0},
         {true, "lace", "lace3", false, 3, 0, 0},
         {true, "lace", "laceFinished2", false, 2, 0, 0},
-        {true, "lace", "box4", false, -1, 0, 0},  // a tube takes only a lace's mark
-        {false, "shoeboxLid", "box4", false, -1, 0, 0},
+        {true, "lace", "box4", false, -1, 0, 0},        // a tube takes only a lace's mark
+        {false, "shoeboxLid", "box4", false, 4, 0, 0},  // a box says its colour whatever the setting
         {true, "shoeboxLid", "box4", false, 4, 0, 0},
+        {false, "shoe4", "shoe5", false, -1, 0, 0},  // a finished shoe's tag, for the setting only
+        {true, "shoe4", "shoe5", false, 5, 0, 0},
+        {true, "shoe6", "shoeGray", false, -1, 0, 0},  // a shoe without a colour shows none
         {true, "shoeboxLid", "boxRainbow", false, -1, 1, 0},
         {false, "shoebox", "boxRainbow", false, -1, 1, 0},
         {false, "tile", "tileDisabled", false, -1, 0, 0.55f},

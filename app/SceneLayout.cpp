@@ -1,0 +1,105 @@
+// Keeps the world laid out for the board being played and the screen it is played on (see
+// app/ScreenFit.h): the shelves, the dock, where dealt shoes come from, and the play camera.
+#include <cmath>
+
+#include "app/SceneParts.h"
+#include "app/ScreenFit.h"
+#include "game/board/LevelManager.h"
+#include "game/flow/CameraManager.h"
+#include "game/play/ShoeManager.h"
+#include "game/play/Shoebox.h"
+#include "game/shoes/Shoes.h"
+
+namespace app {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+
+bool Near(Vec3 a, Vec3 b, float eps = 1e-3f) {
+    return engine::Distance(a, b) < eps;
+}
+
+// Each frame: the layout for the board and screen of now. The pieces move when a new board is
+// loaded (behind the black screen of a level's start, before the dock is dealt) and when the
+// screen turns from tall to wide or back mid-level, taking the shoes waiting in the dock along;
+// the camera's place follows the screen at once, and the camera with it unless it is shaking.
+class LayoutKeeper : public engine::ComponentT<LayoutKeeper> {
+public:
+    SceneRefs refs;
+
+    [[nodiscard]] bool WantsUpdate() const override { return true; }
+
+    void Update() override {
+        const auto& e = engine::Engine::Current();
+        auto* lm = refs.levelManager;
+        auto* cam = refs.cameraManager;
+        auto* shm = refs.shoeManager;
+        if (!lm || !cam || !shm || !cam->camPlayPosTransform || shm->shoesDockSlots.size() != 3 ||
+            shm->shoeboxes.size() != 2)
+            return;
+        const int cols = game::LevelManager::width, rows = game::LevelManager::height;
+        const BoardExtent board = ExtentOf(cols, rows, lm->unitWidth, lm->unitHeight,
+                                           [&](int c, int r) { return !game::LevelManager::IsMapHole(r * cols + c); });
+        CameraLens lens;
+        lens.rotation = cam->camPlayPosTransform->Rotation();
+        if (const auto* camera = cam->gameObject->Get<engine::Camera>()) {
+            lens.fieldOfView = camera->fieldOfView;
+            lens.nearClip = camera->nearClip;
+        }
+        const WorldLayout next =
+            LayOut(board, static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight), lens);
+
+        const bool newBoard = !applied_ || !SameExtent(board, board_);
+        const bool turned = applied_ && next.sideBySide != layout_.sideBySide;
+        if (newBoard || turned) MovePieces(next, turned);
+        board_ = board;
+
+        GameObject* playPos = cam->camPlayPosTransform;
+        if (!applied_ || !Near(playPos->Position(), next.camera)) {
+            const bool atPlace = Near(cam->gameObject->Position(), playPos->Position());
+            playPos->SetPosition(next.camera);
+            if (!applied_ || atPlace) cam->gameObject->SetPosition(next.camera);
+        }
+        applied_ = true;
+    }
+
+private:
+    void MovePieces(const WorldLayout& next, bool carryDock) {
+        auto* shm = refs.shoeManager;
+        for (size_t k = 0; k < 2; ++k)
+            if (GameObject* shelf = shm->shoeboxes[k]->gameObject->Parent()) shelf->SetPosition(next.shelves[k]);
+        for (size_t k = 0; k < 3; ++k) {
+            GameObject* slot = shm->shoesDockSlots[k];
+            const Vec3 was = slot->Position();
+            if (Near(was, next.dock[k])) continue;
+            slot->SetPosition(next.dock[k]);
+            if (!carryDock) continue;
+            // A shoe standing in this slot goes along; one on its way or in the hand is left to
+            // its motion, which reads the slot where it is now.
+            for (game::Shoes* s : game::ShoeManager::dockShoes)
+                if (s && s->dockIndex == static_cast<int>(k) && Near(s->gameObject->Position(), was, 0.02f))
+                    s->gameObject->SetPosition(next.dock[k]);
+        }
+        if (shm->shoesStartPos) shm->shoesStartPos->SetPosition(next.shoesStart);
+        layout_ = next;
+    }
+
+    static bool SameExtent(const BoardExtent& a, const BoardExtent& b) {
+        return a.x0 == b.x0 && a.x1 == b.x1 && a.z0 == b.z0 && a.z1 == b.z1;
+    }
+
+    WorldLayout layout_;
+    BoardExtent board_;
+    bool applied_ = false;
+};
+
+}  // namespace
+
+void KeepLayout(engine::Engine& e, SceneRefs& r) {
+    GameObject* o = e.scene.Create("layout");
+    o->Add<LayoutKeeper>()->refs = r;
+}
+
+}  // namespace app

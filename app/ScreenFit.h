@@ -1,0 +1,77 @@
+// Where the world's pieces stand for a level's board on a screen, and where the play camera goes
+// so that they fill the room the interface leaves. The camera keeps its tilt and the field of
+// view the screen's shape chose; only its place changes, so the board, the shoes on it, the
+// boxes and the dock grow together.
+//
+// On a tall screen the boxes stand above the board and the dock below it, between the top bar
+// and the booster bar; on a wide one (side by side) the boxes stand left of the board and the
+// dock right of it, with the booster bar in a column at the right edge and the end of a level's
+// button in one at the left.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace app {
+
+// The interface's bands, in the reference units of engine::ui (a 1080 x 1920 screen): the
+// world's pieces stay out of them.
+struct UiBands {
+    static constexpr float kTop = 300;      // top bar: gear, level, coins, progress, a booster's hint
+    static constexpr float kBottom = 310;   // booster bar, tall screens
+    static constexpr float kColumn = 330;   // booster bar (right) and end button (left), wide screens
+    static constexpr float kMargin = 0.0f;  // of the screen's width, at the sides
+};
+
+// Wide enough to put the boxes and the dock beside the board.
+[[nodiscard]] bool SideBySide(float screenW, float screenH);
+
+// The cells a board uses (its holes left out), in world units: the tiles' outer edges.
+struct BoardExtent {
+    float x0 = -0.5f, x1 = 0.5f, z0 = -0.5f, z1 = 0.5f;
+};
+// The used cells of a grid of cols x rows laid out as the game lays boards (centred on the world
+// origin, unit cells), `used(col, row)` telling which cells are not holes.
+template <class Used>
+BoardExtent ExtentOf(int cols, int rows, float unitX, float unitZ, Used used);
+
+struct WorldLayout {
+    std::array<engine::Vec3, 2> shelves;  // the shoeboxes' shelves
+    std::array<engine::Vec3, 3> dock;     // the dock slots, in dealing order
+    engine::Vec3 shoesStart;              // where dealt shoes fly in from, out of sight
+    engine::Vec3 camera;                  // the play camera's place
+    bool sideBySide = false;
+};
+
+struct CameraLens {
+    engine::Quat rotation;   // the play camera's tilt
+    float fieldOfView = 45;  // vertical, degrees
+    float nearClip = 0.3f;
+};
+
+// The pieces' places for a board, and the camera's that shows all of them, as large as they
+// fit, within the screen less the interface's bands.
+[[nodiscard]] WorldLayout LayOut(const BoardExtent& board, float screenW, float screenH, const CameraLens& lens);
+
+// What the layout puts on screen: the points of everything it places (the board's platform, the
+// shoes' tops, the boxes with their open lids, the dock's stands and shoes).
+[[nodiscard]] std::vector<engine::Vec3> LayoutPoints(const BoardExtent& board, const WorldLayout& layout);
+
+template <class Used>
+BoardExtent ExtentOf(int cols, int rows, float unitX, float unitZ, Used used) {
+    int c0 = cols, c1 = -1, r0 = rows, r1 = -1;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            if (used(c, r)) {
+                c0 = std::min(c0, c), c1 = std::max(c1, c);
+                r0 = std::min(r0, r), r1 = std::max(r1, r);
+            }
+    if (c1 < 0) return {};
+    const float left = -static_cast<float>(cols) * 0.5f, near = -static_cast<float>(rows) * 0.5f;
+    return {(left + static_cast<float>(c0)) * unitX, (left + static_cast<float>(c1) + 1) * unitX,
+            (near + static_cast<float>(r0)) * unitZ, (near + static_cast<float>(r1) + 1) * unitZ};
+}
+
+}  // namespace app

@@ -1,0 +1,219 @@
+// Every panel of the interface laid out on every supported screen shape, in each state of play
+// that shows it: no label's glyphs (measured with the game's font, as the renderer fits them)
+// leave the plate or button they sit on, or the screen; no two controls, pictures or labels that
+// are shown together overlap unless one holds the other; and the world's pieces (board, boxes,
+// dock) lie clear of them, the end of a level's reward and button included.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Driver.h"
+#include "app/ScreenFit.h"
+#include "app/look/Motions.h"
+#include "engine/backend/gl/Font.h"
+#include "game/board/LevelManager.h"
+#include "game/flow/Managers.h"
+#include "game/input/CharacterManager.h"
+#include "tests/app/ScreenMeasure.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Rect;
+using screen::Box;
+using screen::Shape;
+
+const engine::gl::Font& GameFont() {
+    static engine::gl::Font font;
+    static const bool loaded = [] {
+        std::string error;
+        const bool ok = font.Load(EYELET_TEST_FONT, &error);
+        EXPECT_TRUE(ok) << error;
+        return ok;
+    }();
+    (void)loaded;
+    return font;
+}
+
+// A state of play, reached from a level's start by what a player (or the game) does.
+struct State {
+    const char* name;
+    int level;
+    std::function<void(app::Driver&)> reach;
+    bool overlay = false;  // a menu or popup over the board: the world may lie under it
+};
+
+void Press(app::Driver& d, const char* control) {
+    ASSERT_TRUE(d.PressButton(control)) << control;
+    d.StepSeconds(1);
+}
+
+const State kStates[] = {
+    {"play", 5, [](app::Driver&) {}},
+    {"long coin balance", 5,
+     [](app::Driver& d) {
+         game::LevelManager::coin = 99999;  // "100.0k", the longest the balance reads
+         game::Managers::levelManager->DisplayCoinText();
+         d.Step();
+     }},
+    {"largest coin balance", 5,
+     [](app::Driver& d) {
+         game::LevelManager::coin = INT_MAX;
+         game::Managers::levelManager->DisplayCoinText();
+         d.Step();
+     }},
+    {"settings menu", 5, [](app::Driver& d) { Press(d, "btnSettings"); }, true},
+    {"hammer waiting", 5, [](app::Driver& d) { Press(d, "0"); }},
+    {"level won", 1,
+     [](app::Driver& d) {
+         game::Managers::levelManager->FinishLevel();
+         d.StepSeconds(3.5f);
+     }},
+    {"level lost", 5,
+     [](app::Driver& d) {
+         game::Managers::characterManager->Die();
+         d.StepSeconds(2.5f);
+     }},
+    {"restart popup", 5,
+     [](app::Driver& d) {
+         game::Managers::levelManager->ShowRestartPopup();
+         d.StepSeconds(1);
+     },
+     true},
+    {"booster unlocked", 5,
+     [](app::Driver& d) {
+         game::Managers::levelManager->ShowUnlockBooster(0);
+         d.StepSeconds(1);
+     },
+     true},
+    {"review asked", 5,
+     [](app::Driver& d) {
+         d.Engine().scene.Find("reviewPopup")->SetActive(true);
+         d.Step();
+     },
+     true},
+    {"storage notice", 5,
+     [](app::Driver& d) {
+         d.Prefs().notices.Add("Your progress could not be saved\nThe game keeps trying");
+         d.StepSeconds(1);
+     }},
+};
+
+// Whether a widget is drawn: not when it or a parent is inactive, faded out, or hidden by its
+// animator's motion (a badge at rest, a panel that has disappeared).
+bool Shown(const GameObject& o) {
+    if (!o.ActiveInHierarchy() || engine::ui::EffectiveAlpha(o) < 0.5f) return false;
+    for (const GameObject* a = &o; a; a = a->Parent())
+        if (const auto* anim = a->Get<engine::Animator>()) {
+            const engine::gl::Motion m = app::look::MotionOf(*a, *anim);
+            if (m.hidden || m.alpha < 0.5f) return false;
+        }
+    return true;
+}
+
+bool Within(const GameObject* o, const GameObject* ancestor) {
+    for (; o; o = o->Parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+// Something on screen that must keep to itself: a control, a picture, or a label's glyphs.
+struct Piece {
+    const GameObject* o;
+    Box box;
+    std::string what;
+};
+
+class PanelLayout : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(PanelLayout, EveryPanelKeepsItsLabelsInsideAndItsControlsApart) {
+    const Shape& s = GetParam();
+    const auto& font = GameFont();
+    ASSERT_TRUE(font.Loaded());
+    const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    const float ref = engine::ui::ScaleFactor(w, h);
+    for (const State& st : kStates) {
+        SCOPED_TRACE(std::string(s.name) + ", " + st.name);
+        app::Driver::Options o;
+        o.game.screenWidth = s.width;
+        o.game.screenHeight = s.height;
+        o.prefs = {{"CurrentLevel", st.level}, {"Coin", 1234}};
+        app::Driver d(o);
+        ASSERT_TRUE(d.Ok()) << d.Error();
+        d.StepSeconds(3);
+        st.reach(d);
+
+        std::vector<Piece> pieces;
+        const GameObject* modal = nullptr;  // the topmost modal popup shown: only it counts
+        for (GameObject* g : engine::ui::DrawOrder(d.Engine().scene))
+            if (const auto* p = g->Get<engine::Panel>(); p && p->modal && Shown(*g)) modal = g;
+        for (GameObject* g : engine::ui::DrawOrder(d.Engine().scene)) {
+            if (!Shown(*g) || (modal && !Within(g, modal))) continue;
+            const auto* rt = g->Get<engine::RectTransform>();
+            const Rect r = engine::ui::ScreenRect(*g, w, h);
+            const std::string name = g->name + (g->Parent() ? " in " + g->Parent()->name : "");
+            if (const auto* t = g->Get<engine::Text>(); t && t->enabled && !t->text.empty()) {
+                const engine::gl::TextFit fit =
+                    font.Fit(t->text, t->fontSize * ref, r, t->align, engine::gl::RimOf(*t));
+                const Box ink = screen::BoxOf(fit.ink);
+                EXPECT_GE(ink.x0, r.x - 1) << name << " \"" << t->text << "\" leaves its box";
+                EXPECT_LE(ink.x1, r.x + r.w + 1) << name << " \"" << t->text << "\" leaves its box";
+                EXPECT_GE(ink.x0, 0) << name << " leaves the screen";
+                EXPECT_LE(ink.x1, w) << name << " leaves the screen";
+                EXPECT_GE(ink.y0, 0) << name << " leaves the screen";
+                EXPECT_LE(ink.y1, h) << name << " leaves the screen";
+                // On a plate (a button, a badge, a pill) the glyphs keep inside it, a margin off
+                // its rounded ends.
+                for (const GameObject* a = g; a; a = a->Parent()) {
+                    const auto* img = a->Get<engine::Image>();
+                    const auto* art = a->Get<engine::RectTransform>();
+                    if (!img || img->color.a < 0.5f || (art && art->stretch)) continue;
+                    const Rect pr = engine::ui::ScreenRect(*a, w, h);
+                    const float round = std::min(pr.w, pr.h) * img->cornerRadius * 0.6f;
+                    EXPECT_GE(ink.x0, pr.x + round * 0.5f) << name << " \"" << t->text << "\" runs out of " << a->name;
+                    EXPECT_LE(ink.x1, pr.x + pr.w - round * 0.5f)
+                        << name << " \"" << t->text << "\" runs out of " << a->name;
+                    EXPECT_GE(ink.y0, pr.y) << name << " \"" << t->text << "\" runs out of " << a->name;
+                    EXPECT_LE(ink.y1, pr.y + pr.h) << name << " \"" << t->text << "\" runs out of " << a->name;
+                    break;
+                }
+                pieces.push_back({g, ink, name + " \"" + t->text + "\""});
+                continue;
+            }
+            const auto* img = g->Get<engine::Image>();
+            const auto* btn = g->Get<engine::Button>();
+            if (btn && btn->invisibleHit) continue;
+            if ((img && img->enabled && img->color.a >= 0.5f && !(rt && rt->stretch)) || (btn && !(rt && rt->stretch)))
+                pieces.push_back({g, screen::BoxOf(r), name});
+        }
+        for (size_t i = 0; i < pieces.size(); ++i)
+            for (size_t j = i + 1; j < pieces.size(); ++j) {
+                const Piece& a = pieces[i];
+                const Piece& b = pieces[j];
+                if (Within(a.o, b.o) || Within(b.o, a.o)) continue;
+                EXPECT_FALSE(a.box.Overlaps(b.box)) << a.what << " overlaps " << b.what;
+            }
+        // The world's pieces lie clear of the interface, unless a menu or popup is over them
+        // (the dock's cover lies over the dock on purpose).
+        if (st.overlay) continue;
+        const Box world = screen::WorldOnScreen(d.Engine());
+        for (const Piece& p : pieces) {
+            if (Within(p.o, d.Engine().scene.Find("dockCover"))) continue;
+            if (Within(p.o, d.Engine().scene.Find("storageNoticeHolder"))) continue;
+            EXPECT_FALSE(world.Overlaps(p.box, 2)) << p.what << " lies over the board, the boxes or the dock";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PanelLayout, ::testing::ValuesIn(screen::kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& shape) {
+                             std::string n = shape.param.name;
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
+
+}  // namespace
