@@ -106,6 +106,9 @@ void ShoeManager::TutorialStepAfterLanding() {
 }
 
 void ShoeManager::AnimateTutHand(int shoeIndex_, int index_) {
+    // The new move's hand replaces one that never saw its pick: two would pull the hand between
+    // two ways.
+    StopSequence(tutHand_);
     tutHand_ = StartSequence(AnimateTutHand_(shoeIndex_, index_));
 }
 
@@ -155,6 +158,7 @@ Vec3 ShoeManager::CarriedShoeAt(int shoeIndex, const TutorialDrag& drag, Vec3 fi
 // hides, and sweeps again, until the player picks a shoe up; a pick is seen at the next sweep
 // frame.
 engine::Seq ShoeManager::AnimateTutHand_(int shoeIndex, int index) {
+    const int landedBefore = landedShoeCount;
     co_await engine::Seconds(0.368f);
     if (!tutHandTransform || !tutHandSpline || shoeIndex < 0 || shoeIndex >= static_cast<int>(shoesDockSlots.size()) ||
         !Managers::levelManager)
@@ -199,7 +203,9 @@ engine::Seq ShoeManager::AnimateTutHand_(int shoeIndex, int index) {
 
     for (;;) {
         for (;;) {
-            if (CharacterManager::selectingShoes) {
+            // A pick ends the hand; so does a move made while it rested or hid, which it never
+            // saw (it would point from an empty slot at a move already made).
+            if (CharacterManager::selectingShoes || landedShoeCount != landedBefore) {
                 if (handParent) handParent->SetActive(false);
                 co_return;
             }

@@ -203,6 +203,37 @@ TEST_F(Tutorial, TheHandsShoeEndsOverTheCell) {
     EXPECT_FALSE(HandShown());
 }
 
+// A quick player drops the shoe while the hand rests or hides, so it never sees the pick. Its slot
+// is empty then: the hand does not come back to sweep from it, and the next move's hand sweeps
+// alone, one steady way from its start to its end.
+TEST_F(Tutorial, AMoveMadeWhileTheHandRestsEndsThatHand) {
+    StartLevel(1);
+    ASSERT_TRUE(driver->RunUntil([this] { return HandShown(); }, 1.0f));
+    engine::GameObject* hand = SM().tutHandTransform;
+    ASSERT_TRUE(driver->RunUntil([&] { return hand->Position() == Path()[2].position; }, 3.0f));
+    ASSERT_TRUE(driver->DragDockToCell(2, 5));
+    ASSERT_TRUE(HandShown()) << "the hand saw the pick: this test needs one it did not see";
+    ASSERT_TRUE(driver->RunUntil([] { return ShoeManager::landedShoeCount == 1; }, 1.0f));
+    // Until the next move's hand begins, no hand sweeps.
+    for (int f = 0; f < 60 && !(HandShown() && Path()[2].position == SM().TutorialDragFor(1, 6).release); ++f) {
+        EXPECT_TRUE(!HandShown() || hand->Position() == kParkingPosition)
+            << "frame " << f << ": a hand sweeps from the emptied slot";
+        driver->Step();
+    }
+    ExpectPath(1, 6);
+    // The next hand moves steadily: no frame jumps by more than a few frames' worth of its way.
+    ASSERT_TRUE(driver->RunUntil([&] { return hand->Position() == Path()[0].position; }, 2.0f));
+    const float step = SM().tutHandSpline->Length() / (SM().tutHandMovingDuration * 60.0f);
+    engine::Vec3 last = hand->Position();
+    for (int f = 0; f < 60; ++f) {
+        driver->Step();
+        const engine::Vec3 now = hand->Position();
+        if (now == kParkingPosition) break;
+        EXPECT_LT((now - last).Length(), 3 * step) << "frame " << f << ": the hand jumps";
+        last = now;
+    }
+}
+
 TEST_F(Tutorial, Level2ShowsTheHandFromSlotTwoToCellFive) {
     StartLevel(2);
     ASSERT_TRUE(driver->RunUntil([this] { return HandShown(); }, 1.0f));
