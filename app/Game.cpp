@@ -7,7 +7,7 @@
 
 namespace app {
 
-bool BuildGame(engine::Engine& e, const GameOptions& o, std::string* error) {
+bool AssembleScene(engine::Engine& e, const GameOptions& o, SceneRefs& refs, std::string* error) {
     e.screenWidth = o.screenWidth;
     e.screenHeight = o.screenHeight;
     e.random.Seed(o.seed);
@@ -23,13 +23,23 @@ bool BuildGame(engine::Engine& e, const GameOptions& o, std::string* error) {
         if (error) *error = file + ": not valid JSON";
         return false;
     }
-    SceneRefs refs;
     CreateManagers(e.scene, refs);
     BuildWorld(e, refs);
     BuildUI(e, refs);
     if (!ApplySceneData(data, file, refs, error)) return false;
-    if (!LoadLevels(data, o.assetsDir, file, refs, error)) return false;
+    return LoadLevels(data, o.assetsDir, file, refs, error);
+}
+
+bool BuildGame(engine::Engine& e, const GameOptions& o, std::string* error) {
+    SceneRefs refs;
+    if (!AssembleScene(e, o, refs, error)) return false;
     KeepLayout(e, refs);
+    // The game reads its managers without asking whether they are there; a scene without one
+    // is refused here, once, by name.
+    if (const std::string missing = game::Managers::Register(e.scene); !missing.empty()) {
+        if (error) *error = "the scene has no " + missing;
+        return false;
+    }
     // The registry fills itself first; every other creation step may use it.
     e.scene.Start({refs.managers});
     return true;

@@ -2,6 +2,7 @@
 #include "app/PageQuery.h"
 
 #include "app/ScreenPoints.h"
+#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
@@ -64,14 +65,9 @@ json Board(const engine::Engine& e, const ToPage& toPage) {
     const auto* lm = game::Managers::levelManager;
     if (!lm) return nullptr;
     json cells = json::array();
-    for (int i = 0; i < LevelManager::width * LevelManager::height; ++i) {
-        const auto at = static_cast<size_t>(i);
-        const game::Shoes* shoe = at < ShoeManager::activeShoes.size() ? ShoeManager::activeShoes[at] : nullptr;
-        const char* kind = LevelManager::IsMapHole(i) ? "hole"
-                           : lm->HaveTileForSaleAt(i) ? "forSale"
-                           : lm->HaveLockedTileAt(i)  ? "locked"
-                                                      : "tile";
-        cells.push_back({{"kind", kind}, {"laces", shoe ? Laces(shoe) : json()}});
+    for (int i = 0; i < game::CellCount(); ++i) {
+        const game::CellView c = game::ViewCell(i);
+        cells.push_back({{"kind", game::CellKindName(c.kind)}, {"laces", c.shoe ? Laces(c.shoe) : json()}});
     }
     json dock = json::array();
     for (const auto* s : ShoeManager::dockShoes) {

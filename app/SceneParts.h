@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Game.h"
 #include "engine/Engine.h"
 
 namespace game {
@@ -32,6 +33,10 @@ struct SceneRefs {
     game::ShoeManager* shoeManager = nullptr;
     game::LaceManager* laceManager = nullptr;
 };
+
+// Builds every object of the scene and applies scene.json and the level images to it, without
+// starting it (no creation step runs): BuildGame before its start, and the tests' scenes.
+bool AssembleScene(engine::Engine& engine, const GameOptions& options, SceneRefs& refs, std::string* error);
 
 // Creates the manager objects under their names (the scene manager last, so that its creation
 // step, which starts the first level, runs after every other manager's).

@@ -267,11 +267,11 @@ struct UIParts {
         UIBuilder::Arrange(boosters, {{0.5f, 0}, {0, 175}, {900, 260}},
                            {{1, 0.5f}, {-UiBands::kColumn / 2, -50}, {330, 880}});
         sm->boosterCanvasGroup = u.Panel(boosters, 0, false);
-        const char* icons[3] = {"hammer", "swap", "shuffle"};
-        for (int i = 0; i < 3; ++i) {
+        const char* icons[game::Booster::kCount] = {"hammer", "swap", "shuffle"};
+        for (int i = 0; i < game::Booster::kCount; ++i) {
             const float x = (static_cast<float>(i) - 1) * 290, y = (1 - static_cast<float>(i)) * 290;
-            auto action = i == 2 ? std::function<void()>([lm] { lm->Shuffle(); })
-                                 : std::function<void()>([lm] { lm->ActivateBooster(); });
+            auto action = i == game::Booster::kShuffle ? std::function<void()>([lm] { lm->Shuffle(); })
+                                                       : std::function<void()>([lm] { lm->ActivateBooster(); });
             GameObject* b = u.Btn(boosters, std::to_string(i), "circle", {0.5f, 0.5f}, {x, 25}, {180, 180},
                                   palette::kPanel, action);
             UIBuilder::Arrange(b, {{0.5f, 0.5f}, {x, 25}, {180, 180}}, {{0.5f, 0.5f}, {0, y + 30}, {180, 180}});

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Driver.h"
-#include "game/board/LevelManager.h"
+#include "game/board/CellView.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
 #include "game/input/CharacterManager.h"
@@ -24,7 +24,7 @@ void BM_BusyFrame(benchmark::State& state) {
     d.StepSeconds(3);
     int landed = 0;
     int cell = 0;
-    const int cells = game::LevelManager::width * game::LevelManager::height;
+    const int cells = game::CellCount();
     for (auto _ : state) {
         // Every 12 frames a shoe lands somewhere free, so merges and flights keep going.
         state.PauseTiming();
@@ -33,10 +33,7 @@ void BM_BusyFrame(benchmark::State& state) {
             bool found = false;
             for (int tries = 0; tries < cells && !found; ++tries) {
                 cell = (cell + 7) % cells;
-                auto* lm = game::Managers::levelManager;
-                if (!game::ShoeManager::activeShoes[static_cast<size_t>(cell)] &&
-                    !game::LevelManager::IsMapHole(cell) && !lm->HaveTileForSaleAt(cell) && !lm->HaveLockedTileAt(cell))
-                    found = true;
+                found = game::ViewCell(cell).TakesShoe();
             }
             if (found) {
                 game::ShoeManager::dockShoes.back()->Land(cell, false);

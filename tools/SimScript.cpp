@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/backend/core/FilePrefs.h"
+#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/Managers.h"
@@ -108,25 +109,15 @@ ordered_json DumpState(app::Driver& d) {
     j["availableTileCount"] = LevelManager::availableTileCount;
     j["disabledTiles"] = LevelManager::disabledTiles;
     ordered_json cells = ordered_json::array();
-    auto* lm = game::Managers::levelManager;
-    for (int i = 0; i < LevelManager::width * LevelManager::height; ++i) {
-        if (LevelManager::IsMapHole(i)) {
-            cells.push_back("hole");
-        } else if (lm->HaveTileForSaleAt(i)) {
-            cells.push_back("forSale");
-        } else if (lm->HaveLockedTileAt(i)) {
-            ordered_json l;
-            for (auto* t : LevelManager::activeLockedTiles) {
-                const auto us = t->name.find('_');
-                if (us != std::string::npos && t->name.substr(0, us) == std::to_string(i))
-                    l["locked"] = std::atoi(t->name.substr(us + 1).c_str());
-            }
-            cells.push_back(l);
-        } else {
-            cells.push_back("tile");
-        }
+    for (int i = 0; i < game::CellCount(); ++i) {
+        const game::CellView c = game::ViewCell(i);
+        if (c.kind == game::CellKind::Locked)
+            cells.push_back(ordered_json{{"locked", c.lockCount}});
+        else
+            cells.push_back(game::CellKindName(c.kind));
     }
     j["cells"] = cells;
+    auto* lm = game::Managers::levelManager;
     j["coin"] = LevelManager::coin;
     j["coinText"] = lm->coinText ? lm->coinText->text : "";
     j["levelText"] = lm->levelText ? lm->levelText->text : "";

@@ -80,29 +80,34 @@ std::string FormatQuotient(float q, int decimals) {
 
 }  // namespace
 
-void LevelManager::Awake() {
-    // Every scene starts from a fresh game: nothing of an earlier scene survives in the statics.
+void LevelManager::ResetStatics() {
     bitmap.clear();
     width = height = 0;
     tileCount = availableTileCount = 0;
     disabledTiles.clear();
-    allTiles.clear();
-    availableTiles.clear();
-    activeTiles.clear();
-    allTileForSales.clear();
-    availableTileForSales.clear();
-    activeTileForSales.clear();
-    allLockedTiles.clear();
-    availableLockedTiles.clear();
-    activeLockedTiles.clear();
-    currentTile = currentTileForSale = currentLockedTile = nullptr;
+    for (auto* pool :
+         {&allTiles, &availableTiles, &allTileForSales, &availableTileForSales, &allLockedTiles, &availableLockedTiles})
+        pool->clear();
+    for (auto* tiles : {&activeTiles, &activeTileForSales, &activeLockedTiles}) tiles->clear();
     tileUnlockParticleIndex = 0;
+    currentLevel = 1;
+    attempt = 0;
     finished = false;
     totalGoalCount = totalGoalFinished = 0;
     rainbowEveryColor = 0;
+    rainbowCountDown = 0;
     lastCollectShoeBoxIndex = 0;
+    coin = 0;
+    boosterCounts.assign(Booster::kCount, 0);
+    activatingBoosterIndex = Booster::kNone;
+    swapIndex0 = swapIndex1 = -1;
+    settingsShown = false;
     cheat.clear();
+}
 
+void LevelManager::Awake() {
+    // Every scene starts from a fresh game: nothing of an earlier scene survives in the statics.
+    ResetStatics();
     currentLevel = StoredLevel();
     attempt = SavedCount("Attempt");
 
@@ -111,7 +116,6 @@ void LevelManager::Awake() {
 
     if (inputField) inputField->text.clear();
     SetText(levelText, "");
-    settingsShown = false;
 
     SetText(finishModuleCoinText, std::to_string(coinPerLevel));
 
@@ -127,19 +131,14 @@ void LevelManager::Awake() {
 
     if (tileTemplate) tileTemplate->localScale = {unitWidth, unitHeight, 1};
 
-    activatingBoosterIndex = -1;
     for (size_t i = 0; i < boosterPriceTexts.size() && i < boosterPrices.size(); ++i)
         SetText(boosterPriceTexts[i], std::to_string(boosterPrices[i]));
-    boosterCounts.assign(3, 0);
     for (size_t i = 0; i < boosterCounts.size(); ++i) {
         boosterCounts[i] = SavedCount("BoosterCount" + std::to_string(i));
         if (i < boosterCountTexts.size()) SetText(boosterCountTexts[i], std::to_string(boosterCounts[i]));
     }
-    swapIndex0 = swapIndex1 = -1;
 
     SetText(FirstChildText(tileForSaleTemplate), std::to_string(tileForSalePrice));
-
-    rainbowCountDown = 0;
     // The game reads and writes numbers with "." as the decimal separator on every device, so
     // the colour-choice table in `priorities` needs no adjusting here.
 }
@@ -167,10 +166,9 @@ void LevelManager::Init() {
         }
     }
 
-    if (ShoeManager* sm = Managers::shoeManager) {
-        const bool listed = currentLevel <= static_cast<int>(maxColorCounts.size());
-        sm->maxColorCount = listed ? maxColorCounts[static_cast<size_t>(currentLevel - 1)] : maxColorCountLimit;
-    }
+    const bool listed = currentLevel <= static_cast<int>(maxColorCounts.size());
+    Managers::shoeManager->maxColorCount =
+        listed ? maxColorCounts[static_cast<size_t>(currentLevel - 1)] : maxColorCountLimit;
     rainbowCountDown = 0;
     LoadMap();
     StartSequence(SetupGoal_());
@@ -201,12 +199,10 @@ engine::Seq LevelManager::SetupGoal_() {
     if (rainbowIndex < rainbowEveryColors.size()) rainbowEveryColor = rainbowEveryColors[rainbowIndex];
 
     ShoeManager* sm = Managers::shoeManager;
-    if (sm) {
-        Shoes* chosen = sixSlots ? sm->shoeTemplate6 : sm->shoeTemplate4;
-        const bool changed = ShoeManager::shoesTemplate != chosen;
-        ShoeManager::shoesTemplate = chosen;
-        sm->PrepareShoes(changed);
-    }
+    Shoes* chosen = sixSlots ? sm->shoeTemplate6 : sm->shoeTemplate4;
+    const bool changed = ShoeManager::shoesTemplate != chosen;
+    ShoeManager::shoesTemplate = chosen;
+    sm->PrepareShoes(changed);
 
     int goalCount = 0;
     if (!ParseInt(fields[0], goalCount)) goalCount = 0;
@@ -215,18 +211,16 @@ engine::Seq LevelManager::SetupGoal_() {
     SetText(progressText, "0/" + std::to_string(totalGoalCount));
     if (progressBarTransform) progressBarTransform->localScale = {0, 1, 1};
 
-    if (sm) {
-        sm->currentMaxColorCount = currentLevel <= 2 ? 3 : std::min(sm->maxColorCount, 4);
-        ShoeManager::availableColorIDs_ForShoeboxes.clear();
-        for (int id = 0; id < sm->currentMaxColorCount; ++id) ShoeManager::availableColorIDs_ForShoeboxes.push_back(id);
-        if (currentLevel == 1) {
-            ShoeManager::scoreToIncreaseColor = kRainbowColorID;  // never reached: level 1 keeps 3 colours
-        } else {
-            const int m = engine::RoundHalfEven(sm->maxColorAtMilestone * static_cast<float>(totalGoalCount));
-            const int extraColors = sm->maxColorCount - 3;
-            const int q = extraColors == 0 ? 0 : m / extraColors;
-            ShoeManager::scoreToIncreaseColor = q >= 2 ? q : 1;
-        }
+    sm->currentMaxColorCount = currentLevel <= 2 ? 3 : std::min(sm->maxColorCount, 4);
+    ShoeManager::availableColorIDs_ForShoeboxes.clear();
+    for (int id = 0; id < sm->currentMaxColorCount; ++id) ShoeManager::availableColorIDs_ForShoeboxes.push_back(id);
+    if (currentLevel == 1) {
+        ShoeManager::scoreToIncreaseColor = kRainbowColorID;  // never reached: level 1 keeps 3 colours
+    } else {
+        const int m = engine::RoundHalfEven(sm->maxColorAtMilestone * static_cast<float>(totalGoalCount));
+        const int extraColors = sm->maxColorCount - 3;
+        const int q = extraColors == 0 ? 0 : m / extraColors;
+        ShoeManager::scoreToIncreaseColor = q >= 2 ? q : 1;
     }
     Trigger(progressModuleAnim, "Reset");
 
@@ -234,24 +228,23 @@ engine::Seq LevelManager::SetupGoal_() {
     co_await engine::NextFrame();
 
     Trigger(progressModuleAnim, "Appear");
-    if (Managers::sceneManager) ShowPanel(Managers::sceneManager->coinModuleCanvasGroup, 0.268f);
+    ShowPanel(Managers::sceneManager->coinModuleCanvasGroup, 0.268f);
     StartSequence(ShowSettings_());
     ShowBoosters();
-    if (sm) sm->StartSequence(sm->SpawnFirstShoes_());
+    sm->StartSequence(sm->SpawnFirstShoes_());
 }
 
 void LevelManager::UpdateProgress() {
     ++totalGoalFinished;
-    if (ShoeManager* sm = Managers::shoeManager) {
-        const int before = sm->currentMaxColorCount;
-        const int perColor = std::max(1, ShoeManager::scoreToIncreaseColor);
-        const int now = std::min(sm->maxColorCount, totalGoalFinished / perColor + 3);
-        sm->currentMaxColorCount = now;
-        // The pool only grows: a smaller count removes nothing, and an id may be listed twice.
-        for (int id = before; id < now; ++id) ShoeManager::availableColorIDs_ForShoeboxes.push_back(id);
-    }
+    ShoeManager* sm = Managers::shoeManager;
+    const int before = sm->currentMaxColorCount;
+    const int perColor = std::max(1, ShoeManager::scoreToIncreaseColor);
+    const int now = std::min(sm->maxColorCount, totalGoalFinished / perColor + 3);
+    sm->currentMaxColorCount = now;
+    // The pool only grows: a smaller count removes nothing, and an id may be listed twice.
+    for (int id = before; id < now; ++id) ShoeManager::availableColorIDs_ForShoeboxes.push_back(id);
     if (totalGoalFinished == totalGoalCount) {
-        if (Managers::characterManager) Managers::characterManager->Deselect();
+        Managers::characterManager->Deselect();
         CharacterManager::canTouch = false;
     }
 }
@@ -281,7 +274,7 @@ void LevelManager::FinishLevel() {
     // A level no longer played (lost, or being left by a restart) is not won afterwards by a box
     // that was still packing.
     if (finished || !CharacterManager::isAlive) return;
-    if (Managers::characterManager) Managers::characterManager->Deselect();
+    Managers::characterManager->Deselect();
     SetText(btnPlayText, "NEXT LEVEL");
     if (btnPlayImg) btnPlayImg->color = nextLevelColor;
     const int wonLevel = currentLevel;
@@ -292,9 +285,9 @@ void LevelManager::FinishLevel() {
 
 engine::Seq LevelManager::FinishLevelDelay_() {
     SceneManager* scm = Managers::sceneManager;
-    engine::Panel* coinPanel = scm ? scm->coinModuleCanvasGroup : nullptr;
-    engine::Panel* settingsPanel = scm ? scm->settingsCanvasGroup : nullptr;
-    engine::Panel* boosterPanel = scm ? scm->boosterCanvasGroup : nullptr;
+    engine::Panel* coinPanel = scm->coinModuleCanvasGroup;
+    engine::Panel* settingsPanel = scm->settingsCanvasGroup;
+    engine::Panel* boosterPanel = scm->boosterCanvasGroup;
 
     finished = true;
     attempt = 0;
@@ -309,9 +302,8 @@ engine::Seq LevelManager::FinishLevelDelay_() {
     Trigger(progressModuleAnim, "Disappear");
     HidePanel(coinPanel);
     HidePanel(settingsPanel);
-    if (Managers::characterManager && Managers::characterManager->finishParticle)
-        Managers::characterManager->finishParticle->Play();
-    if (Managers::soundManager) Play(Managers::soundManager->finishLevel);
+    if (engine::ParticleEffect* confetti = Managers::characterManager->finishParticle) confetti->Play();
+    Play(Managers::soundManager->finishLevel);
     Haptic(engine::HapticKind::Success);
     CloseMenusAtLevelEnd();
     co_await engine::NextFrame();
@@ -334,9 +326,8 @@ engine::Seq LevelManager::FinishLevelDelay_() {
         boosterCounts[i] = 1;
         SetPref("BoosterCount" + std::to_string(i), 1);
     }
-    if (scm && (currentLevel == 11 || currentLevel == 22 || currentLevel == 33))
-        scm->StartSequence(scm->AttemptToShowReview_());
-    if (scm) ShowPanel(scm->btnsCanvanGroup, 0);
+    if (currentLevel == 11 || currentLevel == 22 || currentLevel == 33) scm->StartSequence(scm->AttemptToShowReview_());
+    ShowPanel(scm->btnsCanvanGroup, 0);
     SceneManager::gameState = "GameOver";
 }
 
@@ -349,7 +340,7 @@ engine::Seq LevelManager::StartCoinHaptic_() {
     co_await engine::Seconds(coinHapticDelay);
     Trigger(coinAnim, "Add");
     for (int step = 0; step < coinHapticCount; ++step) {
-        if (Managers::soundManager) Managers::soundManager->PlayCoinSound();
+        Managers::soundManager->PlayCoinSound();
         Haptic(engine::HapticKind::LightImpact);
         AddCoin(coinPerLevel / coinHapticCount);
         co_await engine::Seconds(engine::Rng().Range(coinHapticIntervalMin, coinHapticIntervalMax));

@@ -10,9 +10,18 @@
 
 #include "engine/Curve.h"
 #include "engine/Engine.h"
+#include "game/board/Booster.h"
 #include "game/board/LevelImage.h"
 
 namespace game {
+
+// A tile object standing on a board cell.
+struct BoardTile {
+    engine::GameObject* object = nullptr;
+    int cell = -1;
+    // A locked tile: the boxes still to pack before it opens (the number it shows).
+    int lockCount = 0;
+};
 
 class LevelManager : public engine::ComponentT<LevelManager> {
 public:
@@ -25,12 +34,14 @@ public:
     static inline std::vector<int> disabledTiles;
 
     // --- Tile pools ------------------------------------------------------------------------
-    static inline std::vector<engine::GameObject*> allTiles, availableTiles, activeTiles;
-    static inline engine::GameObject* currentTile = nullptr;
-    static inline std::vector<engine::GameObject*> allTileForSales, availableTileForSales, activeTileForSales;
-    static inline engine::GameObject* currentTileForSale = nullptr;
-    static inline std::vector<engine::GameObject*> allLockedTiles, availableLockedTiles, activeLockedTiles;
-    static inline engine::GameObject* currentLockedTile = nullptr;
+    // The pools hold every tile object made so far; the active lists say which stand on which
+    // cell, in the order they were laid.
+    static inline std::vector<engine::GameObject*> allTiles, availableTiles;
+    static inline std::vector<BoardTile> activeTiles;
+    static inline std::vector<engine::GameObject*> allTileForSales, availableTileForSales;
+    static inline std::vector<BoardTile> activeTileForSales;
+    static inline std::vector<engine::GameObject*> allLockedTiles, availableLockedTiles;
+    static inline std::vector<BoardTile> activeLockedTiles;
     static inline int tileUnlockParticleIndex = 0;
 
     // --- Progress and coins ----------------------------------------------------------------
@@ -45,8 +56,8 @@ public:
     static inline int coin = 0;
 
     // --- Boosters and settings -------------------------------------------------------------
-    static inline std::vector<int> boosterCounts{0, 0, 0};
-    static inline int activatingBoosterIndex = -1;
+    static inline std::vector<int> boosterCounts = std::vector<int>(Booster::kCount, 0);
+    static inline int activatingBoosterIndex = Booster::kNone;
     static inline int swapIndex0 = -1;
     static inline int swapIndex1 = -1;
     static inline bool settingsShown = false;
@@ -117,6 +128,9 @@ public:
     engine::Text* unlockBoosterInfoText = nullptr;
 
     void Awake() override;
+    // Puts every shared value back as a new run of the game has it: the one reset of this
+    // manager's statics, run by its creation step and by the test scenes.
+    static void ResetStatics();
 
     // Per level.
     void Init();
@@ -142,15 +156,13 @@ public:
     [[nodiscard]] int IndexAt(engine::Vec3 pos) const {
         return GetIndexFromWorldPosition(pos, width, height, unitWidth, unitHeight);
     }
-    // The level map has no tile there (opaque black).
+    // The level map has no tile there (opaque black, or off the map); read it through ViewCell.
     [[nodiscard]] static bool IsMapHole(int index);
 
     // Tiles.
     void PutATileAt(int index);
     void PutATileForSaleAt(int index);
     void PutALockedTileAt(int index, int value);
-    [[nodiscard]] bool HaveTileForSaleAt(int index) const;
-    [[nodiscard]] bool HaveLockedTileAt(int index) const;
     void PurchaseTileForSale(int index);
     void UpdateLockedTiles();
     void DisableTileAt(int index);

@@ -39,7 +39,7 @@ void WarnNotEnoughCoins(LevelManager& lm, size_t pressed) {
         if (engine::GameObject* button = ObjectOf(At(lm.boosterAnims, pressed))) warning->SetParent(button, false);
     Trigger(lm.booserWarningAnim, "Warning");
     Trigger(lm.notEnoughCoinWarningAnim, "Warning");
-    SoundManager::Play(&SoundManager::wrong);
+    Play(Managers::soundManager->wrong);
 }
 
 // In booster mode only the waiting booster's button shows, and with it only its caption.
@@ -73,7 +73,7 @@ void LevelManager::ShowBoosters() {
 }
 
 engine::Seq LevelManager::ShowBoosters_() {
-    if (engine::Panel* bar = Managers::sceneManager ? Managers::sceneManager->boosterCanvasGroup : nullptr) {
+    if (engine::Panel* bar = Managers::sceneManager->boosterCanvasGroup) {
         bar->gameObject->SetActive(true);
         bar->alpha = 0;
         ShowPanel(bar, 0.68f);
@@ -114,20 +114,20 @@ void LevelManager::ActivateBooster(int index) {
     SceneManager* scm = Managers::sceneManager;
     if (currentLevel < At(levelToUnlockBoosters, i)) {
         // A locked button only buzzes.
-    } else if (activatingBoosterIndex != -1) {
+    } else if (activatingBoosterIndex != Booster::kNone) {
         DeactivateBooster(true);
     } else if (boosterCounts[i] < 1 && coin < At(boosterPrices, i)) {
         WarnNotEnoughCoins(*this, i);
     } else {
         ShowBoosterButtons(*this, index);
         ShowPanel(dockShoesCoverCanvasGroup, 0);
-        if (scm && Alpha(scm->coinModuleCanvasGroup) > 0.1f) HidePanel(scm->coinModuleCanvasGroup);
-        if (scm && Alpha(scm->settingsCanvasGroup) > 0.1f) HidePanel(scm->settingsCanvasGroup);
+        if (Alpha(scm->coinModuleCanvasGroup) > 0.1f) HidePanel(scm->coinModuleCanvasGroup);
+        if (Alpha(scm->settingsCanvasGroup) > 0.1f) HidePanel(scm->settingsCanvasGroup);
         activatingBoosterIndex = index;
         Trigger(At(boosterAnims, i), "Activate");
         Trigger(At(boosterIconAnims, i), "Activate");
         SetText(boosterInfoText, At(boosterInfoStrings, i));
-        if (scm) ShowPanel(scm->btnDeactivateBoosterCanvasGroup, 0);
+        ShowPanel(scm->btnDeactivateBoosterCanvasGroup, 0);
     }
     Haptic(engine::HapticKind::LightImpact);
 }
@@ -141,9 +141,9 @@ void LevelManager::ActivateBooster() {
 }
 
 void LevelManager::DeactivateBooster(bool showSettings) {
-    if (activatingBoosterIndex != -1) {
+    if (activatingBoosterIndex != Booster::kNone) {
         SceneManager* scm = Managers::sceneManager;
-        if (showSettings && scm) {
+        if (showSettings) {
             if (Alpha(scm->coinModuleCanvasGroup) < 0.1f) ShowPanel(scm->coinModuleCanvasGroup, 0);
             if (Alpha(scm->settingsCanvasGroup) < 0.1f) ShowPanel(scm->settingsCanvasGroup, 0);
         }
@@ -152,9 +152,9 @@ void LevelManager::DeactivateBooster(bool showSettings) {
         const size_t i = static_cast<size_t>(activatingBoosterIndex);
         Trigger(At(boosterAnims, i), "Deactivate");
         Trigger(At(boosterIconAnims, i), "Reset");
-        activatingBoosterIndex = -1;
+        activatingBoosterIndex = Booster::kNone;
         SetText(boosterInfoText, "");
-        if (scm) HidePanel(scm->btnDeactivateBoosterCanvasGroup);
+        HidePanel(scm->btnDeactivateBoosterCanvasGroup);
     }
     Haptic(engine::HapticKind::LightImpact);
     // A dropped shoe still in flight keeps the gate closed until it settles: opened now, a
@@ -178,17 +178,18 @@ void LevelManager::DecreaseBooster(int index) {
 void LevelManager::Shuffle() {
     // Not in a level being left or not yet started: the dock dealt would be thrown away at once,
     // and the shuffle paid for nothing.
-    if (currentLevel < At(levelToUnlockBoosters, 2) || !CharacterManager::isAlive) return;
-    if (activatingBoosterIndex == -1) {
-        if (boosterCounts[2] <= 0 && coin < At(boosterPrices, 2)) {
-            WarnNotEnoughCoins(*this, 2);
+    constexpr size_t kShuffle = Booster::kShuffle;
+    if (currentLevel < At(levelToUnlockBoosters, kShuffle) || !CharacterManager::isAlive) return;
+    if (activatingBoosterIndex == Booster::kNone) {
+        if (boosterCounts[kShuffle] <= 0 && coin < At(boosterPrices, kShuffle)) {
+            WarnNotEnoughCoins(*this, kShuffle);
             Haptic(engine::HapticKind::LightImpact);
             DeactivateBooster(true);
             return;
         }
-        if (Managers::shoeManager) Managers::shoeManager->SpawnShoes();
-        SoundManager::Play(&SoundManager::shuffle);
-        DecreaseBooster(2);
+        Managers::shoeManager->SpawnShoes();
+        Play(Managers::soundManager->shuffle);
+        DecreaseBooster(Booster::kShuffle);
     }
     // With a hammer or swap waiting, the shuffle button only cancels it.
     DeactivateBooster(true);
@@ -198,11 +199,11 @@ void LevelManager::ShowUnlockBooster(int id) {
     const size_t i = static_cast<size_t>(id);
     if (unlockBoosterIcon) unlockBoosterIcon->sprite = At(boosterIconSprites, i);
     SetText(unlockBoosterInfoText, At(unlockBoosterInfo, i));
-    if (Managers::sceneManager) ShowPanel(Managers::sceneManager->unlockBoosterCanvasGroup, 0);
+    ShowPanel(Managers::sceneManager->unlockBoosterCanvasGroup, 0);
 }
 
 void LevelManager::HideUnlockBooster() {
-    if (Managers::sceneManager) HidePanel(Managers::sceneManager->unlockBoosterCanvasGroup);
+    HidePanel(Managers::sceneManager->unlockBoosterCanvasGroup);
 }
 
 }  // namespace game

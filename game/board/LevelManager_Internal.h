@@ -1,5 +1,5 @@
 // Small helpers shared by the LevelManager source files: preferences, texts, triggers, panel
-// fades and sounds, each tolerant of a reference the scene left empty.
+// fades and sounds, each tolerant of a field the scene left empty.
 #pragma once
 
 #include <algorithm>
@@ -51,11 +51,11 @@ inline float Alpha(const engine::Panel* p) {
 }
 
 inline void ShowPanel(engine::Panel* p, float delay) {
-    if (p && Managers::sceneManager) Managers::sceneManager->ShowUI(p, delay);
+    if (p) Managers::sceneManager->ShowUI(p, delay);
 }
 
 inline void HidePanel(engine::Panel* p) {
-    if (p && Managers::sceneManager) Managers::sceneManager->HideUI(p);
+    if (p) Managers::sceneManager->HideUI(p);
 }
 
 // The whole text as a decimal int (an optional leading '-'); false for anything else.

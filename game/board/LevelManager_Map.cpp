@@ -76,10 +76,8 @@ void LevelManager::LoadMap() {
 
     if (currentLevel == 1) {
         // The tutorial leads the first shoe onto cell 5; every other cell refuses shoes.
-        for (engine::GameObject* tile : activeTiles) {
-            int index = -1;
-            if (tile->name != "5" && board::ParseInt(tile->name, index)) DisableTileAt(index);
-        }
+        for (const BoardTile& tile : activeTiles)
+            if (tile.cell != 5) DisableTileAt(tile.cell);
     }
 }
 

@@ -17,7 +17,7 @@ void LevelManager::ShowSettings() {
 }
 
 engine::Seq LevelManager::ShowSettings_() {
-    engine::Panel* panel = Managers::sceneManager ? Managers::sceneManager->settingsCanvasGroup : nullptr;
+    engine::Panel* panel = Managers::sceneManager->settingsCanvasGroup;
     if (!panel) co_return;
     ShowPanel(panel, 0.468f);
     // The panel's object comes on when its delayed fade-in begins (or is still on from the
@@ -44,7 +44,7 @@ void LevelManager::CloseMenusAtLevelEnd() {
         Trigger(settingsAnim, "Reset");
     }
     // Hidden whatever it shows now: asked for in the frame before, it is still about to appear.
-    if (SceneManager* scm = Managers::sceneManager) HidePanel(scm->popupRestartCanvasGroup);
+    HidePanel(Managers::sceneManager->popupRestartCanvasGroup);
 }
 
 engine::Seq LevelManager::ToggleSettings_() {
@@ -63,11 +63,11 @@ engine::Seq LevelManager::ToggleSettings_() {
 void LevelManager::ShowRestartPopup() {
     if (!CharacterManager::isAlive) return;
     ToggleSettings();
-    if (Managers::sceneManager) ShowPanel(Managers::sceneManager->popupRestartCanvasGroup, 0);
+    ShowPanel(Managers::sceneManager->popupRestartCanvasGroup, 0);
 }
 
 void LevelManager::HideRestartPopup() {
-    if (Managers::sceneManager) HidePanel(Managers::sceneManager->popupRestartCanvasGroup);
+    HidePanel(Managers::sceneManager->popupRestartCanvasGroup);
 }
 
 void LevelManager::Restart() {
@@ -83,7 +83,7 @@ engine::Seq LevelManager::Restart_() {
     HideRestartPopup();
     co_await engine::NextFrame();
     // "CurrentLevel" is unchanged, so the same level starts again with one more attempt.
-    if (Managers::sceneManager) Managers::sceneManager->LoadScene();
+    Managers::sceneManager->LoadScene();
 }
 
 void LevelManager::TL() {

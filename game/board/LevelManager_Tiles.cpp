@@ -14,10 +14,11 @@ using namespace board;
 
 namespace {
 
-// Takes the first free tile of a pool, or clones the template when none is free.
+// Takes the first free tile of a pool, or clones the template when none is free, and lays it
+// on the cell.
 engine::GameObject* TakeTile(std::vector<engine::GameObject*>& all, std::vector<engine::GameObject*>& available,
-                             std::vector<engine::GameObject*>& active, engine::GameObject* tmpl,
-                             engine::GameObject* parent) {
+                             std::vector<BoardTile>& active, engine::GameObject* tmpl, engine::GameObject* parent,
+                             int cell, int lockCount = 0) {
     engine::GameObject* tile = nullptr;
     if (available.empty()) {
         if (!tmpl) return nullptr;
@@ -27,12 +28,14 @@ engine::GameObject* TakeTile(std::vector<engine::GameObject*>& all, std::vector<
         tile = available.front();
         available.erase(available.begin());
     }
-    active.push_back(tile);
+    active.push_back({tile, cell, lockCount});
+    // The object's name is only a label for whoever looks at the scene: the cell is the field.
+    tile->name = std::to_string(cell);
     return tile;
 }
 
 void ReturnPool(std::vector<engine::GameObject*>& all, std::vector<engine::GameObject*>& available,
-                std::vector<engine::GameObject*>& active) {
+                std::vector<BoardTile>& active) {
     available.clear();
     active.clear();
     for (engine::GameObject* tile : all) {
@@ -45,65 +48,53 @@ void SetTileMaterial(engine::GameObject* tile, engine::Material* m) {
     if (auto* r = tile->GetInChildren<engine::MeshRenderer>()) r->SetMaterial(m);
 }
 
-engine::GameObject* FindByName(const std::vector<engine::GameObject*>& tiles, const std::string& name) {
-    for (engine::GameObject* t : tiles)
-        if (t->name == name) return t;
+BoardTile* TileOn(std::vector<BoardTile>& tiles, int cell) {
+    for (BoardTile& t : tiles)
+        if (t.cell == cell) return &t;
     return nullptr;
+}
+
+void PlayTileUnlockSound() {
+    Play(Managers::soundManager->tileUnlock);
 }
 
 }  // namespace
 
 void LevelManager::PutATileAt(int index) {
     const engine::Vec3 centre = CellCenter(index);
-    engine::GameObject* tile = TakeTile(allTiles, availableTiles, activeTiles, tileTemplate, tileParent);
+    engine::GameObject* tile = TakeTile(allTiles, availableTiles, activeTiles, tileTemplate, tileParent, index);
     if (!tile) return;
-    currentTile = tile;
     tile->localPosition = centre;
-    tile->name = std::to_string(index);
     SetTileMaterial(tile, tile_Normal);
 }
 
 void LevelManager::PutATileForSaleAt(int index) {
     engine::GameObject* tile =
-        TakeTile(allTileForSales, availableTileForSales, activeTileForSales, tileForSaleTemplate, tileParent);
+        TakeTile(allTileForSales, availableTileForSales, activeTileForSales, tileForSaleTemplate, tileParent, index);
     if (!tile) return;
-    currentTileForSale = tile;
     tile->SetPosition(CellCenter(index));
-    tile->name = std::to_string(index);
 }
 
 void LevelManager::PutALockedTileAt(int index, int value) {
     engine::GameObject* tile =
-        TakeTile(allLockedTiles, availableLockedTiles, activeLockedTiles, lockedTileTemplate, tileParent);
+        TakeTile(allLockedTiles, availableLockedTiles, activeLockedTiles, lockedTileTemplate, tileParent, index, value);
     if (!tile) return;
-    currentLockedTile = tile;
     tile->SetPosition(CellCenter(index));
     SetText(FirstChildText(tile), std::to_string(value));
-    tile->name = std::to_string(index) + "_" + std::to_string(value);
-}
-
-bool LevelManager::HaveTileForSaleAt(int index) const {
-    return FindByName(activeTileForSales, std::to_string(index)) != nullptr;
-}
-
-bool LevelManager::HaveLockedTileAt(int index) const {
-    const std::string key = std::to_string(index);
-    return std::any_of(activeLockedTiles.begin(), activeLockedTiles.end(),
-                       [&](const engine::GameObject* t) { return t->name.substr(0, t->name.find('_')) == key; });
 }
 
 void LevelManager::PurchaseTileForSale(int index) {
     if (coin < tileForSalePrice) {
         Trigger(notEnoughCoinWarningAnim, "Warning");
-        SoundManager::Play(&SoundManager::wrong);
+        Play(Managers::soundManager->wrong);
     } else {
         AddCoin(-tileForSalePrice);
-        if (engine::GameObject* tile = FindByName(activeTileForSales, std::to_string(index))) {
+        if (BoardTile* tile = TileOn(activeTileForSales, index)) {
             availableTileCount += 1;
-            tile->SetPosition(kParkingPosition);
-            std::erase(activeTileForSales, tile);
+            tile->object->SetPosition(kParkingPosition);
+            activeTileForSales.erase(activeTileForSales.begin() + (tile - activeTileForSales.data()));
             PlayTileUnlockParticle(index);
-            SoundManager::Play(&SoundManager::tileUnlock);
+            PlayTileUnlockSound();
         }
     }
     Haptic(engine::HapticKind::LightImpact);
@@ -111,38 +102,30 @@ void LevelManager::PurchaseTileForSale(int index) {
 
 void LevelManager::UpdateLockedTiles() {
     // Opened tiles leave the active list after the pass, never while it is walked.
-    std::vector<engine::GameObject*> opened;
-    for (engine::GameObject* tile : activeLockedTiles) {
-        const size_t sep = tile->name.find('_');
-        if (sep == std::string::npos) continue;
-        const std::string indexText = tile->name.substr(0, sep);
-        int index = 0, value = 0;
-        if (!ParseInt(indexText, index) || !ParseInt(std::string_view(tile->name).substr(sep + 1), value)) continue;
-        value -= 1;
-        tile->name = indexText + "_" + std::to_string(value);
-        SetText(FirstChildText(tile), std::to_string(value));
-        if (value != 0) continue;
+    for (BoardTile& tile : activeLockedTiles) {
+        tile.lockCount -= 1;
+        SetText(FirstChildText(tile.object), std::to_string(tile.lockCount));
+        if (tile.lockCount != 0) continue;
         availableTileCount += 1;
-        tile->SetPosition(kParkingPosition);
-        opened.push_back(tile);
-        PlayTileUnlockParticle(index);
-        SoundManager::Play(&SoundManager::tileUnlock);
+        tile.object->SetPosition(kParkingPosition);
+        PlayTileUnlockParticle(tile.cell);
+        PlayTileUnlockSound();
         Haptic(engine::HapticKind::LightImpact);
     }
-    for (engine::GameObject* tile : opened) std::erase(activeLockedTiles, tile);
+    std::erase_if(activeLockedTiles, [](const BoardTile& t) { return t.lockCount == 0; });
 }
 
 void LevelManager::DisableTileAt(int index) {
     if (std::find(disabledTiles.begin(), disabledTiles.end(), index) != disabledTiles.end()) return;
     disabledTiles.push_back(index);
-    if (engine::GameObject* tile = FindByName(activeTiles, std::to_string(index))) SetTileMaterial(tile, tile_Disabled);
+    if (const BoardTile* tile = TileOn(activeTiles, index)) SetTileMaterial(tile->object, tile_Disabled);
 }
 
 void LevelManager::EnableTileAt(int index) {
     auto it = std::find(disabledTiles.begin(), disabledTiles.end(), index);
     if (it == disabledTiles.end()) return;
     disabledTiles.erase(it);
-    if (engine::GameObject* tile = FindByName(activeTiles, std::to_string(index))) SetTileMaterial(tile, tile_Normal);
+    if (const BoardTile* tile = TileOn(activeTiles, index)) SetTileMaterial(tile->object, tile_Normal);
 }
 
 void LevelManager::PlayTileUnlockParticle(int index) {

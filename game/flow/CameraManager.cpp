@@ -26,9 +26,13 @@ float CameraManager::FieldOfViewFor(float w, float h) const {
     return fovIphoneX;
 }
 
-void CameraManager::Awake() {
+void CameraManager::ResetStatics() {
     shakeCount = 0;
     shakeAmount = 0;
+}
+
+void CameraManager::Awake() {
+    ResetStatics();
     auto& e = engine::Engine::Current();
     if (!camera) camera = gameObject->Get<engine::Camera>();
     if (camera)

@@ -37,6 +37,9 @@ public:
     [[nodiscard]] float FieldOfViewFor(float screenW, float screenH) const;
 
     void Awake() override;
+    // Puts every shared value back as a new run of the game has it: the one reset of this
+    // manager's statics, run by its creation step and by the test scenes.
+    static void ResetStatics();
     void Init();
     void Shake();
     engine::Seq SingleShake_();

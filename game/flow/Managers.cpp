@@ -14,22 +14,39 @@ namespace game {
 
 namespace {
 template <class T>
-T* Find(const engine::Scene& scene, const char* name) {
+void Find(const engine::Scene& scene, const char* name, T*& slot, std::string& missing) {
     engine::GameObject* o = scene.Find(name);
-    return o ? o->Get<T>() : nullptr;
+    slot = o ? o->Get<T>() : nullptr;
+    if (!slot) missing += (missing.empty() ? "" : ", ") + std::string(name);
 }
 }  // namespace
 
 void Managers::Awake() {
-    const engine::Scene& s = GetScene();
-    sceneManager = Find<SceneManager>(s, "sceneManager");
-    soundManager = Find<SoundManager>(s, "soundManager");
-    characterManager = Find<CharacterManager>(s, "characterManager");
-    cameraManager = Find<CameraManager>(s, "Main Camera");
-    levelManager = Find<LevelManager>(s, "levelManager");
-    themeManager = Find<ThemeManager>(s, "themeManager");
-    shoeManager = Find<ShoeManager>(s, "shoeManager");
-    laceManager = Find<LaceManager>(s, "laceManager");
+    Register(GetScene());
+}
+
+std::string Managers::Register(const engine::Scene& s) {
+    std::string missing;
+    Find(s, "sceneManager", sceneManager, missing);
+    Find(s, "soundManager", soundManager, missing);
+    Find(s, "characterManager", characterManager, missing);
+    Find(s, "Main Camera", cameraManager, missing);
+    Find(s, "levelManager", levelManager, missing);
+    Find(s, "themeManager", themeManager, missing);
+    Find(s, "shoeManager", shoeManager, missing);
+    Find(s, "laceManager", laceManager, missing);
+    return missing;
+}
+
+void Managers::ResetStatics() {
+    sceneManager = nullptr;
+    soundManager = nullptr;
+    characterManager = nullptr;
+    cameraManager = nullptr;
+    levelManager = nullptr;
+    themeManager = nullptr;
+    shoeManager = nullptr;
+    laceManager = nullptr;
 }
 
 }  // namespace game

@@ -26,12 +26,17 @@ float Ratio(float t, float duration) {
 }
 }  // namespace
 
+void SceneManager::ResetStatics() {
+    gameState = "Menu";
+    session = 0;
+    hapticOff = 0;
+}
+
 void SceneManager::Awake() {
     auto& e = engine::Engine::Current();
     if (e.analytics) e.analytics->Send({"gameStart", {}});
     e.targetFrameRate = 60;
-    gameState = "Menu";
-    session = 0;
+    ResetStatics();
     fpsTimer = 0;
     frameCount = 0;
     if (fpsText) fpsText->text.clear();
@@ -62,10 +67,9 @@ void SceneManager::StartNewLevel() {
     // What is left of the level being left must not run on into the new one: its win sequence,
     // its menu, and its boxes (a packing box would count a goal step, or win). The coin payout
     // and the game over's save are left to end by themselves.
-    if (auto* lm = Managers::levelManager) lm->StopLevelSequences();
-    if (auto* sm = Managers::shoeManager)
-        for (auto* box : sm->shoeboxes)
-            if (box) box->StopAllSequences();
+    Managers::levelManager->StopLevelSequences();
+    for (auto* box : Managers::shoeManager->shoeboxes)
+        if (box) box->StopAllSequences();
     showNewLevel_ = StartSequence(ShowNewLevel_());
 }
 

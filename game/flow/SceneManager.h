@@ -49,6 +49,9 @@ public:
     int frameCount = 0;
 
     void Awake() override;
+    // Puts every shared value back as a new run of the game has it: the one reset of this
+    // manager's statics, run by its creation step and by the test scenes.
+    static void ResetStatics();
     void Update() override;
     [[nodiscard]] bool WantsUpdate() const override { return true; }
 

@@ -7,8 +7,14 @@
 
 namespace game {
 
-void SoundManager::Awake() {
+void SoundManager::ResetStatics() {
+    soundOff = -1;
+    soundVolume = 1;
     coinIndex = 0;
+}
+
+void SoundManager::Awake() {
+    ResetStatics();
     // Only 1 means off; any other stored value (a damaged 5 as well) is on, so the switch always
     // flips between the two.
     soundOff = engine::Engine::Current().prefs->GetInt("SoundOff") == 1 ? 1 : 0;

@@ -43,6 +43,9 @@ public:
     engine::AudioSource* pack = nullptr;
 
     void Awake() override;
+    // Puts every shared value back as a new run of the game has it: the one reset of this
+    // manager's statics, run by its creation step and by the test scenes.
+    static void ResetStatics();
     void UpdateVolume();
     void UpdateSprites();
     void ToggleSound();

@@ -3,6 +3,7 @@
 #include "game/input/CharacterManager.h"
 
 #include "game/GameCommon.h"
+#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/Managers.h"
@@ -19,14 +20,24 @@ namespace {
 constexpr float kMaxRay = engine::physics::kMaxDistance;
 
 Shoes* ShoeAt(int index) {
-    auto& cells = ShoeManager::activeShoes;
-    return index >= 0 && index < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(index)] : nullptr;
+    return ViewCell(index).shoe;
+}
+
+// A plain tile whose shoe the swap may trade places with.
+bool SwapPartnerOn(const CellView& c) {
+    return c.kind == CellKind::Tile && CharacterManager::Swappable(c.shoe);
 }
 }  // namespace
 
-void CharacterManager::Awake() {
+void CharacterManager::ResetStatics() {
     isAlive = false;
+    canTouch = false;
+    canHideBlackScreen = false;
     selectingShoes = nullptr;
+}
+
+void CharacterManager::Awake() {
+    ResetStatics();
     theRay = {};
     rayCastHit = {};
     canHideBlackScreen = true;
@@ -104,14 +115,14 @@ void CharacterManager::Die() {
     Managers::sceneManager->LoadGameOver();
 }
 
-bool CharacterManager::IsDropRefused(int index) const {
-    if (index == -1) return true;
-    const auto* lm = Managers::levelManager;
-    for (int d : LevelManager::disabledTiles)
-        if (d == index) return true;
-    if (lm->HaveLockedTileAt(index) || lm->HaveTileForSaleAt(index) || LevelManager::IsMapHole(index)) return true;
-    const Shoes* there = ShoeAt(index);
-    return there != nullptr && (!SwapCarry() || !Swappable(there));
+bool CharacterManager::IsDropRefused(int index) {
+    // The tutorial's shut cells refuse even the swap's shoe.
+    const CellView c = ViewCell(index);
+    return c.disabled || !(c.TakesShoe() || (SwapCarry() && SwapPartnerOn(c)));
+}
+
+bool CharacterManager::IsSwapPartner(int index) {
+    return SwapPartnerOn(ViewCell(index));
 }
 
 bool CharacterManager::Swappable(const Shoes* shoe) {
@@ -124,138 +135,173 @@ void CharacterManager::CheckTouch() {
     auto& e = engine::Engine::Current();
     const engine::Input& in = e.input;
     if (!canTouch || !(in.held || in.pressed || in.released)) return;
-    auto* lm = Managers::levelManager;
     theRay = e.ScreenPointToRay(in.position);
+    if (in.pressed)
+        Pick();
+    else if (in.held)
+        Drag();
+    else
+        Drop();
+}
 
-    // The board index of the drag-surface point on a ray, or -1.
-    auto dragPoint = [&](const engine::Ray& ray, Vec3& point) {
-        if (!dragCollider || !engine::physics::Raycast(*dragCollider, ray, rayCastHit, kMaxRay)) return false;
-        point = rayCastHit.point;
-        return true;
-    };
-    auto dragIndex = [&](const engine::Ray& ray) {
-        Vec3 p;
-        return dragPoint(ray, p) ? lm->IndexAt(p) : -1;
-    };
-    auto cameraToShoeRay = [&] {
-        const Vec3 cam = e.mainCamera->gameObject->Position();
-        theRay.origin = cam;
-        theRay.direction = (selectingShoes->gameObject->Position() - cam).Normalized();
-    };
+bool CharacterManager::DragPoint(const engine::Ray& ray, Vec3& point) {
+    if (!dragCollider || !engine::physics::Raycast(*dragCollider, ray, rayCastHit, kMaxRay)) return false;
+    point = rayCastHit.point;
+    return true;
+}
 
-    if (in.pressed) {
-        switch (LevelManager::activatingBoosterIndex) {
-            case -1: {
-                const int shoesMask = engine::physics::LayerMask(engine::physics::NameToLayer(GetScene(), "Shoes"));
-                Shoes* hitShoe = nullptr;
-                if (engine::physics::Raycast(GetScene(), theRay, rayCastHit, kMaxRay, shoesMask))
-                    hitShoe = rayCastHit.collider->gameObject->Get<Shoes>();
-                // A shoe still flying into the dock cannot be taken: its flight would carry it
-                // back into the dock after it was dropped on the board.
-                if (hitShoe && hitShoe->appearing) hitShoe = nullptr;
-                if (hitShoe) {
-                    selectingShoes = hitShoe;
-                    hitShoe->SetOutline(true);
-                    shoesSelectingTarget->SetPosition(hitShoe->gameObject->Position() +
-                                                      shoesSelectingOffset->localPosition);
-                    Vec3 p;
-                    if (dragPoint(theRay, p)) lastPos = p;
-                    Haptic(engine::HapticKind::LightImpact);
-                } else {
-                    const int index = dragIndex(theRay);
-                    if (index != -1 && lm->HaveTileForSaleAt(index)) lm->PurchaseTileForSale(index);
-                }
-                break;
-            }
-            case 0: {
-                const int index = dragIndex(theRay);
-                if (Shoes* s = ShoeAt(index)) {
-                    s->Hammered();
-                    lm->DecreaseBooster(0);
-                    lm->DeactivateBooster(true);
-                }
-                break;
-            }
-            case 1: {
-                Vec3 p;
-                const int index = dragPoint(theRay, p) ? lm->IndexAt(p) : -1;
-                if (Shoes* s = ShoeAt(index); Swappable(s)) {
-                    selectingShoes = s;
-                    ShoeManager::activeShoes[static_cast<size_t>(s->index)] = nullptr;
-                    shoesSelectingTarget->SetPosition(s->gameObject->Position() +
-                                                      Vec3::Up() * shoesSelectingOffset->localPosition.y);
-                    LevelManager::swapIndex0 = index;
-                    Haptic(engine::HapticKind::LightImpact);
-                    lastPos = p;
-                }
-                break;
-            }
-            default:
-                break;
-        }
+int CharacterManager::DragIndex(const engine::Ray& ray) {
+    Vec3 p;
+    return DragPoint(ray, p) ? Managers::levelManager->IndexAt(p) : -1;
+}
+
+void CharacterManager::AimAtCarriedShoe() {
+    // The cell under the carried shoe as the camera sees it, not under the finger: the shoe
+    // trails the finger and is drawn above the board.
+    const Vec3 cam = engine::Engine::Current().mainCamera->gameObject->Position();
+    theRay.origin = cam;
+    theRay.direction = (selectingShoes->gameObject->Position() - cam).Normalized();
+}
+
+// --- Pick: the press, by what waits for it ------------------------------------------------------
+
+void CharacterManager::Pick() {
+    switch (LevelManager::activatingBoosterIndex) {
+        case Booster::kNone:
+            PickDockShoe();
+            break;
+        case Booster::kHammer:
+            SmashWithHammer();
+            break;
+        case Booster::kSwap:
+            LiftForSwap();
+            break;
+        default:
+            break;
+    }
+}
+
+void CharacterManager::PickDockShoe() {
+    const int shoesMask = engine::physics::LayerMask(engine::physics::NameToLayer(GetScene(), "Shoes"));
+    Shoes* hitShoe = nullptr;
+    if (engine::physics::Raycast(GetScene(), theRay, rayCastHit, kMaxRay, shoesMask))
+        hitShoe = rayCastHit.collider->gameObject->Get<Shoes>();
+    if (hitShoe && hitShoe->appearing) {
+        // A shoe still flying into the dock cannot be taken: its flight would carry it back into
+        // the dock after it was dropped on the board. The press goes on as one beside the shoes.
+        hitShoe = nullptr;
+    }
+    if (!hitShoe) {
+        // A press beside the dock shoes buys the tile for sale under it.
+        const int index = DragIndex(theRay);
+        if (ViewCell(index).kind == CellKind::ForSale) Managers::levelManager->PurchaseTileForSale(index);
         return;
     }
+    selectingShoes = hitShoe;
+    hitShoe->SetOutline(true);
+    shoesSelectingTarget->SetPosition(hitShoe->gameObject->Position() + shoesSelectingOffset->localPosition);
+    Vec3 p;
+    if (DragPoint(theRay, p)) lastPos = p;
+    Haptic(engine::HapticKind::LightImpact);
+}
 
-    if (in.held) {
-        if (!selectingShoes) return;
-        Vec3 p;
-        if (dragPoint(theRay, p)) {
-            shoesSelectingTarget->SetPosition(shoesSelectingTarget->Position() + (p - lastPos) * shoesDragMult);
-            lastPos = p;
-        }
-        const float t = engine::Clamp01(e.deltaTime * shoesFollowSpeed);
-        engine::GameObject* shoe = selectingShoes->gameObject;
-        shoe->SetPosition(shoe->Position() + (shoesSelectingTarget->Position() - shoe->Position()) * t);
-        cameraToShoeRay();
-        const int drop = dragIndex(theRay);
-        if (landingArea) landingArea->SetPosition(IsDropRefused(drop) ? kParkingPosition : lm->CellCenter(drop));
-        if (SwapCarry()) {
-            int& s1 = LevelManager::swapIndex1;
-            if (s1 != -1 && s1 != drop)
-                if (Shoes* back = ShoeAt(s1)) back->MoveBack();
-            if (drop == -1 || lm->HaveLockedTileAt(drop) || lm->HaveTileForSaleAt(drop) || !Swappable(ShoeAt(drop))) {
-                if (s1 != drop) s1 = -1;
-            } else {
-                s1 = drop;
-                ShoeAt(drop)->MoveToSlot(LevelManager::swapIndex0);
-            }
-        }
+void CharacterManager::SmashWithHammer() {
+    Shoes* s = ShoeAt(DragIndex(theRay));
+    if (!s) return;
+    LevelManager* lm = Managers::levelManager;
+    s->Hammered();
+    lm->DecreaseBooster(Booster::kHammer);
+    lm->DeactivateBooster(true);
+}
+
+void CharacterManager::LiftForSwap() {
+    Vec3 p;
+    const int index = DragPoint(theRay, p) ? Managers::levelManager->IndexAt(p) : -1;
+    Shoes* s = ShoeAt(index);
+    if (!Swappable(s)) {
+        // An empty cell, or a finished shoe waiting for its box: nothing is lifted.
         return;
     }
+    selectingShoes = s;
+    // Lifted, its cell is free in the board list until the swap settles.
+    ShoeManager::activeShoes[static_cast<size_t>(s->index)] = nullptr;
+    shoesSelectingTarget->SetPosition(s->gameObject->Position() + Vec3::Up() * shoesSelectingOffset->localPosition.y);
+    LevelManager::swapIndex0 = index;
+    Haptic(engine::HapticKind::LightImpact);
+    lastPos = p;
+}
 
-    if (in.released) {
-        if (selectingShoes) {
-            cameraToShoeRay();
-            int index = dragIndex(theRay);
-            for (int d : LevelManager::disabledTiles)
-                if (d == index) index = -1;
-            const bool swapping = SwapCarry();
-            if (swapping && (index == -1 || LevelManager::IsMapHole(index) || lm->HaveLockedTileAt(index) ||
-                             lm->HaveTileForSaleAt(index) || (ShoeAt(index) && !Swappable(ShoeAt(index)))))
-                index = selectingShoes->index;
-            Shoes* carried = selectingShoes;
-            carried->Land(index, swapping);
-            selectingShoes = nullptr;
-            bool partnerSettles = false;
-            if (swapping && index != LevelManager::swapIndex0) {
-                if (auto* s = Managers::soundManager->swap) s->Play();
-                lm->DeactivateBooster(true);
-                lm->DecreaseBooster(1);
-                if (Shoes* partner = ShoeAt(LevelManager::swapIndex1);
-                    LevelManager::swapIndex1 != -1 && partner && partner != carried) {
-                    partner->LandSwap();
-                    partnerSettles = true;
-                }
-            }
-            // A board shoe lifted by the swap left its cell free; its landing took one free tile.
-            // Without a partner that gives one back, the count would drift one lower per swap.
-            if (swapping && !partnerSettles) LevelManager::availableTileCount += 1;
-            LevelManager::swapIndex0 = -1;
-            LevelManager::swapIndex1 = -1;
-            Haptic(engine::HapticKind::LightImpact);
-        }
-        if (landingArea) landingArea->SetPosition(kParkingPosition);
+// --- Drag: the carried shoe follows the finger ---------------------------------------------------
+
+void CharacterManager::Drag() {
+    if (!selectingShoes) return;
+    Vec3 p;
+    if (DragPoint(theRay, p)) {
+        shoesSelectingTarget->SetPosition(shoesSelectingTarget->Position() + (p - lastPos) * shoesDragMult);
+        lastPos = p;
     }
+    const float t = engine::Clamp01(engine::DeltaTime() * shoesFollowSpeed);
+    engine::GameObject* shoe = selectingShoes->gameObject;
+    shoe->SetPosition(shoe->Position() + (shoesSelectingTarget->Position() - shoe->Position()) * t);
+    AimAtCarriedShoe();
+    const int drop = DragIndex(theRay);
+    if (landingArea)
+        landingArea->SetPosition(IsDropRefused(drop) ? kParkingPosition : Managers::levelManager->CellCenter(drop));
+    if (SwapCarry()) HoverSwapPartner(drop);
+}
+
+void CharacterManager::HoverSwapPartner(int drop) {
+    // The shoe under the carried one glides over to the lifted shoe's cell; one left behind
+    // glides back to its own.
+    int& s1 = LevelManager::swapIndex1;
+    if (s1 != -1 && s1 != drop)
+        if (Shoes* back = ShoeAt(s1)) back->MoveBack();
+    if (!IsSwapPartner(drop)) {
+        if (s1 != drop) s1 = -1;
+    } else {
+        s1 = drop;
+        ShoeAt(drop)->MoveToSlot(LevelManager::swapIndex0);
+    }
+}
+
+// --- Drop: the release lets the carried shoe land ------------------------------------------------
+
+void CharacterManager::Drop() {
+    if (selectingShoes) {
+        AimAtCarriedShoe();
+        const bool swapping = SwapCarry();
+        int index = DragIndex(theRay);
+        if (IsDropRefused(index)) {
+            // A refused drop flies back: to the dock, or for the swap's shoe to its own cell.
+            index = swapping ? selectingShoes->index : -1;
+        }
+        Shoes* carried = selectingShoes;
+        carried->Land(index, swapping);
+        selectingShoes = nullptr;
+        if (swapping) FinishSwap(carried, index);
+        LevelManager::swapIndex0 = -1;
+        LevelManager::swapIndex1 = -1;
+        Haptic(engine::HapticKind::LightImpact);
+    }
+    if (landingArea) landingArea->SetPosition(kParkingPosition);
+}
+
+void CharacterManager::FinishSwap(Shoes* carried, int index) {
+    bool partnerSettles = false;
+    if (index != LevelManager::swapIndex0) {
+        if (auto* s = Managers::soundManager->swap) s->Play();
+        LevelManager* lm = Managers::levelManager;
+        lm->DeactivateBooster(true);
+        lm->DecreaseBooster(Booster::kSwap);
+        if (Shoes* partner = ShoeAt(LevelManager::swapIndex1);
+            LevelManager::swapIndex1 != -1 && partner && partner != carried) {
+            partner->LandSwap();
+            partnerSettles = true;
+        }
+    }
+    // A board shoe lifted by the swap left its cell free; its landing took one free tile.
+    // Without a partner that gives one back, the count would drift one lower per swap.
+    if (!partnerSettles) LevelManager::availableTileCount += 1;
 }
 
 void CharacterManager::ShowBlackScreen() {

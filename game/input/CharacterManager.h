@@ -31,6 +31,9 @@ public:
     engine::Vec3 lastPos;
 
     void Awake() override;
+    // Puts every shared value back as a new run of the game has it: the one reset of this
+    // manager's statics, run by its creation step and by the test scenes.
+    static void ResetStatics();
     void Update() override;
     [[nodiscard]] bool WantsUpdate() const override { return true; }
 
@@ -42,6 +45,7 @@ public:
     engine::Seq EnableTouch_();
     void Deselect();
     void Die();
+    // One frame of the finger: a press picks, a hold drags, a release drops.
     void CheckTouch();
 
     void ShowBlackScreen();
@@ -49,12 +53,34 @@ public:
     void HideBlackScreen();
     engine::Seq HideBlackScreen_();
 
-    // The drop cell under the camera-to-shoe ray is refused (landing marker rule).
-    [[nodiscard]] bool IsDropRefused(int index) const;
+    // The carried shoe may not be let go on the cell: the landing marker stays away and a drop
+    // there flies back.
+    [[nodiscard]] static bool IsDropRefused(int index);
+    // The shoe on the cell glides over to trade places with the swap's carried shoe.
+    [[nodiscard]] static bool IsSwapPartner(int index);
     // The carried shoe is a board shoe lifted by the swap booster.
     [[nodiscard]] static bool SwapCarry();
     // A board shoe the swap may lift or trade places with.
     [[nodiscard]] static bool Swappable(const Shoes* shoe);
+
+private:
+    // The press: a dock shoe is taken (or a tile for sale bought), or the waiting booster acts.
+    void Pick();
+    void PickDockShoe();
+    void SmashWithHammer();
+    void LiftForSwap();
+    // The hold: the carried shoe follows the finger over the landing marker.
+    void Drag();
+    void HoverSwapPartner(int drop);
+    // The release: the carried shoe lands, or flies back when the cell refuses it.
+    void Drop();
+    void FinishSwap(Shoes* carried, int index);
+
+    // The point of the drag surface on a ray, and its board index (-1 off the board).
+    bool DragPoint(const engine::Ray& ray, engine::Vec3& point);
+    int DragIndex(const engine::Ray& ray);
+    // theRay from the camera through the carried shoe.
+    void AimAtCarriedShoe();
 };
 
 }  // namespace game

@@ -38,6 +38,10 @@ bool Contains(const std::vector<int>& v, int x) {
 }  // namespace
 
 void ShoeManager::Awake() {
+    ResetStatics();
+}
+
+void ShoeManager::ResetStatics() {
     allShoes.clear();
     availableShoes.clear();
     activeShoes.clear();
@@ -181,19 +185,17 @@ int ShoeManager::GetAColorID(const std::vector<int>& colIDs_) {
     // entry only closes the table. A table too short to give a band leaves the chance at 0, so
     // the pick chooses among all candidates.
     float chance = 0;
-    if (Managers::levelManager) {
-        const auto& priorities = Managers::levelManager->priorities;
-        const int n = static_cast<int>(priorities.size());
-        int k = 0;
-        float threshold = 0, p = 0;
-        while (k < n) {
-            ParseBand(priorities[static_cast<size_t>(k)], threshold, p);
-            if (threshold > fill) break;
-            ++k;
-        }
-        const int band = std::min(k, n - 1) - 1;
-        if (band >= 0) ParseBand(priorities[static_cast<size_t>(band)], threshold, chance);
+    const auto& priorities = Managers::levelManager->priorities;
+    const int n = static_cast<int>(priorities.size());
+    int k = 0;
+    float threshold = 0, p = 0;
+    while (k < n) {
+        ParseBand(priorities[static_cast<size_t>(k)], threshold, p);
+        if (threshold > fill) break;
+        ++k;
     }
+    const int band = std::min(k, n - 1) - 1;
+    if (band >= 0) ParseBand(priorities[static_cast<size_t>(band)], threshold, chance);
 
     std::vector<int> boxColors;
     for (size_t i = 0; i < 2 && i < shoeboxes.size(); ++i) {

@@ -89,6 +89,9 @@ public:
     engine::GameObject* tutGhost = nullptr;
 
     void Awake() override;
+    // Puts every shared value back as a new run of the game has it: the one reset of this
+    // manager's statics, run by its creation step and by the test scenes.
+    static void ResetStatics();
     void Init();
 
     // Pool and dealing.

@@ -3,7 +3,6 @@
 // ends where the finger must be, which is not on the cell: a carried shoe floats above the
 // finger, and the hand carries a see-through copy of the shoe that ends over the cell.
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "game/GameCommon.h"
@@ -75,7 +74,7 @@ void ShoeManager::SpawnShoes_Tut() {
 
 void ShoeManager::TutorialStepAfterLanding() {
     LevelManager* lm = Managers::levelManager;
-    if (!lm || LevelManager::currentLevel != 1) return;
+    if (LevelManager::currentLevel != 1) return;
     switch (landedShoeCount) {
         case 1:
             lm->DisableTileAt(5);
@@ -89,17 +88,9 @@ void ShoeManager::TutorialStepAfterLanding() {
             AnimateTutHand(kMoves[2].slot, kMoves[2].cell);
             if (!dockShoes.empty()) SetPickable(dockShoes.back(), true);
             break;
-        case 3: {
-            // Plain tiles are named with their board index.
-            const std::vector<engine::GameObject*> tiles = LevelManager::activeTiles;
-            for (const engine::GameObject* tile : tiles) {
-                int index = 0;
-                const std::string& name = tile->name;
-                const auto res = std::from_chars(name.data(), name.data() + name.size(), index);
-                if (res.ec == std::errc() && res.ptr == name.data() + name.size()) lm->EnableTileAt(index);
-            }
+        case 3:
+            for (const BoardTile& tile : LevelManager::activeTiles) lm->EnableTileAt(tile.cell);
             break;
-        }
         default:
             break;
     }
@@ -160,8 +151,7 @@ Vec3 ShoeManager::CarriedShoeAt(int shoeIndex, const TutorialDrag& drag, Vec3 fi
 engine::Seq ShoeManager::AnimateTutHand_(int shoeIndex, int index) {
     const int landedBefore = landedShoeCount;
     co_await engine::Seconds(0.368f);
-    if (!tutHandTransform || !tutHandSpline || shoeIndex < 0 || shoeIndex >= static_cast<int>(shoesDockSlots.size()) ||
-        !Managers::levelManager)
+    if (!tutHandTransform || !tutHandSpline || shoeIndex < 0 || shoeIndex >= static_cast<int>(shoesDockSlots.size()))
         co_return;
 
     const TutorialDrag drag = TutorialDragFor(shoeIndex, index);

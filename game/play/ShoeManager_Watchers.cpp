@@ -1,6 +1,7 @@
 // The two level-long watchers: the out-of-space check, which loses the level when no free plain
 // tile is left, looking only at calm moments; and the box re-check, which hands waiting finished
 // shoes to boxes that became ready without taking them.
+#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/input/CharacterManager.h"
@@ -11,12 +12,9 @@
 namespace game {
 
 bool ShoeManager::IsBoardFull() const {
-    const LevelManager* lm = Managers::levelManager;
-    for (int i = 0; i < static_cast<int>(activeShoes.size()); ++i) {
-        if (activeShoes[static_cast<size_t>(i)] || LevelManager::IsMapHole(i)) continue;
-        if (lm && (lm->HaveLockedTileAt(i) || lm->HaveTileForSaleAt(i))) continue;
-        return false;
-    }
+    // A tile the tutorial holds shut still counts as room.
+    for (int i = 0; i < static_cast<int>(activeShoes.size()); ++i)
+        if (ViewCell(i).TakesShoe()) return false;
     return true;
 }
 
@@ -34,8 +32,7 @@ engine::Seq ShoeManager::CheckOutOfSpace_() {
         }
         while (LaceManager::movingLaceCount > 0 || !FirstTwoBoxesReady()) co_await engine::NextFrame();
         co_await engine::Seconds(0.468f);
-        if (LevelManager::totalGoalFinished < LevelManager::totalGoalCount && IsBoardFull() &&
-            Managers::characterManager)
+        if (LevelManager::totalGoalFinished < LevelManager::totalGoalCount && IsBoardFull())
             Managers::characterManager->Die();
         co_await engine::NextFrame();
     }

@@ -64,14 +64,14 @@ engine::Seq Shoebox::Appear_() {
             SetColor(2);
         else if (spawnIndex == 1)
             SetColor(0);
-    } else if (Managers::shoeManager && !Managers::shoeManager->HaveShoeboxWithColor(kRainbowColorID) &&
+    } else if (!Managers::shoeManager->HaveShoeboxWithColor(kRainbowColorID) &&
                LevelManager::rainbowCountDown >= LevelManager::rainbowEveryColor) {
         LevelManager::rainbowCountDown = 0;
         SetColor(kRainbowColorID);
     } else {
         LevelManager::rainbowCountDown += 1;
         // An empty pool has no colour to offer; the box keeps the one it has.
-        if (Managers::shoeManager && !ShoeManager::availableColorIDs_ForShoeboxes.empty()) SetColor(DrawColor());
+        if (!ShoeManager::availableColorIDs_ForShoeboxes.empty()) SetColor(DrawColor());
     }
     Trigger(anim, "Open");
     co_await engine::Seconds(0.568f);
@@ -81,7 +81,7 @@ engine::Seq Shoebox::Appear_() {
 void Shoebox::SetColor(int colID) {
     colorID = colID;
     const ShoeManager* sm = Managers::shoeManager;
-    if (!sm || sm->shoeboxMats.empty()) return;
+    if (sm->shoeboxMats.empty()) return;
     const auto& mats = sm->shoeboxMats;
     engine::Material* mat = nullptr;
     if (colID == kRainbowColorID)
@@ -116,7 +116,7 @@ void Shoebox::PackShoes(Shoes* _shoes) {
     ready = false;
     LevelManager::availableTileCount += 1;
     LevelManager::lastCollectShoeBoxIndex = index;
-    if (Managers::levelManager) Managers::levelManager->UpdateProgress();
+    Managers::levelManager->UpdateProgress();
     StartSequence(PackShoes_(_shoes));
 }
 
@@ -126,11 +126,10 @@ engine::Seq Shoebox::PackShoes_(Shoes* shoes_) {
     Trigger(anim, "Pack");
     gameObject->SetPosition(shoes_->gameObject->Position());
     shoes_->JumpIntoBox(this);
-    const ShoeManager* sm = Managers::shoeManager;
-    co_await engine::Seconds(sm ? sm->shoeJumpingDuration : 0.0f);
+    co_await engine::Seconds(Managers::shoeManager->shoeJumpingDuration);
 
     Trigger(anim, "Close");
-    SoundManager::Play(&SoundManager::boxClose);
+    if (engine::AudioSource* close = Managers::soundManager->boxClose) close->Play();
     Haptic(engine::HapticKind::LightImpact);
     co_await engine::Seconds(0.318f);
 
@@ -140,19 +139,17 @@ engine::Seq Shoebox::PackShoes_(Shoes* shoes_) {
     Trigger(anim, "Vanish");
     SoundManager::Play(&SoundManager::pack);
     LevelManager* lm = Managers::levelManager;
-    if (lm) lm->UpdateLockedTiles();
+    lm->UpdateLockedTiles();
     co_await engine::Seconds(0.298f);
 
     const int done = LevelManager::totalGoalFinished, goal = LevelManager::totalGoalCount;
-    if (lm) {
-        Trigger(lm->goalAnim, "Add");
-        if (lm->progressText) lm->progressText->text = std::to_string(done) + "/" + std::to_string(goal);
-        if (lm->progressBarTransform && goal > 0)
-            lm->progressBarTransform->localScale = {static_cast<float>(done) / static_cast<float>(goal), 1, 1};
-    }
+    Trigger(lm->goalAnim, "Add");
+    if (lm->progressText) lm->progressText->text = std::to_string(done) + "/" + std::to_string(goal);
+    if (lm->progressBarTransform && goal > 0)
+        lm->progressBarTransform->localScale = {static_cast<float>(done) / static_cast<float>(goal), 1, 1};
     if (done == goal) {
         co_await engine::Seconds(0.218f);
-        if (lm) lm->FinishLevel();
+        lm->FinishLevel();
         Haptic(engine::HapticKind::LightImpact);
     } else {
         Appear();

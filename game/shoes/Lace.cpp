@@ -31,8 +31,8 @@ Lace::FlightTiming Lace::Timing(float a, float l, float speed, float maxDuration
 }
 
 void Lace::Appear(Slot* _slot, int _colID) {
+    if (!_slot) return;
     LaceManager* lm = Managers::laceManager;
-    if (!_slot || !lm) return;
     // Hung on the slot holder so that the lace moves with its shoe.
     gameObject->SetParent(SlotHolder(_slot));
     gameObject->SetPosition({});
@@ -62,7 +62,7 @@ void Lace::Reset() {
     flightsInProgress = 0;
     colorID = -1;
     target = nullptr;
-    if (Managers::laceManager) gameObject->SetParent(Managers::laceManager->laceParent);
+    gameObject->SetParent(Managers::laceManager->laceParent);
     gameObject->SetPosition(kParkingPosition);
     slot = nullptr;
     auto& pool = LaceManager::availableLaces;
@@ -87,7 +87,7 @@ void Lace::MoveToTargetSlot() {
 // pass in that time can send it on a second flight; each flight counts once.
 engine::Seq Lace::MoveToTheNewSlot_() {
     const LaceManager* lm = Managers::laceManager;
-    if (!lm || !bender || !spline || !movingSpline) {
+    if (!bender || !spline || !movingSpline) {
         // Nothing to draw it with: it lands at once, and the flight still ends.
         slot = target;
         EndFlight();

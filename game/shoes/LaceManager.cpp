@@ -37,6 +37,10 @@ void SetNode(engine::Spline* spline, size_t i, Vec3 position, Vec3 direction) {
 }  // namespace
 
 void LaceManager::Awake() {
+    ResetStatics();
+}
+
+void LaceManager::ResetStatics() {
     allLaces.clear();
     availableLaces.clear();
     activeLaces.clear();

@@ -40,6 +40,9 @@ public:
     float movingDuration = 0.08f;
 
     void Awake() override;
+    // Puts every shared value back as a new run of the game has it: the one reset of this
+    // manager's statics, run by its creation step and by the test scenes.
+    static void ResetStatics();
     void Init();
     void PutALaceToSlot(Slot* slot, int colID_);
     void SetSplineToSlot(Slot* slot, engine::Spline* spline);

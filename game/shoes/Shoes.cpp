@@ -60,10 +60,6 @@ void Shoes::CalculateParamsColor(int colID) {
     otherColorNumber = matchColorNumber - count + 6;
     colorCount = 6 - static_cast<int>(distinct.size());
     const ShoeManager* sm = Managers::shoeManager;
-    if (!sm) {
-        weight = 0;
-        return;
-    }
     weight = sm->colorWeight * matchColorNumber + sm->otherColorCountWeight * otherColorNumber +
              sm->freeSlotWeight * freeSlotNumber + sm->colorCountWeight * colorCount;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/GameCommon.h"
+#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SoundManager.h"
@@ -48,7 +49,7 @@ void SetCell(int index, Shoes* shoe) {
 }
 
 Vec3 CellCenter(int index) {
-    return Managers::levelManager ? Managers::levelManager->CellCenter(index) : Vec3{};
+    return Managers::levelManager->CellCenter(index);
 }
 
 // The number of laces a draw aims for: minLace plus a draw reduced over the span of targets.
@@ -78,10 +79,8 @@ void Shoes::Awake() {
         // A clone already carries the template's outline on the copied object.
         auto* o = r->gameObject->Get<engine::Outline>();
         if (!o) o = r->gameObject->Add<engine::Outline>();
-        if (sm) {
-            o->width = sm->shoesOutlineWidth;
-            o->color = sm->shoesOutlineColor;
-        }
+        o->width = sm->shoesOutlineWidth;
+        o->color = sm->shoesOutlineColor;
         outlines.push_back(o);
     }
 }
@@ -95,7 +94,6 @@ void Shoes::CommonPreparation() {
     if (anim) anim->SetTrigger("Reset");
     SetOutline(false);
     const ShoeManager* sm = Managers::shoeManager;
-    if (!sm) return;
     gameObject->SetParent(sm->shoesParent);
     for (engine::MeshRenderer* r : shoeMeshRenderers) {
         if (!r) continue;
@@ -110,9 +108,9 @@ void Shoes::CommonPreparation() {
 void Shoes::Appear(int index_) {
     CommonPreparation();
     index = -1;
-    if (const ShoeManager* sm = Managers::shoeManager; sm && sm->shoesStartPos) {
-        gameObject->SetPosition(sm->shoesStartPos->Position());
-        gameObject->SetRotation(sm->shoesStartPos->Rotation());
+    if (const engine::GameObject* start = Managers::shoeManager->shoesStartPos) {
+        gameObject->SetPosition(start->Position());
+        gameObject->SetRotation(start->Rotation());
     }
     dockIndex = index_;
     appearing = true;
@@ -122,9 +120,9 @@ void Shoes::Appear(int index_) {
 void Shoes::Appear(int index_, const std::vector<int>& cols_) {
     CommonPreparation();
     index = -1;
-    if (const ShoeManager* sm = Managers::shoeManager; sm && sm->shoesStartPos) {
-        gameObject->SetPosition(sm->shoesStartPos->Position());
-        gameObject->SetRotation(sm->shoesStartPos->Rotation());
+    if (const engine::GameObject* start = Managers::shoeManager->shoesStartPos) {
+        gameObject->SetPosition(start->Position());
+        gameObject->SetRotation(start->Rotation());
     }
     dockIndex = index_;
     // The sequence holds its own copy: the caller may change its list afterwards.
@@ -146,7 +144,6 @@ engine::Seq Shoes::Appear_(int index_, std::vector<int> cols, bool givenColors) 
     }
     co_await NextFrame();
     const ShoeManager* sm = Managers::shoeManager;
-    if (!sm) co_return;
     co_await Seconds(sm->shoesAppearInterval * static_cast<float>(index_));
     const bool haveSlot = index_ >= 0 && static_cast<size_t>(index_) < sm->shoesDockSlots.size();
     auto dockPos = [&] {
@@ -179,7 +176,6 @@ void Shoes::PreAppear(int index_) {
 void Shoes::GetLaces() {
     laces.clear();
     ShoeManager* sm = Managers::shoeManager;
-    if (!sm) return;
     int target = DrawLaceTarget(*sm);
     std::vector<int> candidates = ShoeManager::availableColorIDs_ForShoeboxes;
     int prev = 10;
@@ -202,7 +198,6 @@ engine::Seq Shoes::GetLaces_PreSpawn_() {
     co_await NextFrame();
     laces.clear();
     ShoeManager* sm = Managers::shoeManager;
-    if (!sm) co_return;
     int target = DrawLaceTarget(*sm);
     std::vector<int> candidates;
     if (LevelManager::currentLevel >= 4) {
@@ -236,9 +231,7 @@ void Shoes::GetLaces(const std::vector<int>& cols) {
 void Shoes::PutALaceToSlot(int slotIndex, int colID_) {
     // A shoe never holds more laces than it has slots, whatever the tuning asks for.
     if (slotIndex < 0 || static_cast<size_t>(slotIndex) >= slots.size()) return;
-    LaceManager* lm = Managers::laceManager;
-    if (!lm) return;
-    lm->PutALaceToSlot(slots[static_cast<size_t>(slotIndex)], colID_);
+    Managers::laceManager->PutALaceToSlot(slots[static_cast<size_t>(slotIndex)], colID_);
     if (LaceManager::currentLace) laces.push_back(LaceManager::currentLace);
 }
 
@@ -252,7 +245,7 @@ void Shoes::Reset() {
     index = -1;
     if (collider) collider->enabled = false;
     gameObject->SetActive(false);
-    if (Managers::shoeManager) gameObject->SetParent(Managers::shoeManager->shoesParent);
+    gameObject->SetParent(Managers::shoeManager->shoesParent);
     gameObject->SetPosition(kParkingPosition);
     for (Lace* lace : laces) lace->Reset();
     laces.clear();
@@ -277,16 +270,15 @@ void Shoes::Land(int _index, bool swapping) {
 // growing fraction of the remaining way, so the shoe decelerates into place.
 engine::Seq Shoes::Land_(int index_, bool swapping_) {
     SetOutline(false);
-    LevelManager* lm = Managers::levelManager;
     ShoeManager* sm = Managers::shoeManager;
-    const bool refused = !OnBoard(index_) || !lm || lm->HaveLockedTileAt(index_) || lm->HaveTileForSaleAt(index_) ||
-                         LevelManager::IsMapHole(index_) ||
-                         (ShoeManager::activeShoes[static_cast<size_t>(index_)] && !swapping_);
+    // The swap's shoe lands on its partner's cell while the partner still stands there.
+    const CellView onto = ViewCell(index_);
+    const bool refused = !OnBoard(index_) || !(onto.TakesShoe() || (swapping_ && onto.kind == CellKind::Tile));
     Vec3 target = gameObject->Position();
     CharacterManager::canTouch = false;
     landing = true;
     if (refused) {
-        if (sm && dockIndex >= 0 && static_cast<size_t>(dockIndex) < sm->shoesDockSlots.size())
+        if (dockIndex >= 0 && static_cast<size_t>(dockIndex) < sm->shoesDockSlots.size())
             target = sm->shoesDockSlots[static_cast<size_t>(dockIndex)]->Position();
     } else {
         // The cell is taken from this moment; a refused drop takes none, so the free-tile count
@@ -297,7 +289,7 @@ engine::Seq Shoes::Land_(int index_, bool swapping_) {
         ShoeManager::landedShoeCount += 1;
         target = CellCenter(index_);
     }
-    const float duration = sm ? sm->shoeLandingDuration : 0.0f;
+    const float duration = sm->shoeLandingDuration;
     float t = 0;
     while (t <= duration) {
         const Vec3 p = gameObject->Position();
@@ -310,7 +302,7 @@ engine::Seq Shoes::Land_(int index_, bool swapping_) {
     if (refused) {
         if (collider) collider->enabled = true;
         // On the tutorial level the hand points at the move again.
-        if (sm && LevelManager::currentLevel == 1 && CharacterManager::isAlive) sm->ShowTutorialHandAgain();
+        if (LevelManager::currentLevel == 1 && CharacterManager::isAlive) sm->ShowTutorialHandAgain();
         co_return;
     }
     Haptic(HapticKind::LightImpact);
@@ -321,7 +313,6 @@ engine::Seq Shoes::Land_(int index_, bool swapping_) {
         ShoeManager::shoesInDock -= 1;
         ShoeManager::shoesOnBoard += 1;
     }
-    if (!sm) co_return;
     if (ShoeManager::shoesInDock == 0) sm->SpawnShoes();
     ShoeManager::lastLandingIndex = cell;
     if (ShoeManager::shoesOnBoard > 1) {
@@ -370,7 +361,7 @@ engine::Seq Shoes::LandSwap_() {
     SetCell(cell, this);
     EndFlight();
     ShoeManager::lastLandingIndex = cell;
-    if (ShoeManager::shoesOnBoard > 1 && Managers::shoeManager && OnBoard(cell)) {
+    if (ShoeManager::shoesOnBoard > 1 && OnBoard(cell)) {
         Managers::shoeManager->CollectConnectingShoes(cell);
         Managers::shoeManager->Sort();
     }
@@ -391,7 +382,7 @@ void Shoes::MoveBack() {
 engine::Seq Shoes::MoveToSlot_(int index_) {
     const Vec3 start = gameObject->Position();
     const Vec3 target = CellCenter(index_);
-    const float duration = Managers::shoeManager ? Managers::shoeManager->swapDuration : 0.0f;
+    const float duration = Managers::shoeManager->swapDuration;
     float t = 0;
     while (t <= duration) {
         gameObject->SetPosition(start + (target - start) * engine::Clamp01(Ratio(t, duration)));
@@ -404,7 +395,7 @@ engine::Seq Shoes::MoveToSlot_(int index_) {
 engine::Seq Shoes::MoveBack_() {
     const Vec3 start = gameObject->Position();
     const Vec3 target = CellCenter(index);
-    const float duration = Managers::shoeManager ? Managers::shoeManager->swapDuration : 0.0f;
+    const float duration = Managers::shoeManager->swapDuration;
     float t = 0;
     while (t <= duration) {
         gameObject->SetPosition(start + (target - start) * engine::Clamp01(Ratio(t, duration)));
@@ -424,9 +415,9 @@ void Shoes::Hammered() {
     // nor may the box queue keep one that returns to the pool (and may be dealt again).
     RemoveFirst(ShoeManager::connectingShoes, this);
     RemoveFirst(ShoeManager::finishedShoes, this);
-    if (ShoeManager* sm = Managers::shoeManager; sm && sm->hammerParticle) {
-        sm->hammerParticle->gameObject->SetPosition(gameObject->Position());
-        sm->hammerParticle->Play();
+    if (engine::ParticleEffect* smash = Managers::shoeManager->hammerParticle) {
+        smash->gameObject->SetPosition(gameObject->Position());
+        smash->Play();
     }
     Haptic(HapticKind::LightImpact);
     SoundManager::Play(&SoundManager::hammer);
@@ -481,22 +472,20 @@ engine::Seq Shoes::SetColor_() {
     if (anim) anim->SetTrigger("Finished");
     ShoeManager* sm = Managers::shoeManager;
     const size_t col = static_cast<size_t>(colorID);
-    if (sm) {
-        for (engine::MeshRenderer* r : shoeMeshRenderers) {
-            if (!r) continue;
-            if (r->materials.size() < 2) r->materials.resize(2);
-            if (colorID >= 0 && col < sm->shoesMats.size()) r->materials[0] = sm->shoesMats[col];
-            r->materials[1] = sm->shoesMatGray_Finished;
-        }
+    for (engine::MeshRenderer* r : shoeMeshRenderers) {
+        if (!r) continue;
+        if (r->materials.size() < 2) r->materials.resize(2);
+        if (colorID >= 0 && col < sm->shoesMats.size()) r->materials[0] = sm->shoesMats[col];
+        r->materials[1] = sm->shoesMatGray_Finished;
     }
-    if (const LaceManager* lm = Managers::laceManager; lm && colorID >= 0 && col < lm->laceMats_Finished.size())
+    if (const LaceManager* lm = Managers::laceManager; colorID >= 0 && col < lm->laceMats_Finished.size())
         for (Lace* lace : laces)
             if (lace->meshRenderer) lace->meshRenderer->SetMaterial(lm->laceMats_Finished[col]);
     SoundManager::Play(&SoundManager::shoeFinish);
     Haptic(HapticKind::MediumImpact);
-    if (sm) sm->PlayFinishParticleAt(gameObject->Position());
+    sm->PlayFinishParticleAt(gameObject->Position());
     co_await Seconds(0.368f);
-    if (!sm || LevelManager::totalGoalFinished >= LevelManager::totalGoalCount) co_return;
+    if (LevelManager::totalGoalFinished >= LevelManager::totalGoalCount) co_return;
     if (!sm->FindBoxFor(this)) {
         auto& queue = ShoeManager::finishedShoes;
         if (std::find(queue.begin(), queue.end(), this) == queue.end()) queue.push_back(this);
@@ -516,7 +505,7 @@ engine::Seq Shoes::JumpIntoBox_(Shoebox* box_) {
     const engine::Quat r0 = gameObject->Rotation();
     const ShoeManager* sm = Managers::shoeManager;
     engine::GameObject* place = box_ ? box_->shoesPos : nullptr;
-    if (!sm || !place) co_return;
+    if (!place) co_return;
     float t = 0;
     while (t <= sm->shoeJumpingDuration) {
         const float u = Ratio(t, sm->shoeJumpingDuration);

@@ -1,6 +1,7 @@
 // Whole levels played through the pointer alone: one to a win, one to a loss.
 #include <gtest/gtest.h>
 
+#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/Managers.h"
@@ -29,11 +30,8 @@ protected:
         return nullptr;
     }
     static bool FreeCell(int i) {
-        auto* lm = Managers::levelManager;
-        return !ShoeManager::activeShoes[static_cast<size_t>(i)] && !LevelManager::IsMapHole(i) &&
-               !lm->HaveTileForSaleAt(i) && !lm->HaveLockedTileAt(i) &&
-               std::find(LevelManager::disabledTiles.begin(), LevelManager::disabledTiles.end(), i) ==
-                   LevelManager::disabledTiles.end();
+        const CellView c = ViewCell(i);
+        return c.TakesShoe() && !c.disabled;
     }
     // The free cell whose touching shoes share the most laces with `shoe` (with `careless`, the
     // fewest), ties to the lowest index.

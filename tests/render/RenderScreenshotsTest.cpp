@@ -24,6 +24,7 @@
 #include "app/look/BoxTrips.h"
 #include "engine/backend/core/Png.h"
 #include "game/GameCommon.h"
+#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
@@ -103,13 +104,7 @@ void Drag(app::Driver& d, std::vector<std::string>& lines, int slot, int cell) {
 }
 
 bool FreePlainCell(int i) {
-    const auto* lm = game::Managers::levelManager;
-    if (i < 0 || i >= static_cast<int>(ShoeManager::activeShoes.size()) ||
-        ShoeManager::activeShoes[static_cast<size_t>(i)])
-        return false;
-    const Color px = LevelManager::bitmap[static_cast<size_t>(i)];
-    if (engine::ColorsEqual(px, {0, 0, 0, 1})) return false;
-    return !lm->HaveLockedTileAt(i) && !lm->HaveTileForSaleAt(i);
+    return game::ViewCell(i).TakesShoe();
 }
 
 int PickableDockSlot() {
@@ -422,8 +417,8 @@ TEST_P(RenderScreenshots, Picture) {
         ASSERT_EQ(game::SceneManager::gameState, "GameOver");
         ASSERT_FALSE(LevelManager::finished);
         // The scene is grey: every cell of the board, shoes and tiles alike.
-        for (int i = 0; i < LevelManager::width * LevelManager::height; ++i) {
-            if (engine::ColorsEqual(LevelManager::bitmap[static_cast<size_t>(i)], {0, 0, 0, 1})) continue;
+        for (int i = 0; i < game::CellCount(); ++i) {
+            if (game::ViewCell(i).kind == game::CellKind::Hole) continue;
             EXPECT_LT(Chroma(pic_.Patch(twin_->CellPoint(i))), 0.03f) << "cell " << i << " keeps its colour";
         }
         // The interface is not: the try-again button keeps its colour and its label.
@@ -461,7 +456,7 @@ TEST_P(RenderScreenshots, Picture) {
         ExpectTextHidden("storageNoticeText");
     }
     if (n.rfind("hammer", 0) == 0) {
-        ASSERT_EQ(LevelManager::activatingBoosterIndex, 0);
+        ASSERT_EQ(LevelManager::activatingBoosterIndex, game::Booster::kHammer);
         ExpectTextShown("boosterHint");
         const Rect cancel = RectOf("btnCancelBooster");
         const Color face = pic_.Patch({cancel.x + cancel.w * 0.2f, cancel.y + cancel.h * 0.5f});

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/Driver.h"
+#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/input/CharacterManager.h"
@@ -77,8 +78,8 @@ TEST(BotPlayer, BuysATileAndSmashesAShoeThroughTheControlsAndCountsThem) {
     ASSERT_TRUE(d.Ok()) << d.Error();
     ASSERT_TRUE(d.RunUntil([] { return game::CharacterManager::isAlive; }, 10));
     int forSale = -1;
-    for (int i = 0; i < game::LevelManager::width * game::LevelManager::height; ++i)
-        if (forSale < 0 && game::Managers::levelManager->HaveTileForSaleAt(i)) forSale = i;
+    for (int i = 0; i < game::CellCount(); ++i)
+        if (forSale < 0 && game::ViewCell(i).kind == game::CellKind::ForSale) forSale = i;
     ASSERT_GE(forSale, 0);
     // A shoe on the board, then the tile, then the hammer on that shoe; then plain drops.
     Scripted policy([forSale](const bot::Board& b) -> Action {
@@ -97,7 +98,7 @@ TEST(BotPlayer, BuysATileAndSmashesAShoeThroughTheControlsAndCountsThem) {
     EXPECT_EQ(out.boosters, 1);
     EXPECT_EQ(out.coinsSpent, game::Managers::levelManager->tileForSalePrice);
     EXPECT_EQ(game::LevelManager::boosterCounts[0], 0);
-    EXPECT_FALSE(game::Managers::levelManager->HaveTileForSaleAt(forSale));
+    EXPECT_EQ(game::ViewCell(forSale).kind, game::CellKind::Tile);
 }
 
 TEST(BotPlayer, GivesUpAGameThatCannotEndWithinItsBound) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/board/Booster.h"
+
 namespace bot {
 
 enum class Cell : uint8_t { Hole, Free, Disabled, ForSale, Locked, Shoe };
@@ -52,9 +54,9 @@ public:
     int maxColorCount = 3;
     int level = 1, goal = 0, packed = 0;
     int coin = 0, tilePrice = 0;
-    std::array<int, 3> boosterCount{0, 0, 0};
-    std::array<int, 3> boosterPrice{0, 0, 0};
-    std::array<int, 3> boosterUnlock{0, 0, 0};
+    std::array<int, game::Booster::kCount> boosterCount{};
+    std::array<int, game::Booster::kCount> boosterPrice{};
+    std::array<int, game::Booster::kCount> boosterUnlock{};
     int finishedWaiting = 0;  // finished shoes queued for a box
     int lastLanding = -1;
 

@@ -87,11 +87,11 @@ public:
             return hands.TapControl(switches[rng.Range(0, 3)]);
         }
         // A booster waits for its target: use it on any cell, or leave it to the player's cancel.
-        if (LevelManager::activatingBoosterIndex == 0 && chance(2)) {
+        if (LevelManager::activatingBoosterIndex == game::Booster::kHammer && chance(2)) {
             hands.Tap(hands.Driver().CellPoint(AnyCell(rng, true)));
             return true;
         }
-        if (LevelManager::activatingBoosterIndex == 1 && chance(2)) {
+        if (LevelManager::activatingBoosterIndex == game::Booster::kSwap && chance(2)) {
             const int to = AnyCell(rng, chance(2));
             hands.Drag(hands.Driver().CellPoint(AnyCell(rng, true)), to);
             return true;
@@ -147,11 +147,11 @@ private:
             case 1:
                 return hands.TapControl("btnSettings");
             case 2:
-                return hands.TapControl("0");
+                return hands.TapControl(std::to_string(game::Booster::kHammer));
             case 3:
-                return hands.TapControl("1");
+                return hands.TapControl(std::to_string(game::Booster::kSwap));
             case 4:
-                return hands.TapControl("2");
+                return hands.TapControl(std::to_string(game::Booster::kShuffle));
             case 5:
                 return hands.TapControl("btnCancelBooster");
             case 6:

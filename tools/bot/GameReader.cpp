@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/play/ShoeManager.h"
@@ -49,28 +50,22 @@ Board ReadBoard() {
     b.lockValue.assign(static_cast<size_t>(n), 0);
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<size_t>(i);
-        const game::Shoes* s = k < ShoeManager::activeShoes.size() ? ShoeManager::activeShoes[k] : nullptr;
-        if (LevelManager::IsMapHole(i)) {
+        const game::CellView c = game::ViewCell(i);
+        if (c.kind == game::CellKind::Hole) {
             b.cells[k] = Cell::Hole;
-        } else if (s) {
+        } else if (const game::Shoes* s = c.shoe) {
             b.cells[k] = Cell::Shoe;
             for (const auto* lace : s->laces) b.shoes[k].laces.push_back({lace->colorID, false});
             b.shoes[k].finished = s->finished;
             b.shoes[k].colorID = s->colorID;
-        } else if (lm->HaveTileForSaleAt(i)) {
+        } else if (c.kind == game::CellKind::ForSale) {
             b.cells[k] = Cell::ForSale;
-        } else if (lm->HaveLockedTileAt(i)) {
+        } else if (c.kind == game::CellKind::Locked) {
             b.cells[k] = Cell::Locked;
-        } else if (std::find(LevelManager::disabledTiles.begin(), LevelManager::disabledTiles.end(), i) !=
-                   LevelManager::disabledTiles.end()) {
+            b.lockValue[k] = c.lockCount;
+        } else if (c.disabled) {
             b.cells[k] = Cell::Disabled;
         }
-    }
-    for (const auto* t : LevelManager::activeLockedTiles) {
-        const auto us = t->name.find('_');
-        if (us == std::string::npos) continue;
-        const int cell = std::atoi(t->name.substr(0, us).c_str());
-        if (cell >= 0 && cell < n) b.lockValue[static_cast<size_t>(cell)] = std::atoi(t->name.substr(us + 1).c_str());
     }
     for (const auto* s : ShoeManager::dockShoes) {
         DockShoe d;
@@ -90,7 +85,7 @@ Board ReadBoard() {
     b.packed = LevelManager::totalGoalFinished;
     b.coin = LevelManager::coin;
     b.tilePrice = lm->tileForSalePrice;
-    for (size_t i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < b.boosterCount.size(); ++i) {
         b.boosterCount[i] = i < LevelManager::boosterCounts.size() ? LevelManager::boosterCounts[i] : 0;
         b.boosterPrice[i] = i < lm->boosterPrices.size() ? lm->boosterPrices[i] : 0;
         b.boosterUnlock[i] = i < lm->levelToUnlockBoosters.size() ? lm->levelToUnlockBoosters[i] : 1 << 30;

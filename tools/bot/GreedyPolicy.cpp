@@ -61,7 +61,7 @@ public:
         if (const int t = tactics::TileToBuy(b, 1); t >= 0) return {Action::Kind::BuyTile, -1, t};
         const auto options = tactics::Placements(b);
         if (options.empty()) {
-            if (free == 0 && b.CanUseBooster(0))
+            if (free == 0 && b.CanUseBooster(game::Booster::kHammer))
                 if (const int h = tactics::ShoeToHammer(b); h >= 0) return {Action::Kind::Hammer, -1, h};
             return {};
         }
@@ -80,8 +80,9 @@ public:
         }
         // Nothing shares a colour and the board is nearly full: a fresh dock or a free cell
         // beats a drop that only fills the board.
-        if (best < 0.5 && free <= 2 && b.CanUseBooster(2) && b.dock.size() >= 2) return {Action::Kind::Shuffle, -1, -1};
-        if (best < 0.5 && free <= 1 && b.CanUseBooster(0))
+        if (best < 0.5 && free <= 2 && b.CanUseBooster(game::Booster::kShuffle) && b.dock.size() >= 2)
+            return {Action::Kind::Shuffle, -1, -1};
+        if (best < 0.5 && free <= 1 && b.CanUseBooster(game::Booster::kHammer))
             if (const int h = tactics::ShoeToHammer(b); h >= 0) return {Action::Kind::Hammer, -1, h};
         const auto& p = options[static_cast<size_t>(bestIndex)];
         return {Action::Kind::Place, p.dock, p.cell};

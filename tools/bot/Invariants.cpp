@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/Engine.h"
+#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
@@ -92,7 +93,8 @@ std::vector<std::string> InvariantChecker::Check(double gameTime) {
 
     // The board list: each entry's shoe stands on that cell, and on no other (this waits while a
     // swap rearranges cells).
-    const bool swapping = LevelManager::activatingBoosterIndex == 1 || LevelManager::swapIndex0 != -1;
+    const bool swapping =
+        LevelManager::activatingBoosterIndex == game::Booster::kSwap || LevelManager::swapIndex0 != -1;
     if (swapping) swapSettledAt_ = gameTime + kSwapSettle;
     const bool swapSettled = gameTime >= swapSettledAt_;
     const auto* lm = game::Managers::levelManager;
@@ -121,9 +123,7 @@ std::vector<std::string> InvariantChecker::Check(double gameTime) {
         const int lifted = carried && LevelManager::swapIndex0 != -1 ? carried->index : -1;
         int free = 0;
         for (int i = 0; i < static_cast<int>(ShoeManager::activeShoes.size()); ++i) {
-            if (ShoeManager::activeShoes[static_cast<size_t>(i)] || i == lifted || LevelManager::IsMapHole(i) ||
-                lm->HaveLockedTileAt(i) || lm->HaveTileForSaleAt(i))
-                continue;
+            if (!game::ViewCell(i).TakesShoe() || i == lifted) continue;
             bool landing = false;
             for (const auto* s : ShoeManager::allShoes) landing = landing || (s->landing && s->index == i);
             free += !landing;

@@ -67,7 +67,7 @@ public:
         if (const int t = tactics::TileToBuy(b, 2); t >= 0) return {Action::Kind::BuyTile, -1, t};
         const auto options = tactics::Placements(b);
         if (options.empty()) {
-            if (free == 0 && b.CanUseBooster(0))
+            if (free == 0 && b.CanUseBooster(game::Booster::kHammer))
                 if (const int h = tactics::ShoeToHammer(b); h >= 0) return {Action::Kind::Hammer, -1, h};
             return {};
         }
@@ -114,8 +114,9 @@ public:
         }
         const auto& p = options[first[best].option];
         const double gain = first[best].value - Value(b);
-        if (gain < 0 && free <= 2 && b.CanUseBooster(2) && b.dock.size() >= 2) return {Action::Kind::Shuffle, -1, -1};
-        if (gain < 0 && free <= 1 && b.CanUseBooster(0))
+        if (gain < 0 && free <= 2 && b.CanUseBooster(game::Booster::kShuffle) && b.dock.size() >= 2)
+            return {Action::Kind::Shuffle, -1, -1};
+        if (gain < 0 && free <= 1 && b.CanUseBooster(game::Booster::kHammer))
             if (const int h = tactics::ShoeToHammer(b); h >= 0) return {Action::Kind::Hammer, -1, h};
         return {Action::Kind::Place, p.dock, p.cell};
     }

@@ -157,16 +157,16 @@ void Player::Act(const Action& a, LevelOutcome& out) {
             if (spent()) ++out.tilesBought;
             break;
         case Action::Kind::Hammer:
-            if (!TapControl("0")) {
+            if (!TapControl(std::to_string(game::Booster::kHammer))) {
                 Frame();
                 break;
             }
-            if (LevelManager::activatingBoosterIndex == 0) Tap(driver_.CellPoint(a.cell));
-            if (LevelManager::activatingBoosterIndex != -1) TapControl("btnCancelBooster");
+            if (LevelManager::activatingBoosterIndex == game::Booster::kHammer) Tap(driver_.CellPoint(a.cell));
+            if (LevelManager::activatingBoosterIndex != game::Booster::kNone) TapControl("btnCancelBooster");
             if (spent()) ++out.boosters;
             break;
         case Action::Kind::Shuffle:
-            if (!TapControl("2")) {
+            if (!TapControl(std::to_string(game::Booster::kShuffle))) {
                 Frame();
                 break;
             }
@@ -254,7 +254,7 @@ LevelOutcome Player::PlayLevel(double maxSeconds) {
             Frame();
             continue;
         }
-        if (LevelManager::activatingBoosterIndex != -1) {
+        if (LevelManager::activatingBoosterIndex != game::Booster::kNone) {
             // A booster switched itself on (the level it unlocks on): put it away, with the cancel
             // button or, when that is not shown, with the booster's own button.
             if (!TapControl("btnCancelBooster") && !TapControl(std::to_string(LevelManager::activatingBoosterIndex)))

@@ -71,7 +71,7 @@ TEST_F(LevelManagerBoosters, LockedButtonOnlyBuzzes) {
 
     const int haptics = d.Haptics().Count(engine::HapticKind::LightImpact);
     ASSERT_TRUE(d.PressButton("0"));
-    EXPECT_EQ(LevelManager::activatingBoosterIndex, -1);
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, Booster::kNone);
     EXPECT_EQ(d.Haptics().Count(engine::HapticKind::LightImpact), haptics + 1);
     EXPECT_EQ(LevelManager::coin, 1000);
     EXPECT_EQ(LevelManager::boosterCounts[0], 2);
@@ -91,7 +91,7 @@ TEST_F(LevelManagerBoosters, HammerWithNoneOwnedIsPaidWithCoins) {
     EXPECT_TRUE(PriceBadge(0));
 
     ASSERT_TRUE(d.PressButton("0"));
-    ASSERT_EQ(LevelManager::activatingBoosterIndex, 0);
+    ASSERT_EQ(LevelManager::activatingBoosterIndex, Booster::kHammer);
     EXPECT_EQ(LevelManager::coin, price);  // nothing is charged before the hammer is used
     EXPECT_EQ(lm().boosterInfoText->text, lm().boosterInfoStrings[0]);
     EXPECT_FALSE(ButtonShown(1));
@@ -108,7 +108,7 @@ TEST_F(LevelManagerBoosters, HammerWithNoneOwnedIsPaidWithCoins) {
     EXPECT_EQ(LevelManager::boosterCounts[0], 0);
     EXPECT_TRUE(PriceBadge(0));
     EXPECT_FALSE(CountBadge(0));
-    EXPECT_EQ(LevelManager::activatingBoosterIndex, -1);
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, Booster::kNone);
     EXPECT_TRUE(ButtonShown(1));
     EXPECT_TRUE(ButtonShown(2));
     d.StepSeconds(0.5f);
@@ -151,18 +151,18 @@ TEST_F(LevelManagerBoosters, HammerOnAnEmptyCellWaits) {
     auto& d = Play({{"CurrentLevel", 4}, {"BoosterCount0", 1}});
     ASSERT_TRUE(d.PressButton("0"));
     d.Tap(d.CellPoint(11));
-    EXPECT_EQ(LevelManager::activatingBoosterIndex, 0);
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, Booster::kHammer);
     EXPECT_EQ(LevelManager::boosterCounts[0], 1);
 }
 
 TEST_F(LevelManagerBoosters, PressingABoosterWhileOneWaitsCancelsIt) {
     auto& d = Play({{"CurrentLevel", 6}, {"BoosterCount0", 1}, {"BoosterCount1", 1}});
     ASSERT_TRUE(d.PressButton("0"));
-    ASSERT_EQ(LevelManager::activatingBoosterIndex, 0);
+    ASSERT_EQ(LevelManager::activatingBoosterIndex, Booster::kHammer);
     d.StepSeconds(0.5f);
     // Only the active button is shown, so the second press is on the same button.
     ASSERT_TRUE(d.PressButton("0"));
-    EXPECT_EQ(LevelManager::activatingBoosterIndex, -1);
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, Booster::kNone);
     EXPECT_EQ(lm().boosterAnims[0]->LastTrigger(), "Deactivate");
     EXPECT_EQ(lm().boosterInfoText->text, "");
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(ButtonShown(i));
@@ -174,16 +174,16 @@ TEST_F(LevelManagerBoosters, PressingABoosterWhileOneWaitsCancelsIt) {
 
     // The cancel button leaves the mode the same way.
     ASSERT_TRUE(d.PressButton("1"));
-    ASSERT_EQ(LevelManager::activatingBoosterIndex, 1);
+    ASSERT_EQ(LevelManager::activatingBoosterIndex, Booster::kSwap);
     d.StepSeconds(0.5f);
     ASSERT_TRUE(d.PressButton("btnCancelBooster"));
-    EXPECT_EQ(LevelManager::activatingBoosterIndex, -1);
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, Booster::kNone);
 }
 
 TEST_F(LevelManagerBoosters, BoosterThatCanBeNeitherUsedNorPaidWarns) {
     auto& d = Play({{"CurrentLevel", 6}, {"Coin", 10}});
     ASSERT_TRUE(d.PressButton("1"));
-    EXPECT_EQ(LevelManager::activatingBoosterIndex, -1);
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, Booster::kNone);
     ExpectNotEnoughCoinsOver(1);
     EXPECT_EQ(d.Audio().Count("wrong"), 1);
 }
@@ -196,7 +196,7 @@ TEST_F(LevelManagerBoosters, ShuffleWithACountDealsANewDock) {
     EXPECT_EQ(LevelManager::boosterCounts[2], 0);
     EXPECT_EQ(d.Prefs().GetInt("BoosterCount2"), 0);
     EXPECT_TRUE(PriceBadge(2));
-    EXPECT_EQ(LevelManager::activatingBoosterIndex, -1);
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, Booster::kNone);
 }
 
 TEST_F(LevelManagerBoosters, ShuffleWithCoins) {
@@ -225,13 +225,13 @@ TEST_F(LevelManagerBoosters, ShuffleRefusedForLackOfCoins) {
 TEST_F(LevelManagerBoosters, ShuffleWhileTheSwapWaitsOnlyCancelsIt) {
     auto& d = Play({{"CurrentLevel", 7}, {"Coin", 1000}, {"BoosterCount1", 1}, {"BoosterCount2", 1}});
     ASSERT_TRUE(d.PressButton("1"));
-    ASSERT_EQ(LevelManager::activatingBoosterIndex, 1);
+    ASSERT_EQ(LevelManager::activatingBoosterIndex, Booster::kSwap);
     d.StepSeconds(0.5f);
     // The shuffle button is hidden in the booster mode; its handler is what the scene binds.
     ASSERT_TRUE(DockSettled());
     lm().Shuffle();
     d.Step();
-    EXPECT_EQ(LevelManager::activatingBoosterIndex, -1);
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, Booster::kNone);
     EXPECT_TRUE(DockSettled());
     EXPECT_EQ(LevelManager::boosterCounts[2], 1);
     EXPECT_EQ(LevelManager::boosterCounts[1], 1);
@@ -242,29 +242,29 @@ TEST_F(LevelManagerBoosters, HammerSwitchesItselfOnAtItsUnlockLevel) {
     auto& d = Start({{"CurrentLevel", 3}, {"BoosterCount0", 1}});
     ASSERT_TRUE(d.RunUntil([] { return Managers::sceneManager->boosterCanvasGroup->gameObject->ActiveSelf(); }, 3));
     const double shown = d.Engine().time;
-    ASSERT_TRUE(d.RunUntil([] { return LevelManager::activatingBoosterIndex == 0; }, 3));
+    ASSERT_TRUE(d.RunUntil([] { return LevelManager::activatingBoosterIndex == Booster::kHammer; }, 3));
     // 0.68 s after the frame that followed the bar's appearance.
     EXPECT_NEAR(d.Engine().time - shown, 0.68 + d.Dt(), 2.5 * d.Dt());
     EXPECT_EQ(lm().boosterAnims[0]->LastTrigger(), "Activate");
     d.StepSeconds(2.0f);
-    EXPECT_EQ(LevelManager::activatingBoosterIndex, 0);  // nothing presses it again
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, Booster::kHammer);  // nothing presses it again
 }
 
 TEST_F(LevelManagerBoosters, SwapSwitchesItselfOnAtItsUnlockLevel) {
     auto& d = Start({{"CurrentLevel", 5}, {"BoosterCount0", 1}, {"BoosterCount1", 1}});
-    ASSERT_TRUE(d.RunUntil([] { return LevelManager::activatingBoosterIndex != -1; }, 4));
-    EXPECT_EQ(LevelManager::activatingBoosterIndex, 1);
+    ASSERT_TRUE(d.RunUntil([] { return LevelManager::activatingBoosterIndex != Booster::kNone; }, 4));
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, Booster::kSwap);
 }
 
 TEST_F(LevelManagerBoosters, SwapUnlockedOnTheHammersLevelCancelsTheHammer) {
     auto& d = Start({{"CurrentLevel", 3}, {"BoosterCount0", 1}, {"BoosterCount1", 1}});
     lm().levelToUnlockBoosters[1] = 3;
-    ASSERT_TRUE(d.RunUntil([] { return LevelManager::activatingBoosterIndex == 0; }, 4));
+    ASSERT_TRUE(d.RunUntil([] { return LevelManager::activatingBoosterIndex == Booster::kHammer; }, 4));
     const double hammerOn = d.Engine().time;
-    ASSERT_TRUE(d.RunUntil([] { return LevelManager::activatingBoosterIndex == -1; }, 2));
+    ASSERT_TRUE(d.RunUntil([] { return LevelManager::activatingBoosterIndex == Booster::kNone; }, 2));
     EXPECT_NEAR(d.Engine().time - hammerOn, 0.68, 2.5 * d.Dt());
     d.StepSeconds(2.0f);
-    EXPECT_EQ(LevelManager::activatingBoosterIndex, -1);
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, Booster::kNone);
     EXPECT_EQ(LevelManager::boosterCounts[0], 1);
     EXPECT_EQ(LevelManager::boosterCounts[1], 1);
 }
@@ -275,9 +275,9 @@ TEST_F(LevelManagerBoosters, QuickRestartDoesNotCarryTheAutomaticPressIntoTheNex
     d.StepSeconds(0.2f);
     lm().Restart();
     // The restarted level switches the hammer on once, by its own bar, and leaves it on.
-    ASSERT_TRUE(d.RunUntil([] { return LevelManager::activatingBoosterIndex == 0; }, 4));
+    ASSERT_TRUE(d.RunUntil([] { return LevelManager::activatingBoosterIndex == Booster::kHammer; }, 4));
     d.StepSeconds(2.0f);
-    EXPECT_EQ(LevelManager::activatingBoosterIndex, 0);
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, Booster::kHammer);
 }
 
 }  // namespace
@@ -303,7 +303,7 @@ TEST_F(LevelManagerBoosters, SwitchingABoosterOffDuringALandingFlightKeepsTheGat
         ASSERT_EQ(dropped->index, 1);  // taken by the drop, not yet settled on it
         for (const char* tap : c.taps) ASSERT_TRUE(d.PressButton(tap));
         ASSERT_EQ(ShoeManager::activeShoes[1], nullptr) << "the flight ended before the test could look";
-        EXPECT_EQ(LevelManager::activatingBoosterIndex, -1);
+        EXPECT_EQ(LevelManager::activatingBoosterIndex, Booster::kNone);
         EXPECT_FALSE(CharacterManager::canTouch);
         d.Press(d.DockPoint(1));
         EXPECT_EQ(CharacterManager::selectingShoes, nullptr);
@@ -334,10 +334,10 @@ TEST_F(LevelManagerBoosters, BoostersTappedWhileTheLevelIsLeftDoNothing) {
     EXPECT_TRUE(d.PressButton("2"));
     EXPECT_TRUE(d.PressButton("0"));
     EXPECT_EQ(LevelManager::boosterCounts[2], 3);
-    EXPECT_EQ(LevelManager::activatingBoosterIndex, -1);
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, Booster::kNone);
     ASSERT_TRUE(d.RunUntil([] { return CharacterManager::isAlive; }, 3));
     d.StepSeconds(1.5f);
-    EXPECT_EQ(LevelManager::activatingBoosterIndex, -1);
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, Booster::kNone);
     EXPECT_EQ(d.Prefs().GetInt("BoosterCount2"), 3);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(ButtonShown(i));
 }

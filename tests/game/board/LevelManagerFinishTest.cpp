@@ -135,10 +135,10 @@ TEST_F(LevelManagerFinish, WinInsideABoosterModeLeavesIt) {
     auto& d = PlayLevel(6, {{"BoosterCount0", 1}});
     d.StepSeconds(1.2f);
     ASSERT_TRUE(d.PressButton("0"));
-    ASSERT_EQ(LevelManager::activatingBoosterIndex, 0);
+    ASSERT_EQ(LevelManager::activatingBoosterIndex, Booster::kHammer);
     lm().FinishLevel();
     d.StepSeconds(1.0f);
-    EXPECT_EQ(LevelManager::activatingBoosterIndex, -1);
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, Booster::kNone);
     EXPECT_FALSE(lm().dockShoesCoverCanvasGroup->gameObject->ActiveSelf());
     EXPECT_EQ(LevelManager::boosterCounts[0], 1);
 }

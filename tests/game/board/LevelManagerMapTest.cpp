@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/GameCommon.h"
+#include "game/board/CellView.h"
 #include "game/play/ShoeManager.h"
 #include "tests/game/board/BoardScene.h"
 
@@ -14,9 +15,11 @@ namespace {
 using namespace board_test;
 using game::LevelManager;
 
-std::vector<std::string> Names(const std::vector<engine::GameObject*>& tiles) {
-    std::vector<std::string> out;
-    for (auto* t : tiles) out.push_back(t->name);
+using game::CellKind;
+
+std::vector<int> Cells(const std::vector<game::BoardTile>& tiles) {
+    std::vector<int> out;
+    for (const auto& t : tiles) out.push_back(t.cell);
     return out;
 }
 
@@ -39,25 +42,28 @@ TEST_F(LevelManagerMap, PixelKindsInBoardIndexOrder) {
     EXPECT_EQ(LevelManager::height, 2);
     EXPECT_EQ(LevelManager::tileCount, 5.0f);
     EXPECT_EQ(LevelManager::availableTileCount, 2.0f);
-    EXPECT_EQ(Names(LevelManager::activeTiles), (std::vector<std::string>{"0", "1", "3", "4", "5"}));
-    EXPECT_EQ(Names(LevelManager::activeTileForSales), (std::vector<std::string>{"1"}));
-    EXPECT_EQ(Names(LevelManager::activeLockedTiles), (std::vector<std::string>{"4_7"}));
-    EXPECT_EQ(LevelManager::activeLockedTiles[0]->Child(0)->Get<engine::Text>()->text, "7");
-    EXPECT_TRUE(LevelManager::IsMapHole(2));
-    EXPECT_FALSE(LevelManager::IsMapHole(0));
-    EXPECT_TRUE(s.lm->HaveTileForSaleAt(1));
-    EXPECT_TRUE(s.lm->HaveLockedTileAt(4));
-    EXPECT_FALSE(s.lm->HaveLockedTileAt(3));
+    EXPECT_EQ(Cells(LevelManager::activeTiles), (std::vector<int>{0, 1, 3, 4, 5}));
+    EXPECT_EQ(Cells(LevelManager::activeTileForSales), (std::vector<int>{1}));
+    EXPECT_EQ(Cells(LevelManager::activeLockedTiles), (std::vector<int>{4}));
+    EXPECT_EQ(LevelManager::activeLockedTiles[0].object->Child(0)->Get<engine::Text>()->text, "7");
+    const CellKind kinds[] = {CellKind::Tile, CellKind::ForSale, CellKind::Hole,
+                              CellKind::Tile, CellKind::Locked,  CellKind::Tile};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(game::ViewCell(i).kind, kinds[i]) << "cell " << i;
+    EXPECT_EQ(game::ViewCell(4).lockCount, 7);
+    // Only plain tiles take a shoe (the red start cell is one too); off the board is a hole.
+    for (int i = -1; i <= 6; ++i) EXPECT_EQ(game::ViewCell(i).TakesShoe(), i == 0 || i == 3 || i == 5) << "cell " << i;
+    EXPECT_EQ(game::ViewCell(-1).kind, CellKind::Hole);
+    EXPECT_EQ(game::ViewCell(6).kind, CellKind::Hole);
     EXPECT_TRUE(engine::ColorsEqual(LevelManager::bitmap[3], {1, 0, 0, 1}));
     EXPECT_EQ(game::ShoeManager::activeShoes.size(), 6u);
     EXPECT_TRUE(LevelManager::disabledTiles.empty());
 
     // Plain tiles sit on their cells relative to the tile parent; the others by world position.
     const engine::Vec3 c4 = s.lm->CellCenter(4);
-    EXPECT_EQ(LevelManager::activeTiles[3]->localPosition, c4);
-    EXPECT_EQ(LevelManager::activeLockedTiles[0]->Position(), c4);
-    EXPECT_EQ(LevelManager::activeTileForSales[0]->Position(), s.lm->CellCenter(1));
-    EXPECT_EQ(LevelManager::activeTiles[0]->Get<engine::MeshRenderer>()->material(), s.normal);
+    EXPECT_EQ(LevelManager::activeTiles[3].object->localPosition, c4);
+    EXPECT_EQ(LevelManager::activeLockedTiles[0].object->Position(), c4);
+    EXPECT_EQ(LevelManager::activeTileForSales[0].object->Position(), s.lm->CellCenter(1));
+    EXPECT_EQ(LevelManager::activeTiles[0].object->Get<engine::MeshRenderer>()->material(), s.normal);
 }
 
 TEST_F(LevelManagerMap, AllBlackGivesNoTilesButOneShoeEntryPerCell) {
@@ -74,8 +80,9 @@ TEST_F(LevelManagerMap, AllBlackGivesNoTilesButOneShoeEntryPerCell) {
 TEST_F(LevelManagerMap, AlphaIsFreeForLockedTilesAndTransparentBlackIsATile) {
     s.lm->maps = {ImageTopFirst(2, {{Locked(200, 0), Rgba{0, 0, 0, 0}}})};
     s.lm->LoadMap();
-    EXPECT_EQ(Names(LevelManager::activeLockedTiles), (std::vector<std::string>{"0_200"}));
-    EXPECT_FALSE(LevelManager::IsMapHole(1));
+    EXPECT_EQ(Cells(LevelManager::activeLockedTiles), (std::vector<int>{0}));
+    EXPECT_EQ(game::ViewCell(0).lockCount, 200);
+    EXPECT_EQ(game::ViewCell(1).kind, CellKind::Tile);
     EXPECT_EQ(LevelManager::tileCount, 2.0f);
     EXPECT_EQ(LevelManager::availableTileCount, 1.0f);
 }
@@ -96,15 +103,18 @@ TEST_F(LevelManagerMap, LevelOneDisablesEveryCellButFive) {
     LevelManager::currentLevel = 1;
     s.lm->LoadMap();
     EXPECT_EQ(LevelManager::disabledTiles, (std::vector<int>{0, 1, 2, 3, 4, 6, 7, 8}));
-    EXPECT_EQ(LevelManager::activeTiles[5]->Get<engine::MeshRenderer>()->material(), s.normal);
-    EXPECT_EQ(LevelManager::activeTiles[0]->Get<engine::MeshRenderer>()->material(), s.disabled);
+    EXPECT_EQ(LevelManager::activeTiles[5].object->Get<engine::MeshRenderer>()->material(), s.normal);
+    EXPECT_EQ(LevelManager::activeTiles[0].object->Get<engine::MeshRenderer>()->material(), s.disabled);
+    EXPECT_TRUE(game::ViewCell(0).disabled);
+    EXPECT_FALSE(game::ViewCell(5).disabled);
 
     // The next level reuses the same tiles, all enabled again.
     LevelManager::currentLevel = 2;
     s.lm->ReturnTilesToPools();
     s.lm->LoadMap();
     EXPECT_TRUE(LevelManager::disabledTiles.empty());
-    for (auto* t : LevelManager::activeTiles) EXPECT_EQ(t->Get<engine::MeshRenderer>()->material(), s.normal);
+    for (const auto& t : LevelManager::activeTiles)
+        EXPECT_EQ(t.object->Get<engine::MeshRenderer>()->material(), s.normal);
 }
 
 TEST_F(LevelManagerMap, SmallerLevelReusesPooledTilesAndParksTheRest) {
@@ -121,7 +131,8 @@ TEST_F(LevelManagerMap, SmallerLevelReusesPooledTilesAndParksTheRest) {
     ASSERT_EQ(LevelManager::availableTiles.size(), 2u);
     for (auto* t : LevelManager::availableTiles) EXPECT_EQ(t->Position(), game::kParkingPosition);
     // Pooled tiles are taken from the front of the free list, so the first ten come back in order.
-    EXPECT_TRUE(std::equal(LevelManager::activeTiles.begin(), LevelManager::activeTiles.end(), firstTiles.begin()));
+    EXPECT_TRUE(std::equal(LevelManager::activeTiles.begin(), LevelManager::activeTiles.end(), firstTiles.begin(),
+                           [](const game::BoardTile& t, const engine::GameObject* o) { return t.object == o; }));
 }
 
 TEST_F(LevelManagerMap, NoImagesGiveAnEmptyBoard) {
@@ -130,7 +141,8 @@ TEST_F(LevelManagerMap, NoImagesGiveAnEmptyBoard) {
     EXPECT_EQ(LevelManager::width, 0);
     EXPECT_EQ(LevelManager::tileCount, 0.0f);
     EXPECT_TRUE(game::ShoeManager::activeShoes.empty());
-    EXPECT_TRUE(LevelManager::IsMapHole(0));
+    EXPECT_EQ(game::CellCount(), 0);
+    EXPECT_EQ(game::ViewCell(0).kind, CellKind::Hole);
 }
 
 }  // namespace

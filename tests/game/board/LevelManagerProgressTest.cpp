@@ -42,7 +42,7 @@ TEST_F(LevelManagerProgress, FirstRunStartsAtLevelOneWithNothing) {
     EXPECT_EQ(LevelManager::coin, 0);
     EXPECT_EQ(s.lm->coinText->text, "0");
     EXPECT_EQ(LevelManager::boosterCounts, (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(LevelManager::activatingBoosterIndex, -1);
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, game::Booster::kNone);
 
     s.lm->Init();
     EXPECT_EQ(LevelManager::attempt, 1);

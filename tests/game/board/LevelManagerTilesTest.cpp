@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/GameCommon.h"
+#include "game/board/CellView.h"
 #include "tests/game/board/BoardScene.h"
 
 namespace {
@@ -26,7 +27,7 @@ protected:
         s.lm->LoadMap();
     }
     std::string LockedText(size_t i) const {
-        return LevelManager::activeLockedTiles[i]->Child(0)->Get<engine::Text>()->text;
+        return LevelManager::activeLockedTiles[i].object->Child(0)->Get<engine::Text>()->text;
     }
 };
 
@@ -38,7 +39,7 @@ TEST_F(LevelManagerTiles, BuyingWithExactlyThePriceOpensTheCell) {
     EXPECT_EQ(LevelManager::coin, 0);
     EXPECT_EQ(s.prefs().GetInt("Coin"), 0);
     EXPECT_EQ(s.lm->coinText->text, "0");
-    EXPECT_FALSE(s.lm->HaveTileForSaleAt(0));
+    EXPECT_EQ(game::ViewCell(0).kind, game::CellKind::Tile);
     EXPECT_EQ(LevelManager::allTileForSales.size(), 1u);
     EXPECT_EQ(LevelManager::allTileForSales[0]->Position(), game::kParkingPosition);
     EXPECT_EQ(LevelManager::availableTileCount, 2.0f);
@@ -54,7 +55,7 @@ TEST_F(LevelManagerTiles, OneCoinShortOnlyWarns) {
     s.lm->PurchaseTileForSale(0);
 
     EXPECT_EQ(LevelManager::coin, 49);
-    EXPECT_TRUE(s.lm->HaveTileForSaleAt(0));
+    EXPECT_EQ(game::ViewCell(0).kind, game::CellKind::ForSale);
     EXPECT_EQ(LevelManager::availableTileCount, 1.0f);
     EXPECT_EQ(s.lm->notEnoughCoinWarningAnim->LastTrigger(), "Warning");
     EXPECT_EQ(s.audio().Count("wrong"), 1);
@@ -77,17 +78,19 @@ TEST_F(LevelManagerTiles, LockedTilesCountDownAndOpenAtZero) {
     s.lm->UpdateLockedTiles();
     // The two tiles of value 1 open in the same pass; both effects play and both leave the list.
     ASSERT_EQ(LevelManager::activeLockedTiles.size(), 2u);
-    EXPECT_EQ(LevelManager::activeLockedTiles[0]->name, "0_2");
+    EXPECT_EQ(LevelManager::activeLockedTiles[0].cell, 0);
+    EXPECT_EQ(game::ViewCell(0).lockCount, 2);
     EXPECT_EQ(LockedText(0), "2");
-    EXPECT_EQ(LevelManager::activeLockedTiles[1]->name, "2_-1");
+    EXPECT_EQ(LevelManager::activeLockedTiles[1].cell, 2);
+    EXPECT_EQ(game::ViewCell(2).lockCount, -1);
     EXPECT_EQ(LevelManager::availableTileCount, 2.0f);
-    EXPECT_FALSE(s.lm->HaveLockedTileAt(1));
-    EXPECT_FALSE(s.lm->HaveLockedTileAt(3));
+    EXPECT_EQ(game::ViewCell(1).kind, game::CellKind::Tile);
+    EXPECT_EQ(game::ViewCell(3).kind, game::CellKind::Tile);
     EXPECT_EQ(s.audio().Count("tileUnlock"), 2);
     EXPECT_EQ(s.haptics().Count(HapticKind::LightImpact), 2);
     EXPECT_EQ(s.lm->tileUnlockParticles[0]->gameObject->Position(), s.lm->CellCenter(1));
     EXPECT_EQ(s.lm->tileUnlockParticles[1]->gameObject->Position(), s.lm->CellCenter(3));
-    EXPECT_EQ(LevelManager::allLockedTiles[1]->name, "1_0");
+    EXPECT_EQ(LevelManager::allLockedTiles[1]->Child(0)->Get<engine::Text>()->text, "0");
     EXPECT_EQ(LevelManager::allLockedTiles[1]->Position(), game::kParkingPosition);
     EXPECT_EQ(LevelManager::allLockedTiles[3]->Position(), game::kParkingPosition);
 
@@ -96,9 +99,10 @@ TEST_F(LevelManagerTiles, LockedTilesCountDownAndOpenAtZero) {
     s.lm->UpdateLockedTiles();
     // Value 3 opens at the third box; value 0 never does and keeps counting below zero.
     ASSERT_EQ(LevelManager::activeLockedTiles.size(), 1u);
-    EXPECT_EQ(LevelManager::activeLockedTiles[0]->name, "2_-3");
+    EXPECT_EQ(LevelManager::activeLockedTiles[0].cell, 2);
+    EXPECT_EQ(game::ViewCell(2).lockCount, -3);
     EXPECT_EQ(LockedText(0), "-3");
-    EXPECT_TRUE(s.lm->HaveLockedTileAt(2));
+    EXPECT_EQ(game::ViewCell(2).kind, game::CellKind::Locked);
     EXPECT_EQ(LevelManager::availableTileCount, 3.0f);
 }
 
@@ -118,13 +122,13 @@ TEST_F(LevelManagerTiles, DisableAndEnableKeepTheListWithoutRepeats) {
     s.lm->DisableTileAt(0);
     s.lm->DisableTileAt(2);
     EXPECT_EQ(LevelManager::disabledTiles, (std::vector<int>{2, 0}));
-    EXPECT_EQ(LevelManager::activeTiles[2]->Get<engine::MeshRenderer>()->material(), s.disabled);
+    EXPECT_EQ(LevelManager::activeTiles[2].object->Get<engine::MeshRenderer>()->material(), s.disabled);
 
     s.lm->EnableTileAt(1);  // not disabled: nothing changes
     EXPECT_EQ(LevelManager::disabledTiles, (std::vector<int>{2, 0}));
     s.lm->EnableTileAt(2);
     EXPECT_EQ(LevelManager::disabledTiles, (std::vector<int>{0}));
-    EXPECT_EQ(LevelManager::activeTiles[2]->Get<engine::MeshRenderer>()->material(), s.normal);
+    EXPECT_EQ(LevelManager::activeTiles[2].object->Get<engine::MeshRenderer>()->material(), s.normal);
 
     s.lm->DisableTileAt(40);  // no tile there: only the list changes
     EXPECT_EQ(LevelManager::disabledTiles, (std::vector<int>{0, 40}));

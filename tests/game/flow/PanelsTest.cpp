@@ -133,7 +133,7 @@ TEST_F(PanelsTest, NoControlCoversTheBoardOrTheDockInPlayOrInABoosterMode) {
         covered("play");
         ASSERT_TRUE(d.PressButton("0"));
         d.StepSeconds(1);
-        ASSERT_EQ(LevelManager::activatingBoosterIndex, 0);
+        ASSERT_EQ(LevelManager::activatingBoosterIndex, Booster::kHammer);
         covered("hammer");
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/GameCommon.h"
+#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/Managers.h"
@@ -109,19 +110,19 @@ TEST_F(TouchTest, TapsOnTilesForSaleBuyWithEnoughCoins) {
         auto& d = Start({{"CurrentLevel", 4}, {"Coin", coins}});
         WaitForDock();
         auto* lm = Managers::levelManager;
-        ASSERT_TRUE(lm->HaveTileForSaleAt(0));
+        ASSERT_EQ(ViewCell(0).kind, CellKind::ForSale);
         const float freeBefore = LevelManager::availableTileCount;
         d.Audio().played.clear();
         d.Haptics().played.clear();
         d.Tap(d.CellPoint(0));
         EXPECT_EQ(d.Haptics().Count(engine::HapticKind::LightImpact), 1);
         if (coins >= lm->tileForSalePrice) {
-            EXPECT_FALSE(lm->HaveTileForSaleAt(0));
+            EXPECT_EQ(ViewCell(0).kind, CellKind::Tile);
             EXPECT_EQ(LevelManager::coin, coins - lm->tileForSalePrice);
             EXPECT_EQ(LevelManager::availableTileCount, freeBefore + 1);
             EXPECT_EQ(d.Audio().Count("tileUnlock"), 1);
         } else {
-            EXPECT_TRUE(lm->HaveTileForSaleAt(0));
+            EXPECT_EQ(ViewCell(0).kind, CellKind::ForSale);
             EXPECT_EQ(LevelManager::coin, coins);
             EXPECT_EQ(d.Audio().Count("wrong"), 1);
             EXPECT_EQ(lm->notEnoughCoinWarningAnim->LastTrigger(), "Warning");
@@ -144,7 +145,7 @@ TEST_F(TouchTest, SwapMovesKeepTheFreeTileCountHonest) {
         if (!ShoeOn(16)) GTEST_SKIP() << "level 6 no longer starts with shoes on 16 and 18";
         const float before = LevelManager::availableTileCount;
         ASSERT_TRUE(d.PressButton("1"));
-        ASSERT_EQ(LevelManager::activatingBoosterIndex, 1);
+        ASSERT_EQ(LevelManager::activatingBoosterIndex, Booster::kSwap);
         d.StepSeconds(0.3f);
         ASSERT_TRUE(d.DragCellToCell(16, c.to));
         d.StepSeconds(1.0f);
@@ -204,12 +205,9 @@ namespace {
 
 // Plain tiles with no shoe on them (or landing on them), counted from the board itself.
 int FreeTilesOnTheBoard() {
-    const auto* lm = Managers::levelManager;
     int free = 0;
     for (int i = 0; i < static_cast<int>(ShoeManager::activeShoes.size()); ++i) {
-        if (ShoeManager::activeShoes[static_cast<size_t>(i)] || LevelManager::IsMapHole(i) || lm->HaveLockedTileAt(i) ||
-            lm->HaveTileForSaleAt(i))
-            continue;
+        if (!ViewCell(i).TakesShoe()) continue;
         bool landing = false;
         for (const Shoes* s : ShoeManager::allShoes) landing = landing || (s->landing && s->index == i);
         free += !landing;
@@ -228,13 +226,13 @@ TEST_F(TouchTest, TheFreeTileCountIsTheNumberOfFreeTilesAfterEveryKindOfMove) {
     // and 18.
     const Case cases[] = {
         {"a drop refused by a tile for sale", 4, [](app::Driver& d) { d.DragDockToCell(2, 0); },
-         [] { return Managers::levelManager->HaveTileForSaleAt(0); }},
+         [] { return ViewCell(0).kind == CellKind::ForSale; }},
         {"a drop outside the grid", 4, [](app::Driver& d) { d.DragDockToCell(2, 27); }, [] { return true; }},
         {"a tap on a dock shoe", 2, [](app::Driver& d) { d.Tap(d.DockPoint(1)); }, [] { return true; }},
         {"an accepted drop", 2, [](app::Driver& d) { d.DragDockToCell(0, 6); },
          [] { return ShoeManager::activeShoes[6] != nullptr; }},
         {"a tile bought", 4, [](app::Driver& d) { d.Tap(d.CellPoint(0)); },
-         [] { return !Managers::levelManager->HaveTileForSaleAt(0); }},
+         [] { return ViewCell(0).kind != CellKind::ForSale; }},
         {"a hammer", 6,
          [](app::Driver& d) {
              d.PressButton("0");
@@ -280,7 +278,7 @@ TEST_F(TouchTest, TheSwapLiftsNoFinishedShoeAndNoBoxTakesTheCarriedShoe) {
     EXPECT_FALSE(d.DragCellToCell(16, 12));  // the press lifts nothing
     EXPECT_EQ(ShoeOn(16), waiting);
     EXPECT_EQ(ShoeOn(12), nullptr);
-    EXPECT_EQ(LevelManager::activatingBoosterIndex, 1);  // nothing spent, the swap still waits
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, Booster::kSwap);  // nothing spent, the swap still waits
     EXPECT_EQ(LevelManager::boosterCounts[1], 2);
     // Its box opens: it is packed from its cell, and no cell lists it once it is back in the pool.
     const int packed = LevelManager::totalGoalFinished;
@@ -383,8 +381,8 @@ TEST_F(TouchTest, ADockShoeCarriedWhenTheSwapSwitchesOnIsDroppedAsADockShoe) {
     Shoes* carried = DockShoe(0);
     d.Press(d.DockPoint(0));
     ASSERT_EQ(CharacterManager::selectingShoes, carried);
-    Managers::levelManager->ActivateBooster(1);
-    ASSERT_EQ(LevelManager::activatingBoosterIndex, 1);
+    Managers::levelManager->ActivateBooster(Booster::kSwap);
+    ASSERT_EQ(LevelManager::activatingBoosterIndex, Booster::kSwap);
     engine::Vec2 finger = d.DockPoint(0);
     for (int f = 0; f < 60; ++f) {
         const engine::Vec3 s = d.Engine().WorldToScreenPoint(carried->gameObject->Position());

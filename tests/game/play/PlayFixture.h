@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/GameCommon.h"
+#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/input/CharacterManager.h"

@@ -44,10 +44,7 @@ protected:
     }
     // Which side the middle of the path bulges to, seen along the world's right axis.
     float Bulge() { return Path()[1].position.x - (Path()[0].position.x + Path()[2].position.x) / 2; }
-    static bool Disabled(int cell) {
-        const auto& d = LevelManager::disabledTiles;
-        return std::find(d.begin(), d.end(), cell) != d.end();
-    }
+    static bool Disabled(int cell) { return ViewCell(cell).disabled; }
 };
 
 TEST_F(Tutorial, DealsTheFixedDockWithOnlySlotTwoPickable) {

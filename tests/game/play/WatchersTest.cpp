@@ -17,10 +17,7 @@ protected:
     // Puts a shoe without laces on every free plain cell except those in `leave`.
     void Fill(const std::set<int>& leave = {}) {
         for (int i = 0; i < static_cast<int>(ShoeManager::activeShoes.size()); ++i) {
-            if (ShoeManager::activeShoes[static_cast<size_t>(i)] || leave.count(i)) continue;
-            if (LevelManager::IsMapHole(i) || Managers::levelManager->HaveTileForSaleAt(i) ||
-                Managers::levelManager->HaveLockedTileAt(i))
-                continue;
+            if (!ViewCell(i).TakesShoe() || leave.count(i)) continue;
             Place(i, {});
         }
     }

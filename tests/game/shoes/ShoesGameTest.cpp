@@ -2,6 +2,7 @@
 // leaves the board while its laces fly.
 #include <algorithm>
 
+#include "game/board/CellView.h"
 #include "game/flow/Managers.h"
 #include "tests/game/play/PlayFixture.h"
 
@@ -13,15 +14,8 @@ protected:
     // Free plain cells a shoe may land on, in board order.
     static std::vector<int> FreeCells() {
         std::vector<int> out;
-        const LevelManager* lm = Managers::levelManager;
-        for (int i = 0; i < static_cast<int>(ShoeManager::activeShoes.size()); ++i) {
-            const auto& disabled = LevelManager::disabledTiles;
-            if (ShoeManager::activeShoes[static_cast<size_t>(i)] || LevelManager::IsMapHole(i) ||
-                lm->HaveLockedTileAt(i) || lm->HaveTileForSaleAt(i) ||
-                std::find(disabled.begin(), disabled.end(), i) != disabled.end())
-                continue;
-            out.push_back(i);
-        }
+        for (int i = 0; i < CellCount(); ++i)
+            if (const CellView c = ViewCell(i); c.TakesShoe() && !c.disabled) out.push_back(i);
         return out;
     }
     bool Settled(const Shoes* shoe, int cell) {

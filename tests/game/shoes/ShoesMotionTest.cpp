@@ -395,7 +395,7 @@ TEST_F(ShoesMotion, HapticsOffLandsSilently) {
 }
 
 TEST_F(ShoesMotion, SwapLandsOnAnOccupiedCellAndThePartnerTakesTheOldCell) {
-    LevelManager::activatingBoosterIndex = 1;
+    LevelManager::activatingBoosterIndex = game::Booster::kSwap;
     Shoes* carried = BoardShoe(0, "AB");
     Shoes* partner = BoardShoe(4, "CD");
     ShoeManager::activeShoes[0] = nullptr;  // lifted off its cell
