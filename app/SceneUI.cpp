@@ -267,7 +267,6 @@ struct UIParts {
         UIBuilder::Arrange(boosters, {{0.5f, 0}, {0, 175}, {900, 260}},
                            {{1, 0.5f}, {-UiBands::kColumn / 2, -50}, {330, 880}});
         sm->boosterCanvasGroup = u.Panel(boosters, 0, false);
-        lm->booserWarningAnim = boosters->Add<engine::Animator>();
         const char* icons[game::Booster::kCount] = {"hammer", "swap", "shuffle"};
         for (int i = 0; i < game::Booster::kCount; ++i) {
             const float x = (static_cast<float>(i) - 1) * 290, y = (1 - static_cast<float>(i)) * 290;
@@ -285,16 +284,29 @@ struct UIParts {
             u.Img(countBadge, "badge", palette::kAccent, 0.5f);
             lm->boosterCountTexts.push_back(
                 u.Label(countBadge, "count", "0", 40, {0.5f, 0.5f}, {0, 0}, {70, 70}, kWhite));
+            // A price reads as a price: a coin before the number.
             GameObject* priceBadge = u.Node(b, "priceBadge", {0.5f, 0}, {0, 30}, {140, 50});
             u.Img(priceBadge, "", palette::kGreenButton, 0.5f);
+            u.Img(u.Node(priceBadge, "coinIcon", {0, 0.5f}, {26, 0}, {40, 40}), "coin", kWhite);
             lm->boosterPriceTexts.push_back(
-                u.Label(priceBadge, "price", "", 36, {0.5f, 0.5f}, {0, 0}, {116, 50}, kWhite));
+                u.Label(priceBadge, "price", "", 36, {0.5f, 0.5f}, {18, 0}, {92, 50}, kWhite));
             engine::Text* caption =
                 u.Label(boosters, "caption" + std::to_string(i), "", 38, {0.5f, 0.5f}, {x, -95}, {280, 56});
             UIBuilder::Arrange(caption->gameObject, {{0.5f, 0.5f}, {x, -95}, {280, 56}},
                                {{0.5f, 0.5f}, {0, y - 95}, {310, 56}});
             lm->btnBoosterCaptions.push_back(caption);
         }
+        // A press that can be neither used nor paid: the game puts this on the pressed button, where
+        // it shows for a moment: above it on a tall screen, beside it (toward the board) on a wide one,
+        // where the buttons stand in a column at the screen's edge.
+        GameObject* warning = u.Node(boosters, "boosterWarning", {0.5f, 0.5f}, {0, 160}, {420, 76}, 2);
+        UIBuilder::Arrange(warning, {{0.5f, 0.5f}, {0, 160}, {420, 76}}, {{0.5f, 0.5f}, {-310, 0}, {420, 76}});
+        u.Img(warning, "", Color(0.16f, 0.11f, 0.1f, 0.92f), 0.5f);
+        u.Img(u.Node(warning, "coinIcon", {0, 0.5f}, {40, 0}, {50, 50}), "coin", kWhite);
+        u.Label(warning, "notEnoughCoins", "NOT ENOUGH COINS", 34, {0.5f, 0.5f}, {26, 0}, {340, 60}, kWhite);
+        lm->booserWarningAnim = warning->Add<engine::Animator>();
+        lm->booserWarningAnim->hiddenAtRest = true;
+
         // While a booster waits, the cancel button takes the coin counter's place (the coin and
         // settings panels are hidden then) and its hint lies on the cover over the dock, which
         // the shoes there cannot be picked from.

@@ -133,6 +133,8 @@ void BuildWorld(engine::Engine& e, SceneRefs& r) {
     Material* dockMat = s.CreateMaterial("dockStand", Color::FromBytes(255, 226, 196));
     Material* markerMat = s.CreateMaterial("marker", Color(1, 1, 1, 0.55f));
     Material* handMat = s.CreateMaterial("hand", Color::FromBytes(255, 255, 255));
+    Material* ghostMat =
+        s.CreateMaterial("tutGhost", Color(pal::kShoeGray.r, pal::kShoeGray.g, pal::kShoeGray.b, 0.6f));
     auto* lm = r.levelManager;
     auto* shm = r.shoeManager;
     auto* lam = r.laceManager;
@@ -264,6 +266,13 @@ void BuildWorld(engine::Engine& e, SceneRefs& r) {
     Mesh(hand, "hand", handMat);
     shm->tutTrail = hand->Add<engine::Trail>();
     shm->tutHandTransform = hand;
+    // The shoe the hand carries wears the outline of a picked shoe.
+    shm->tutGhost = Obj(s, "tutGhost", handParent, game::kParkingPosition);
+    Mesh(shm->tutGhost, "shoe4", ghostMat);
+    auto* ghostOutline = shm->tutGhost->Add<engine::Outline>();
+    ghostOutline->enabled_ = true;
+    ghostOutline->width = shm->shoesOutlineWidth;
+    ghostOutline->color = shm->shoesOutlineColor;
     shm->tutHandSpline = Obj(s, "tutHandSpline", nullptr)->Add<engine::Spline>();
 
     // Sounds.
@@ -283,6 +292,11 @@ void BuildWorld(engine::Engine& e, SceneRefs& r) {
     snd->laceFlying = Sound(s, sounds, "laceFlying");
     snd->shoeFinish = Sound(s, sounds, "shoeFinish");
     snd->shoeLanding = Sound(s, sounds, "shoeLanding");
+    snd->pickUp = Sound(s, sounds, "pickUp");
+    snd->laceArrive = Sound(s, sounds, "laceArrive");
+    snd->dropRefused = Sound(s, sounds, "dropRefused");
+    snd->shuffle = Sound(s, sounds, "shuffle");
+    snd->pack = Sound(s, sounds, "pack");
 }
 
 }  // namespace app

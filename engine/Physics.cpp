@@ -9,7 +9,12 @@ int NameToLayer(const Scene& scene, const std::string& name) {
 
 // Slab test in the collider's local space, with the hit distance measured in world units.
 bool Raycast(const Collider& c, const Ray& ray, RaycastHit& hit, float maxDistance) {
-    if (!c.enabled || !c.gameObject->ActiveInHierarchy()) return false;
+    if (!c.enabled) return false;
+    return RaycastShape(c, ray, hit, maxDistance);
+}
+
+bool RaycastShape(const Collider& c, const Ray& ray, RaycastHit& hit, float maxDistance) {
+    if (!c.gameObject->ActiveInHierarchy()) return false;
     if (ray.direction.SqrLength() < 1e-12f) return false;
     const Mat4 toLocal = c.gameObject->LocalToWorld().Inverse();
     const Vec3 o = toLocal.MultiplyPoint(ray.origin);

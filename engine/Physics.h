@@ -31,6 +31,9 @@ constexpr int kAllLayers = ~0;
 bool Raycast(const Scene& scene, const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask);
 // Against one collider only (it must be enabled and active).
 bool Raycast(const Collider& collider, const Ray& ray, RaycastHit& hit, float maxDistance);
+// Against one collider's cuboid on an active object, switched on or off: where a thing that takes
+// no hits now still stands.
+bool RaycastShape(const Collider& collider, const Ray& ray, RaycastHit& hit, float maxDistance);
 }  // namespace physics
 
 }  // namespace engine

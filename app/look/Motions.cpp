@@ -62,6 +62,18 @@ Motion UiMotion(const std::string& state, float t, bool restHidden) {
         m.scale = {s, s, s};
         return m;
     }
+    if (state == "Warning" && restHidden) {
+        // A warning with words (over the control that was pressed): it pops in with the shake and
+        // the red wash, stays long enough to be read, and fades.
+        const float hold = 1.4f;
+        Motion w = t < hold ? PopIn(t, 0.22f) : FadeAway(t - hold, 0.25f);
+        if (t < 0.5f) {
+            const float fall = 1 - t / 0.5f;
+            w.offset.x = 12 * std::sin(t * 2 * kPi * 11) * fall;
+            w.flash = 0.6f * fall;
+        }
+        return w;
+    }
     if (state == "Warning") {
         const float d = 0.5f;
         if (t < d) {
@@ -118,6 +130,27 @@ Motion ShoeMotion(const std::string& state, float t) {
         const float s = x < 0.3f ? 1 + 0.12f * (x / 0.3f) : 1.12f * (1 - EaseIn((x - 0.3f) / 0.7f));
         m.scale = {s, s, s};
         m.euler.y = 40 * x;
+        m.hidden = x >= 1;
+        return m;
+    }
+    if (state == "Shake") {
+        // "Not this one": a quick wobble on the spot, dying away.
+        const float d = 0.36f;
+        if (t < d) {
+            const float fall = 1 - t / d;
+            m.euler.y = 16 * std::sin(t * 2 * kPi * 7) * fall;
+            m.offset.x = 0.05f * std::sin(t * 2 * kPi * 7 + 0.6f) * fall;
+        }
+        return m;
+    }
+    if (state == "Leave") {
+        // Dealt away: a hop up toward the player, turning and shrinking to nothing as it goes.
+        const float d = 0.34f;
+        const float x = Clamp01f(t / d);
+        m.offset = {0, 0.9f * std::sin(x * kPi * 0.6f), -0.5f * EaseIn(x)};
+        m.euler.y = 200 * EaseIn(x);
+        const float s = x < 0.25f ? 1 + 0.1f * (x / 0.25f) : 1.1f * (1 - EaseIn((x - 0.25f) / 0.75f));
+        m.scale = {s, s, s};
         m.hidden = x >= 1;
         return m;
     }

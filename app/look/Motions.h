@@ -19,7 +19,8 @@ inline constexpr float kLidOpenDegrees = 112;
 enum class MotionSet {
     Ui,          // a widget: pops in, fades out, pulses on "Tap"/"Add", shakes on "Warning"...
     UiShowHide,  // a badge, menu or panel seen only from "Appear" until it is dismissed
-    Shoe,        // a shoe: a happy hop on "Finished", shrinks away on "Disappear"
+    Shoe,        // a shoe: a happy hop on "Finished", shrinks away on "Disappear", wobbles on "Shake",
+                 // hops off on "Leave"
     Shoebox,     // a box: the lid opens and closes, stays open on "Pack", the box pops away on "Vanish"
 };
 

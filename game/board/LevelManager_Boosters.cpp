@@ -32,8 +32,23 @@ void SetActive(engine::GameObject* o, bool active) {
     if (o) o->SetActive(active);
 }
 
-void PlayWrong() {
+// A booster that can be neither used nor paid: the warning says so over the pressed button,
+// and the coin counter warns as it does for a tile the coins do not reach.
+void WarnNotEnoughCoins(LevelManager& lm, size_t pressed) {
+    if (engine::GameObject* warning = ObjectOf(lm.booserWarningAnim))
+        if (engine::GameObject* button = ObjectOf(At(lm.boosterAnims, pressed))) warning->SetParent(button, false);
+    Trigger(lm.booserWarningAnim, "Warning");
+    Trigger(lm.notEnoughCoinWarningAnim, "Warning");
     Play(Managers::soundManager->wrong);
+}
+
+// In booster mode only the waiting booster's button shows, and with it only its caption.
+void ShowBoosterButtons(LevelManager& lm, int only) {
+    for (size_t k = 0; k < lm.boosterAnims.size(); ++k) {
+        const bool shown = only < 0 || k == static_cast<size_t>(only);
+        SetActive(ObjectOf(lm.boosterAnims[k]), shown);
+        SetActive(ObjectOf(At(lm.btnBoosterCaptions, k)), shown);
+    }
 }
 
 }  // namespace
@@ -102,10 +117,9 @@ void LevelManager::ActivateBooster(int index) {
     } else if (activatingBoosterIndex != Booster::kNone) {
         DeactivateBooster(true);
     } else if (boosterCounts[i] < 1 && coin < At(boosterPrices, i)) {
-        Trigger(booserWarningAnim, "Warning");
-        PlayWrong();
+        WarnNotEnoughCoins(*this, i);
     } else {
-        for (size_t k = 0; k < boosterAnims.size(); ++k) SetActive(ObjectOf(boosterAnims[k]), k == i);
+        ShowBoosterButtons(*this, index);
         ShowPanel(dockShoesCoverCanvasGroup, 0);
         if (Alpha(scm->coinModuleCanvasGroup) > 0.1f) HidePanel(scm->coinModuleCanvasGroup);
         if (Alpha(scm->settingsCanvasGroup) > 0.1f) HidePanel(scm->settingsCanvasGroup);
@@ -133,7 +147,7 @@ void LevelManager::DeactivateBooster(bool showSettings) {
             if (Alpha(scm->coinModuleCanvasGroup) < 0.1f) ShowPanel(scm->coinModuleCanvasGroup, 0);
             if (Alpha(scm->settingsCanvasGroup) < 0.1f) ShowPanel(scm->settingsCanvasGroup, 0);
         }
-        for (engine::Animator* button : boosterAnims) SetActive(ObjectOf(button), true);
+        ShowBoosterButtons(*this, -1);
         HidePanel(dockShoesCoverCanvasGroup);
         const size_t i = static_cast<size_t>(activatingBoosterIndex);
         Trigger(At(boosterAnims, i), "Deactivate");
@@ -168,13 +182,13 @@ void LevelManager::Shuffle() {
     if (currentLevel < At(levelToUnlockBoosters, kShuffle) || !CharacterManager::isAlive) return;
     if (activatingBoosterIndex == Booster::kNone) {
         if (boosterCounts[kShuffle] <= 0 && coin < At(boosterPrices, kShuffle)) {
-            Trigger(booserWarningAnim, "Warning");
-            PlayWrong();
+            WarnNotEnoughCoins(*this, kShuffle);
             Haptic(engine::HapticKind::LightImpact);
             DeactivateBooster(true);
             return;
         }
         Managers::shoeManager->SpawnShoes();
+        Play(Managers::soundManager->shuffle);
         DecreaseBooster(Booster::kShuffle);
     }
     // With a hammer or swap waiting, the shuffle button only cancels it.

@@ -2,6 +2,7 @@
 #include "game/flow/SoundManager.h"
 
 #include "game/GameCommon.h"
+#include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
 
 namespace game {
@@ -41,6 +42,11 @@ void SoundManager::UpdateVolume() {
     set(laceFlying, soundVolume);
     set(shoeFinish, soundVolume);
     set(shoeLanding, soundVolume);
+    set(pickUp, soundVolume);
+    set(laceArrive, soundVolume);
+    set(dropRefused, soundVolume);
+    set(shuffle, soundVolume);
+    set(pack, soundVolume);
     for (auto* c : coins) set(c, soundVolume);
 }
 
@@ -68,6 +74,11 @@ void SoundManager::PlayCoinSound() {
     if (coins.empty()) return;
     coins[static_cast<size_t>(coinIndex)]->Play();
     coinIndex = (coinIndex + 1) % static_cast<int>(coins.size());
+}
+
+void SoundManager::Play(engine::AudioSource* SoundManager::*source) {
+    if (Managers::soundManager)
+        if (engine::AudioSource* s = Managers::soundManager->*source) s->Play();
 }
 
 }  // namespace game

@@ -34,6 +34,13 @@ public:
     engine::AudioSource* laceFlying = nullptr;
     engine::AudioSource* shoeFinish = nullptr;
     engine::AudioSource* shoeLanding = nullptr;
+    // The game's further sounds: a shoe lifted, a lace settling in its slot, a drop the board
+    // refuses, a shuffled dock and a packed box leaving the table.
+    engine::AudioSource* pickUp = nullptr;
+    engine::AudioSource* laceArrive = nullptr;
+    engine::AudioSource* dropRefused = nullptr;
+    engine::AudioSource* shuffle = nullptr;
+    engine::AudioSource* pack = nullptr;
 
     void Awake() override;
     // Puts every shared value back as a new run of the game has it: the one reset of this
@@ -45,6 +52,9 @@ public:
     void Save();
     void Init();
     void PlayCoinSound();
+
+    // Plays one of the sources above, when the scene has a sound manager and that source.
+    static void Play(engine::AudioSource* SoundManager::*source);
 };
 
 }  // namespace game

@@ -194,10 +194,15 @@ void CharacterManager::PickDockShoe() {
     if (!hitShoe) {
         // A press beside the dock shoes buys the tile for sale under it.
         const int index = DragIndex(theRay);
-        if (ViewCell(index).kind == CellKind::ForSale) Managers::levelManager->PurchaseTileForSale(index);
+        if (ViewCell(index).kind == CellKind::ForSale) {
+            Managers::levelManager->PurchaseTileForSale(index);
+        } else {
+            ShakeShoeThatCannotBeTaken(theRay, ShoeAt(index));
+        }
         return;
     }
     selectingShoes = hitShoe;
+    SoundManager::Play(&SoundManager::pickUp);
     hitShoe->SetOutline(true);
     shoesSelectingTarget->SetPosition(hitShoe->gameObject->Position() + shoesSelectingOffset->localPosition);
     Vec3 p;
@@ -227,6 +232,7 @@ void CharacterManager::LiftForSwap() {
     ShoeManager::activeShoes[static_cast<size_t>(s->index)] = nullptr;
     shoesSelectingTarget->SetPosition(s->gameObject->Position() + Vec3::Up() * shoesSelectingOffset->localPosition.y);
     LevelManager::swapIndex0 = index;
+    SoundManager::Play(&SoundManager::pickUp);
     Haptic(engine::HapticKind::LightImpact);
     lastPos = p;
 }
@@ -272,7 +278,9 @@ void CharacterManager::Drop() {
         const bool swapping = SwapCarry();
         int index = DragIndex(theRay);
         if (IsDropRefused(index)) {
-            // A refused drop flies back: to the dock, or for the swap's shoe to its own cell.
+            // A refused drop flies back, with a word: to the dock, or for the swap's shoe to its
+            // own cell.
+            SoundManager::Play(&SoundManager::dropRefused);
             index = swapping ? selectingShoes->index : -1;
         }
         Shoes* carried = selectingShoes;

@@ -67,6 +67,10 @@ private:
     // The press: a dock shoe is taken (or a tile for sale bought), or the waiting booster acts.
     void Pick();
     void PickDockShoe();
+    // A press that took no shoe: a shoe under it that cannot be taken now (a dock shoe that is not
+    // free yet or is still flying in, else `boardShoe`, the one on the pressed cell) shakes.
+    static void ShakeShoeThatCannotBeTaken(const engine::Ray& ray, Shoes* boardShoe);
+
     void SmashWithHammer();
     void LiftForSwap();
     // The hold: the carried shoe follows the finger over the landing marker.

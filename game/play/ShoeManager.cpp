@@ -144,13 +144,16 @@ engine::Seq ShoeManager::SpawnFirstShoes_() {
 }
 
 void ShoeManager::SpawnShoes() {
-    for (auto* shoe : dockShoes) shoe->Reset();
+    // The shoes dealt away are seen leaving; meanwhile they are out of the pool, so the new deal
+    // takes other shoes.
+    for (auto* shoe : dockShoes) shoe->Leave();
     // A shoe whose drop was refused waits in its dock slot without being listed in dockShoes.
     // A shuffle throws it back too; otherwise the new shoe of that slot would stand on it.
     for (auto* shoe : allShoes)
-        if (shoe->gameObject->ActiveSelf() && shoe->index == -1 && shoe != CharacterManager::selectingShoes &&
+        if (shoe->gameObject->ActiveSelf() && shoe->index == -1 && !shoe->leaving &&
+            shoe != CharacterManager::selectingShoes &&
             std::find(dockShoes.begin(), dockShoes.end(), shoe) == dockShoes.end())
-            shoe->Reset();
+            shoe->Leave();
     dockShoes.clear();
     for (int i = 0; i < static_cast<int>(shoesDockSlots.size()); ++i) {
         PutAPairOfShoesAt(i);

@@ -84,6 +84,10 @@ public:
     float tutHandStop = 0.35f;
     engine::Trail* tutTrail = nullptr;
     float tutTrailTime = 0.35f;
+    // A see-through copy of the shoe that the hand carries as the finger would, lifted and led
+    // the way a real drag carries it, so that it ends over the cell the hand points at. A child of
+    // the hand's parent; its mesh follows the shoe's.
+    engine::GameObject* tutGhost = nullptr;
 
     void Awake() override;
     // Puts every shared value back as a new run of the game has it: the one reset of this
@@ -139,6 +143,16 @@ public:
     void ShowTutorialHandAgain();
     engine::Seq AnimateTutHand_(int shoeIndex, int index);
     void AlignSplineWithPoints(engine::Spline* spline, const std::vector<engine::Vec3>& points_);
+    // The drag a player must make for the shoe of dock slot `shoeIndex` to be carried over the
+    // centre of board cell `index`: where the finger presses the shoe, and where on the drag
+    // surface it must then be, as the touch input lifts and leads a carried shoe.
+    struct TutorialDrag {
+        engine::Vec3 press, release;
+    };
+    [[nodiscard]] TutorialDrag TutorialDragFor(int shoeIndex, int index) const;
+    // Where the carried shoe of that drag stands while the finger is seen at `finger` (any point
+    // on the camera's ray through the finger).
+    [[nodiscard]] engine::Vec3 CarriedShoeAt(int shoeIndex, const TutorialDrag& drag, engine::Vec3 finger) const;
     // The tutorial step that a landing runs on level 1 after its merge call.
     void TutorialStepAfterLanding();
 

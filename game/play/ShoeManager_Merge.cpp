@@ -8,6 +8,7 @@
 
 #include "game/GameCommon.h"
 #include "game/board/LevelManager.h"
+#include "game/flow/SoundManager.h"
 #include "game/play/ShoeManager.h"
 #include "game/shoes/Lace.h"
 #include "game/shoes/LaceManager.h"
@@ -195,8 +196,11 @@ int ShoeManager::HaveCommonColors(const Shoes* shoes0, const Shoes* shoes1) {
 void ShoeManager::MoveLaces() {
     // Only the shoes whose laces changed, or are still on their way, have anything to do: the
     // rest of the board costs a look at a flag.
+    const int before = LaceManager::movingLaceCount;
     for (Shoes* shoe : activeShoes)
         if (shoe) shoe->SendLaces();
+    // One swish for the laces setting off together; each is heard again as it lands.
+    if (LaceManager::movingLaceCount > before) SoundManager::Play(&SoundManager::laceFlying);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 // The scripted first level: a fixed dock, one usable tile at a time, and a hand that draws the
-// drag from a dock slot to the cell where the shoe should go (also shown once on level 2).
+// drag from a dock shoe to the cell where it should go (also shown once on level 2). The hand
+// ends where the finger must be, which is not on the cell: a carried shoe floats above the
+// finger, and the hand carries a see-through copy of the shoe that ends over the cell.
 #include <algorithm>
 #include <string>
 
@@ -16,6 +18,31 @@ namespace {
 
 void SetPickable(Shoes* shoe, bool on) {
     if (shoe && shoe->collider) shoe->collider->enabled = on;
+}
+
+using engine::Vec3;
+
+Vec3 CameraPosition() {
+    const engine::Camera* cam = engine::Engine::Current().mainCamera;
+    return cam ? cam->gameObject->Position() : Vec3{};
+}
+
+// The point of the drag surface that the camera sees at `p`: where a finger seen at p touches
+// it. The point itself when there is no surface to find.
+Vec3 OnDragSurface(Vec3 p) {
+    const CharacterManager* cm = Managers::characterManager;
+    const Vec3 cam = CameraPosition();
+    const engine::Ray ray{cam, (p - cam).Normalized()};
+    engine::RaycastHit hit;
+    if (cm && cm->dragCollider && engine::physics::Raycast(*cm->dragCollider, ray, hit, engine::physics::kMaxDistance))
+        return hit.point;
+    return p;
+}
+
+const Shoes* DockShoeAt(int slot) {
+    for (const Shoes* s : ShoeManager::dockShoes)
+        if (s->dockIndex == slot) return s;
+    return nullptr;
 }
 
 // The script's moves, one per step: the dock slot the hand starts from and the cell it points at.
@@ -70,6 +97,9 @@ void ShoeManager::TutorialStepAfterLanding() {
 }
 
 void ShoeManager::AnimateTutHand(int shoeIndex_, int index_) {
+    // The new move's hand replaces one that never saw its pick: two would pull the hand between
+    // two ways.
+    StopSequence(tutHand_);
     tutHand_ = StartSequence(AnimateTutHand_(shoeIndex_, index_));
 }
 
@@ -81,20 +111,74 @@ void ShoeManager::ShowTutorialHandAgain() {
     AnimateTutHand(m.slot, m.cell);
 }
 
-// Sweeps the hand along a bulging path from the dock slot to the cell, rests, hides, and sweeps
-// again, until the player picks a shoe up; a pick is seen at the next sweep frame.
+ShoeManager::TutorialDrag ShoeManager::TutorialDragFor(int shoeIndex, int index) const {
+    const Vec3 slot = shoesDockSlots[static_cast<size_t>(shoeIndex)]->Position();
+    // The finger takes the shoe by its middle (where its collider is), not by its sole: the
+    // middle of the shoe standing in its slot (it may still be on its way there).
+    Vec3 press = slot;
+    if (const Shoes* shoe = DockShoeAt(shoeIndex); shoe && shoe->collider)
+        press = slot + shoe->gameObject->Rotation() * shoe->collider->center;
+    const CharacterManager* cm = Managers::characterManager;
+    if (!cm || !cm->shoesSelectingOffset || !Managers::levelManager) return {press, slot};
+    // A drop goes to the cell seen behind the carried shoe from the camera, and the carried shoe
+    // keeps its lifted height: it must stand where the camera's ray to the cell's centre passes
+    // that height. The finger's way on the drag surface leads the shoe's way by the drag ratio.
+    const Vec3 lift = cm->shoesSelectingOffset->localPosition;
+    const Vec3 cam = CameraPosition();
+    const Vec3 cell = OnDragSurface(Managers::levelManager->CellCenter(index));
+    const float height = slot.y + lift.y;
+    const float k = cam.y != cell.y ? (cam.y - height) / (cam.y - cell.y) : 1.0f;
+    const Vec3 over = cam + (cell - cam) * k;
+    const Vec3 start = OnDragSurface(press);
+    Vec3 release = cm->shoesDragMult != 0 ? start + (over - slot - lift) / cm->shoesDragMult : start;
+    release.y = start.y;
+    return {press, release};
+}
+
+Vec3 ShoeManager::CarriedShoeAt(int shoeIndex, const TutorialDrag& drag, Vec3 finger) const {
+    const Vec3 slot = shoesDockSlots[static_cast<size_t>(shoeIndex)]->Position();
+    const CharacterManager* cm = Managers::characterManager;
+    if (!cm || !cm->shoesSelectingOffset) return slot;
+    Vec3 moved = (OnDragSurface(finger) - OnDragSurface(drag.press)) * cm->shoesDragMult;
+    moved.y = 0;
+    return slot + cm->shoesSelectingOffset->localPosition + moved;
+}
+
+// Sweeps the hand along a bulging path from the dock shoe to where the finger must be for the
+// shoe to stand over the cell, carrying a see-through copy of the shoe as a drag would; rests,
+// hides, and sweeps again, until the player picks a shoe up; a pick is seen at the next sweep
+// frame.
 engine::Seq ShoeManager::AnimateTutHand_(int shoeIndex, int index) {
+    const int landedBefore = landedShoeCount;
     co_await engine::Seconds(0.368f);
     if (!tutHandTransform || !tutHandSpline || shoeIndex < 0 || shoeIndex >= static_cast<int>(shoesDockSlots.size()))
         co_return;
 
-    const engine::Vec3 p0 = shoesDockSlots[static_cast<size_t>(shoeIndex)]->Position();
-    const engine::Vec3 p2 = Managers::levelManager->CellCenter(index);
+    const TutorialDrag drag = TutorialDragFor(shoeIndex, index);
+    const Vec3 p0 = drag.press;
+    const Vec3 p2 = drag.release;
     const float s = engine::Rng().Range(0.68f * tutSplineOffset, tutSplineOffset);
-    engine::Vec3 side = engine::Vec3::Right() * s;
+    Vec3 side = Vec3::Right() * s;
     if (shoeIndex == 2 || (shoeIndex == 1 && engine::Rng().Value() < 0.5f)) side = -side;
-    const engine::Vec3 p1 = (p0 + p2) / 2.0f + engine::Vec3::Up() * tutSplineHeight + side;
+    const Vec3 p1 = (p0 + p2) / 2.0f + Vec3::Up() * tutSplineHeight + side;
     AlignSplineWithPoints(tutHandSpline, {p0, p1, p2});
+
+    if (tutGhost) {
+        // It looks like the shoe it stands for.
+        const Shoes* shoe = DockShoeAt(shoeIndex);
+        auto* ghost = tutGhost->Get<engine::MeshRenderer>();
+        if (shoe && ghost && !shoe->shoeMeshRenderers.empty() && shoe->shoeMeshRenderers[0])
+            ghost->mesh = shoe->shoeMeshRenderers[0]->mesh;
+        if (shoe) tutGhost->SetRotation(shoe->gameObject->Rotation());
+    }
+    const auto placeHand = [&](Vec3 at) {
+        tutHandTransform->SetPosition(at);
+        if (tutGhost) tutGhost->SetPosition(CarriedShoeAt(shoeIndex, drag, at));
+    };
+    const auto park = [this] {
+        tutHandTransform->SetPosition(kParkingPosition);
+        if (tutGhost) tutGhost->SetPosition(kParkingPosition);
+    };
 
     engine::GameObject* handParent = tutHandTransform->Parent();
     const auto startTrail = [this] {
@@ -104,18 +188,22 @@ engine::Seq ShoeManager::AnimateTutHand_(int shoeIndex, int index) {
     };
     float d = 0;
     if (handParent) handParent->SetActive(true);
-    tutHandTransform->SetPosition(tutHandSpline->PointAtDistance(0));
+    placeHand(tutHandSpline->PointAtDistance(0));
     startTrail();
 
     for (;;) {
         for (;;) {
-            if (CharacterManager::selectingShoes) {
+            // A pick ends the hand; so does a move made while it rested or hid, which it never
+            // saw (it would point from an empty slot at a move already made).
+            if (CharacterManager::selectingShoes || landedShoeCount != landedBefore) {
                 if (handParent) handParent->SetActive(false);
                 co_return;
             }
-            tutHandTransform->SetPosition(tutHandSpline->PointAtDistance(d * tutHandSpline->Length()));
+            placeHand(tutHandSpline->PointAtDistance(d * tutHandSpline->Length()));
             d += engine::DeltaTime() / tutHandMovingDuration;
             if (d >= 1) {
+                // It rests where the finger must let go, not a frame short of it.
+                placeHand(tutHandSpline->PointAtDistance(tutHandSpline->Length()));
                 d = 0;
                 co_await engine::Seconds(tutHandStop);
                 break;
@@ -123,13 +211,13 @@ engine::Seq ShoeManager::AnimateTutHand_(int shoeIndex, int index) {
             co_await engine::NextFrame();
         }
         if (tutTrail) tutTrail->emitting = false;
-        tutHandTransform->SetPosition(kParkingPosition);
+        park();
         co_await engine::Seconds(tutHandPause);
         if (tutTrail) {
             tutTrail->time = 0;
             tutTrail->Clear();
         }
-        tutHandTransform->SetPosition(tutHandSpline->PointAtDistance(0));
+        placeHand(tutHandSpline->PointAtDistance(0));
         startTrail();
         co_await engine::NextFrame();
     }

@@ -137,6 +137,7 @@ engine::Seq Shoebox::PackShoes_(Shoes* shoes_) {
     co_await engine::Seconds(0.268f);
 
     Trigger(anim, "Vanish");
+    SoundManager::Play(&SoundManager::pack);
     LevelManager* lm = Managers::levelManager;
     lm->UpdateLockedTiles();
     co_await engine::Seconds(0.298f);

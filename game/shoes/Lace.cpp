@@ -5,6 +5,7 @@
 
 #include "game/GameCommon.h"
 #include "game/flow/Managers.h"
+#include "game/flow/SoundManager.h"
 #include "game/shoes/LaceManager.h"
 #include "game/shoes/Slot.h"
 
@@ -127,6 +128,7 @@ engine::Seq Lace::MoveToTheNewSlot_() {
 
     Managers::laceManager->SetSplineToSlot(slot, spline);
     bender->SetInterval(spline, 0, spline->Length());
+    SoundManager::Play(&SoundManager::laceArrive);
     EndFlight();
 }
 

@@ -36,6 +36,9 @@ public:
     // Flying after a drop, to the cell it has taken or back to its dock slot, or (the other shoe
     // of a swap) on its way to its new cell; the input gate stays closed until it settles.
     bool landing = false;
+    // Dealt away by a shuffle and still seen going: in no list (not the dock, not the pool)
+    // until it is reset.
+    bool leaving = false;
 
     // Colour arithmetic.
     [[nodiscard]] int CountColor(int colID, bool ignoreLockingStatus) const;
@@ -77,6 +80,11 @@ public:
     void MoveBack();
     engine::Seq MoveBack_();
     void Hammered();
+    // "Not this one": a shoe that cannot be picked answers a press with a small shake.
+    void Shake();
+    // Thrown out of the dock by a new deal: it is seen leaving, then returns to the pool.
+    void Leave();
+    engine::Seq Leave_();
     void Vanish();
     engine::Seq Vanish_();
     engine::Seq SetColor_();

@@ -52,10 +52,6 @@ Vec3 CellCenter(int index) {
     return Managers::levelManager->CellCenter(index);
 }
 
-void Play(engine::AudioSource* SoundManager::*source) {
-    if (engine::AudioSource* s = Managers::soundManager->*source) s->Play();
-}
-
 // The number of laces a draw aims for: minLace plus a draw reduced over the span of targets.
 int DrawLaceTarget(const ShoeManager& sm) {
     const int span = std::max(1, sm.maxLace - sm.minLace + 1);
@@ -247,6 +243,7 @@ void Shoes::PutALaceToSlot(int slotIndex, int colID_) {
 void Shoes::Reset() {
     StopAllSequences();
     appearing = false;
+    leaving = false;
     EndFlight();
     index = -1;
     if (collider) collider->enabled = false;
@@ -312,6 +309,7 @@ engine::Seq Shoes::Land_(int index_, bool swapping_) {
         co_return;
     }
     Haptic(HapticKind::LightImpact);
+    SoundManager::Play(&SoundManager::shoeLanding);
     const int cell = index;
     SetCell(cell, this);
     if (!swapping_) {
@@ -425,7 +423,30 @@ void Shoes::Hammered() {
         smash->Play();
     }
     Haptic(HapticKind::LightImpact);
-    Play(&SoundManager::hammer);
+    SoundManager::Play(&SoundManager::hammer);
+    Reset();
+}
+
+void Shoes::Shake() {
+    // A finished shoe is on its way to a box, a leaving one on its way out: their own motions
+    // stay.
+    if (anim && !finished && !leaving) anim->SetTrigger("Shake");
+}
+
+void Shoes::Leave() {
+    StopAllSequences();
+    appearing = false;
+    EndFlight();
+    leaving = true;
+    if (collider) collider->enabled = false;
+    SetOutline(false);
+    if (anim) anim->SetTrigger("Leave");
+    StartSequence(Leave_());
+}
+
+engine::Seq Shoes::Leave_() {
+    // As long as its "Leave" motion lasts.
+    co_await Seconds(0.36f);
     Reset();
 }
 
@@ -463,7 +484,7 @@ engine::Seq Shoes::SetColor_() {
     if (const LaceManager* lm = Managers::laceManager; colorID >= 0 && col < lm->laceMats_Finished.size())
         for (Lace* lace : laces)
             if (lace->meshRenderer) lace->meshRenderer->SetMaterial(lm->laceMats_Finished[col]);
-    Play(&SoundManager::shoeFinish);
+    SoundManager::Play(&SoundManager::shoeFinish);
     Haptic(HapticKind::MediumImpact);
     sm->PlayFinishParticleAt(gameObject->Position());
     co_await Seconds(0.368f);

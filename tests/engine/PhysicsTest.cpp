@@ -77,6 +77,13 @@ TEST_F(PhysicsTest, OneGivenColliderOnlyAndRotatedBoxes) {
     EXPECT_NEAR(hit.point.z, 7.95f, 1e-4f);
     plate->gameObject->SetEulerAngles({90, 0, 0});
     EXPECT_FALSE(physics::Raycast(*plate, raised, hit, 128));
+    // Switched off, a collider takes no hits, but its shape is still where it stands.
+    a->enabled = false;
+    EXPECT_FALSE(physics::Raycast(*a, ray, hit, 128));
+    ASSERT_TRUE(physics::RaycastShape(*a, ray, hit, 128));
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-4f);
+    a->gameObject->SetActive(false);
+    EXPECT_FALSE(physics::RaycastShape(*a, ray, hit, 128));
 }
 
 TEST_F(PhysicsTest, ScreenRayAndWorldToScreenAgree) {

@@ -21,12 +21,14 @@
 
 #include "app/Driver.h"
 #include "app/Game.h"
+#include "app/look/BoxTrips.h"
 #include "engine/backend/core/Png.h"
 #include "game/GameCommon.h"
 #include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
+#include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
 #include "game/play/Shoebox.h"
 #include "game/shoes/Shoes.h"
@@ -83,6 +85,8 @@ struct Case {
     std::function<void(app::Driver&, std::vector<std::string>&)> plan;
     // Saves go to a file that cannot be written (a directory where its temporary file goes).
     bool saveBlocked = false;
+    // A sequence instead of one picture: this many, `every` game frames apart after the script.
+    int frames = 0, every = 1;
 };
 
 void Wait(app::Driver& d, std::vector<std::string>& lines, float seconds) {
@@ -208,15 +212,27 @@ protected:
         for (const auto& [k, v] : c.prefs) cmd += " --pref " + k + "=" + std::to_string(v);
         if (c.testAssets) cmd += " --assets " + Quote(o.game.assetsDir);
         if (c.saveBlocked) cmd += " --prefs-file " + Quote(blockedFile("game"));
+        if (c.frames > 0) cmd += " --frames " + std::to_string(c.frames) + " --every " + std::to_string(c.every);
         cmd += " > " + Quote(artifacts_ + "/" + c.name + ".log") + " 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        std::string error;
-        if (!engine::backend::LoadPng(png, pic_.img, &error)) {
-            ADD_FAILURE() << png << ": " << error;
-            return false;
+        sequence_.clear();
+        for (int i = 0; i < std::max(1, c.frames); ++i) {
+            std::string file = png;
+            if (c.frames > 0) {
+                const std::string n = std::to_string(i);
+                file = artifacts_ + "/" + c.name + "-" + (n.size() < 2 ? "0" + n : n) + ".png";
+            }
+            Picture p;
+            std::string error;
+            if (!engine::backend::LoadPng(file, p.img, &error)) {
+                ADD_FAILURE() << file << ": " << error;
+                return false;
+            }
+            EXPECT_EQ(p.img.width, c.width);
+            EXPECT_EQ(p.img.height, c.height);
+            sequence_.push_back(std::move(p));
         }
-        EXPECT_EQ(pic_.img.width, c.width);
-        EXPECT_EQ(pic_.img.height, c.height);
+        pic_ = sequence_.front();
         return true;
     }
 
@@ -343,7 +359,8 @@ protected:
 
     std::string bin_, artifacts_;
     std::unique_ptr<app::Driver> twin_;
-    Picture pic_;
+    Picture pic_;                    // the picture, or a sequence's first
+    std::vector<Picture> sequence_;  // a sequence's pictures in order
 };
 
 void LevelStart(app::Driver& d, std::vector<std::string>& lines) {
@@ -461,5 +478,170 @@ TEST_P(RenderScreenshots, Picture) {
 
 INSTANTIATE_TEST_SUITE_P(Shots, RenderScreenshots, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& shot) { return shot.param.name; });
+
+// Sequences: a motion seen a few frames apart. The twin steps alongside the pictures, so for each
+// one it knows what the game holds at that moment.
+class RenderScreenshotsInMotion : public RenderScreenshots {
+protected:
+    // The share of a cell's middle on screen (a rectangle reaching most of the way to the
+    // neighbouring cells' middles) where `seen` holds of the pixel.
+    template <class Seen>
+    [[nodiscard]] float ShareOfCell(int cell, Seen seen) const {
+        const int w = LevelManager::width, h = LevelManager::height;
+        const Vec2 m = twin_->CellPoint(cell);
+        const Vec2 across = twin_->CellPoint(cell % w + 1 < w ? cell + 1 : cell - 1);
+        const Vec2 along = twin_->CellPoint(cell / w + 1 < h ? cell + w : cell - w);
+        const int hx = static_cast<int>(std::abs(across.x - m.x) * 0.35f);
+        const int hy = static_cast<int>(std::abs(along.y - m.y) * 0.35f);
+        int yes = 0, all = 0;
+        for (int y = -hy; y <= hy; y += 2)
+            for (int x = -hx; x <= hx; x += 2, ++all)
+                if (seen(static_cast<int>(m.x) + x, static_cast<int>(m.y) + y)) ++yes;
+        return all ? static_cast<float>(yes) / static_cast<float>(all) : 0;
+    }
+};
+
+// The first move of level 1 finishes the shoe at once, and its box comes down onto the shoe's
+// cell to pack it. From the end of its trip until it vanishes it is drawn on that cell, and on
+// none of the cells beside or in front of it, nor, once the shoe is in and the lid shut, on the
+// cell behind it (a box drawn at its shelf's size stood two cells tall over that one; before the
+// lid shuts, the shoe of the box's colour drops in over it).
+TEST_F(RenderScreenshotsInMotion, APackingBoxStandsOnItsCellAlone) {
+    constexpr int kCell = 5;
+    Case c{"pack_720x1280", 720, 1280, {}, false, [](app::Driver& d, std::vector<std::string>& lines) {
+               Wait(d, lines, 3.0f);
+               Drag(d, lines, 2, kCell);
+           }};
+    c.frames = 50;
+    c.every = 2;
+    ASSERT_TRUE(Shoot(c));
+    const game::Shoebox* box = nullptr;
+    for (const game::Shoebox* b : game::Managers::shoeManager->shoeboxes)
+        if (b->colorID == 0) box = b;
+    ASSERT_TRUE(box && box->anim);
+    ASSERT_EQ(box->anim->state, "Open") << "the box left its shelf before the first picture";
+    const engine::Vec3 front =
+        twin_->Engine().WorldToScreenPoint(box->gameObject->Position() + engine::Vec3{0, 0.25f, -0.5f});
+    const Color boxColor = pic_.Patch({front.x, front.y}, 4);
+    ASSERT_GT(Chroma(boxColor), 0.2f) << "the box is not seen on its shelf";
+    const int w = LevelManager::width;
+    int standing = 0;
+    for (size_t i = 0; i < sequence_.size(); ++i) {
+        if (i > 0) twin_->Step(c.every);
+        const engine::Animator& a = *box->anim;
+        if (!((a.state == "Pack" && a.stateTime > app::look::BoxTrips::kSeconds + 0.05f) || a.state == "Close"))
+            continue;
+        ++standing;
+        const Picture& p = sequence_[i];
+        const auto boxSeen = [&](int x, int y) { return Distance(p.At(x, y), boxColor) < 0.2f; };
+        // Seen from above, an open box is mostly its light liner; a shut one is its lid. While the
+        // lid swings shut its front and the vanish's sparkles hide part of the cell (a fifth of it
+        // or more shows the box's colour; a box drawn elsewhere shows none).
+        if (a.state == "Close") {
+            EXPECT_GT(ShareOfCell(kCell, boxSeen), 0.2f) << "picture " << i << ": the box is not seen on its cell";
+        }
+        for (const int n : {kCell - 1, kCell + 1, kCell - w, kCell + w}) {
+            if (n == kCell + w && a.state != "Close") continue;
+            EXPECT_LT(ShareOfCell(n, boxSeen), 0.04f)
+                << "picture " << i << " (" << a.state << "): the box stands over cell " << n;
+        }
+    }
+    EXPECT_GE(standing, 8) << "too few pictures of the box on the board";
+}
+
+// Level 1's first hand: waits for its sweep to begin, then follows it to its end, one script line
+// a frame. Returns the fingertip's screen point at every frame of the sweep, the last at its end.
+std::vector<Vec2> WatchTheHand(app::Driver& d, std::vector<std::string>& lines) {
+    const ShoeManager* sm = game::Managers::shoeManager;
+    const engine::GameObject* hand = sm->tutHandTransform;
+    const auto& path = sm->tutHandSpline->Nodes();
+    const auto shown = [&] { return hand->Parent()->ActiveSelf() && path.size() == 3; };
+    std::vector<Vec2> points;
+    for (int f = 0; f < 600; ++f) {
+        if (shown() && (hand->Position() == path[0].position || !points.empty())) {
+            const engine::Vec3 p = d.Engine().WorldToScreenPoint(hand->Position());
+            points.push_back({p.x, p.y});
+            if (hand->Position() == path[2].position) break;
+        }
+        d.Step();
+        lines.emplace_back("wait 1f");
+    }
+    return points;
+}
+
+// The hand as the picture shows it: while it rests at the end of its sweep, its glove's ink lies
+// round the fingertip's point and the see-through shoe it carries stands over the lit cell; while
+// it hides, neither is there. Then a finger that follows it frame by frame, from its first point
+// to its last, drops the shoe on that cell.
+TEST_F(RenderScreenshotsInMotion, FollowingTheHandLandsTheShoe) {
+    constexpr int kCell = 5;
+    static Vec2 end;
+    Case watch{"hand_720x1280", 720, 1280, {}, false, [](app::Driver& d, std::vector<std::string>& lines) {
+                   Wait(d, lines, 0.5f);
+                   const std::vector<Vec2> sweep = WatchTheHand(d, lines);
+                   ASSERT_GT(sweep.size(), 10u) << "the hand never swept";
+                   end = sweep.back();
+               }};
+    watch.frames = 12;
+    watch.every = 4;
+    ASSERT_TRUE(Shoot(watch));
+    const engine::GameObject* hand = game::Managers::shoeManager->tutHandTransform;
+    // The glove points down at its fingertip: it lies just above the fingertip's point.
+    const int reach = static_cast<int>(0.05f * static_cast<float>(watch.width));
+    const auto gloveAtTheEnd = [&](const Picture& p, const Picture& without) {
+        int glove = 0, all = 0;
+        for (int y = -2 * reach; y <= 0; y += 2)
+            for (int x = -reach; x <= reach; x += 2, ++all) {
+                const int px = static_cast<int>(end.x) + x, py = static_cast<int>(end.y) + y;
+                const Color c = p.At(px, py);
+                if (Luma(c) > 0.8f && Chroma(c) < 0.08f && Distance(c, without.At(px, py)) > 0.1f) ++glove;
+            }
+        return static_cast<float>(glove) / static_cast<float>(all);
+    };
+    std::vector<size_t> resting, hidden;
+    for (size_t i = 0; i < sequence_.size(); ++i) {
+        if (i > 0) twin_->Step(watch.every);
+        const engine::Vec3 at = twin_->Engine().WorldToScreenPoint(hand->Position());
+        if (hand->Position() == game::kParkingPosition) {
+            hidden.push_back(i);
+        } else {
+            ASSERT_LT(std::hypot(at.x - end.x, at.y - end.y), 1.0f) << "picture " << i << ": the hand moved on";
+            resting.push_back(i);
+        }
+    }
+    ASSERT_GE(resting.size(), 3u);
+    ASSERT_GE(hidden.size(), 3u);
+    const Picture& away = sequence_[hidden.back()];
+    for (const size_t i : resting) {
+        const Picture& p = sequence_[i];
+        EXPECT_GT(gloveAtTheEnd(p, away), 0.2f) << "picture " << i << ": no glove at the hand's end";
+        const auto ghost = [&](int x, int y) { return Distance(p.At(x, y), away.At(x, y)) > 0.1f; };
+        EXPECT_GT(ShareOfCell(kCell, ghost), 0.6f) << "picture " << i << ": no shoe carried over the lit cell";
+    }
+
+    Case follow{"hand_followed_720x1280", 720, 1280, {}, false, [](app::Driver& d, std::vector<std::string>& lines) {
+                    Wait(d, lines, 0.5f);
+                    const std::vector<Vec2> sweep = WatchTheHand(d, lines);
+                    ASSERT_GT(sweep.size(), 10u) << "the hand never swept";
+                    const auto line = [&](const char* what, Vec2 p) {
+                        std::ostringstream l;
+                        l << what << " " << p.x << " " << p.y;
+                        lines.push_back(l.str());
+                    };
+                    d.Press(sweep.front());
+                    line("press", sweep.front());
+                    for (size_t k = 1; k < sweep.size(); ++k) {
+                        d.Move(sweep[k]);
+                        line("move", sweep[k]);
+                    }
+                    d.Release(sweep.back());
+                    line("release", sweep.back());
+                    Wait(d, lines, 0.3f);
+                }};
+    ASSERT_TRUE(Shoot(follow));
+    ASSERT_EQ(ShoeManager::landedShoeCount, 1) << "the shoe flew back to the dock";
+    ASSERT_NE(ShoeManager::activeShoes[kCell], nullptr);
+    ExpectShoesDrawn();
+}
 
 }  // namespace

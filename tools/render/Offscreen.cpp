@@ -114,12 +114,24 @@ int Screenshot(const Options& o, const std::string& png, const char* argv0) {
     }
     engine::gl::GlRenderer* r = off.renderer.get();
     d.Engine().renderer = std::move(off.renderer);
-    r->Draw(d.Engine());
-    if (!WritePicture(*r, png)) return 1;
-    std::cout << png << ": " << d.Engine().screenWidth << "x" << d.Engine().screenHeight << ", " << r->Stats().drawCalls
-              << " draw calls, " << r->Stats().triangles << " triangles\n";
+    for (int k = 0; k < o.frames; ++k) {
+        // Between pictures the game steps with the renderer drawing each frame, as it would on a
+        // screen; the frame drawn last is the one read.
+        if (k > 0) d.Step(o.every);
+        if (k == 0 || o.every == 0) r->Draw(d.Engine());
+        const std::string file = o.frames > 1 ? SequenceName(png, k) : png;
+        if (!WritePicture(*r, file)) return 1;
+        std::cout << file << ": " << d.Engine().screenWidth << "x" << d.Engine().screenHeight << ", "
+                  << r->Stats().drawCalls << " draw calls, " << r->Stats().triangles << " triangles\n";
+    }
     d.Engine().renderer.reset();
     return 0;
+}
+
+std::string SequenceName(const std::string& png, int k) {
+    const std::string number = (k < 10 ? "-0" : "-") + std::to_string(k);
+    const bool hasPng = png.size() >= 4 && png.compare(png.size() - 4, 4, ".png") == 0;
+    return hasPng ? png.substr(0, png.size() - 4) + number + ".png" : png + number;
 }
 
 int BenchFrames(const Options& o, int frames, const char* argv0) {

@@ -16,10 +16,17 @@ struct Options : app::platform::DesktopArgs {
     std::string script;        // an eyelet-sim script (docs/sim.md) played before the picture
     std::string benchPicture;  // where BenchFrames writes the fullest board's picture
     bool benchPasses = false;  // BenchFrames times each pass of the frame (in CPU)
+    // A sequence instead of one picture: `frames` pictures, `every` game frames apart, the first
+    // right after the script; FILE.png becomes FILE-00.png, FILE-01.png, ...
+    int frames = 1, every = 1;
 };
 
-// Writes the PNG of the frame after the script; prints the picture's size and draw calls.
+// Writes the PNG of the frame after the script (or the sequence from there); prints each
+// picture's size and draw calls.
 int Screenshot(const Options& options, const std::string& png, const char* argv0);
+
+// FILE.png's k-th picture of a sequence: FILE-kk.png (two digits at least).
+std::string SequenceName(const std::string& png, int k);
 
 // Frames of a busy level drawn at --screen's size (bot::BusyPlay: a shoe dropped as soon as one
 // can be picked, onto the free cell where it shares most colours, the level afresh, untimed and

@@ -2,6 +2,7 @@
 // display where there is no screen: xvfb-run).
 //   eyelet-render --screenshot FILE.png [--script FILE] [--screen WxH] [--pref Key=Value]...
 //                 [--prefs-file FILE] [--seed N] [--assets DIR] [--font FILE] [--samples N]
+//                 [--frames N [--every K]]   (a sequence: FILE-00.png, ... K game frames apart)
 //   eyelet-render --bench-frames N [--screen WxH] [--seed N] [--assets DIR] [--font FILE] [--samples N]
 //                 [--bench-picture FILE.png] [--bench-passes]
 #include <cstdlib>
@@ -54,6 +55,13 @@ bool ParseArgs(int argc, char** argv, Args& a, std::string* error) {
             o.prefs[v.substr(0, eq)] = value;
         } else if (s == "--bench-picture") {
             o.benchPicture = v;
+        } else if (s == "--frames" || s == "--every") {
+            const int n = std::atoi(v.c_str());
+            if (n < (s == "--frames" ? 1 : 0) || n > 10000) {
+                *error = s + " wants a count of frames (--frames 1 to 10000, --every 0 to 10000)";
+                return false;
+            }
+            (s == "--frames" ? o.frames : o.every) = n;
         } else if (s == "--bench-frames") {
             a.benchFrames = std::atoi(v.c_str());
             if (a.benchFrames < 1 || a.benchFrames > 1000000) {

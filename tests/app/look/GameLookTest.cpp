@@ -3,6 +3,8 @@
 // and finish, and the motions drive the lid's hinge and the padlock badge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -130,6 +132,36 @@ TEST(GameLook, MotionsDriveTheLidsHingeAndThePadlock) {
     EXPECT_FALSE(look.hooks->MotionOf(*button, *buttonAnim).hidden);
     buttonAnim->hiddenAtRest = true;
     EXPECT_TRUE(look.hooks->MotionOf(*button, *buttonAnim).hidden);
+}
+
+// A shoe the game throws out of the dock is gone by the time the game returns it to the pool
+// (0.36 s), and a refused tap's wobble settles back to rest where it started.
+TEST(GameLook, ALeavingShoeIsGoneWhenItsWaitEndsAndAShakeSettles) {
+    engine::Engine e;
+    Look look = app::look::MakeGameLook();
+    engine::GameObject* shoe = e.scene.Create("shoe");
+    shoe->Add<engine::MeshRenderer>()->mesh = "shoe4";
+    auto* anim = shoe->Add<engine::Animator>();
+    anim->SetTrigger("Leave");
+    anim->stateTime = 0.1f;
+    const auto going = look.hooks->MotionOf(*shoe, *anim);
+    EXPECT_FALSE(going.hidden);
+    EXPECT_GT(going.offset.y, 0.1f) << "it hops off";
+    anim->stateTime = 0.36f;
+    EXPECT_TRUE(look.hooks->MotionOf(*shoe, *anim).hidden);
+
+    anim->SetTrigger("Shake");
+    float widest = 0;
+    for (float t = 0; t < 0.36f; t += 0.01f) {
+        anim->stateTime = t;
+        widest = std::max(widest, std::fabs(look.hooks->MotionOf(*shoe, *anim).euler.y));
+    }
+    EXPECT_GT(widest, 5.0f) << "the shake shows";
+    anim->stateTime = 0.5f;
+    const auto after = look.hooks->MotionOf(*shoe, *anim);
+    EXPECT_EQ(after.euler.y, 0.0f);
+    EXPECT_EQ(after.offset.x, 0.0f);
+    EXPECT_FALSE(after.hidden);
 }
 
 }  // namespace

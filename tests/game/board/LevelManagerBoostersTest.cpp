@@ -37,7 +37,20 @@ protected:
     bool PriceBadge(int i) {
         return lm().boosterPriceTexts[static_cast<size_t>(i)]->gameObject->Parent()->ActiveSelf();
     }
-    bool ButtonShown(int i) { return lm().boosterAnims[static_cast<size_t>(i)]->gameObject->ActiveSelf(); }
+    // A booster button; its caption is shown or hidden with it.
+    bool ButtonShown(int i) {
+        const size_t k = static_cast<size_t>(i);
+        const bool button = lm().boosterAnims[k]->gameObject->ActiveSelf();
+        EXPECT_EQ(lm().btnBoosterCaptions[k]->gameObject->ActiveSelf(), button)
+            << "booster " << i << "'s caption is not shown with its button";
+        return button;
+    }
+    // The words of the warning stand over the pressed button, and the coin counter warns too.
+    void ExpectNotEnoughCoinsOver(int i) {
+        EXPECT_EQ(lm().booserWarningAnim->LastTrigger(), "Warning");
+        EXPECT_EQ(lm().booserWarningAnim->gameObject->Parent(), lm().boosterAnims[static_cast<size_t>(i)]->gameObject);
+        EXPECT_EQ(lm().notEnoughCoinWarningAnim->LastTrigger(), "Warning");
+    }
     // Every dock shoe stands on its slot; a new deal first parks them and flies them in again.
     static bool DockSettled() {
         const auto& slots = Managers::shoeManager->shoesDockSlots;
@@ -171,7 +184,7 @@ TEST_F(LevelManagerBoosters, BoosterThatCanBeNeitherUsedNorPaidWarns) {
     auto& d = Play({{"CurrentLevel", 6}, {"Coin", 10}});
     ASSERT_TRUE(d.PressButton("1"));
     EXPECT_EQ(LevelManager::activatingBoosterIndex, Booster::kNone);
-    EXPECT_EQ(lm().booserWarningAnim->LastTrigger(), "Warning");
+    ExpectNotEnoughCoinsOver(1);
     EXPECT_EQ(d.Audio().Count("wrong"), 1);
 }
 
@@ -203,7 +216,7 @@ TEST_F(LevelManagerBoosters, ShuffleRefusedForLackOfCoins) {
     ASSERT_TRUE(d.PressButton("2"));
     EXPECT_TRUE(DockSettled());
     EXPECT_EQ(LevelManager::coin, 5);
-    EXPECT_EQ(lm().booserWarningAnim->LastTrigger(), "Warning");
+    ExpectNotEnoughCoinsOver(2);
     EXPECT_EQ(d.Audio().Count("wrong"), 1);
     // The refusal's own haptic and the one of leaving the (idle) booster mode.
     EXPECT_EQ(d.Haptics().Count(engine::HapticKind::LightImpact), haptics + 2);

@@ -2,6 +2,9 @@
 // grey-scale fade, and the pixelating effect's cell size.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "game/GameCommon.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/Managers.h"
@@ -44,6 +47,25 @@ TEST_F(SoundCameraTest, SoundOffThenOnStoresTheSwitchAndOnlyTheSecondClickIsHear
     EXPECT_EQ(snd->btnSoundAnim->LastTrigger(), "Tap");
     // The button's picture shows the state at launch only.
     EXPECT_EQ(snd->soundBtnImg->sprite, snd->soundOnSprite);
+}
+
+// Switched off, the sound of every move plays silent: the lift, the landing, the lace flights,
+// the finish, the box and the pack of level 1's first move, and a drop that flies back.
+TEST_F(SoundCameraTest, SoundOffSilencesEveryMovesSounds) {
+    auto& d = Start({{"CurrentLevel", 1}, {"SoundOff", 1}});
+    WaitForDock();
+    d.Audio().played.clear();
+    ASSERT_TRUE(d.DragDockToCell(2, 5));
+    d.StepSeconds(3.0f);
+    ASSERT_TRUE(d.DragDockToCell(1, 0));  // a disabled cell: back to the dock
+    d.StepSeconds(1.0f);
+    std::set<std::string> clips;
+    for (const auto& p : d.Audio().played) {
+        clips.insert(p.clip);
+        EXPECT_EQ(p.volume, 0.0f) << p.clip << " is heard with the sound off";
+    }
+    for (const char* clip : {"pickUp", "shoeLanding", "shoeFinish", "boxClose", "pack", "dropRefused"})
+        EXPECT_TRUE(clips.count(clip)) << clip << " did not play";
 }
 
 TEST_F(SoundCameraTest, HapticsOffSilencesEveryHapticUntilSwitchedOn) {

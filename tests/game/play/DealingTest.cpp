@@ -54,9 +54,23 @@ TEST_F(Dealing, RefillingTheDockReplacesEveryDockShoe) {
     ASSERT_EQ(ShoeManager::dockShoes.size(), 3u);
     EXPECT_EQ(ShoeManager::shoesInDock, 3);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(ShoeManager::dockShoes[static_cast<size_t>(k)]->dockIndex, k);
-    // The thrown-back shoes went to the pool and were dealt again from its front.
-    EXPECT_EQ(std::set<Shoes*>(before.begin(), before.end()),
-              std::set<Shoes*>(ShoeManager::dockShoes.begin(), ShoeManager::dockShoes.end()));
+    // The thrown-back shoes are seen leaving, out of the pool meanwhile: the new dock is three
+    // other shoes. Once gone they are back in the pool, hidden.
+    const auto& pool = ShoeManager::availableShoes;
+    for (Shoes* old : before) {
+        EXPECT_TRUE(old->leaving);
+        EXPECT_TRUE(old->gameObject->ActiveSelf());
+        EXPECT_EQ(std::find(pool.begin(), pool.end(), old), pool.end());
+        EXPECT_EQ(std::find(ShoeManager::dockShoes.begin(), ShoeManager::dockShoes.end(), old),
+                  ShoeManager::dockShoes.end());
+        EXPECT_EQ(old->anim->LastTrigger(), "Leave");
+    }
+    driver->StepSeconds(0.4f);
+    for (Shoes* old : before) {
+        EXPECT_FALSE(old->leaving);
+        EXPECT_FALSE(old->gameObject->ActiveSelf());
+        EXPECT_NE(std::find(pool.begin(), pool.end(), old), pool.end());
+    }
     EXPECT_TRUE(driver->RunUntil(
         [] {
             for (const Shoes* s : ShoeManager::dockShoes)

@@ -19,10 +19,28 @@ protected:
     bool HandShown() { return SM().tutHandTransform->Parent()->ActiveSelf(); }
     // The hand's path as the last animation laid it: from node 0 over node 1 to node 2.
     const std::vector<engine::SplineNode>& Path() { return SM().tutHandSpline->Nodes(); }
+    // The path runs from the drag's press on the shoe to its release (the hand's own end point;
+    // FollowingTheHand... shows that following it lands the shoe).
     void ExpectPath(int slot, int cell) {
         ASSERT_EQ(Path().size(), 3u);
-        EXPECT_EQ(Path()[0].position, SM().shoesDockSlots[static_cast<size_t>(slot)]->Position());
-        EXPECT_EQ(Path()[2].position, Managers::levelManager->CellCenter(cell));
+        const ShoeManager::TutorialDrag drag = SM().TutorialDragFor(slot, cell);
+        EXPECT_EQ(Path()[0].position, drag.press);
+        EXPECT_EQ(Path()[2].position, drag.release);
+    }
+    // One sweep of the hand as a finger would follow it: the screen point of its fingertip at
+    // each frame, from the sweep's first frame through its rest at the end.
+    std::vector<engine::Vec2> WatchOneSweep() {
+        engine::GameObject* hand = SM().tutHandTransform;
+        const bool started = driver->RunUntil(
+            [&] { return HandShown() && Path().size() == 3 && hand->Position() == Path()[0].position; }, 4.0f);
+        EXPECT_TRUE(started) << "the hand never began a sweep";
+        std::vector<engine::Vec2> points;
+        while (started && hand->Position() != kParkingPosition && points.size() < 600) {
+            const engine::Vec3 p = driver->Engine().WorldToScreenPoint(hand->Position());
+            points.push_back({p.x, p.y});
+            driver->Step();
+        }
+        return points;
     }
     // Which side the middle of the path bulges to, seen along the world's right axis.
     float Bulge() { return Path()[1].position.x - (Path()[0].position.x + Path()[2].position.x) / 2; }
@@ -121,6 +139,95 @@ TEST_F(Tutorial, AfterARefusedDropTheHandPointsAtTheSameMoveAgain) {
         ExpectPath(step.slot, step.cell);
         ASSERT_TRUE(driver->DragDockToCell(step.slot, step.cell));
         ASSERT_TRUE(driver->RunUntil([] { return CharacterManager::canTouch; }, 1.0f));
+    }
+}
+
+// A new player does what the hand shows: presses where it starts, moves the finger along its
+// way at its pace, and lets go where it rests. Each of the three moves lands its shoe on the
+// cell the hand points at, on the tests' level and the shipped one, on a phone, a taller phone
+// and a tablet, whichever side the hand's path bulges to.
+TEST_F(Tutorial, FollowingTheHandLandsEachShoeOnItsCell) {
+    struct Screen {
+        int w, h;
+    };
+    const std::string shipped = EYELET_ASSETS_DIR;
+    for (const std::string& assets : {TestAssets(), shipped})
+        for (const Screen screen : {Screen{1080, 1920}, Screen{1170, 2532}, Screen{1536, 2048}})
+            for (const uint64_t seed : {1u, 2u, 3u}) {
+                SCOPED_TRACE(assets + " " + std::to_string(screen.w) + "x" + std::to_string(screen.h) + " seed " +
+                             std::to_string(seed));
+                Start({{"CurrentLevel", 1}}, screen.w, screen.h, seed, assets);
+                WaitForDock();
+                const struct { int slot, cell; } moves[] = {{2, 5}, {1, 6}, {0, 2}};
+                for (int m = 0; m < 3; ++m) {
+                    SCOPED_TRACE("move " + std::to_string(m + 1));
+                    const std::vector<engine::Vec2> sweep = WatchOneSweep();
+                    ASSERT_GT(sweep.size(), 10u);
+                    Shoes* shoe = nullptr;
+                    for (Shoes* s : ShoeManager::dockShoes)
+                        if (s->dockIndex == moves[m].slot) shoe = s;
+                    ASSERT_NE(shoe, nullptr);
+                    driver->Press(sweep.front());
+                    ASSERT_EQ(CharacterManager::selectingShoes, shoe) << "the hand starts off the shoe to take";
+                    for (size_t k = 1; k < sweep.size(); ++k) driver->Move(sweep[k]);
+                    driver->Release(sweep.back());
+                    ASSERT_TRUE(driver->RunUntil(
+                        [&] { return ShoeManager::landedShoeCount == m + 1 && CharacterManager::canTouch; }, 1.0f))
+                        << "the shoe flew back to the dock";
+                    EXPECT_EQ(ShoeManager::activeShoes[static_cast<size_t>(moves[m].cell)], shoe);
+                }
+            }
+}
+
+// The copy of the shoe that the hand carries ends over the cell the hand points at, where a
+// release drops it: the camera sees the cell's centre behind it.
+TEST_F(Tutorial, TheHandsShoeEndsOverTheCell) {
+    StartLevel(1);
+    ASSERT_TRUE(driver->RunUntil([this] { return HandShown(); }, 1.0f));
+    const engine::GameObject* ghost = SM().tutGhost;
+    ASSERT_NE(ghost, nullptr);
+    ASSERT_TRUE(driver->RunUntil(
+        [&] { return (SM().tutHandTransform->Position() - Path()[2].position).Length() < 1e-4f; }, 3.0f));
+    const engine::Vec3 seen = driver->Engine().WorldToScreenPoint(ghost->Position());
+    const engine::Vec2 cell = driver->CellPoint(5);
+    EXPECT_NEAR(seen.x, cell.x, 1.0f);
+    EXPECT_NEAR(seen.y, cell.y, 1.0f);
+    EXPECT_TRUE(ghost->ActiveInHierarchy());
+    // It leaves with the hand (which sees a pick made while it rests at its next sweep frame).
+    driver->Press(driver->DockPoint(2));
+    EXPECT_TRUE(
+        driver->RunUntil([&] { return !ghost->ActiveInHierarchy(); }, SM().tutHandStop + SM().tutHandPause + 0.1f));
+    EXPECT_FALSE(HandShown());
+}
+
+// A quick player drops the shoe while the hand rests or hides, so it never sees the pick. Its slot
+// is empty then: the hand does not come back to sweep from it, and the next move's hand sweeps
+// alone, one steady way from its start to its end.
+TEST_F(Tutorial, AMoveMadeWhileTheHandRestsEndsThatHand) {
+    StartLevel(1);
+    ASSERT_TRUE(driver->RunUntil([this] { return HandShown(); }, 1.0f));
+    engine::GameObject* hand = SM().tutHandTransform;
+    ASSERT_TRUE(driver->RunUntil([&] { return hand->Position() == Path()[2].position; }, 3.0f));
+    ASSERT_TRUE(driver->DragDockToCell(2, 5));
+    ASSERT_TRUE(HandShown()) << "the hand saw the pick: this test needs one it did not see";
+    ASSERT_TRUE(driver->RunUntil([] { return ShoeManager::landedShoeCount == 1; }, 1.0f));
+    // Until the next move's hand begins, no hand sweeps.
+    for (int f = 0; f < 60 && !(HandShown() && Path()[2].position == SM().TutorialDragFor(1, 6).release); ++f) {
+        EXPECT_TRUE(!HandShown() || hand->Position() == kParkingPosition)
+            << "frame " << f << ": a hand sweeps from the emptied slot";
+        driver->Step();
+    }
+    ExpectPath(1, 6);
+    // The next hand moves steadily: no frame jumps by more than a few frames' worth of its way.
+    ASSERT_TRUE(driver->RunUntil([&] { return hand->Position() == Path()[0].position; }, 2.0f));
+    const float step = SM().tutHandSpline->Length() / (SM().tutHandMovingDuration * 60.0f);
+    engine::Vec3 last = hand->Position();
+    for (int f = 0; f < 60; ++f) {
+        driver->Step();
+        const engine::Vec3 now = hand->Position();
+        if (now == kParkingPosition) break;
+        EXPECT_LT((now - last).Length(), 3 * step) << "frame " << f << ": the hand jumps";
+        last = now;
     }
 }
 
