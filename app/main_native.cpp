@@ -11,8 +11,6 @@
 #include <memory>
 #include <string>
 
-#include <sys/resource.h>
-
 #include "app/Game.h"
 #include "app/RunFrame.h"
 #include "app/platform/Desktop.h"
@@ -57,16 +55,6 @@ class NoHaptics : public engine::IHaptics {
 public:
     void Play(engine::HapticKind) override {}
 };
-
-// Every thread's CPU time so far (a software GL's rasteriser threads too).
-double ProcessCpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
-    };
-    return seconds(u.ru_utime) + seconds(u.ru_stime);
-}
 
 int Fail(const std::string& error) {
     std::cerr << kProgram << ": " << error << "\n";
@@ -149,7 +137,7 @@ int main(int argc, char** argv) {
     int64_t framesAtSettle = 0;
     for (int played = 0; !window.ShouldClose() && (a.frames == 0 || played < a.frames); ++played) {
         if (idle && cpuAtSettle < 0 && elapsed() >= settle) {
-            cpuAtSettle = ProcessCpuSeconds();
+            cpuAtSettle = app::platform::ProcessCpuSeconds();
             framesAtSettle = e.frameCount;
         }
         if (idle && elapsed() >= until) break;
@@ -166,7 +154,7 @@ int main(int argc, char** argv) {
             window.WaitEvents(std::chrono::duration<double>(frame - spent).count());
     }
     if (idle) {
-        const double cpu = ProcessCpuSeconds() - cpuAtSettle, wall = elapsed() - settle;
+        const double cpu = app::platform::ProcessCpuSeconds() - cpuAtSettle, wall = elapsed() - settle;
         std::printf("idle at %dx%d (level 5, no input): %.1f%% of one core (%.2f s of CPU in %.2f s), %lld frames\n",
                     window.FramebufferWidth(), window.FramebufferHeight(), 100 * cpu / wall, cpu, wall,
                     static_cast<long long>(e.frameCount - framesAtSettle));

@@ -1,8 +1,10 @@
-// The font's place and the hidden window of the desktop programs.
+// The font's place, the hidden window and the CPU clock of the desktop programs.
 #include "app/platform/Desktop.h"
 
 #include <algorithm>
 #include <cstdlib>
+
+#include <sys/resource.h>
 
 #include "engine/backend/core/Files.h"
 
@@ -53,6 +55,15 @@ bool OpenHiddenWindow(engine::gl::Window& w, std::string* error) {
     wo.visible = false;
     wo.aspectWidth = wo.aspectHeight = 0;
     return w.Open(wo, error);
+}
+
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
 
 }  // namespace app::platform

@@ -28,6 +28,9 @@ struct DesktopArgs {
 // or wrong.
 int TakeDesktopArg(int argc, char** argv, int& i, DesktopArgs& args, std::string* error);
 
+// Every thread's CPU time so far in this process (a software GL's rasteriser threads too).
+double ProcessCpuSeconds();
+
 // A hidden window only for its GL context (pictures are then drawn off-screen at any size).
 bool OpenHiddenWindow(engine::gl::Window& window, std::string* error);
 

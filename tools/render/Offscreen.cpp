@@ -9,8 +9,6 @@
 #include <sstream>
 #include <vector>
 
-#include <sys/resource.h>
-
 #include "app/Driver.h"
 #include "app/platform/Desktop.h"
 #include "app/platform/Platform.h"
@@ -51,16 +49,6 @@ struct Offscreen {
         return true;
     }
 };
-
-// Every thread's CPU time so far (a software GL's rasteriser threads too).
-double ProcessCpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
-    };
-    return seconds(u.ru_utime) + seconds(u.ru_stime);
-}
 
 // The last frame drawn off-screen as a PNG file; false with the reason printed.
 bool WritePicture(const engine::gl::GlRenderer& r, const std::string& file) {
@@ -174,12 +162,12 @@ int BenchFrames(const Options& o, int frames, const char* argv0) {
             lend(e);
         }
         const engine::PointerState pointer = play.Next();
-        const double c0 = ProcessCpuSeconds();
+        const double c0 = app::platform::ProcessCpuSeconds();
         const auto t0 = Clock::now();
         e.Step(d.Dt(), pointer);
         glFinish();
         const auto t1 = Clock::now();
-        const double c1 = ProcessCpuSeconds();
+        const double c1 = app::platform::ProcessCpuSeconds();
         const bool flying = bot::BusyPlay::LacesFlying();
         wall.Add(std::chrono::duration<double, std::milli>(t1 - t0).count(), flying);
         cpu.Add(1000 * (c1 - c0), flying);
