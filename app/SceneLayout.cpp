@@ -52,8 +52,17 @@ public:
             lens.fieldOfView = camera->fieldOfView;
             lens.nearClip = camera->nearClip;
         }
-        const WorldLayout next =
-            LayOut(board, static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight), lens);
+        // The fit is a search over every piece's corners: made again only when what it depends on
+        // changes (a new board, a resized screen), not every frame.
+        const float w = static_cast<float>(e.screenWidth), h = static_cast<float>(e.screenHeight);
+        if (!fitted_ || !(board == fitBoard_) || w != fitW_ || h != fitH_ || !(lens == fitLens_)) {
+            fit_ = LayOut(board, w, h, lens);
+            fitBoard_ = board;
+            fitW_ = w, fitH_ = h;
+            fitLens_ = lens;
+            fitted_ = true;
+        }
+        const WorldLayout& next = fit_;
 
         const bool newBoard = !applied_ || !SameExtent(board, board_);
         const bool turned = applied_ && next.sideBySide != layout_.sideBySide;
@@ -116,6 +125,12 @@ private:
     WorldLayout layout_;
     BoardExtent board_;
     bool applied_ = false;
+    // The last fit and what it was made for.
+    WorldLayout fit_;
+    BoardExtent fitBoard_;
+    float fitW_ = 0, fitH_ = 0;
+    CameraLens fitLens_;
+    bool fitted_ = false;
 };
 
 }  // namespace

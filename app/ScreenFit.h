@@ -41,6 +41,7 @@ struct CellSpan {
 // sides.
 struct BoardExtent : CellSpan {
     std::vector<CellSpan> platform;  // rectangles whose union covers every used cell
+    bool operator==(const BoardExtent&) const = default;
 };
 // The used cells of a grid of cols x rows laid out as the game lays boards (centred on the world
 // origin, unit cells), `used(col, row)` telling which cells are not holes.
@@ -65,6 +66,7 @@ struct CameraLens {
     engine::Quat rotation;   // the play camera's tilt
     float fieldOfView = 45;  // vertical, degrees
     float nearClip = 0.3f;
+    bool operator==(const CameraLens&) const = default;
 };
 
 // The pieces' places for a board, and the camera's that shows all of them, as large as they

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 namespace bot {
@@ -25,13 +26,19 @@ void Copy(char (&to)[N], const std::string& from) {
     to[n] = '\0';
 }
 
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 struct Record {
     enum State : int32_t { Waiting, Played, Failed };
     int32_t state = Waiting;
     int32_t end = 0, level = 0, moves = 0, misdrops = 0, boosters = 0, tilesBought = 0, coinsSpent = 0;
     int32_t width = 0, height = 0, tiles = 0, forSale = 0, locked = 0, preplaced = 0, goal = 0, maxColors = 0,
             slots = 0;
-    double seconds = 0, wall = 0;
+    double seconds = 0, cpu = 0;
     int64_t frames = 0;
     char goalText[32] = {};
     char loss[96] = {};
@@ -45,9 +52,11 @@ struct Shared {
 };
 
 void Play(const RunPlan& plan, const SceneFacts& facts, Record& rec) {
-    const auto t0 = std::chrono::steady_clock::now();
+    // The worker's CPU time, not the clock's: on a machine shared with other work a run waits
+    // for a core without costing more of one.
+    const double t0 = CpuSeconds();
     const RunResult r = PlayRun(plan, facts);
-    rec.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    rec.cpu = CpuSeconds() - t0;
     if (!r.error.empty()) {
         Copy(rec.error, r.error);
         rec.state = Record::Failed;
@@ -95,7 +104,7 @@ BatchResult ToResult(const Record& rec) {
     o.facts = {rec.width,     rec.height, rec.tiles,     rec.forSale, rec.locked,
                rec.preplaced, rec.goal,   rec.maxColors, rec.slots,   rec.goalText};
     b.frames = rec.frames;
-    b.wall = rec.wall;
+    b.cpu = rec.cpu;
     return b;
 }
 

@@ -13,7 +13,7 @@ namespace bot {
 struct BatchResult {
     LevelOutcome outcome;
     int64_t frames = 0;
-    double wall = 0;  // seconds the run took on its worker
+    double cpu = 0;  // seconds of its worker's CPU the run took
 };
 
 // Plays every plan, on `jobs` processes (1: in this process), and returns the results in the

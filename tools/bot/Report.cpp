@@ -401,7 +401,7 @@ int ReportMain(const std::vector<std::string>& args) {
     for (size_t i = 0; i < results.size(); ++i) {
         Pass& pass = passes[o.second && i >= results.size() / 2 ? 1 : 0];
         pass.runs[{plans[i].level, plans[i].policy}].push_back(results[i]);
-        cost[plans[i].policy].first += results[i].wall;
+        cost[plans[i].policy].first += results[i].cpu;
         cost[plans[i].policy].second += 1;
         if (plans[i].policy == "greedy") greedyFrames += results[i].frames;
     }
@@ -432,7 +432,8 @@ int ReportMain(const std::vector<std::string>& args) {
           "best next drop; the yardstick for a good player). All but `random` buy a tile when room runs short and "
           "use the hammer and the shuffle when no drop helps. Levels marked ▲ have a hard goal: the planned "
           "peaks.\n\n";
-    md << "Time: " << plans.size() << " runs in " << Fixed(wall / 60, 1) << " min on " << o.jobs << " processes.";
+    md << "Time: " << plans.size() << " runs in " << Fixed(wall / 60, 1) << " min on " << o.jobs
+       << " processes; speeds per second of a worker's CPU.";
     for (const auto& [p, c] : cost)
         md << " `" << p << "`: " << Fixed(c.second / c.first, 1) << " levels per second per core.";
     if (cost.count("greedy") && cost["greedy"].first > 0)
