@@ -66,9 +66,11 @@ public:
 
         const bool newBoard = !applied_ || !SameExtent(board, board_);
         const bool turned = applied_ && next.sideBySide != layout_.sideBySide;
+        const bool resized = applied_ && next.pieceScale != layout_.pieceScale;
         if (newBoard) LayPlatform(board);
-        if (newBoard || turned) MovePieces(next, turned);
+        if (newBoard || turned || resized) MovePieces(next, turned || resized);
         board_ = board;
+        SizeShoes();
 
         GameObject* playPos = cam->camPlayPosTransform;
         if (!applied_ || !Near(playPos->Position(), next.camera)) {
@@ -84,6 +86,7 @@ private:
     // them; slabs left from a board with more are hidden.
     void LayPlatform(const BoardExtent& board) {
         GameObject* o = gameObject;
+        const float rim = PlatformRim(board);
         for (size_t k = 0; k < std::max(board.platform.size(), o->Children().size()); ++k) {
             GameObject* slab = o->Child(k);
             if (!slab) {
@@ -96,16 +99,34 @@ private:
             if (k >= board.platform.size()) continue;
             const CellSpan& p = board.platform[k];
             slab->localPosition = {(p.x0 + p.x1) * 0.5f, 0, (p.z0 + p.z1) * 0.5f};
-            slab->localScale = {p.x1 - p.x0 + 2 * look::kPlatformRim, 1, p.z1 - p.z0 + 2 * look::kPlatformRim};
+            slab->localScale = {p.x1 - p.x0 + 2 * rim, 1, p.z1 - p.z0 + 2 * rim};
         }
+    }
+
+    // Every shoe at the size of where it stands: the board's, the dock's, or on its way between
+    // them. The laces hang on their shoes, so they follow; so does the tutorial's ghost shoe.
+    void SizeShoes() {
+        auto* shm = refs.shoeManager;
+        const auto size = [&](GameObject* o) {
+            const float k = PieceScaleAt(layout_, board_, o->Position());
+            if (std::fabs(o->localScale.x - k) > 1e-5f) o->localScale = {k, k, k};
+        };
+        if (shm->shoesParent)
+            for (GameObject* shoe : shm->shoesParent->Children()) size(shoe);
+        if (shm->tutGhost) size(shm->tutGhost);
     }
 
     void MovePieces(const WorldLayout& next, bool carryDock) {
         auto* shm = refs.shoeManager;
+        const Vec3 scale = Vec3::One() * next.pieceScale;
         for (size_t k = 0; k < 2; ++k)
-            if (GameObject* shelf = shm->shoeboxes[k]->gameObject->Parent()) shelf->SetPosition(next.shelves[k]);
+            if (GameObject* shelf = shm->shoeboxes[k]->gameObject->Parent()) {
+                shelf->SetPosition(next.shelves[k]);
+                shelf->localScale = scale;
+            }
         for (size_t k = 0; k < 3; ++k) {
             GameObject* slot = shm->shoesDockSlots[k];
+            slot->localScale = scale;
             const Vec3 was = slot->Position();
             if (Near(was, next.dock[k])) continue;
             slot->SetPosition(next.dock[k]);

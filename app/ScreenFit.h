@@ -1,7 +1,9 @@
 // Where the world's pieces stand for a level's board on a screen, and where the play camera goes
 // so that they fill the room the interface leaves. The camera keeps its tilt and the field of
 // view the screen's shape chose; only its place changes, so the board, the shoes on it, the
-// boxes and the dock grow together.
+// boxes and the dock grow together. Where a small board would still leave the width half empty
+// (the boxes and the dock filling the height first), the boxes and the dock stand smaller than
+// the board's cells, keeping about the size on screen they have beside a large board.
 //
 // On a tall screen the boxes stand above the board and the dock below it, between the top bar
 // and the booster bar; on a wide one (side by side) the boxes stand left of the board and the
@@ -48,6 +50,10 @@ struct BoardExtent : CellSpan {
 template <class Used>
 BoardExtent ExtentOf(int cols, int rows, float unitX, float unitZ, Used used);
 
+// How far the board's platform reaches beyond its outer tiles: a narrow board's rim is thinner,
+// so that its tiles, not the platform, reach toward the screen's sides.
+[[nodiscard]] float PlatformRim(const BoardExtent& board);
+
 // Rectangles covering the rows of a board, each row from its first used cell to its last
 // (`first[r] > last[r]` for a row of holes): every row's run is widened across the neighbouring
 // rows that hold it whole, and a run inside another's rectangle adds nothing.
@@ -60,7 +66,18 @@ struct WorldLayout {
     engine::Vec3 shoesStart;              // where dealt shoes fly in from, out of sight
     engine::Vec3 camera;                  // the play camera's place
     bool sideBySide = false;
+    // The size of the dock's stands, the shoes waiting on them and the boxes on their shelves,
+    // against the board's tiles and shoes (1 on wide screens and wherever the board is wide
+    // enough with them at full size).
+    float pieceScale = 1;
 };
+
+// On a phone held upright (a screen at least kPhoneShape times as tall as it is wide; a tablet
+// is not one): the share of the width the board's widest row should span, and how small the
+// boxes and the dock may stand to let it.
+inline constexpr float kPhoneShape = 1.6f;
+inline constexpr float kTargetRowShare = 0.86f;
+inline constexpr float kSmallestPieceScale = 0.4f;
 
 struct CameraLens {
     engine::Quat rotation;   // the play camera's tilt
@@ -72,6 +89,11 @@ struct CameraLens {
 // The pieces' places for a board, and the camera's that shows all of them, as large as they
 // fit, within the screen less the interface's bands.
 [[nodiscard]] WorldLayout LayOut(const BoardExtent& board, float screenW, float screenH, const CameraLens& lens);
+
+// The size a shoe is shown at where it stands: the board's on and beyond the board, the dock's on
+// the dock and beyond it, and on the way between them (a shoe lifted from the dock grows to the
+// board's size as it is carried over the board's near edge).
+[[nodiscard]] float PieceScaleAt(const WorldLayout& layout, const BoardExtent& board, engine::Vec3 at);
 
 // What the layout puts on screen: the points of everything it places (the board's platform, the
 // shoes' tops, the boxes with their open lids, the dock's stands and shoes).

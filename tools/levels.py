@@ -33,9 +33,12 @@ def L(goal, colors, *rows):
 # the deal decides as much as the player, so that a good player meets a real peak while a hasty
 # one still has a chance. The middle levels spread out: a good player wins them, a hasty one
 # less often the further the set goes.
-PEAK_SALE_2X5 = ["$.", "..", "..", "..", ".$"]
-PEAK_SALE_2X5_SHOE = ["$.", "..", ".R", "..", ".$"]
-PEAK_SALE_2X4 = ["$.", "..", "..", ".$"]
+# The two-row peaks lie across the screen: a board two cells wide would leave a phone's width
+# half empty.
+PEAK_SALE_5X2 = ["$....", "....$"]
+PEAK_SALE_5X2_SHOE = ["$....", "..R.$"]
+PEAK_SALE_4X2 = ["$...", "...$"]
+PEAK_SALE_4X2_SHOE = ["$...", ".R.$"]
 PEAK_SALE_3X3 = ["$.$", "...", "..."]
 SQUARE_4 = ["....", "....", "....", "...."]
 SQUARE_4_CUT = ["#..#", "....", "....", "#..#"]
@@ -54,14 +57,14 @@ def peak(goal, colors, rows):
 # The peaks, each measured over 400 runs of both players before it was placed: the expert wins
 # about three in four, the greedy player about two in five.
 PEAKS = [
-    lambda: peak('5_hard_6', 6, PEAK_SALE_2X5),
+    lambda: peak('5_hard_6', 6, PEAK_SALE_5X2),
     lambda: peak('5_hard_6', 6, PEAK_SALE_3X3),
-    lambda: peak('5_hard', 7, PEAK_SALE_2X5_SHOE),
-    lambda: peak('4_hard', 7, PEAK_SALE_2X4),
-    lambda: peak('5_hard_6', 8, PEAK_SALE_2X5),
+    lambda: peak('5_hard', 7, PEAK_SALE_5X2_SHOE),
+    lambda: peak('4_hard', 7, PEAK_SALE_4X2_SHOE),
+    lambda: peak('5_hard_6', 8, PEAK_SALE_5X2),
     lambda: peak('5_hard', 7, PEAK_SALE_3X3),
-    lambda: peak('4_hard_6', 6, PEAK_SALE_2X4),
-    lambda: peak('4_hard_6', 8, PEAK_SALE_2X5_SHOE),
+    lambda: peak('4_hard_6', 6, PEAK_SALE_4X2),
+    lambda: peak('4_hard_6', 8, PEAK_SALE_5X2_SHOE),
 ]
 
 # The set is a curve in blocks of ten: each block ramps up to a peak on its 5th and 10th level
@@ -85,7 +88,7 @@ LEVELS = [
     L('8_mid', 6, *SQUARE_4),
     # 10: five boxes are too few for the colours to pass eight, so this peak plays the same when
     # the cycle brings it back with every colour.
-    peak('5_hard', 8, PEAK_SALE_2X5_SHOE),
+    peak('5_hard', 8, PEAK_SALE_5X2_SHOE),
     # Block 2: locked tiles, six-slot shoes.
     L('10_easy', 5, *SQUARE_5),
     L('12_easy', 5, "......", "..22..", "......", "......", "......"),

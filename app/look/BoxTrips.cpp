@@ -1,6 +1,7 @@
 // The drawn trip of a shoebox from its shelf to a shoe's cell and its size while it is there.
 #include "app/look/BoxTrips.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/look/Motions.h"
@@ -45,8 +46,9 @@ Vec3 BoxTrips::PointOnTrip(Vec3 shelf, Vec3 cell, float t) {
     return shelf * a + (shelf + up) * b + (cell + up) * c + cell * d;
 }
 
-float BoxTrips::ScaleOnTrip(float t) {
-    return 1 + (kBoardScale - 1) * Smooth(t / kSeconds);
+float BoxTrips::ScaleOnTrip(float t, float shelfScale) {
+    const float onBoard = kBoardScale / std::max(shelfScale, 1e-3f);
+    return 1 + (onBoard - 1) * Smooth(t / kSeconds);
 }
 
 void BoxTrips::BeginFrame(const engine::Engine& e) {
@@ -66,17 +68,20 @@ void BoxTrips::BeginFrame(const engine::Engine& e) {
 
 Motion BoxTrips::Box(const GameObject& box, const engine::Animator& anim, Motion m) const {
     if (!IsAway(box)) return m;
-    float size = kBoardScale, turn = 1;
+    // The shelf may stand smaller than the board's cells (the layout's piece scale): sizes and
+    // offsets drawn here are the box's own, so the board's are divided by it.
+    const float shelfScale = std::max(box.Parent()->localScale.x, 1e-3f);
+    float size = kBoardScale / shelfScale, turn = 1;
     // The lid's angle on the board: its shelf's open angle stretched to the board's.
     m.hingeAngle *= kBoardLidDegrees / kLidOpenDegrees;
     if (anim.state == "Pack") {
         const float t = anim.stateTime;
-        size = ScaleOnTrip(t);
+        size = ScaleOnTrip(t, shelfScale);
         turn = Smooth(t / kSeconds);
         m.hingeAngle = kLidOpenDegrees + (kBoardLidDegrees - kLidOpenDegrees) * turn;
         // The trip is drawn as an offset from where the game has the box (the box and its shelf
         // are not turned, so world and local offsets agree).
-        m.offset = m.offset + PointOnTrip(box.Parent()->Position(), box.Position(), t) - box.Position();
+        m.offset = m.offset + (PointOnTrip(box.Parent()->Position(), box.Position(), t) - box.Position()) / shelfScale;
         // Landing: a short squash, as the lid's weight settles.
         const float after = t - kSeconds;
         if (after > 0 && after < 0.16f) {

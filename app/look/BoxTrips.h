@@ -41,9 +41,10 @@ public:
     [[nodiscard]] engine::gl::Motion Shoe(const engine::GameObject& shoe, const engine::Animator& anim,
                                           engine::gl::Motion m) const;
 
-    // Where a box flying from `shelf` to `cell` is drawn `t` seconds into its trip, and its size.
+    // Where a box flying from `shelf` to `cell` is drawn `t` seconds into its trip, and its size
+    // against its shelf's (a shelf of `shelfScale` holds a box that much smaller than a cell).
     static engine::Vec3 PointOnTrip(engine::Vec3 shelf, engine::Vec3 cell, float t);
-    static float ScaleOnTrip(float t);
+    static float ScaleOnTrip(float t, float shelfScale = 1);
 
 private:
     struct Away {

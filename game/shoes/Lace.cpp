@@ -33,10 +33,12 @@ Lace::FlightTiming Lace::Timing(float a, float l, float speed, float maxDuration
 void Lace::Appear(Slot* _slot, int _colID) {
     if (!_slot) return;
     LaceManager* lm = Managers::laceManager;
-    // Hung on the slot holder so that the lace moves with its shoe.
+    // Hung on the slot holder so that the lace moves with its shoe, at the holder's own size (a
+    // shoe shown smaller wears its laces smaller too).
     gameObject->SetParent(SlotHolder(_slot));
     gameObject->SetPosition({});
     gameObject->SetRotation(engine::Quat{});
+    gameObject->localScale = engine::Vec3::One();
     slot = target = _slot;
     colorID = _colID;
     if (meshRenderer) {
@@ -77,6 +79,7 @@ void Lace::MoveToTargetSlot() {
     flightsInProgress += 1;
     gameObject->SetPosition({});
     gameObject->SetParent(SlotHolder(target), true);
+    gameObject->localScale = engine::Vec3::One();
     StartSequence(MoveToTheNewSlot_());
 }
 

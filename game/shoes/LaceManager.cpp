@@ -4,6 +4,7 @@
 #include "game/shoes/LaceManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/GameCommon.h"
 #include "game/play/ShoeManager.h"
@@ -31,7 +32,17 @@ void PlaceAtOrigin(engine::Spline* spline) {
     spline->gameObject->SetRotation(engine::Quat{});
 }
 
+// A node at a world position with its direction point. The spline stands at the world's origin,
+// unturned, so its own space is the world's, unless its shoe is shown at another size: then the
+// points are taken into its space, and the lace keeps its shape on the shoe as the shoe's size
+// changes.
 void SetNode(engine::Spline* spline, size_t i, Vec3 position, Vec3 direction) {
+    const Vec3 scale = spline->gameObject->LossyScale();
+    if (std::fabs(scale.x - 1) > 1e-6f || std::fabs(scale.y - 1) > 1e-6f || std::fabs(scale.z - 1) > 1e-6f) {
+        const engine::Mat4 toLocal = spline->gameObject->LocalToWorld().Inverse();
+        position = toLocal.MultiplyPoint(position);
+        direction = toLocal.MultiplyPoint(direction);
+    }
     spline->SetPosition(i, position);
     spline->SetDirection(i, direction);
 }

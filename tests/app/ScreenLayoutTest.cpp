@@ -8,7 +8,9 @@
 #include <string>
 
 #include "app/Driver.h"
+#include "game/shoes/Lace.h"
 #include "game/shoes/Shoes.h"
+#include "game/shoes/Slot.h"
 #include "tests/app/ScreenMeasure.h"
 
 namespace {
@@ -34,42 +36,19 @@ int LevelCount() {
     return static_cast<int>(game::Managers::levelManager->maps.size());
 }
 
-// A dock stand's radius in world units: three stands side by side are wider than a board of two
-// or three columns.
+// A dock stand's radius in world units, at the dock's full size.
 constexpr float kStandRadius = 0.54f;
 
-// The dock's stands on screen, and the widest gap between two neighbours.
-struct DockSeen {
-    Box box;
-    float widestGap = 0;
-};
-
-DockSeen SeeDock(const engine::Engine& e, const app::WorldLayout& l) {
-    DockSeen out;
-    for (const engine::Vec3& slot : l.dock)
-        for (const float x : {-kStandRadius, kStandRadius})
-            for (const float z : {-kStandRadius, kStandRadius})
-                for (const float y : {-0.1f, 0.6f}) out.box.Add(e.WorldToScreenPoint(slot + engine::Vec3{x, y, z}));
-    for (size_t k = 0; k + 1 < l.dock.size(); ++k) {
-        const float right = e.WorldToScreenPoint(l.dock[k] + engine::Vec3{kStandRadius, 0, 0}).x;
-        const float left = e.WorldToScreenPoint(l.dock[k + 1] - engine::Vec3{kStandRadius, 0, 0}).x;
-        out.widestGap = std::max(out.widestGap, left - right);
-    }
-    return out;
-}
-
-// Where a board falls short of 85 % of the width, it is as large as that screen allows: either its
-// whole stack (boxes, board, dock) fills the height between the top bar and the booster bar, or
-// the board is narrower than the dock's three stands and the dock, its stands close together,
-// spans the width. The figures go to the test's output.
-TEST(ScreenLayout, OnTallScreensTheBoardFillsTheWidthOrTheStackFillsTheHeight) {
+// On every level and every phone shape from 9:16 to 9:21 the board's widest row spans 85 % of
+// the width, everything clear of the interface; where the boxes and the dock stand smaller for
+// it, a dock stand is still a finger's size. The figures go to the test's output.
+TEST(ScreenLayout, OnTallScreensTheBoardsWidestRowSpansMostOfTheWidth) {
     const int levels = LevelCount();
     ASSERT_GT(levels, 0);
     for (const Shape& s : screen::kShapes) {
         if (!screen::Tall(s)) continue;
-        float lowest = 1;
-        int lowestLevel = 0, belowTarget = 0;
-        float smallestTile = 1e9f;
+        float lowest = 1, smallestTile = 1e9f, smallestStand = 1e9f, smallestScale = 1;
+        int lowestLevel = 0;
         for (int level = 1; level <= levels; ++level) {
             SCOPED_TRACE(std::string(s.name) + " level " + std::to_string(level));
             Played p(s, level);
@@ -80,18 +59,14 @@ TEST(ScreenLayout, OnTallScreensTheBoardFillsTheWidthOrTheStackFillsTheHeight) {
             EXPECT_LE(world.x1, room.x1 + 1);
             EXPECT_GE(world.y0, room.y0 - 1) << "the boxes reach into the top bar";
             EXPECT_LE(world.y1, room.y1 + 1) << "the dock reaches into the booster bar";
-            if (rows.widestShare < 0.85f) {
-                ++belowTarget;
-                const DockSeen dock = SeeDock(e, screen::LayoutNow());
-                const float tile = rows.smallestTile * s.pixelRatio;
-                const bool fillsHeight = world.Height() >= room.Height() * 0.98f;
-                const bool dockFillsWidth =
-                    dock.box.x1 - dock.box.x0 >= (room.x1 - room.x0) * 0.98f && dock.widestGap < tile * 0.25f;
-                EXPECT_TRUE(fillsHeight || dockFillsWidth)
-                    << "the board spans " << rows.widestShare << " of the width with height to spare (the stack "
-                    << world.Height() << " px of " << room.Height() << "), the dock " << dock.box.x1 - dock.box.x0
-                    << " px of " << room.x1 - room.x0 << " with gaps up to " << dock.widestGap << " px";
-            }
+            EXPECT_GE(rows.widestShare, 0.85f) << game::LevelManager::width << "x" << game::LevelManager::height;
+            const app::WorldLayout l = screen::LayoutNow();
+            const float stand = (e.WorldToScreenPoint(l.dock[1] + engine::Vec3{kStandRadius * l.pieceScale, 0, 0}).x -
+                                 e.WorldToScreenPoint(l.dock[1] - engine::Vec3{kStandRadius * l.pieceScale, 0, 0}).x) /
+                                s.pixelRatio;
+            EXPECT_GE(stand, 44.0f) << "a dock stand, CSS px";
+            smallestStand = std::min(smallestStand, stand);
+            smallestScale = std::min(smallestScale, l.pieceScale);
             if (rows.widestShare < lowest) lowest = rows.widestShare, lowestLevel = level;
             if (rows.columns <= 6) smallestTile = std::min(smallestTile, rows.smallestTile);
             // A tile on the 390-pixel phone is a finger's size on every board of up to 6 columns.
@@ -100,10 +75,71 @@ TEST(ScreenLayout, OnTallScreensTheBoardFillsTheWidthOrTheStackFillsTheHeight) {
             }
         }
         std::printf(
-            "[ layout   ] %s: widest row %.1f %% of the width at least (level %d), below 85 %% on %d of %d "
-            "levels; tiles of boards up to 6 columns %.1f CSS px at least\n",
-            s.name, lowest * 100, lowestLevel, belowTarget, levels, smallestTile);
+            "[ layout   ] %s: widest row %.1f %% of the width at least (level %d); tiles of boards up to 6 "
+            "columns %.1f CSS px at least; boxes and dock at %.2f of a cell's size at least, a dock stand %.1f CSS "
+            "px across at least\n",
+            s.name, lowest * 100, lowestLevel, smallestTile, smallestScale, smallestStand);
     }
+}
+
+// On a small board the dock's shoes stand smaller than the board's: a shoe carried from the
+// dock grows to the board's size as it crosses the board's near edge and lands at it, its laces
+// in its eyelets all the way.
+TEST(ScreenLayout, ADockShoeGrowsToTheBoardsSizeWithItsLaces) {
+    int level = 0;
+    for (int l = 1; l <= LevelCount() && !level; ++l) {
+        Played p(screen::kPhone390, l);
+        if (screen::LayoutNow().pieceScale < 0.9f) level = l;
+    }
+    ASSERT_GT(level, 0) << "no level of the set has a small dock";
+    Played p(screen::kPhone390, level);
+    const float k = screen::LayoutNow().pieceScale;
+    const auto lacesInEyelets = [](const game::Shoes& shoe) {
+        ASSERT_FALSE(shoe.laces.empty());
+        for (const game::Lace* lace : shoe.laces) {
+            const engine::Spline* spline = lace->spline;
+            ASSERT_NE(spline, nullptr);
+            const engine::Vec3 start =
+                spline->gameObject->LocalToWorld().MultiplyPoint(spline->Nodes().front().position);
+            EXPECT_LT(engine::Distance(start, lace->slot->eyelets[0]->Position()), 0.01f)
+                << "a lace has left its eyelet";
+        }
+    };
+    const game::Shoes* shoe = nullptr;
+    for (const game::Shoes* s : game::ShoeManager::dockShoes)
+        if (s) shoe = s;
+    ASSERT_NE(shoe, nullptr);
+    EXPECT_NEAR(shoe->gameObject->LossyScale().x, k, 1e-3f) << "a waiting shoe stands at the dock's size";
+    lacesInEyelets(*shoe);
+
+    const auto forSale = [](int cell) {
+        for (const game::BoardTile& t : game::LevelManager::activeTileForSales)
+            if (t.cell == cell) return true;
+        return false;
+    };
+    int free = -1;
+    for (int i = 0; i < game::LevelManager::width * game::LevelManager::height && free < 0; ++i)
+        if (!game::ShoeManager::activeShoes[static_cast<size_t>(i)] && !game::LevelManager::IsMapHole(i) && !forSale(i))
+            free = i;
+    ASSERT_GE(free, 0);
+    // Carried from its stand toward the cell, it grows steadily to the board's size.
+    const engine::Vec2 from = p.d->DockPoint(shoe->dockIndex), to = p.d->CellPoint(free);
+    p.d->Press(from);
+    float last = k;
+    for (int step = 1; step <= 20; ++step) {
+        p.d->Move(from + (to - from) * (static_cast<float>(step) / 20));
+        const float now = shoe->gameObject->LossyScale().x;
+        EXPECT_GE(now, last - 1e-4f) << "the carried shoe shrinks on its way to the board";
+        last = now;
+    }
+    EXPECT_NEAR(last, 1, 1e-3f) << "over the board the carried shoe has the board's size";
+    p.d->Release(p.d->PointerPos());
+    p.d->StepSeconds(1.5f);
+    bool landed = false;
+    for (const game::Shoes* s : game::ShoeManager::activeShoes) landed = landed || s == shoe;
+    ASSERT_TRUE(landed) << "the carried shoe did not land";
+    EXPECT_NEAR(shoe->gameObject->LossyScale().x, 1, 1e-4f);
+    if (!shoe->laces.empty()) lacesInEyelets(*shoe);
 }
 
 // The platform lies under every used cell and reaches no further along a row than its first and
@@ -147,8 +183,9 @@ TEST(ScreenLayout, TheBoxesAndTheDockSitCloseToTheBoard) {
             const app::BoardExtent b = screen::ExtentNow();
             const app::WorldLayout l = screen::LayoutNow();
             const float tile = screen::MeasureRows(e, s).smallestTile * s.pixelRatio;
-            const float boardTop = e.WorldToScreenPoint({0, -0.09f, b.z1 + 0.2f}).y;
-            const float boardBottom = e.WorldToScreenPoint({0, -0.51f, b.z0 - 0.2f}).y;
+            const float rim = app::PlatformRim(b);
+            const float boardTop = e.WorldToScreenPoint({0, -0.09f, b.z1 + rim}).y;
+            const float boardBottom = e.WorldToScreenPoint({0, -0.51f, b.z0 - rim}).y;
             for (const engine::Vec3& shelf : l.shelves) {
                 const float boxBottom = e.WorldToScreenPoint(shelf + engine::Vec3{0, 0, -0.53f}).y;
                 EXPECT_LT(boardTop - boxBottom, tile * 0.5f) << "a box stands far from the board";

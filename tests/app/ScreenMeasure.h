@@ -103,6 +103,7 @@ inline app::WorldLayout LayoutNow() {
     app::WorldLayout l;
     for (size_t k = 0; k < 2; ++k) l.shelves[k] = sm->shoeboxes[k]->gameObject->Parent()->Position();
     for (size_t k = 0; k < 3; ++k) l.dock[k] = sm->shoesDockSlots[k]->Position();
+    l.pieceScale = sm->shoesDockSlots[0]->localScale.x;
     return l;
 }
 

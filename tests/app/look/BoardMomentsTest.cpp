@@ -127,6 +127,31 @@ TEST(BoxTrips, OnTheBoardTheBoxIsOneCellInSizeTurnedWithItsLidNearlyEdgeOn) {
     EXPECT_EQ(m.euler.y, 0.0f);
 }
 
+// A shelf standing smaller than the board's cells (a small board's layout): the box still flies
+// the same path in the world, growing from its shelf's size to a cell's; the look's offsets and
+// sizes are the box's own, under its shelf's size.
+TEST(BoxTrips, FromASmallerShelfTheBoxFliesTheSamePathAndArrivesCellSized) {
+    TripScene s;
+    const float shelfScale = 0.5f;
+    s.shelf->localScale = Vec3::One() * shelfScale;
+    const Vec3 cell{1, 0, -1};
+    float last = 0;
+    for (int k = 0; k <= 6; ++k) {
+        const float t = BoxTrips::kSeconds * static_cast<float>(k) / 6;
+        s.Pack(cell, t);
+        const engine::gl::Motion m = s.BoxMotion();
+        const Vec3 drawn = s.box->Position() + m.offset * shelfScale;
+        EXPECT_LT(engine::Distance(drawn, BoxTrips::PointOnTrip(s.shelf->Position(), cell, t)), 1e-3f) << t;
+        const float size = m.scale.x * shelfScale;
+        EXPECT_GE(size, last) << t;
+        last = size;
+    }
+    s.Pack(cell, 0);
+    EXPECT_NEAR(s.BoxMotion().scale.x * shelfScale, shelfScale, 1e-4f) << "leaves its shelf at the shelf's size";
+    s.Pack(cell, BoxTrips::kSeconds + 0.2f);
+    EXPECT_NEAR(s.BoxMotion().scale.x * shelfScale, BoxTrips::kBoardScale, 1e-4f) << "a cell's size on the board";
+}
+
 TEST(BoxTrips, ThePackedShoeShrinksIntoTheBoxAndNoOtherShoeDoes) {
     TripScene s;
     const Vec3 cell{0, 0, 1};
