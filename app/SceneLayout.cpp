@@ -1,7 +1,9 @@
 // Keeps the world laid out for the board being played and the screen it is played on (see
 // app/ScreenFit.h): the board's platform, the shelves, the dock, where dealt shoes come from, and
 // the play camera.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/Palette.h"
 #include "app/SceneParts.h"
@@ -24,6 +26,24 @@ bool Near(Vec3 a, Vec3 b, float eps = 1e-3f) {
     return engine::Distance(a, b) < eps;
 }
 
+// The fit is the same for the same board, screen and lens, and a game meets few of them (a
+// level start makes one or two; the autoplayer starts thousands of games on the same screen):
+// the last few are kept.
+WorldLayout RememberedLayOut(const BoardExtent& board, float w, float h, const CameraLens& lens) {
+    struct Fit {
+        BoardExtent board;
+        float w, h;
+        CameraLens lens;
+        WorldLayout layout;
+    };
+    static std::vector<Fit> kept;
+    for (const Fit& f : kept)
+        if (f.w == w && f.h == h && f.lens == lens && f.board == board) return f.layout;
+    if (kept.size() >= 32) kept.erase(kept.begin());
+    kept.push_back({board, w, h, lens, LayOut(board, w, h, lens)});
+    return kept.back().layout;
+}
+
 // Each frame: the layout for the board and screen of now. The pieces move when a new board is
 // loaded (behind the black screen of a level's start, before the dock is dealt) and when the
 // screen turns from tall to wide or back mid-level, taking the shoes waiting in the dock along;
@@ -44,8 +64,20 @@ public:
             shm->shoeboxes.size() != 2)
             return;
         const int cols = game::LevelManager::width, rows = game::LevelManager::height;
-        const BoardExtent board = ExtentOf(cols, rows, lm->unitWidth, lm->unitHeight,
-                                           [&](int c, int r) { return !game::LevelManager::IsMapHole(r * cols + c); });
+        // The board's cells change with a new level's map only: worked out again then.
+        const auto& map = game::LevelManager::bitmap;
+        if (!extentKnown_ || cols != extentCols_ || rows != extentRows_ || lm->unitWidth != extentUnitX_ ||
+            lm->unitHeight != extentUnitZ_ || map.size() != extentMap_.size() ||
+            !std::equal(map.begin(), map.end(), extentMap_.begin(),
+                        [](const engine::Color& a, const engine::Color& b) { return engine::ColorsEqual(a, b); })) {
+            extent_ = ExtentOf(cols, rows, lm->unitWidth, lm->unitHeight,
+                               [&](int c, int r) { return !game::LevelManager::IsMapHole(r * cols + c); });
+            extentCols_ = cols, extentRows_ = rows;
+            extentUnitX_ = lm->unitWidth, extentUnitZ_ = lm->unitHeight;
+            extentMap_ = map;
+            extentKnown_ = true;
+        }
+        const BoardExtent& board = extent_;
         CameraLens lens;
         lens.rotation = cam->camPlayPosTransform->Rotation();
         if (const auto* camera = cam->gameObject->Get<engine::Camera>()) {
@@ -56,7 +88,7 @@ public:
         // changes (a new board, a resized screen), not every frame.
         const float w = static_cast<float>(e.screenWidth), h = static_cast<float>(e.screenHeight);
         if (!fitted_ || !(board == fitBoard_) || w != fitW_ || h != fitH_ || !(lens == fitLens_)) {
-            fit_ = LayOut(board, w, h, lens);
+            fit_ = RememberedLayOut(board, w, h, lens);
             fitBoard_ = board;
             fitW_ = w, fitH_ = h;
             fitLens_ = lens;
@@ -69,7 +101,7 @@ public:
         const bool resized = applied_ && next.pieceScale != layout_.pieceScale;
         if (newBoard) LayPlatform(board);
         if (newBoard || turned || resized) MovePieces(next, turned || resized);
-        board_ = board;
+        if (newBoard) board_ = board;
         SizeShoes();
 
         GameObject* playPos = cam->camPlayPosTransform;
@@ -105,15 +137,26 @@ private:
 
     // Every shoe at the size of where it stands: the board's, the dock's, or on its way between
     // them. The laces hang on their shoes, so they follow; so does the tutorial's ghost shoe.
+    // With the dock at the board's size and no shoe left smaller (pooled ones included: they come
+    // back as they were), there is nothing to do: the common case, and a headless frame is cheap
+    // enough for the loop to show.
     void SizeShoes() {
+        if (layout_.pieceScale >= 1 && !anySmaller_) return;
         auto* shm = refs.shoeManager;
-        const auto size = [&](GameObject* o) {
-            const float k = PieceScaleAt(layout_, board_, o->Position());
+        bool smaller = false;
+        const auto size = [&](GameObject* o, Vec3 at) {
+            const float k = PieceScaleAt(layout_, board_, at);
             if (std::fabs(o->localScale.x - k) > 1e-5f) o->localScale = {k, k, k};
+            smaller = smaller || k < 1;
         };
-        if (shm->shoesParent)
-            for (GameObject* shoe : shm->shoesParent->Children()) size(shoe);
-        if (shm->tutGhost) size(shm->tutGhost);
+        if (shm->shoesParent) {
+            // The shoes are the parent's children: one placement for all of them.
+            const engine::Mat4 toWorld = shm->shoesParent->LocalToWorld();
+            for (GameObject* shoe : shm->shoesParent->Children())
+                size(shoe, toWorld.MultiplyPoint(shoe->localPosition));
+        }
+        if (shm->tutGhost) size(shm->tutGhost, shm->tutGhost->Position());
+        anySmaller_ = smaller;
     }
 
     void MovePieces(const WorldLayout& next, bool carryDock) {
@@ -146,6 +189,13 @@ private:
     WorldLayout layout_;
     BoardExtent board_;
     bool applied_ = false;
+    bool anySmaller_ = false;  // a shoe was left at less than the board's size
+    // The board's cells and the map they were read from.
+    BoardExtent extent_;
+    std::vector<engine::Color> extentMap_;
+    int extentCols_ = 0, extentRows_ = 0;
+    float extentUnitX_ = 0, extentUnitZ_ = 0;
+    bool extentKnown_ = false;
     // The last fit and what it was made for.
     WorldLayout fit_;
     BoardExtent fitBoard_;

@@ -140,6 +140,21 @@ TEST(ScreenLayout, ADockShoeGrowsToTheBoardsSizeWithItsLaces) {
     ASSERT_TRUE(landed) << "the carried shoe did not land";
     EXPECT_NEAR(shoe->gameObject->LossyScale().x, 1, 1e-4f);
     if (!shoe->laces.empty()) lacesInEyelets(*shoe);
+
+    // The window turned into a tablet's shape mid-level: the dock stands at full size again, and
+    // so does every shoe on it, laces and all.
+    p.d->Engine().screenWidth = 1536;
+    p.d->Engine().screenHeight = 2048;
+    p.d->Step(2);
+    ASSERT_EQ(screen::LayoutNow().pieceScale, 1.0f);
+    int seen = 0;
+    for (const game::Shoes* s : game::ShoeManager::dockShoes)
+        if (s) {
+            EXPECT_NEAR(s->gameObject->LossyScale().x, 1, 1e-4f) << "a dock shoe kept the smaller dock's size";
+            lacesInEyelets(*s);
+            ++seen;
+        }
+    EXPECT_GT(seen, 0);
 }
 
 // The platform lies under every used cell and reaches no further along a row than its first and
