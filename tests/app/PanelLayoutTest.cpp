@@ -68,6 +68,17 @@ const State kStates[] = {
          game::Managers::characterManager->Die();
          d.StepSeconds(2.5f);
      }},
+    // A small board: its boxes and dock stand smaller on a phone, its board reaches the sides.
+    {"small board won", 25,
+     [](app::Driver& d) {
+         game::Managers::levelManager->FinishLevel();
+         d.StepSeconds(3.5f);
+     }},
+    {"small board lost", 25,
+     [](app::Driver& d) {
+         game::Managers::characterManager->Die();
+         d.StepSeconds(2.5f);
+     }},
     {"restart popup", 5,
      [](app::Driver& d) {
          game::Managers::levelManager->ShowRestartPopup();
