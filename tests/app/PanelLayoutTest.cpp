@@ -42,6 +42,16 @@ void Press(app::Driver& d, const char* control) {
     d.StepSeconds(1);
 }
 
+void Win(app::Driver& d) {
+    game::Managers::levelManager->FinishLevel();
+    d.StepSeconds(3.5f);
+}
+
+void Lose(app::Driver& d) {
+    game::Managers::characterManager->Die();
+    d.StepSeconds(2.5f);
+}
+
 const State kStates[] = {
     {"play", 5, [](app::Driver&) {}},
     {"long coin balance", 5,
@@ -58,27 +68,11 @@ const State kStates[] = {
      }},
     {"settings menu", 5, [](app::Driver& d) { Press(d, "btnSettings"); }, true},
     {"hammer waiting", 5, [](app::Driver& d) { Press(d, "0"); }},
-    {"level won", 1,
-     [](app::Driver& d) {
-         game::Managers::levelManager->FinishLevel();
-         d.StepSeconds(3.5f);
-     }},
-    {"level lost", 5,
-     [](app::Driver& d) {
-         game::Managers::characterManager->Die();
-         d.StepSeconds(2.5f);
-     }},
+    {"level won", 1, Win},
+    {"level lost", 5, Lose},
     // A small board: its boxes and dock stand smaller on a phone, its board reaches the sides.
-    {"small board won", 25,
-     [](app::Driver& d) {
-         game::Managers::levelManager->FinishLevel();
-         d.StepSeconds(3.5f);
-     }},
-    {"small board lost", 25,
-     [](app::Driver& d) {
-         game::Managers::characterManager->Die();
-         d.StepSeconds(2.5f);
-     }},
+    {"small board won", 25, Win},
+    {"small board lost", 25, Lose},
     {"restart popup", 5,
      [](app::Driver& d) {
          game::Managers::levelManager->ShowRestartPopup();
