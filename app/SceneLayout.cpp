@@ -28,7 +28,7 @@ bool Near(Vec3 a, Vec3 b, float eps = 1e-3f) {
 
 // The fit is the same for the same board, screen and lens, and a game meets few of them (a
 // level start makes one or two; the autoplayer starts thousands of games on the same screen):
-// the last few are kept.
+// the last few are kept (by each thread, should games ever run side by side).
 WorldLayout RememberedLayOut(const BoardExtent& board, float w, float h, const CameraLens& lens) {
     struct Fit {
         BoardExtent board;
@@ -36,7 +36,7 @@ WorldLayout RememberedLayOut(const BoardExtent& board, float w, float h, const C
         CameraLens lens;
         WorldLayout layout;
     };
-    static std::vector<Fit> kept;
+    thread_local std::vector<Fit> kept;
     for (const Fit& f : kept)
         if (f.w == w && f.h == h && f.lens == lens && f.board == board) return f.layout;
     if (kept.size() >= 32) kept.erase(kept.begin());
