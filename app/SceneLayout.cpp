@@ -3,6 +3,7 @@
 // the play camera.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "app/Palette.h"
@@ -65,13 +66,17 @@ public:
             return;
         const int cols = game::LevelManager::width, rows = game::LevelManager::height;
         // The board's cells change with a new level's map only: worked out again then.
+        bool boardChanged = false;
         const auto& map = game::LevelManager::bitmap;
         if (!extentKnown_ || cols != extentCols_ || rows != extentRows_ || lm->unitWidth != extentUnitX_ ||
             lm->unitHeight != extentUnitZ_ || map.size() != extentMap_.size() ||
             !std::equal(map.begin(), map.end(), extentMap_.begin(),
                         [](const engine::Color& a, const engine::Color& b) { return engine::ColorsEqual(a, b); })) {
-            extent_ = ExtentOf(cols, rows, lm->unitWidth, lm->unitHeight,
-                               [&](int c, int r) { return !game::LevelManager::IsMapHole(r * cols + c); });
+            BoardExtent fresh = ExtentOf(cols, rows, lm->unitWidth, lm->unitHeight,
+                                         [&](int c, int r) { return !game::LevelManager::IsMapHole(r * cols + c); });
+            // A new map may still lay out the same board: then nothing moves.
+            boardChanged = !extentKnown_ || !(fresh == extent_);
+            extent_ = std::move(fresh);
             extentCols_ = cols, extentRows_ = rows;
             extentUnitX_ = lm->unitWidth, extentUnitZ_ = lm->unitHeight;
             extentMap_ = map;
@@ -87,21 +92,19 @@ public:
         // The fit is a search over every piece's corners: made again only when what it depends on
         // changes (a new board, a resized screen), not every frame.
         const float w = static_cast<float>(e.screenWidth), h = static_cast<float>(e.screenHeight);
-        if (!fitted_ || !(board == fitBoard_) || w != fitW_ || h != fitH_ || !(lens == fitLens_)) {
+        if (!fitted_ || boardChanged || w != fitW_ || h != fitH_ || !(lens == fitLens_)) {
             fit_ = RememberedLayOut(board, w, h, lens);
-            fitBoard_ = board;
             fitW_ = w, fitH_ = h;
             fitLens_ = lens;
             fitted_ = true;
         }
         const WorldLayout& next = fit_;
 
-        const bool newBoard = !applied_ || !SameExtent(board, board_);
+        const bool newBoard = !applied_ || boardChanged;
         const bool turned = applied_ && next.sideBySide != layout_.sideBySide;
         const bool resized = applied_ && next.pieceScale != layout_.pieceScale;
         if (newBoard) LayPlatform(board);
         if (newBoard || turned || resized) MovePieces(next, turned || resized);
-        if (newBoard) board_ = board;
         SizeShoes();
 
         GameObject* playPos = cam->camPlayPosTransform;
@@ -145,7 +148,7 @@ private:
         auto* shm = refs.shoeManager;
         bool smaller = false;
         const auto size = [&](GameObject* o, Vec3 at) {
-            const float k = PieceScaleAt(layout_, board_, at);
+            const float k = PieceScaleAt(layout_, extent_, at);
             if (std::fabs(o->localScale.x - k) > 1e-5f) o->localScale = {k, k, k};
             smaller = smaller || k < 1;
         };
@@ -184,10 +187,7 @@ private:
         layout_ = next;
     }
 
-    static bool SameExtent(const BoardExtent& a, const BoardExtent& b) { return a.platform == b.platform; }
-
     WorldLayout layout_;
-    BoardExtent board_;
     bool applied_ = false;
     bool anySmaller_ = false;  // a shoe was left at less than the board's size
     // The board's cells and the map they were read from.
@@ -198,7 +198,6 @@ private:
     bool extentKnown_ = false;
     // The last fit and what it was made for.
     WorldLayout fit_;
-    BoardExtent fitBoard_;
     float fitW_ = 0, fitH_ = 0;
     CameraLens fitLens_;
     bool fitted_ = false;
