@@ -5,13 +5,28 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/Random.h"
+#include "game/rules/Boxes.h"
+#include "game/rules/Draws.h"
 
 namespace game {
 
 using engine::Vec3;
 
 inline constexpr Vec3 kParkingPosition{-68, 0, 0};
-inline constexpr int kRainbowColorID = 1998;
+inline constexpr int kRainbowColorID = rules::kRainbowColorID;
+
+// The rules draw from the engine's random source through this (the game's own, engine::Rng(),
+// unless told otherwise).
+class EngineDraws final : public rules::Draws {
+public:
+    explicit EngineDraws(engine::Random& random) : random_(random) {}
+    float Value() override { return random_.Value(); }
+    int Draw100() override { return random_.Draw100(); }
+
+private:
+    engine::Random& random_;
+};
 
 // Every haptic of the game goes through here; it is skipped while haptics are switched off,
 // tested at the moment of the call.

@@ -5,6 +5,7 @@
 
 #include "game/board/LevelManager.h"
 #include "game/play/ShoeManager.h"
+#include "game/shoes/Shoes.h"
 
 namespace game {
 
@@ -35,6 +36,10 @@ CellView ViewCell(int index) {
         c.kind = CellKind::Tile;
     }
     return c;
+}
+
+rules::Cell CellView::Rules() const {
+    return {kind, disabled, shoe != nullptr, shoe != nullptr && shoe->finished};
 }
 
 int CellCount() {

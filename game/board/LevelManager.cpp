@@ -18,6 +18,7 @@
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
 #include "game/play/Shoebox.h"
+#include "game/rules/Boxes.h"
 
 namespace game {
 
@@ -237,12 +238,10 @@ engine::Seq LevelManager::SetupGoal_() {
 void LevelManager::UpdateProgress() {
     ++totalGoalFinished;
     ShoeManager* sm = Managers::shoeManager;
-    const int before = sm->currentMaxColorCount;
-    const int perColor = std::max(1, ShoeManager::scoreToIncreaseColor);
-    const int now = std::min(sm->maxColorCount, totalGoalFinished / perColor + 3);
-    sm->currentMaxColorCount = now;
     // The pool only grows: a smaller count removes nothing, and an id may be listed twice.
-    for (int id = before; id < now; ++id) ShoeManager::availableColorIDs_ForShoeboxes.push_back(id);
+    sm->currentMaxColorCount =
+        rules::WidenPool(ShoeManager::availableColorIDs_ForShoeboxes, sm->currentMaxColorCount, sm->maxColorCount,
+                         totalGoalFinished, ShoeManager::scoreToIncreaseColor);
     if (totalGoalFinished == totalGoalCount) {
         Managers::characterManager->Deselect();
         CharacterManager::canTouch = false;

@@ -8,6 +8,7 @@
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
+#include "game/rules/Boosters.h"
 
 namespace game {
 
@@ -82,7 +83,7 @@ engine::Seq LevelManager::ShowBoosters_() {
 
     for (size_t i = 0; i < boosterIconAnims.size(); ++i) {
         const int unlockLevel = At(levelToUnlockBoosters, i);
-        if (currentLevel < unlockLevel) {
+        if (!rules::BoosterUnlocked(currentLevel, unlockLevel)) {
             SetText(At(btnBoosterCaptions, i), "LEVEL " + std::to_string(unlockLevel));
             Trigger(At(boosterAnims, i), "Lock");
             SetActive(ParentOf(At(boosterCountTexts, i)), false);
@@ -112,11 +113,11 @@ void LevelManager::ActivateBooster(int index) {
     if (index < 0 || static_cast<size_t>(index) >= boosterCounts.size() || !CharacterManager::isAlive) return;
     const size_t i = static_cast<size_t>(index);
     SceneManager* scm = Managers::sceneManager;
-    if (currentLevel < At(levelToUnlockBoosters, i)) {
+    if (!rules::BoosterUnlocked(currentLevel, At(levelToUnlockBoosters, i))) {
         // A locked button only buzzes.
     } else if (activatingBoosterIndex != Booster::kNone) {
         DeactivateBooster(true);
-    } else if (boosterCounts[i] < 1 && coin < At(boosterPrices, i)) {
+    } else if (!rules::BoosterAffordable(boosterCounts[i], coin, At(boosterPrices, i))) {
         WarnNotEnoughCoins(*this, i);
     } else {
         ShowBoosterButtons(*this, index);
@@ -165,10 +166,9 @@ void LevelManager::DeactivateBooster(bool showSettings) {
 void LevelManager::DecreaseBooster(int index) {
     if (index < 0 || static_cast<size_t>(index) >= boosterCounts.size()) return;
     const size_t i = static_cast<size_t>(index);
-    if (boosterCounts[i] < 1) {
+    if (!rules::TakeFromStock(boosterCounts[i])) {
         AddCoin(-At(boosterPrices, i));  // paid with coins; the count stays 0
     } else {
-        boosterCounts[i] -= 1;
         SetPref("BoosterCount" + std::to_string(i), boosterCounts[i]);
         SetText(At(boosterCountTexts, i), std::to_string(boosterCounts[i]));
     }
@@ -179,9 +179,10 @@ void LevelManager::Shuffle() {
     // Not in a level being left or not yet started: the dock dealt would be thrown away at once,
     // and the shuffle paid for nothing.
     constexpr size_t kShuffle = Booster::kShuffle;
-    if (currentLevel < At(levelToUnlockBoosters, kShuffle) || !CharacterManager::isAlive) return;
+    if (!rules::BoosterUnlocked(currentLevel, At(levelToUnlockBoosters, kShuffle)) || !CharacterManager::isAlive)
+        return;
     if (activatingBoosterIndex == Booster::kNone) {
-        if (boosterCounts[kShuffle] <= 0 && coin < At(boosterPrices, kShuffle)) {
+        if (!rules::BoosterAffordable(boosterCounts[kShuffle], coin, At(boosterPrices, kShuffle))) {
             WarnNotEnoughCoins(*this, kShuffle);
             Haptic(engine::HapticKind::LightImpact);
             DeactivateBooster(true);

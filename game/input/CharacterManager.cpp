@@ -9,7 +9,10 @@
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
+#include "game/play/RulesReplay.h"
 #include "game/play/ShoeManager.h"
+#include "game/rules/Boosters.h"
+#include "game/rules/Cells.h"
 #include "game/shoes/Shoes.h"
 
 namespace game {
@@ -23,10 +26,6 @@ Shoes* ShoeAt(int index) {
     return ViewCell(index).shoe;
 }
 
-// A plain tile whose shoe the swap may trade places with.
-bool SwapPartnerOn(const CellView& c) {
-    return c.kind == CellKind::Tile && CharacterManager::Swappable(c.shoe);
-}
 }  // namespace
 
 void CharacterManager::ResetStatics() {
@@ -117,18 +116,11 @@ void CharacterManager::Die() {
 
 bool CharacterManager::IsDropRefused(int index) {
     // The tutorial's shut cells refuse even the swap's shoe.
-    const CellView c = ViewCell(index);
-    return c.disabled || !(c.TakesShoe() || (SwapCarry() && SwapPartnerOn(c)));
+    return !rules::AcceptsShoe(RulesCell(index), SwapCarry());
 }
 
 bool CharacterManager::IsSwapPartner(int index) {
-    return SwapPartnerOn(ViewCell(index));
-}
-
-bool CharacterManager::Swappable(const Shoes* shoe) {
-    // A finished shoe waits for its box, which may take it at any moment: the swap leaves it be,
-    // so that no box packs a shoe that is carried or on its way to another cell.
-    return shoe != nullptr && !shoe->finished;
+    return rules::IsSwappable(RulesCell(index));
 }
 
 void CharacterManager::CheckTouch() {
@@ -211,8 +203,9 @@ void CharacterManager::PickDockShoe() {
 }
 
 void CharacterManager::SmashWithHammer() {
-    Shoes* s = ShoeAt(DragIndex(theRay));
-    if (!s) return;
+    const int index = DragIndex(theRay);
+    if (!rules::HammerTakes(RulesCell(index))) return;
+    Shoes* s = ShoeAt(index);
     LevelManager* lm = Managers::levelManager;
     s->Hammered();
     lm->DecreaseBooster(Booster::kHammer);
@@ -223,7 +216,7 @@ void CharacterManager::LiftForSwap() {
     Vec3 p;
     const int index = DragPoint(theRay, p) ? Managers::levelManager->IndexAt(p) : -1;
     Shoes* s = ShoeAt(index);
-    if (!Swappable(s)) {
+    if (!rules::IsSwappable(RulesCell(index))) {
         // An empty cell, or a finished shoe waiting for its box: nothing is lifted.
         return;
     }

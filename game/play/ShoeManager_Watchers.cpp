@@ -6,16 +6,16 @@
 #include "game/flow/Managers.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
+#include "game/rules/Cells.h"
 #include "game/shoes/LaceManager.h"
 #include "game/shoes/Shoes.h"
 
 namespace game {
 
 bool ShoeManager::IsBoardFull() const {
-    // A tile the tutorial holds shut still counts as room.
-    for (int i = 0; i < static_cast<int>(activeShoes.size()); ++i)
-        if (ViewCell(i).TakesShoe()) return false;
-    return true;
+    std::vector<rules::Cell> cells;
+    for (int i = 0; i < static_cast<int>(activeShoes.size()); ++i) cells.push_back(ViewCell(i).Rules());
+    return rules::IsBoardFull(cells);
 }
 
 // Settles (no lace in flight, both first boxes ready) before each look at the board, and

@@ -9,8 +9,11 @@
 #include "game/flow/Managers.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
+#include "game/play/RulesReplay.h"
 #include "game/play/ShoeManager.h"
 #include "game/play/Shoebox.h"
+#include "game/rules/Cells.h"
+#include "game/rules/Deal.h"
 #include "game/shoes/Lace.h"
 #include "game/shoes/LaceManager.h"
 #include "game/shoes/Shoes.h"
@@ -35,11 +38,6 @@ void RemoveFirst(std::vector<T*>& list, const T* item) {
     if (it != list.end()) list.erase(it);
 }
 
-void RemoveFirst(std::vector<int>& list, int item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
-}
-
 bool OnBoard(int index) {
     return index >= 0 && static_cast<size_t>(index) < ShoeManager::activeShoes.size();
 }
@@ -50,20 +48,6 @@ void SetCell(int index, Shoes* shoe) {
 
 Vec3 CellCenter(int index) {
     return Managers::levelManager->CellCenter(index);
-}
-
-// The number of laces a draw aims for: minLace plus a draw reduced over the span of targets.
-int DrawLaceTarget(const ShoeManager& sm) {
-    const int span = std::max(1, sm.maxLace - sm.minLace + 1);
-    return sm.minLace + engine::Rng().Draw100() % span;
-}
-
-// The length of the next run of one colour: shorter than the last run, at most the remaining
-// target, and never filling every slot with one colour.
-int DrawRunLength(const ShoeManager& sm, int prev, int remaining, int slotCount) {
-    const int r = engine::Rng().Draw100();
-    const int n = std::min({sm.maxSameColorCount, prev - 1, remaining, r % std::max(1, sm.maxLace) + 1, slotCount - 1});
-    return std::max(n, 1);
 }
 
 }  // namespace
@@ -176,20 +160,11 @@ void Shoes::PreAppear(int index_) {
 void Shoes::GetLaces() {
     laces.clear();
     ShoeManager* sm = Managers::shoeManager;
-    int target = DrawLaceTarget(*sm);
-    std::vector<int> candidates = ShoeManager::availableColorIDs_ForShoeboxes;
-    int prev = 10;
-    // The attempt counter is compared with the shrinking remaining target, so a dock shoe
-    // often ends below its first target.
-    for (int i = 0; i < target; ++i) {
-        const int c = sm->GetAColorID(candidates);
-        if (c == -1) continue;
-        RemoveFirst(candidates, c);
-        const int n = DrawRunLength(*sm, prev, target, SlotCount());
-        for (int k = 0; k < n; ++k) PutALaceToSlot(static_cast<int>(laces.size()), c);
-        target -= n;
-        prev = n;
-    }
+    const ShoeManager::PickInputs in = sm->ReadPickInputs();
+    EngineDraws draws(engine::Rng());
+    const std::vector<int> cols =
+        rules::GetLaces(sm->DealTuning(SlotCount()), ShoeManager::availableColorIDs_ForShoeboxes, in.Context(), draws);
+    for (int c : cols) PutALaceToSlot(static_cast<int>(laces.size()), c);
 }
 
 // A pre-placed shoe draws until it has its whole target or no colour is left. On level 4 and
@@ -198,29 +173,14 @@ engine::Seq Shoes::GetLaces_PreSpawn_() {
     co_await NextFrame();
     laces.clear();
     ShoeManager* sm = Managers::shoeManager;
-    int target = DrawLaceTarget(*sm);
-    std::vector<int> candidates;
-    if (LevelManager::currentLevel >= 4) {
-        for (int c = 0; c < sm->maxColorCount; ++c) candidates.push_back(c);
-    } else {
-        candidates = ShoeManager::availableColorIDs_ForShoeboxes;
-    }
-    int prev = 10;
-    // A refused pick is drawn again. Each draw succeeds with the box-colour chance, so this
-    // ends at once in play; the cap only keeps a tuning that can never grant a colour from
-    // hanging the level start (the shoe then keeps what it has, as when colours run out).
-    constexpr int kMaxRedraws = 10000;
-    while (target >= 1) {
-        if (candidates.empty()) break;
-        int c = -1;
-        for (int tries = 0; c == -1 && tries < kMaxRedraws; ++tries) c = sm->GetAColorID(candidates);
-        if (c == -1) break;
-        RemoveFirst(candidates, c);
-        const int n = DrawRunLength(*sm, prev, target, SlotCount());
-        for (int k = 0; k < n; ++k) PutALaceToSlot(static_cast<int>(laces.size()), c);
-        target -= n;
-        prev = n;
-    }
+    const ShoeManager::PickInputs in = sm->ReadPickInputs();
+    EngineDraws draws(engine::Rng());
+    const std::vector<int> cols =
+        rules::GetLacesPreSpawn(sm->DealTuning(SlotCount()),
+                                rules::PreSpawnCandidates(LevelManager::currentLevel, sm->maxColorCount,
+                                                          ShoeManager::availableColorIDs_ForShoeboxes),
+                                in.Context(), draws);
+    for (int c : cols) PutALaceToSlot(static_cast<int>(laces.size()), c);
 }
 
 void Shoes::GetLaces(const std::vector<int>& cols) {
@@ -275,8 +235,7 @@ engine::Seq Shoes::Land_(int index_, bool swapping_) {
     SetOutline(false);
     ShoeManager* sm = Managers::shoeManager;
     // The swap's shoe lands on its partner's cell while the partner still stands there.
-    const CellView onto = ViewCell(index_);
-    const bool refused = !OnBoard(index_) || !(onto.TakesShoe() || (swapping_ && onto.kind == CellKind::Tile));
+    const bool refused = !OnBoard(index_) || !rules::AcceptsShoe(RulesCell(index_), swapping_);
     Vec3 target = gameObject->Position();
     CharacterManager::canTouch = false;
     landing = true;

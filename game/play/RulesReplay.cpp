@@ -1,0 +1,123 @@
+// The game's shoes handed to the rules and back.
+#include "game/play/RulesReplay.h"
+
+#include <algorithm>
+
+#include "game/GameCommon.h"
+#include "game/board/CellView.h"
+#include "game/board/LevelManager.h"
+#include "game/flow/Managers.h"
+#include "game/play/ShoeManager.h"
+#include "game/shoes/Lace.h"
+#include "game/shoes/Shoes.h"
+#include "game/shoes/Slot.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+void RemoveFirst(std::vector<T*>& list, const T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+int LevelSlotCount(const Shoes* shoe) {
+    if (ShoeManager::shoesTemplate) return static_cast<int>(ShoeManager::shoesTemplate->slots.size());
+    return shoe ? static_cast<int>(shoe->slots.size()) : 0;
+}
+
+rules::Cell RulesCell(int index) {
+    return ViewCell(index).Rules();
+}
+
+rules::Shoe RulesReplay::Copy(Shoes* shoe) {
+    rules::Shoe s;
+    s.present = true;
+    s.finished = shoe->finished;
+    s.colorID = shoe->colorID;
+    s.slots = static_cast<int>(shoe->slots.size());
+    s.id = static_cast<int>(shoes_.size());
+    shoes_.push_back(shoe);
+    for (Lace* lace : shoe->laces) {
+        s.laces.push_back({lace->colorID, static_cast<int16_t>(laces_.size()), ShoeManager::lockedLaces.Holds(lace)});
+        laces_.push_back(lace);
+    }
+    return s;
+}
+
+rules::Board RulesReplay::CopyBoard() {
+    rules::Board b;
+    b.width = LevelManager::width;
+    b.height = LevelManager::height;
+    const ShoeManager* sm = Managers::shoeManager;
+    b.weights = {sm->colorWeight, sm->freeSlotWeight, sm->otherColorCountWeight, sm->colorCountWeight};
+    const auto& active = ShoeManager::activeShoes;
+    byCell_ = active;
+    b.shoes.resize(active.size());
+    b.slotCount = 0;
+    for (size_t i = 0; i < active.size(); ++i)
+        if (Shoes* shoe = active[i]) {
+            b.shoes[i] = Copy(shoe);
+            if (b.slotCount == 0) b.slotCount = LevelSlotCount(shoe);
+        }
+    if (ShoeManager::shoesTemplate) b.slotCount = LevelSlotCount(nullptr);
+    return b;
+}
+
+Shoes* RulesReplay::AtCell(int cell) const {
+    return byCell_[static_cast<size_t>(cell)];
+}
+
+void RulesReplay::LaceLocked(const rules::Lace& lace) {
+    ShoeManager::lockedLaces.push_back(LaceOf(lace));
+}
+
+void RulesReplay::LaceMoved(const rules::Shoe& to, const rules::Shoe& from, const rules::Lace& take,
+                            const rules::Lace* give, int freeSlot) {
+    Shoes* self = ShoeOf(to);
+    Shoes* other = ShoeOf(from);
+    Lace* t = LaceOf(take);
+    if (give) {
+        // Exchange: each lace heads for the slot the other one stands in now.
+        Lace* g = LaceOf(*give);
+        t->target = g->slot;
+        g->target = t->slot;
+        RemoveFirst(self->laces, g);
+        other->laces.push_back(g);
+    } else {
+        t->target = self->slots[static_cast<size_t>(freeSlot)];
+    }
+    RemoveFirst(other->laces, t);
+    self->laces.push_back(t);
+    self->LacesTouched();
+    other->LacesTouched();
+}
+
+void RulesReplay::Vanished(int cell) {
+    AtCell(cell)->Vanish();
+}
+
+void RulesReplay::Finished(int cell) {
+    AtCell(cell)->Finished();
+}
+
+void RulesReplay::LeftGroup(int cell) {
+    std::erase(ShoeManager::connectingShoes, AtCell(cell));
+}
+
+void RulesReplay::Sorted(int cell) {
+    AtCell(cell)->SortLaces();
+}
+
+void RulesReplay::CycleEnded() {
+    Haptic(engine::HapticKind::LightImpact);
+}
+
+void RulesReplay::TakesColor(int cell) {
+    AtCell(cell)->SetColor();
+}
+
+}  // namespace game
