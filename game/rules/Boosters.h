@@ -1,11 +1,10 @@
-// The boosters' rules on plain values: what the hammer takes and does to the board (the swap's
-// cells are the cells' own rule, AcceptsShoe and IsSwappable; the shuffle is a new deal), and the
-// purse rule every booster shares: a use is taken from the stock while it lasts, and paid with
-// coins after.
+// The boosters' rules on plain values: what the hammer takes (the swap's cells are the cells' own
+// rule, AcceptsShoe and IsSwappable; the shuffle is a new deal, rules::GetLaces), and the purse
+// rule every booster shares: a use is taken from the stock while it lasts, and paid with coins
+// after.
 #pragma once
 
 #include "game/rules/Cells.h"
-#include "game/rules/Merge.h"
 
 namespace game::rules {
 
@@ -28,7 +27,5 @@ namespace game::rules {
 [[nodiscard]] constexpr bool HammerTakes(const Cell& c) {
     return c.hasShoe;
 }
-// The hammer on the board: the cell's shoe is gone and the cell free. False when there is none.
-bool Hammer(Board& board, int cell);
 
 }  // namespace game::rules

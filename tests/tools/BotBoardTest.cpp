@@ -33,15 +33,15 @@ Board Make(int w, int h, int slots, const std::vector<std::pair<int, std::vector
     b.shoes.assign(static_cast<size_t>(w * h), {});
     b.lockValue.assign(static_cast<size_t>(w * h), 0);
     for (const auto& [cell, laces] : shoes) {
-        b.cells[static_cast<size_t>(cell)] = Cell::Shoe;
-        for (int c : laces) b.shoes[static_cast<size_t>(cell)].laces.push_back({c, false});
+        b.At(cell).present = true;
+        for (int c : laces) b.At(cell).laces.push_back({c, -1, false});
     }
     return b;
 }
 
 std::vector<int> Colors(const bot::ShoeModel& s) {
     std::vector<int> out;
-    for (const auto& l : s.laces) out.push_back(l.color);
+    for (const auto& l : s.laces) out.push_back(l.colorID);
     return out;
 }
 
@@ -51,7 +51,8 @@ TEST(BotBoard, EqualWeightsLetTheLandedShoeGatherAndTheEmptiedGiverVanishes) {
     EXPECT_EQ(r.finished, 1);
     EXPECT_EQ(r.vanished, 1);
     EXPECT_TRUE(b.shoes[0].finished);
-    EXPECT_EQ(b.cells[1], Cell::Free);
+    EXPECT_FALSE(b.HasShoe(1));
+    EXPECT_TRUE(b.Accepts(1));
 }
 
 TEST(BotBoard, ALandingWithNothingSharedMovesNoLace) {
@@ -98,7 +99,7 @@ TEST(BotBoard, BoxesPackFinishedShoesAndReopenForTheWaitingOnes) {
     b.Drop(0, 0, rng);
     EXPECT_EQ(b.packed, 2);
     EXPECT_TRUE(b.waiting.empty());
-    EXPECT_EQ(b.cells[static_cast<size_t>(waiter)], Cell::Free);
+    EXPECT_TRUE(b.Accepts(waiter));
     EXPECT_EQ(b.cells[5], Cell::Free) << "the first packed box opens the locked tile";
     EXPECT_EQ(b.boxColor, (std::array<int, 2>{0, 1})) << "reopened for 2, then for the only colour left free";
     EXPECT_EQ(b.dock.size(), 3u) << "the emptied dock is dealt anew";
@@ -120,15 +121,14 @@ TEST(BotBoard, PackedBoxesWidenThePoolAndARainbowBoxComesOnItsCount) {
     std::vector<int> opened;
     for (int k = 0; k < 5; ++k) {
         // A finished shoe of box 0's colour, handed to the boxes.
-        b.cells[0] = Cell::Shoe;
         b.shoes[0] = {};
-        for (int i = 0; i < 4; ++i) b.shoes[0].laces.push_back({b.boxColor[0] == 1998 ? 3 : b.boxColor[0], false});
+        b.shoes[0].present = true;
+        for (int i = 0; i < 4; ++i) b.shoes[0].laces.push_back({b.boxColor[0] == 1998 ? 3 : b.boxColor[0], -1, false});
         b.shoes[0].finished = true;
-        b.shoes[0].colorID = b.shoes[0].laces.front().color;
+        b.shoes[0].colorID = b.shoes[0].laces.front().colorID;
         b.deal.lastCollectBox = 0;
         b.dock = {{0, {3}, true}, {1, {3}, true}};
         b.Drop(0, 1, rng);
-        b.cells[1] = Cell::Free;
         b.shoes[1] = {};
         opened.push_back(b.boxColor[0]);
     }
