@@ -21,7 +21,7 @@ class Forecast final : public rules::MergeEvents {
 public:
     Forecast(Board& b, Board::MergeResult& r) : board_(b), r_(r), counted_(static_cast<size_t>(b.Size())) {
         for (int j = 0; j < b.Size(); ++j) counted_[static_cast<size_t>(j)] = b.HasShoe(j) && b.At(j).finished;
-        boxTaken_ = {!b.boxReady[0], !b.boxReady[1]};
+        for (const rules::Box& box : b.boxes) boxTaken_.push_back(!box.ready);
     }
     void LaceMoved(const rules::Shoe&, const rules::Shoe&, const rules::Lace&, const rules::Lace* give, int) override {
         r_.moved += give ? 2 : 1;
@@ -32,8 +32,9 @@ public:
         counted_[static_cast<size_t>(cell)] = true;
         ++r_.finished;
         const int color = board_.At(cell).colorID;
-        for (size_t b = 0; b < 2; ++b)
-            if (!boxTaken_[b] && (board_.boxColor[b] == color || board_.boxColor[b] == rules::kRainbowColorID)) {
+        for (size_t b = 0; b < boxTaken_.size(); ++b)
+            if (!boxTaken_[b] &&
+                (board_.boxes[b].colorID == color || board_.boxes[b].colorID == rules::kRainbowColorID)) {
                 boxTaken_[b] = true;
                 ++r_.finishedForBox;
                 break;
@@ -44,7 +45,7 @@ private:
     Board& board_;
     Board::MergeResult& r_;
     std::vector<bool> counted_;
-    std::array<bool, 2> boxTaken_{};
+    std::vector<bool> boxTaken_;
 };
 
 // A shoe read from the game while its finishing sequence runs has no colour yet: its laces'.
@@ -103,20 +104,15 @@ int Board::Neighbours(int i, int out[4]) const {
 }
 
 bool Board::IsBoxColor(int color) const {
-    for (int b = 0; b < 2; ++b)
-        if (boxColor[static_cast<size_t>(b)] == color || boxColor[static_cast<size_t>(b)] == rules::kRainbowColorID)
-            return true;
-    return false;
+    return std::any_of(boxes.begin(), boxes.end(), [color](const rules::Box& b) {
+        return b.colorID == color || b.colorID == rules::kRainbowColorID;
+    });
 }
 
 bool Board::CanUseBooster(int b) const {
     const auto k = static_cast<size_t>(b);
     return rules::BoosterUnlocked(level, boosterUnlock[k]) &&
            rules::BoosterAffordable(boosterCount[k], coin, boosterPrice[k]);
-}
-
-std::array<rules::Box, 2> Board::Boxes() const {
-    return {rules::Box{boxColor[0], boxReady[0]}, rules::Box{boxColor[1], boxReady[1]}};
 }
 
 Board::MergeResult Board::Land(int i, const std::vector<int>& laces) {
@@ -151,7 +147,6 @@ Board::MergeResult Board::Land(int i, const std::vector<int>& laces) {
 std::vector<int> Board::DrawLaces(engine::Random& rng) const {
     const auto tiles = static_cast<float>(TileCount());
     const float fill = (tiles - static_cast<float>(FreeCells())) / tiles;
-    const auto boxes = Boxes();
     game::EngineDraws draws(rng);
     return rules::GetLaces({deal.minLace, deal.maxLace, deal.maxSameColorCount, slotCount}, pool,
                            {fill, deal.bands, boxes}, draws);
@@ -163,13 +158,13 @@ void Board::Deal(engine::Random& rng) {
 }
 
 void Board::Pack(int box, int cell, engine::Random& rng) {
-    const auto b = static_cast<size_t>(box);
+    rules::Box& b = boxes[static_cast<size_t>(box)];
     ++packed;
     deal.currentMaxColorCount =
         rules::WidenPool(pool, deal.currentMaxColorCount, maxColorCount, packed, deal.scoreToIncreaseColor);
     deal.lastCollectBox = box;
     At(cell) = {};
-    boxReady[b] = false;
+    b.ready = false;
     if (Won()) return;
     for (size_t i = 0; i < cells.size(); ++i)
         if (cells[i] == Cell::Locked && rules::CountDownOpens(lockValue[i])) cells[i] = Cell::Free;
@@ -177,24 +172,24 @@ void Board::Pack(int box, int cell, engine::Random& rng) {
     // level's first openings, so never the tutorial's pair.
     rules::BoxOpening opening{level, 2 + packed, deal.rainbowCountDown, deal.rainbowEvery};
     game::EngineDraws draws(rng);
-    const int colID = rules::ChooseBoxColor(opening, Boxes(), pool, draws);
+    const int colID = rules::ChooseBoxColor(opening, boxes, pool, draws);
     deal.rainbowCountDown = opening.rainbowCountDown;
-    if (colID != -1) boxColor[b] = colID;
+    if (colID != -1) b.colorID = colID;
     for (auto it = waiting.begin(); it != waiting.end(); ++it) {
         const int c = ColorOf(At(*it));
-        if (c == boxColor[b] || boxColor[b] == rules::kRainbowColorID) {
+        if (c == b.colorID || b.colorID == rules::kRainbowColorID) {
             const int next = *it;
             waiting.erase(it);
             Pack(box, next, rng);
             return;
         }
     }
-    boxReady[b] = true;
+    b.ready = true;
 }
 
 void Board::SendToBox(int cell, engine::Random& rng) {
     if (Won()) return;
-    const int box = rules::FindBoxFor(Boxes(), deal.lastCollectBox, ColorOf(At(cell)));
+    const int box = rules::FindBoxFor(boxes, deal.lastCollectBox, ColorOf(At(cell)));
     if (box >= 0)
         Pack(box, cell, rng);
     else

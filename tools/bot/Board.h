@@ -48,9 +48,8 @@ public:
     std::vector<Cell> cells;
     std::vector<int> lockValue;  // remaining boxes of a locked cell
     std::vector<DockShoe> dock;
-    std::array<int, 2> boxColor{-1, -1};
-    std::array<bool, 2> boxReady{false, false};
-    std::vector<int> pool;  // colours in play
+    std::vector<game::rules::Box> boxes;  // the level's boxes, in the game's order
+    std::vector<int> pool;                // colours in play
     int maxColorCount = 3;
     int level = 1, goal = 0, packed = 0;
     int coin = 0, tilePrice = 0;
@@ -94,8 +93,6 @@ public:
     void Deal(engine::Random& rng);
     // The laces of one new dock shoe.
     [[nodiscard]] std::vector<int> DrawLaces(engine::Random& rng) const;
-    // The first two boxes as the rules see them.
-    [[nodiscard]] std::array<game::rules::Box, 2> Boxes() const;
 
 private:
     void SendToBox(int cell, engine::Random& rng);

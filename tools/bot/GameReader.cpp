@@ -92,10 +92,7 @@ Board ReadBoard() {
         d.pickable = Ready(s);
         b.dock.push_back(std::move(d));
     }
-    for (size_t i = 0; i < 2 && i < sm->shoeboxes.size(); ++i) {
-        b.boxColor[i] = sm->shoeboxes[i]->colorID;
-        b.boxReady[i] = sm->shoeboxes[i]->ready;
-    }
+    b.boxes = sm->Boxes();
     b.pool = ShoeManager::availableColorIDs_ForShoeboxes;
     b.maxColorCount = sm->maxColorCount;
     b.level = LevelManager::currentLevel;
