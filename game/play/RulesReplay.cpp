@@ -33,6 +33,16 @@ rules::Cell RulesCell(int index) {
     return ViewCell(index).Rules();
 }
 
+rules::Shoe RulesShoe(const Shoes& shoe) {
+    rules::Shoe s;
+    s.present = true;
+    s.finished = shoe.finished;
+    s.colorID = shoe.colorID;
+    s.slots = static_cast<int>(shoe.slots.size());
+    for (const Lace* lace : shoe.laces) s.laces.push_back({lace->colorID, -1, ShoeManager::lockedLaces.Holds(lace)});
+    return s;
+}
+
 rules::Shoe RulesReplay::Copy(Shoes* shoe) {
     rules::Shoe s;
     s.present = true;

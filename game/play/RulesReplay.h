@@ -42,6 +42,8 @@ private:
     std::vector<Shoes*> byCell_;
 };
 
+// One shoe as the rules see it, for a question about it alone (no handles).
+[[nodiscard]] rules::Shoe RulesShoe(const Shoes& shoe);
 // The level's slot count: the template's, else the shoe's own.
 [[nodiscard]] int LevelSlotCount(const Shoes* shoe);
 // A board cell as the rules see it.

@@ -8,6 +8,7 @@
 
 #include "engine/Curve.h"
 #include "engine/Engine.h"
+#include "game/rules/Cells.h"
 #include "game/rules/Deal.h"
 #include "game/shoes/Lace.h"
 
@@ -174,6 +175,7 @@ public:
 
 private:
     engine::SeqHandle outOfSpaceCheck_, boxRecheck_, tutHand_;
+    mutable std::vector<rules::Cell> boardCells_;
 };
 
 }  // namespace game

@@ -87,8 +87,7 @@ engine::Seq ShoeManager::AfterMathSort_(std::vector<Shoes*> shoes_) {
 }
 
 int ShoeManager::HaveCommonColors(const Shoes* shoes0, const Shoes* shoes1) {
-    RulesReplay replay;
-    return rules::HaveCommonColors(replay.Copy(const_cast<Shoes*>(shoes0)), replay.Copy(const_cast<Shoes*>(shoes1)));
+    return rules::HaveCommonColors(RulesShoe(*shoes0), RulesShoe(*shoes1));
 }
 
 void ShoeManager::MoveLaces() {

@@ -13,9 +13,10 @@
 namespace game {
 
 bool ShoeManager::IsBoardFull() const {
-    std::vector<rules::Cell> cells;
-    for (int i = 0; i < static_cast<int>(activeShoes.size()); ++i) cells.push_back(ViewCell(i).Rules());
-    return rules::IsBoardFull(cells);
+    // Asked every calm frame: the cells' list is kept between asks.
+    boardCells_.clear();
+    for (int i = 0; i < static_cast<int>(activeShoes.size()); ++i) boardCells_.push_back(ViewCell(i).Rules());
+    return rules::IsBoardFull(boardCells_);
 }
 
 // Settles (no lace in flight, both first boxes ready) before each look at the board, and

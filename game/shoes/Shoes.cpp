@@ -23,8 +23,7 @@ void RemoveFirst(std::vector<T*>& list, const T* item) {
 }
 
 rules::Shoe CopyOf(const Shoes* shoe) {
-    RulesReplay r;
-    return r.Copy(const_cast<Shoes*>(shoe));
+    return RulesShoe(*shoe);
 }
 
 Lace* LaceAt(const Shoes* shoe, int k) {

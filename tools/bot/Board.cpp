@@ -21,7 +21,9 @@ class Forecast final : public rules::MergeEvents {
 public:
     Forecast(Board& b, Board::MergeResult& r) : board_(b), r_(r), counted_(static_cast<size_t>(b.Size())) {
         for (int j = 0; j < b.Size(); ++j) counted_[static_cast<size_t>(j)] = b.HasShoe(j) && b.At(j).finished;
-        for (const rules::Box& box : b.boxes) boxTaken_.push_back(!box.ready);
+        // A box that is not ready takes nothing now.
+        for (size_t k = 0; k < b.boxes.size() && k < 32; ++k)
+            if (!b.boxes[k].ready) boxTaken_ |= 1u << k;
     }
     void LaceMoved(const rules::Shoe&, const rules::Shoe&, const rules::Lace&, const rules::Lace* give, int) override {
         r_.moved += give ? 2 : 1;
@@ -32,10 +34,10 @@ public:
         counted_[static_cast<size_t>(cell)] = true;
         ++r_.finished;
         const int color = board_.At(cell).colorID;
-        for (size_t b = 0; b < boxTaken_.size(); ++b)
-            if (!boxTaken_[b] &&
+        for (size_t b = 0; b < board_.boxes.size() && b < 32; ++b)
+            if (!(boxTaken_ & (1u << b)) &&
                 (board_.boxes[b].colorID == color || board_.boxes[b].colorID == rules::kRainbowColorID)) {
-                boxTaken_[b] = true;
+                boxTaken_ |= 1u << b;
                 ++r_.finishedForBox;
                 break;
             }
@@ -45,7 +47,7 @@ private:
     Board& board_;
     Board::MergeResult& r_;
     std::vector<bool> counted_;
-    std::vector<bool> boxTaken_;
+    uint32_t boxTaken_ = 0;  // one bit per box
 };
 
 // A shoe read from the game while its finishing sequence runs has no colour yet: its laces'.
@@ -54,32 +56,6 @@ int ColorOf(const rules::Shoe& shoe) {
 }
 
 }  // namespace
-
-rules::Cell Board::RulesCell(int i) const {
-    rules::Cell c;
-    if (i < 0 || i >= Size()) return c;
-    switch (cells[static_cast<size_t>(i)]) {
-        case Cell::Hole:
-            c.kind = rules::CellKind::Hole;
-            break;
-        case Cell::Free:
-            c.kind = rules::CellKind::Tile;
-            break;
-        case Cell::Disabled:
-            c.kind = rules::CellKind::Tile;
-            c.disabled = true;
-            break;
-        case Cell::ForSale:
-            c.kind = rules::CellKind::ForSale;
-            break;
-        case Cell::Locked:
-            c.kind = rules::CellKind::Locked;
-            break;
-    }
-    c.hasShoe = HasShoe(i);
-    c.shoeFinished = c.hasShoe && At(i).finished;
-    return c;
-}
 
 int Board::FreeCells() const {
     int n = 0;

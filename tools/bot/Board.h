@@ -59,8 +59,16 @@ public:
     std::vector<int> waiting;  // cells of the finished shoes queued for a box, in queue order
     int lastLanding = -1;
 
-    // The cell as the rules see it.
-    [[nodiscard]] game::rules::Cell RulesCell(int i) const;
+    // The cell as the rules see it (asked for every cell of every move a policy weighs).
+    [[nodiscard]] game::rules::Cell RulesCell(int i) const {
+        using game::rules::CellKind;
+        if (i < 0 || i >= Size()) return {};
+        static constexpr CellKind kKinds[] = {CellKind::Hole, CellKind::Tile, CellKind::Tile, CellKind::ForSale,
+                                              CellKind::Locked};
+        const Cell c = cells[static_cast<size_t>(i)];
+        const ShoeModel& s = At(i);
+        return {kKinds[static_cast<size_t>(c)], c == Cell::Disabled, s.present, s.present && s.finished};
+    }
     // A shoe dropped from the dock would stand on cell i.
     [[nodiscard]] bool Accepts(int i) const { return game::rules::AcceptsShoe(RulesCell(i), false); }
     [[nodiscard]] int FreeCells() const;
