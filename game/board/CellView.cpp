@@ -5,7 +5,6 @@
 
 #include "game/board/LevelManager.h"
 #include "game/play/ShoeManager.h"
-#include "game/shoes/Shoes.h"
 
 namespace game {
 
@@ -36,10 +35,6 @@ CellView ViewCell(int index) {
         c.kind = CellKind::Tile;
     }
     return c;
-}
-
-rules::Cell CellView::Rules() const {
-    return {kind, disabled, shoe != nullptr, shoe != nullptr && shoe->finished};
 }
 
 int CellCount() {

@@ -21,9 +21,7 @@ struct CellView {
     Shoes* shoe = nullptr;
 
     // A plain tile with no shoe: room on the board (the tutorial's shut cells count as room).
-    [[nodiscard]] bool TakesShoe() const { return rules::IsFreeTile(Rules()); }
-    // The cell as the rules see it.
-    [[nodiscard]] rules::Cell Rules() const;
+    [[nodiscard]] bool TakesShoe() const { return rules::IsFreeTile({kind, disabled, shoe != nullptr, false}); }
 };
 
 // Any index: one off the board reads as a hole with no shoe.

@@ -30,7 +30,8 @@ int LevelSlotCount(const Shoes* shoe) {
 }
 
 rules::Cell RulesCell(int index) {
-    return ViewCell(index).Rules();
+    const CellView c = ViewCell(index);
+    return {c.kind, c.disabled, c.shoe != nullptr, c.shoe != nullptr && c.shoe->finished};
 }
 
 rules::Shoe RulesShoe(const Shoes& shoe) {

@@ -5,6 +5,7 @@
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/input/CharacterManager.h"
+#include "game/play/RulesReplay.h"
 #include "game/play/ShoeManager.h"
 #include "game/rules/Cells.h"
 #include "game/shoes/LaceManager.h"
@@ -15,7 +16,7 @@ namespace game {
 bool ShoeManager::IsBoardFull() const {
     // Asked every calm frame: the cells' list is kept between asks.
     boardCells_.clear();
-    for (int i = 0; i < static_cast<int>(activeShoes.size()); ++i) boardCells_.push_back(ViewCell(i).Rules());
+    for (int i = 0; i < static_cast<int>(activeShoes.size()); ++i) boardCells_.push_back(RulesCell(i));
     return rules::IsBoardFull(boardCells_);
 }
 
