@@ -2,7 +2,9 @@
 // place that plays haptics, and the analytics level events.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Random.h"
@@ -27,6 +29,13 @@ public:
 private:
     engine::Random& random_;
 };
+
+// Removes the first occurrence of item; an absent item is ignored.
+template <class T>
+void RemoveFirst(std::vector<T*>& list, const T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
 
 // Every haptic of the game goes through here; it is skipped while haptics are switched off,
 // tested at the moment of the call.

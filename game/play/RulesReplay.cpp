@@ -14,16 +14,6 @@
 
 namespace game {
 
-namespace {
-
-template <class T>
-void RemoveFirst(std::vector<T*>& list, const T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
-}
-
-}  // namespace
-
 int LevelSlotCount(const Shoes* shoe) {
     if (ShoeManager::shoesTemplate) return static_cast<int>(ShoeManager::shoesTemplate->slots.size());
     return shoe ? static_cast<int>(shoe->slots.size()) : 0;

@@ -37,9 +37,16 @@ int DrawRunLength(const DealTuning& t, int prev, int remaining, Draws& draws) {
     return std::max(n, 1);
 }
 
-void PutRun(std::vector<int>& laces, int color, int n, int slotCount) {
-    // A shoe never holds more laces than it has slots, whatever the tuning asks for.
-    for (int k = 0; k < n && static_cast<int>(laces.size()) < slotCount; ++k) laces.push_back(color);
+// One run of a chosen colour: the colour leaves the candidates, the run's length is drawn, and
+// the laces go into the next slots. A shoe never holds more laces than it has slots, whatever the
+// tuning asks for.
+void AddRun(std::vector<int>& laces, std::vector<int>& candidates, int color, const DealTuning& t, int& prev,
+            int& target, Draws& draws) {
+    RemoveFirst(candidates, color);
+    const int n = DrawRunLength(t, prev, target, draws);
+    for (int k = 0; k < n && static_cast<int>(laces.size()) < t.slotCount; ++k) laces.push_back(color);
+    target -= n;
+    prev = n;
 }
 
 }  // namespace
@@ -94,11 +101,7 @@ std::vector<int> GetLaces(const DealTuning& t, const std::vector<int>& pool, con
     for (int i = 0; i < target; ++i) {
         const int c = GetAColorID(candidates, ctx, draws);
         if (c == -1) continue;
-        RemoveFirst(candidates, c);
-        const int n = DrawRunLength(t, prev, target, draws);
-        PutRun(laces, c, n, t.slotCount);
-        target -= n;
-        prev = n;
+        AddRun(laces, candidates, c, t, prev, target, draws);
     }
     return laces;
 }
@@ -117,11 +120,7 @@ std::vector<int> GetLacesPreSpawn(const DealTuning& t, std::vector<int> candidat
         int c = -1;
         for (int tries = 0; c == -1 && tries < kMaxRedraws; ++tries) c = GetAColorID(candidates, ctx, draws);
         if (c == -1) break;
-        RemoveFirst(candidates, c);
-        const int n = DrawRunLength(t, prev, target, draws);
-        PutRun(laces, c, n, t.slotCount);
-        target -= n;
-        prev = n;
+        AddRun(laces, candidates, c, t, prev, target, draws);
     }
     return laces;
 }

@@ -4,6 +4,7 @@
 // is done to the lace lists and targets. Nothing flies until the merge pass sends the laces.
 #include <algorithm>
 
+#include "game/GameCommon.h"
 #include "game/flow/Managers.h"
 #include "game/play/RulesReplay.h"
 #include "game/play/ShoeManager.h"
@@ -15,12 +16,6 @@
 namespace game {
 
 namespace {
-
-template <class T>
-void RemoveFirst(std::vector<T*>& list, const T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
-}
 
 rules::Shoe CopyOf(const Shoes* shoe) {
     return RulesShoe(*shoe);

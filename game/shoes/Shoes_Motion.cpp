@@ -32,12 +32,6 @@ float Ratio(float t, float duration) {
     return duration > 0 ? t / duration : 1.0f;
 }
 
-template <class T>
-void RemoveFirst(std::vector<T*>& list, const T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
-}
-
 bool OnBoard(int index) {
     return index >= 0 && static_cast<size_t>(index) < ShoeManager::activeShoes.size();
 }
