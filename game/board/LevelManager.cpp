@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "game/GameCommon.h"
+#include "game/Waits.h"
 #include "game/board/LevelManager_Internal.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
@@ -312,11 +313,11 @@ engine::Seq LevelManager::FinishLevelDelay_() {
     DeactivateBooster(false);
     if (Alpha(boosterPanel) > 0.01f) HidePanel(boosterPanel);
     Trigger(finishModuleAnim, "Appear");
-    co_await engine::Seconds(0.198f);
+    co_await engine::Seconds(waits::kWinPanelAppears);
 
     if (Alpha(coinPanel) < 0.1f) ShowPanel(coinPanel, 0);
     StartSequence(StartCoinHaptic_());
-    co_await engine::Seconds(1.98f);
+    co_await engine::Seconds(waits::kCoinPayout);
 
     HidePanel(coinPanel);
     for (size_t i = 0; i < levelToUnlockBoosters.size() && i < boosterCounts.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/GameCommon.h"
+#include "game/Waits.h"
 #include "game/board/LevelManager.h"
 #include "game/board/LevelManager_Internal.h"
 #include "game/flow/SoundManager.h"
@@ -101,7 +102,7 @@ engine::Seq LevelManager::ShowBoosters_() {
     // meanwhile (lost, or left by a restart) gets no press.
     for (size_t i = 0; i < 2 && i < boosterCounts.size(); ++i) {
         if (currentLevel == At(levelToUnlockBoosters, i) && boosterCounts[i] >= 1) {
-            co_await engine::Seconds(0.68f);
+            co_await engine::Seconds(waits::kBoosterShowsItself);
             if (!CharacterManager::isAlive) co_return;
             ActivateBooster(static_cast<int>(i));
         }

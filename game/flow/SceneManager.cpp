@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "game/GameCommon.h"
+#include "game/Waits.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/Managers.h"
@@ -86,9 +87,9 @@ engine::Seq SceneManager::ShowNewLevel_() {
     }
     black->alpha = 1;
     CharacterManager::canHideBlackScreen = true;
-    co_await engine::Seconds(0.128f);
+    co_await engine::Seconds(waits::kBlackScreenHold);
     Managers::sceneManager->init_ = Managers::sceneManager->StartSequence(Managers::sceneManager->Init_());
-    co_await engine::Seconds(showHideUITime + 0.068f);
+    co_await engine::Seconds(showHideUITime + waits::kAfterInitStarts);
     t = 0;
     while (t <= cm->blackScreenHideTime) {
         black->alpha = 1 - Ratio(t, cm->blackScreenHideTime);

@@ -3,6 +3,7 @@
 #include "game/input/CharacterManager.h"
 
 #include "game/GameCommon.h"
+#include "game/Waits.h"
 #include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
@@ -71,7 +72,7 @@ void CharacterManager::EnableTouch() {
 }
 
 engine::Seq CharacterManager::EnableTouch_() {
-    co_await engine::Seconds(0.468f);
+    co_await engine::Seconds(waits::kTouchGateOpens);
     // A booster switched off meanwhile may have opened the gate already, and a shoe dropped then
     // may be in flight now.
     ReopenGate();

@@ -1,6 +1,7 @@
 // The two level-long watchers: the out-of-space check, which loses the level when no free plain
 // tile is left, looking only at calm moments; and the box re-check, which hands waiting finished
 // shoes to boxes that became ready without taking them.
+#include "game/Waits.h"
 #include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
@@ -24,7 +25,7 @@ bool ShoeManager::IsBoardFull() const {
 // confirms a full board once more after a grace period, so a shoe about to be packed or a
 // tile about to open cancels the loss.
 engine::Seq ShoeManager::CheckOutOfSpace_() {
-    co_await engine::Seconds(4.68f);
+    co_await engine::Seconds(waits::kOutOfSpaceFirstLook);
     for (;;) {
         if (!CharacterManager::isAlive || LevelManager::totalGoalFinished >= LevelManager::totalGoalCount) co_return;
         while (LaceManager::movingLaceCount > 0 || !FirstTwoBoxesReady()) co_await engine::NextFrame();
@@ -33,7 +34,7 @@ engine::Seq ShoeManager::CheckOutOfSpace_() {
             continue;
         }
         while (LaceManager::movingLaceCount > 0 || !FirstTwoBoxesReady()) co_await engine::NextFrame();
-        co_await engine::Seconds(0.468f);
+        co_await engine::Seconds(waits::kOutOfSpaceGrace);
         if (LevelManager::totalGoalFinished < LevelManager::totalGoalCount && IsBoardFull())
             Managers::characterManager->Die();
         co_await engine::NextFrame();
@@ -41,7 +42,7 @@ engine::Seq ShoeManager::CheckOutOfSpace_() {
 }
 
 engine::Seq ShoeManager::DoubleCheckShoeboxes_() {
-    co_await engine::Seconds(2.68f);
+    co_await engine::Seconds(waits::kBoxRecheckFirstLook);
     for (;;) {
         if (!CharacterManager::isAlive) co_return;
         for (size_t i = 0; i < finishedShoes.size();) {

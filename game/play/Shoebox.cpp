@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/GameCommon.h"
+#include "game/Waits.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SoundManager.h"
@@ -51,7 +52,7 @@ engine::Seq Shoebox::Appear_() {
     LevelManager::rainbowCountDown = opening.rainbowCountDown;
     if (colID != -1) SetColor(colID);
     Trigger(anim, "Open");
-    co_await engine::Seconds(0.568f);
+    co_await engine::Seconds(waits::kBoxOpens);
     FindShoesToPack();
 }
 
@@ -108,16 +109,16 @@ engine::Seq Shoebox::PackShoes_(Shoes* shoes_) {
     Trigger(anim, "Close");
     if (engine::AudioSource* close = Managers::soundManager->boxClose) close->Play();
     Haptic(engine::HapticKind::LightImpact);
-    co_await engine::Seconds(0.318f);
+    co_await engine::Seconds(waits::kBoxCloses);
 
     shoes_->Reset();
-    co_await engine::Seconds(0.268f);
+    co_await engine::Seconds(waits::kPackedShoeGone);
 
     Trigger(anim, "Vanish");
     SoundManager::Play(&SoundManager::pack);
     LevelManager* lm = Managers::levelManager;
     lm->UpdateLockedTiles();
-    co_await engine::Seconds(0.298f);
+    co_await engine::Seconds(waits::kBoxVanishes);
 
     const int done = LevelManager::totalGoalFinished, goal = LevelManager::totalGoalCount;
     Trigger(lm->goalAnim, "Add");
@@ -125,7 +126,7 @@ engine::Seq Shoebox::PackShoes_(Shoes* shoes_) {
     if (lm->progressBarTransform && goal > 0)
         lm->progressBarTransform->localScale = {static_cast<float>(done) / static_cast<float>(goal), 1, 1};
     if (done == goal) {
-        co_await engine::Seconds(0.218f);
+        co_await engine::Seconds(waits::kLastBoxToWin);
         lm->FinishLevel();
         Haptic(engine::HapticKind::LightImpact);
     } else {

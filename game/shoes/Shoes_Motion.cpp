@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/GameCommon.h"
+#include "game/Waits.h"
 #include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
@@ -310,7 +311,7 @@ void Shoes::LandSwap() {
 // the carried shoe's old cell once that shoe's own landing is well under way.
 engine::Seq Shoes::LandSwap_() {
     index = LevelManager::swapIndex0;
-    co_await Seconds(0.398f);
+    co_await Seconds(waits::kSwapPartnerSettles);
     co_await NextFrame();
     const int cell = index;
     gameObject->SetPosition(CellCenter(cell));
@@ -399,7 +400,7 @@ void Shoes::Leave() {
 
 engine::Seq Shoes::Leave_() {
     // As long as its "Leave" motion lasts.
-    co_await Seconds(0.36f);
+    co_await Seconds(waits::kLeaveMotion);
     Reset();
 }
 
@@ -416,9 +417,9 @@ void Shoes::Vanish() {
 }
 
 engine::Seq Shoes::Vanish_() {
-    co_await Seconds(0.468f);
+    co_await Seconds(waits::kVanishStarts);
     if (anim) anim->SetTrigger("Disappear");
-    co_await Seconds(2.68f);
+    co_await Seconds(waits::kVanishMotion);
     Reset();
 }
 
@@ -440,7 +441,7 @@ engine::Seq Shoes::SetColor_() {
     SoundManager::Play(&SoundManager::shoeFinish);
     Haptic(HapticKind::MediumImpact);
     sm->PlayFinishParticleAt(gameObject->Position());
-    co_await Seconds(0.368f);
+    co_await Seconds(waits::kFinishToBoxSearch);
     if (LevelManager::totalGoalFinished >= LevelManager::totalGoalCount) co_return;
     if (!sm->FindBoxFor(this)) {
         auto& queue = ShoeManager::finishedShoes;
