@@ -2,6 +2,7 @@
 // targeting; the input gate; the player's death.
 #include "game/input/CharacterManager.h"
 
+#include "engine/Tween.h"
 #include "game/GameCommon.h"
 #include "game/Waits.h"
 #include "game/board/CellView.h"
@@ -314,12 +315,7 @@ void CharacterManager::ShowBlackScreen() {
 engine::Seq CharacterManager::ShowBlackScreen_() {
     engine::Panel* p = blackScreenCanvasGroup;
     p->gameObject->SetActive(true);
-    float t = 0;
-    while (t <= blackScreenShowTime) {
-        p->alpha = blackScreenShowTime > 0 ? engine::Clamp01(t / blackScreenShowTime) : 1.0f;
-        co_await engine::NextFrame();
-        t += engine::DeltaTime();
-    }
+    for (engine::Tween tw(blackScreenShowTime); tw.Running(); co_await tw.NextFrame()) p->alpha = tw.Fraction();
     p->alpha = 1;
     canHideBlackScreen = true;
 }
@@ -331,12 +327,7 @@ void CharacterManager::HideBlackScreen() {
 engine::Seq CharacterManager::HideBlackScreen_() {
     while (!canHideBlackScreen) co_await engine::NextFrame();
     engine::Panel* p = blackScreenCanvasGroup;
-    float t = 0;
-    while (t <= blackScreenHideTime) {
-        p->alpha = 1 - (blackScreenHideTime > 0 ? engine::Clamp01(t / blackScreenHideTime) : 1.0f);
-        co_await engine::NextFrame();
-        t += engine::DeltaTime();
-    }
+    for (engine::Tween tw(blackScreenHideTime); tw.Running(); co_await tw.NextFrame()) p->alpha = 1 - tw.Fraction();
     p->alpha = 0;
     p->gameObject->SetActive(false);
 }

@@ -3,6 +3,7 @@
 // return to the pool.
 #include <algorithm>
 
+#include "engine/Tween.h"
 #include "game/GameCommon.h"
 #include "game/Waits.h"
 #include "game/board/CellView.h"
@@ -27,11 +28,6 @@ using engine::NextFrame;
 using engine::Seconds;
 
 namespace {
-
-// t / duration; a zero duration counts as already done rather than dividing by zero.
-float Ratio(float t, float duration) {
-    return duration > 0 ? t / duration : 1.0f;
-}
 
 bool OnBoard(int index) {
     return index >= 0 && static_cast<size_t>(index) < ShoeManager::activeShoes.size();
@@ -128,13 +124,10 @@ engine::Seq Shoes::Appear_(int index_, std::vector<int> cols, bool givenColors) 
     auto dockPos = [&] {
         return haveSlot ? sm->shoesDockSlots[static_cast<size_t>(index_)]->Position() : gameObject->Position();
     };
-    float t = 0;
-    while (t <= sm->shoesAppearDuration) {
+    // The curve is not clamped: a curve above 1 overshoots the slot.
+    for (engine::Tween tw(sm->shoesAppearDuration); tw.Running(); co_await tw.NextFrame()) {
         const Vec3 start = sm->shoesStartPos ? sm->shoesStartPos->Position() : gameObject->Position();
-        const float a = sm->appearCurve.Evaluate(Ratio(t, sm->shoesAppearDuration));
-        gameObject->SetPosition(start + (dockPos() - start) * a);
-        co_await NextFrame();
-        t += engine::DeltaTime();
+        gameObject->SetPosition(start + (dockPos() - start) * sm->appearCurve.Evaluate(tw.Ratio()));
     }
     gameObject->SetPosition(dockPos());
     appearing = false;
@@ -246,13 +239,9 @@ engine::Seq Shoes::Land_(int index_, bool swapping_) {
         ShoeManager::landedShoeCount += 1;
         target = CellCenter(index_);
     }
-    const float duration = sm->shoeLandingDuration;
-    float t = 0;
-    while (t <= duration) {
+    for (engine::Tween tw(sm->shoeLandingDuration); tw.Running(); co_await tw.NextFrame()) {
         const Vec3 p = gameObject->Position();
-        gameObject->SetPosition(p + (target - p) * engine::Clamp01(Ratio(t, duration)));
-        co_await NextFrame();
-        t += engine::DeltaTime();
+        gameObject->SetPosition(p + (target - p) * tw.Fraction());
     }
     gameObject->SetPosition(target);
     EndFlight();
@@ -336,30 +325,21 @@ void Shoes::MoveBack() {
     StartSequence(MoveBack_());
 }
 
-engine::Seq Shoes::MoveToSlot_(int index_) {
+// Both swap glides: from where the shoe is, straight to a cell's centre over swapDuration.
+engine::Seq Shoes::GlideTo_(int cell) {
     const Vec3 start = gameObject->Position();
-    const Vec3 target = CellCenter(index_);
-    const float duration = Managers::shoeManager->swapDuration;
-    float t = 0;
-    while (t <= duration) {
-        gameObject->SetPosition(start + (target - start) * engine::Clamp01(Ratio(t, duration)));
-        co_await NextFrame();
-        t += engine::DeltaTime();
-    }
+    const Vec3 target = CellCenter(cell);
+    for (engine::Tween tw(Managers::shoeManager->swapDuration); tw.Running(); co_await tw.NextFrame())
+        gameObject->SetPosition(start + (target - start) * tw.Fraction());
     gameObject->SetPosition(target);
 }
 
+engine::Seq Shoes::MoveToSlot_(int index_) {
+    return GlideTo_(index_);
+}
+
 engine::Seq Shoes::MoveBack_() {
-    const Vec3 start = gameObject->Position();
-    const Vec3 target = CellCenter(index);
-    const float duration = Managers::shoeManager->swapDuration;
-    float t = 0;
-    while (t <= duration) {
-        gameObject->SetPosition(start + (target - start) * engine::Clamp01(Ratio(t, duration)));
-        co_await NextFrame();
-        t += engine::DeltaTime();
-    }
-    gameObject->SetPosition(target);
+    return GlideTo_(index);
 }
 
 // --- Leaving the board -----------------------------------------------------------------------
@@ -463,15 +443,12 @@ engine::Seq Shoes::JumpIntoBox_(Shoebox* box_) {
     const ShoeManager* sm = Managers::shoeManager;
     engine::GameObject* place = box_ ? box_->shoesPos : nullptr;
     if (!place) co_return;
-    float t = 0;
-    while (t <= sm->shoeJumpingDuration) {
-        const float u = Ratio(t, sm->shoeJumpingDuration);
+    for (engine::Tween tw(sm->shoeJumpingDuration); tw.Running(); co_await tw.NextFrame()) {
+        const float u = tw.Ratio();
         const Vec3 b = place->Position();
         const float lift = sm->shoeJumpingMaxHeight * sm->shoeJumpingHeightCurve.Evaluate(u);
         gameObject->SetPosition(s0 + (b - s0) * u + Vec3::Up() * lift);
         gameObject->SetRotation(engine::Nlerp(r0, place->Rotation(), u));
-        co_await NextFrame();
-        t += engine::DeltaTime();
     }
     gameObject->SetPosition(place->Position());
     gameObject->SetRotation(place->Rotation());
