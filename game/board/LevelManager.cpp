@@ -136,7 +136,7 @@ void LevelManager::Awake() {
     for (size_t i = 0; i < boosterPriceTexts.size() && i < boosterPrices.size(); ++i)
         SetText(boosterPriceTexts[i], std::to_string(boosterPrices[i]));
     for (size_t i = 0; i < boosterCounts.size(); ++i) {
-        boosterCounts[i] = SavedCount("BoosterCount" + std::to_string(i));
+        boosterCounts[i] = SavedCount(BoosterKind::CountKey(static_cast<int>(i)));
         if (i < boosterCountTexts.size()) SetText(boosterCountTexts[i], std::to_string(boosterCounts[i]));
     }
 
@@ -324,7 +324,7 @@ engine::Seq LevelManager::FinishLevelDelay_() {
         if (currentLevel != levelToUnlockBoosters[i]) continue;
         ShowUnlockBooster(static_cast<int>(i));
         boosterCounts[i] = 1;
-        SetPref("BoosterCount" + std::to_string(i), 1);
+        SetPref(BoosterKind::CountKey(static_cast<int>(i)), 1);
     }
     if (currentLevel == 11 || currentLevel == 22 || currentLevel == 33) scm->StartSequence(scm->AttemptToShowReview_());
     ShowPanel(scm->btnsCanvanGroup, 0);

@@ -65,7 +65,7 @@ void LevelManager::UpdateBoosterBadges(int index) {
 void LevelManager::ShowBoosters() {
     SetText(boosterInfoText, "");
     for (size_t i = 0; i < boosterAnims.size() && i < boosterCounts.size(); ++i) {
-        boosterCounts[i] = SavedCount("BoosterCount" + std::to_string(i));
+        boosterCounts[i] = SavedCount(BoosterKind::CountKey(static_cast<int>(i)));
         SetText(At(boosterCountTexts, i), std::to_string(boosterCounts[i]));
     }
     // A bar still waiting from the level before (a quick restart) must not press a booster in
@@ -170,7 +170,7 @@ void LevelManager::DecreaseBooster(int index) {
     if (!rules::TakeFromStock(boosterCounts[i])) {
         AddCoin(-At(boosterPrices, i));  // paid with coins; the count stays 0
     } else {
-        SetPref("BoosterCount" + std::to_string(i), boosterCounts[i]);
+        SetPref(BoosterKind::CountKey(index), boosterCounts[i]);
         SetText(At(boosterCountTexts, i), std::to_string(boosterCounts[i]));
     }
     UpdateBoosterBadges(index);
@@ -195,6 +195,16 @@ void LevelManager::Shuffle() {
     }
     // With a hammer or swap waiting, the shuffle button only cancels it.
     DeactivateBooster(true);
+}
+
+void LevelManager::PressBooster(int index) {
+    if (index < 0 || index >= Booster::kCount) return;
+    if (kBoosters[static_cast<size_t>(index)].target != BoosterTarget::None) {
+        ActivateBooster();
+        return;
+    }
+    // The boosters that act at once, each with its own work.
+    if (index == Booster::kShuffle) Shuffle();
 }
 
 void LevelManager::ShowUnlockBooster(int id) {

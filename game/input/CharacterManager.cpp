@@ -160,17 +160,20 @@ void CharacterManager::AimAtCarriedShoe() {
 // --- Pick: the press, by what waits for it ------------------------------------------------------
 
 void CharacterManager::Pick() {
-    switch (LevelManager::activatingBoosterIndex) {
-        case Booster::kNone:
-            PickDockShoe();
-            break;
-        case Booster::kHammer:
+    const int waiting = LevelManager::activatingBoosterIndex;
+    if (waiting == Booster::kNone) {
+        PickDockShoe();
+        return;
+    }
+    if (waiting < 0 || waiting >= Booster::kCount) return;
+    switch (kBoosters[static_cast<size_t>(waiting)].target) {
+        case BoosterTarget::BoardShoe:
             SmashWithHammer();
             break;
-        case Booster::kSwap:
+        case BoosterTarget::TwoCells:
             LiftForSwap();
             break;
-        default:
+        case BoosterTarget::None:
             break;
     }
 }

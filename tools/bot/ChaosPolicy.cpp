@@ -142,16 +142,14 @@ private:
 
     static bool AnyAct(Player& hands, engine::Random& rng) {
         auto& d = hands.Driver();
-        switch (rng.Range(0, 12)) {
+        // Two chances in the settings button, one for each booster's button, then the rest.
+        constexpr int kBoosterCount = game::Booster::kCount;
+        const int pick = rng.Range(0, 9 + kBoosterCount);
+        if (pick >= 2 && pick < 2 + kBoosterCount) return hands.TapControl(std::to_string(pick - 2));
+        switch (pick < 2 ? pick : pick - kBoosterCount + 3) {
             case 0:
             case 1:
                 return hands.TapControl("btnSettings");
-            case 2:
-                return hands.TapControl(std::to_string(game::Booster::kHammer));
-            case 3:
-                return hands.TapControl(std::to_string(game::Booster::kSwap));
-            case 4:
-                return hands.TapControl(std::to_string(game::Booster::kShuffle));
             case 5:
                 return hands.TapControl("btnCancelBooster");
             case 6:
