@@ -87,11 +87,15 @@ public:
             return hands.TapControl(switches[rng.Range(0, 3)]);
         }
         // A booster waits for its target: use it on any cell, or leave it to the player's cancel.
-        if (LevelManager::activatingBoosterIndex == game::Booster::kHammer && chance(2)) {
+        const int waiting = LevelManager::activatingBoosterIndex;
+        const game::BoosterTarget target = waiting >= 0 && waiting < game::Booster::kCount
+                                               ? game::kBoosters[static_cast<size_t>(waiting)].target
+                                               : game::BoosterTarget::None;
+        if (target == game::BoosterTarget::BoardShoe && chance(2)) {
             hands.Tap(hands.Driver().CellPoint(AnyCell(rng, true)));
             return true;
         }
-        if (LevelManager::activatingBoosterIndex == game::Booster::kSwap && chance(2)) {
+        if (target == game::BoosterTarget::TwoCells && chance(2)) {
             const int to = AnyCell(rng, chance(2));
             hands.Drag(hands.Driver().CellPoint(AnyCell(rng, true)), to);
             return true;
