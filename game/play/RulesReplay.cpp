@@ -49,22 +49,45 @@ rules::Shoe RulesReplay::Copy(Shoes* shoe) {
     return s;
 }
 
-rules::Board RulesReplay::CopyBoard() {
+namespace {
+
+rules::Board EmptyBoard() {
     rules::Board b;
     b.width = LevelManager::width;
     b.height = LevelManager::height;
     const ShoeManager* sm = Managers::shoeManager;
     b.weights = {sm->colorWeight, sm->freeSlotWeight, sm->otherColorCountWeight, sm->colorCountWeight};
+    b.shoes.resize(ShoeManager::activeShoes.size());
+    b.slotCount = ShoeManager::shoesTemplate ? LevelSlotCount(nullptr) : 0;
+    return b;
+}
+
+}  // namespace
+
+rules::Board RulesReplay::CopyBoard() {
+    rules::Board b = EmptyBoard();
     const auto& active = ShoeManager::activeShoes;
     byCell_ = active;
-    b.shoes.resize(active.size());
-    b.slotCount = 0;
     for (size_t i = 0; i < active.size(); ++i)
         if (Shoes* shoe = active[i]) {
             b.shoes[i] = Copy(shoe);
             if (b.slotCount == 0) b.slotCount = LevelSlotCount(shoe);
         }
-    if (ShoeManager::shoesTemplate) b.slotCount = LevelSlotCount(nullptr);
+    return b;
+}
+
+rules::Board RulesReplay::CopyBoard(std::span<const int> cells) {
+    rules::Board b = EmptyBoard();
+    const auto& active = ShoeManager::activeShoes;
+    byCell_.assign(active.size(), nullptr);
+    for (const int cell : cells) {
+        if (cell < 0 || cell >= static_cast<int>(active.size()) || byCell_[static_cast<size_t>(cell)]) continue;
+        if (Shoes* shoe = active[static_cast<size_t>(cell)]) {
+            byCell_[static_cast<size_t>(cell)] = shoe;
+            b.shoes[static_cast<size_t>(cell)] = Copy(shoe);
+            if (b.slotCount == 0) b.slotCount = LevelSlotCount(shoe);
+        }
+    }
     return b;
 }
 

@@ -4,6 +4,7 @@
 // with each step.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "game/rules/Cells.h"
@@ -20,6 +21,9 @@ public:
     [[nodiscard]] rules::Shoe Copy(Shoes* shoe);
     // The board: ShoeManager::activeShoes by cell, with the level's slot count and weights.
     [[nodiscard]] rules::Board CopyBoard();
+    // The same with only these cells' shoes copied (a step that looks at no other cell): the
+    // merge pass stays the same work whatever else stands on the board.
+    [[nodiscard]] rules::Board CopyBoard(std::span<const int> cells);
     [[nodiscard]] Shoes* ShoeOf(const rules::Shoe& s) const { return shoes_[static_cast<size_t>(s.id)]; }
     [[nodiscard]] Lace* LaceOf(const rules::Lace& l) const { return laces_[static_cast<size_t>(l.id)]; }
 

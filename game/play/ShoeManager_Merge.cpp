@@ -4,7 +4,11 @@
 // direct neighbours. The rules of each step are game/rules' (Merge.h); this runs them on a copy
 // of the board at the moment the step comes, and does what they did to the shoes.
 #include <algorithm>
+#include <array>
+#include <span>
+#include <vector>
 
+#include "game/board/LevelManager.h"
 #include "game/flow/SoundManager.h"
 #include "game/play/RulesReplay.h"
 #include "game/play/ShoeManager.h"
@@ -15,6 +19,12 @@
 namespace game {
 
 namespace {
+
+// The cells at distance 0 or 1 from index: all a landing's group can stand on.
+std::array<int, 5> AroundCell(int index) {
+    const int width = std::max(LevelManager::width, 0);
+    return {index - width, index - 1, index, index + 1, index + width};
+}
 
 bool OnBoard(int index) {
     return index >= 0 && index < static_cast<int>(ShoeManager::activeShoes.size());
@@ -35,7 +45,8 @@ void ShoeManager::CollectConnectingShoes(int index) {
     lockedLaces.clear();
     connectingShoes.clear();
     RulesReplay replay;
-    const rules::Group group = rules::CollectConnectingShoes(replay.CopyBoard(), index);
+    const auto around = AroundCell(index);
+    const rules::Group group = rules::CollectConnectingShoes(replay.CopyBoard(around), index);
     for (const int cell : group) connectingShoes.push_back(activeShoes[static_cast<size_t>(cell)]);
 }
 
@@ -49,9 +60,10 @@ void ShoeManager::Sort() {
 engine::Seq ShoeManager::Sort_() {
     if (connectingShoes.size() < 2) co_return;
     {
+        // The cycles look at the group's shoes alone.
         RulesReplay replay;
-        rules::Board board = replay.CopyBoard();
         rules::Group group = GroupOf(connectingShoes);
+        rules::Board board = replay.CopyBoard(std::span<const int>(group.at.data(), static_cast<size_t>(group.n)));
         rules::RunCycles(board, group, lastLandingIndex, replay);
     }
 
@@ -77,9 +89,14 @@ engine::Seq ShoeManager::AfterMathSort_(std::vector<Shoes*> shoes_) {
     co_await engine::NextFrame();
     {
         // A shoe hammered or reset during the frame has left the board (index -1).
+        // Each shoe of the group and its four neighbours.
         RulesReplay replay;
-        rules::Board board = replay.CopyBoard();
-        rules::AfterMathSort(board, GroupOf(shoes_), replay);
+        const rules::Group group = GroupOf(shoes_);
+        std::vector<int> cells;
+        for (const int s : group)
+            for (const int c : AroundCell(s)) cells.push_back(c);
+        rules::Board board = replay.CopyBoard(cells);
+        rules::AfterMathSort(board, group, replay);
     }
     MoveLaces();
     while (LaceManager::movingLaceCount > 0) co_await engine::NextFrame();

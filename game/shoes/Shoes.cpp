@@ -3,6 +3,7 @@
 // are the plain functions of game/rules; here they run on a copy of the shoes and what they did
 // is done to the lace lists and targets. Nothing flies until the merge pass sends the laces.
 #include <algorithm>
+#include <array>
 
 #include "game/GameCommon.h"
 #include "game/flow/Managers.h"
@@ -94,10 +95,14 @@ bool Shoes::IsLocked() const {
 void Shoes::SortLaces() {
     // A shoe holds at most as many laces as it has slots; the copy holds no more than that.
     if (laces.size() > rules::LaceList::kCapacity) return;
-    RulesReplay replay;
-    rules::Shoe s = replay.Copy(this);
+    // Each lace of the copy carries its place in this list, so the order comes back without a
+    // table (this runs for every holder of every cycle and every shoe whose laces are sent).
+    rules::Shoe s = RulesShoe(*this);
+    for (size_t k = 0; k < s.laces.size(); ++k) s.laces[k].id = static_cast<int16_t>(k);
     rules::SortLaces(s);
-    for (size_t k = 0; k < s.laces.size(); ++k) laces[k] = replay.LaceOf(s.laces[k]);
+    std::array<Lace*, rules::LaceList::kCapacity> before{};
+    std::copy(laces.begin(), laces.end(), before.begin());
+    for (size_t k = 0; k < s.laces.size(); ++k) laces[k] = before[static_cast<size_t>(s.laces[k].id)];
     for (size_t k = 0; k < laces.size(); ++k) laces[k]->target = k < slots.size() ? slots[k] : laces[k]->slot;
 }
 
