@@ -324,6 +324,27 @@ describe("Eyelet in a phone browser", () => {
     await context.close();
   });
 
+  test("a still screen stops the frame loop, game time keeps up, and a touch wakes it", async () => {
+    const context = await env.browser.newContext(quickPhone);
+    await context.addInitScript(() => localStorage.setItem("eyelet.CurrentLevel", "5"));
+    const page = await openPage(context);
+    await start(page, env.url + "?seed=5");
+    await playable(page);
+    await page.waitForTimeout(2500);
+    const still = await state(page);
+    await page.waitForTimeout(1500);
+    const later = await state(page);
+    // At 60 frames a second this would be about 90 frames; asleep, a few wakes for due waits.
+    assert.ok(later.frame - still.frame <= 12, `${later.frame - still.frame} frames ran on a still screen`);
+    assert.ok(later.time - still.time > 0.9, `game time kept up while asleep (${later.time - still.time} s in 1.5 s)`);
+
+    const choice = chooseMove(await board(page));
+    assert.ok(choice, "a move to make");
+    assert.ok(await dragDockToCell(page, choice.slot, choice.cell), "the touch woke the page and picked the shoe up");
+    await until(page, "the shoe on its cell", async (p) => (await board(p)).cells[choice.cell].laces);
+    await context.close();
+  });
+
   test("a lost WebGL context starts the page afresh from the saves", async () => {
     const context = await env.browser.newContext(quickPhone);
     const page = await openPage(context);
