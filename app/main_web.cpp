@@ -125,6 +125,8 @@ int main() {
     ro.gpu = game.gpu = web::GpuName();
     // The canvas has no alpha: a multisampled picture cannot be resolved straight into it.
     ro.windowIsRgba8 = false;
+    // On a software GL the world's resolution follows the frame times; on a GPU it is the whole.
+    ro.worldScale = 0;
     auto renderer = app::platform::MakeRenderer(ro, &error);
     if (!renderer) return Fail(error);
     // A frame that would show what the last one shows leaves the canvas alone: the browser then
