@@ -113,20 +113,9 @@
     showError("This browser cannot run Eyelet (no WebAssembly).");
     return;
   }
-  // The canvas's WebGL2 context is made now, while the game's files download, with the settings
-  // the game asks for (engine/backend/web/Page.cpp: no alpha, depth, stencil or antialiasing),
-  // so that the game's own request later finds it made.
-  var gl = canvas.getContext("webgl2", {
-    alpha: false,
-    depth: false,
-    stencil: false,
-    antialias: false,
-    premultipliedAlpha: true,
-    preserveDrawingBuffer: false,
-    powerPreference: "default",
-    failIfMajorPerformanceCaveat: false,
-  });
-  if (!gl) console.warn("eyelet: this browser has no WebGL2");
+  if (!document.createElement("canvas").getContext("webgl2")) {
+    console.warn("eyelet: this browser has no WebGL2");
+  }
 
   canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
   // Phones may take the GPU away from a page in the background. The saves are written as they

@@ -109,7 +109,6 @@ bool OpenWebGl2(const char* selector, std::string* error) {
     a.majorVersion = 2;
     a.minorVersion = 0;
     // The renderer draws into multisampled pictures of its own and only copies to the canvas.
-    // (web/boot.js makes the context with these same settings while the files download.)
     a.alpha = EM_FALSE;
     a.depth = EM_FALSE;
     a.stencil = EM_FALSE;
