@@ -47,9 +47,12 @@ bool Driver::RunUntil(const std::function<bool()>& pred, float maxSeconds) {
 }
 
 void Driver::Press(Vec2 p) {
+    // A press while the pointer is down is another finger's: the game is told so, and ignores it.
+    pointer_.pressedAgain = pointer_.down;
     pointer_.down = true;
     pointer_.pos = p;
     Step();
+    pointer_.pressedAgain = false;
 }
 
 void Driver::Move(Vec2 p) {
