@@ -27,6 +27,16 @@ const workers = (page) =>
     };
   });
 
+// A later visit: the page loads again and the browser looks for a new worker at once.
+async function visitAgain(page) {
+  await page.reload();
+  await look(page, () => window.eyelet.ready);
+  await look(page, async () => {
+    const reg = await navigator.serviceWorker.getRegistration();
+    await reg.update().catch(() => null);
+  });
+}
+
 describe("deploys", { timeout: 180000 }, () => {
   let env, root, served;
   before(async () => {
@@ -65,12 +75,7 @@ describe("deploys", { timeout: 180000 }, () => {
     cpSync(join(next, "sw.js"), join(root, "sw.js"));
     cpSync(join(next, "index.html"), join(root, "index.html"));
 
-    await page.reload();
-    await look(page, () => window.eyelet.ready);
-    await look(page, async () => {
-      const reg = await navigator.serviceWorker.getRegistration();
-      await reg.update().catch(() => null);
-    });
+    await visitAgain(page);
     await until(page, "the new worker's install to end", async (p) => !(await workers(p)).installing);
     let w = await workers(page);
     assert.deepEqual(w.keys, ["eyelet-" + oldVersion], "nothing of the half-uploaded site was cached");
@@ -85,12 +90,7 @@ describe("deploys", { timeout: 180000 }, () => {
 
     // The upload completes: the next visit takes the new version, whole.
     cpSync(join(next, "boot.js"), join(root, "boot.js"));
-    await page.reload();
-    await look(page, () => window.eyelet.ready);
-    await look(page, async () => {
-      const reg = await navigator.serviceWorker.getRegistration();
-      await reg.update().catch(() => null);
-    });
+    await visitAgain(page);
     await until(page, "the new version cached", async (p) => {
       const k = await workers(p);
       return k.keys.includes("eyelet-" + newVersion) && !k.keys.includes("eyelet-" + oldVersion);
