@@ -29,7 +29,10 @@ Driver::Driver(const Options& o) : engine_(std::make_unique<engine::Engine>(o.ga
 }
 
 void Driver::Step(int frames) {
-    for (int i = 0; i < frames; ++i) engine_->Step(dt_, pointer_);
+    for (int i = 0; i < frames; ++i) {
+        engine_->Step(dt_, pointer_);
+        if (frameCheck_) frameCheck_();
+    }
 }
 
 void Driver::StepSeconds(float seconds) {
