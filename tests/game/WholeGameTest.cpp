@@ -98,7 +98,7 @@ TEST_F(WholeGameTest, ALevelWonThroughThePointer) {
     // The payout runs, and the buttons panel offers the next level.
     d.StepSeconds(3.5f);
     EXPECT_EQ(SceneManager::gameState, "GameOver");
-    EXPECT_EQ(LevelManager::coin, 49);  // 7 steps of 50 div 7
+    EXPECT_EQ(LevelManager::coin, 50);  // the whole reward the win panel shows
     EXPECT_TRUE(Managers::sceneManager->btnsCanvanGroup->gameObject->ActiveSelf());
     EXPECT_EQ(Managers::levelManager->btnPlayText->text, "NEXT LEVEL");
     // Level 3 brings the hammer: its popup comes first and takes presses until it is closed.
