@@ -14,7 +14,9 @@ inline constexpr Vec3 kParkingPosition{-68, 0, 0};
 inline constexpr int kRainbowColorID = 1998;
 
 // Every haptic of the game goes through here; it is skipped while haptics are switched off,
-// tested at the moment of the call.
+// tested at the moment of the call, and when it follows the last one played by less than
+// kHapticMergeSeconds of game time without being stronger.
+inline constexpr double kHapticMergeSeconds = 0.08;
 void Haptic(engine::HapticKind kind);
 
 // The level events (mission start, complete, fail, abandon) with their common arguments.

@@ -30,6 +30,8 @@ void SceneManager::ResetStatics() {
     gameState = "Menu";
     session = 0;
     hapticOff = 0;
+    lastHapticTime = -1;
+    lastHapticStrength = -1;
 }
 
 void SceneManager::Awake() {

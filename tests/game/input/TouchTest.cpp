@@ -101,7 +101,8 @@ TEST_F(TouchTest, ATapOnADockShoeDropsItBehindItsSlotAndItFliesBack) {
     d.StepSeconds(0.6f);
     EXPECT_EQ(shoe->index, -1);
     EXPECT_TRUE(shoe->collider->enabled);
-    EXPECT_EQ(d.Haptics().Count(engine::HapticKind::LightImpact), 2);
+    // The pick and the release a frame later are felt as one tap.
+    EXPECT_EQ(d.Haptics().Count(engine::HapticKind::LightImpact), 1);
 }
 
 TEST_F(TouchTest, TapsOnTilesForSaleBuyWithEnoughCoins) {
