@@ -13,6 +13,7 @@
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
+#include "game/play/Tips.h"
 
 namespace app {
 
@@ -255,6 +256,26 @@ struct UIParts {
         GameObject* goal = u.Node(progress, "goal", {1, 0.5f}, {-65, 0}, {130, 64});
         lm->goalAnim = goal->Add<engine::Animator>();
         lm->progressText = u.Label(goal, "progressText", "", 44, {0.5f, 0.5f}, {0, 0}, {130, 64});
+    }
+
+    // The line that tells a new thing the first time it shows, in the level label's place at the
+    // top (the label steps aside while it is up): two lines between the gear and the coins on a
+    // tall screen, one on a wide one. It takes no presses.
+    void TipLine() {
+        const UiPlace tall{{0.5f, 1}, {-62, -125}, {530, 150}}, wide{{0.5f, 1}, {0, -125}, {1200, 110}};
+        GameObject* plate = u.Node(canvas, "tipLine", tall.anchor, tall.pos, tall.size, 1);
+        UIBuilder::Arrange(plate, tall, wide);
+        engine::Panel* panel = u.Panel(plate, 0, false);
+        u.Img(plate, "", palette::kPanel, 0.3f);
+        const Vec2 inside{-40, -24};
+        engine::Text* text =
+            u.Label(plate, "tipText", "", 40, {0.5f, 0.5f}, {0, 0}, {tall.size.x + inside.x, tall.size.y + inside.y});
+        UIBuilder::Arrange(text->gameObject, {{0.5f, 0.5f}, {0, 0}, {tall.size.x + inside.x, tall.size.y + inside.y}},
+                           {{0.5f, 0.5f}, {0, 0}, {wide.size.x + inside.x, wide.size.y + inside.y}});
+        auto* tips = canvas->Add<game::Tips>();
+        tips->panel = panel;
+        tips->text = text;
+        tips->stepsAside = r.levelManager->levelText ? r.levelManager->levelText->gameObject : nullptr;
     }
 
     // The three booster buttons with their badges and captions (along the bottom of a tall
@@ -520,6 +541,7 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
     UIParts parts{e, r, u, u.Stretch(nullptr, "canvas", 10)};
     parts.Corners();
     parts.TopBar();
+    parts.TipLine();
     parts.BoosterBar();
     parts.SettingsMenu();
     parts.LevelEnd();

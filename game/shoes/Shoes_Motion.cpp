@@ -11,6 +11,7 @@
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
 #include "game/play/Shoebox.h"
+#include "game/play/Tips.h"
 #include "game/shoes/Lace.h"
 #include "game/shoes/LaceManager.h"
 #include "game/shoes/Shoes.h"
@@ -451,6 +452,7 @@ engine::Seq Shoes::Leave_() {
 }
 
 void Shoes::Vanish() {
+    Tips::emptiedShoes += 1;
     LevelManager::availableTileCount += 1;
     if (collider) collider->enabled = false;
     // The cell is free at once, while the shoe is still seen vanishing.
