@@ -246,6 +246,8 @@ void LevelManager::UpdateProgress() {
     if (totalGoalFinished == totalGoalCount) {
         Managers::characterManager->Deselect();
         CharacterManager::canTouch = false;
+        // The last box of the goal is being packed: the level is done, and says so.
+        SoundManager::Play(&SoundManager::complete);
     }
 }
 

@@ -127,6 +127,7 @@ engine::Seq SceneManager::Init_() {
     Managers::cameraManager->Init();
     Managers::soundManager->Init();
     Managers::themeManager->Init();
+    SoundManager::Play(&SoundManager::startGame);
     SendLevelEvent("missionStart", LevelManager::currentLevel, LevelManager::attempt);
 }
 
