@@ -115,23 +115,24 @@ public:
     }
 };
 
-// Shows a switch's state from its preference, whoever changed it: the "off" mark is up unless the
-// preference is 1.
-class PrefSwitchShown : public engine::ComponentT<PrefSwitchShown> {
+// Shows a switch's state, whoever changed it: on, the button in its colour and its name with
+// "ON"; off, the button grey, crossed out, and its name with "OFF".
+class SwitchShown : public engine::ComponentT<SwitchShown> {
 public:
-    void Show(std::string key, GameObject* offMark) {
-        key_ = std::move(key);
-        offMark_ = offMark;
-    }
+    std::function<bool()> on;
+    engine::Image* plate = nullptr;
+    Color onColor;
+    GameObject* offMark = nullptr;
+    engine::Text* label = nullptr;
+    std::string name;
     [[nodiscard]] bool WantsUpdate() const override { return true; }
     void Update() override {
-        const auto& e = engine::Engine::Current();
-        if (offMark_) offMark_->SetActive(!(e.prefs && e.prefs->GetInt(key_) == 1));
+        if (!on) return;
+        const bool isOn = on();
+        if (plate) plate->color = isOn ? onColor : palette::kSwitchOff;
+        if (offMark) offMark->SetActive(!isOn);
+        if (label) label->text = name + (isOn ? " ON" : " OFF");
     }
-
-private:
-    std::string key_;
-    GameObject* offMark_ = nullptr;
 };
 
 // Keeps a light label's rim in the tone of its plate when the game recolours the plate (the
@@ -355,51 +356,83 @@ struct UIParts {
         lm->boosterInfoText->color = palette::kInk;
     }
 
-    // The settings menu the gear opens: restart, sound, haptics, colour-blind marks.
+    // The settings menu the gear opens: a column of rows under the gear, each a round button with
+    // its name under it; a switch's name says its state ("SOUND ON", "SOUND OFF"), and a switch
+    // that is off turns grey and crossed out. Rows are added to the table below; the panel grows
+    // with them.
     void SettingsMenu() {
         auto* sm = r.sceneManager;
         auto* lm = r.levelManager;
         auto* snd = r.soundManager;
-        // Four buttons down a panel, apart and inside it: under the gear (its bottom at 195).
-        constexpr float kButton = 130, kStep = 148, kEnd = 22;
-        const float height = 4 * kStep - (kStep - kButton) + 2 * kEnd;
+        engine::Engine* engine = &e;
+        struct Row {
+            const char* name;
+            const char* sprite;
+            const char* label;  // a switch: its name before " ON" / " OFF"
+            Color color;
+            std::function<void()> action;
+            bool pulse;
+            std::function<bool()> on;  // empty for a button that is not a switch
+            const char* offMark = "";  // the cross over a switch that is off
+        };
+        const Row rows[] = {
+            {"btnRestart", "restart", "RESTART", palette::kOrangeButton, [lm] { lm->ShowRestartPopup(); }, true, {}},
+            {"btnSound", "sound", "SOUND", palette::kGreenButton, [snd] { snd->ToggleSound(); }, false,
+             [] { return game::SoundManager::soundOff != 1; }, "noSound"},
+            {"btnHaptic", "haptic", "HAPTICS", palette::kGreenButton, [sm] { sm->ToggleHaptic(); }, false,
+             [] { return game::SceneManager::hapticOff == 0; }, "noHaptic"},
+            {"btnColorBlind", "colorblind", "MARKS", palette::kGreenButton,
+             [engine] {
+                 auto& p = *engine->prefs;
+                 p.SetInt("ColorBlind", p.GetInt("ColorBlind") == 1 ? 0 : 1);
+                 p.Save();
+                 if (engine->onPrefsWritten) engine->onPrefsWritten();
+             },
+             true, [engine] { return engine->prefs && engine->prefs->GetInt("ColorBlind") == 1; }, "noColorBlind"},
+        };
+        // Below the top bar's rows (the progress bar ends at 272), from the gear's left edge; the
+        // rows apart and inside the panel.
+        constexpr float kButton = 130, kLabel = 46, kGap = 26, kEnd = 22, kWidth = 270;
+        constexpr float kStep = kButton + kLabel + kGap;
+        const int count = static_cast<int>(std::size(rows));
+        const float height = static_cast<float>(count) * kStep - kGap + 2 * kEnd;
         const auto rowY = [&](int i) { return -(kEnd + kButton / 2 + static_cast<float>(i) * kStep); };
-        GameObject* menu = u.Node(canvas, "settingsMenu", {0, 1}, {120, -205 - height / 2}, {170, height}, 3);
+        GameObject* menu =
+            u.Node(canvas, "settingsMenu", {0, 1}, {45 + kWidth / 2, -285 - height / 2}, {kWidth, height}, 3);
         lm->settingsAnim = menu->Add<engine::Animator>();
-        GameObject* content = u.Node(menu, "content", {0.5f, 0.5f}, {0, 0}, {170, height});
+        GameObject* content = u.Node(menu, "content", {0.5f, 0.5f}, {0, 0}, {kWidth, height});
         content->SetActive(false);
         auto* vis = menu->Add<MenuVisibility>();
         vis->anim = lm->settingsAnim;
         vis->content = content;
-        u.Img(content, "", palette::kPanel, 0.3f);
-        u.Btn(content, "btnRestart", "restart", {0.5f, 1}, {0, rowY(0)}, {kButton, kButton}, palette::kOrangeButton,
-              [lm] { lm->ShowRestartPopup(); });
-        GameObject* soundBtn = u.Btn(
-            content, "btnSound", "sound", {0.5f, 1}, {0, rowY(1)}, {kButton, kButton}, palette::kGreenButton,
-            [snd] { snd->ToggleSound(); }, false);
-        snd->soundBtnImg = soundBtn->Get<engine::Image>();
-        snd->btnSoundAnim = soundBtn->Add<engine::Animator>();
-        snd->noSoundSymbol = u.Node(soundBtn, "noSound", {0.5f, 0.5f}, {0, 0}, {130, 130});
-        u.Img(snd->noSoundSymbol, "cross", kWhite);
-        GameObject* hapticBtn = u.Btn(
-            content, "btnHaptic", "haptic", {0.5f, 1}, {0, rowY(2)}, {kButton, kButton}, palette::kGreenButton,
-            [sm] { sm->ToggleHaptic(); }, false);
-        sm->hapticBtnImg = hapticBtn->Get<engine::Image>();
-        sm->btnHapticAnim = hapticBtn->Add<engine::Animator>();
-        sm->noHapticSymbol = u.Node(hapticBtn, "noHaptic", {0.5f, 0.5f}, {0, 0}, {130, 130});
-        u.Img(sm->noHapticSymbol, "cross", kWhite);
-        engine::Engine* engine = &e;
-        GameObject* cbBtn = u.Btn(content, "btnColorBlind", "colorblind", {0.5f, 1}, {0, rowY(3)}, {kButton, kButton},
-                                  palette::kGreenButton, [engine] {
-                                      auto& p = *engine->prefs;
-                                      p.SetInt("ColorBlind", p.GetInt("ColorBlind") == 1 ? 0 : 1);
-                                      p.Save();
-                                      if (engine->onPrefsWritten) engine->onPrefsWritten();
-                                  });
-        // Crossed out while the marks are off, as the sound and haptics switches are.
-        GameObject* noColorBlind = u.Node(cbBtn, "noColorBlind", {0.5f, 0.5f}, {0, 0}, {130, 130});
-        u.Img(noColorBlind, "cross", kWhite);
-        cbBtn->Add<PrefSwitchShown>()->Show("ColorBlind", noColorBlind);
+        u.Img(content, "", palette::kPanel, 0.15f);
+        for (int i = 0; i < count; ++i) {
+            const Row& row = rows[i];
+            GameObject* b = u.Btn(content, row.name, row.sprite, {0.5f, 1}, {0, rowY(i)}, {kButton, kButton}, row.color,
+                                  row.action, row.pulse);
+            engine::Text* label = u.Label(content, std::string(row.name) + "Label", row.label, 36, {0.5f, 1},
+                                          {0, rowY(i) - kButton / 2 - kLabel / 2}, {kWidth - 20, kLabel});
+            if (!row.on) continue;
+            GameObject* off = u.Node(b, row.offMark, {0.5f, 0.5f}, {0, 0}, {kButton, kButton});
+            u.Img(off, "cross", kWhite);
+            auto* shown = b->Add<SwitchShown>();
+            shown->on = row.on;
+            shown->plate = b->Get<engine::Image>();
+            shown->onColor = row.color;
+            shown->offMark = off;
+            shown->label = label;
+            shown->name = row.label;
+            if (row.name == std::string("btnSound")) {
+                snd->soundBtnImg = shown->plate;
+                snd->btnSoundAnim = b->Add<engine::Animator>();
+                snd->noSoundSymbol = off;
+            } else if (row.name == std::string("btnHaptic")) {
+                sm->hapticBtnImg = shown->plate;
+                sm->btnHapticAnim = b->Add<engine::Animator>();
+                sm->noHapticSymbol = off;
+            }
+            shown->Update();
+        }
     }
 
     // The end of a level, clear of the boxes and the dock: the star, the title and the reward in
