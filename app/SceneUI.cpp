@@ -220,7 +220,7 @@ struct UIParts {
         auto* lm = r.levelManager;
         GameObject* settingsModule = u.Node(canvas, "settingsModule", {0, 1}, {120, -130}, {150, 150}, 1);
         sm->settingsCanvasGroup = u.Panel(settingsModule, 0, false);
-        u.Btn(settingsModule, "btnSettings", "gear", {0.5f, 0.5f}, {0, 0}, {130, 130}, palette::kPanel,
+        u.Btn(settingsModule, "btnSettings", "gear", {0.5f, 0.5f}, {0, 0}, {136, 136}, palette::kPanel,
               [lm] { lm->ToggleSettings(); });
 
         lm->levelText = u.Label(canvas, "levelText", "", 70, {0.5f, 1}, {0, -130}, {400, 100});
@@ -332,10 +332,10 @@ struct UIParts {
         // While a booster waits, the cancel button takes the coin counter's place (the coin and
         // settings panels are hidden then) and its hint lies on the cover over the dock, which
         // the shoes there cannot be picked from.
-        GameObject* cancel = u.Node(canvas, "cancelBooster", {1, 1}, {-180, -130}, {300, 100}, 2);
+        GameObject* cancel = u.Node(canvas, "cancelBooster", {1, 1}, {-180, -130}, {300, 140}, 2);
         sm->btnDeactivateBoosterCanvasGroup = u.Panel(cancel, 0, false);
-        u.LabelledBtn(cancel, "btnCancelBooster", "CANCEL", 44, {0.5f, 0.5f}, {0, 0}, {280, 96}, palette::kOrangeButton,
-                      [lm] { lm->DeactivateBooster(true); });
+        u.LabelledBtn(cancel, "btnCancelBooster", "CANCEL", 44, {0.5f, 0.5f}, {0, 0}, {290, 136},
+                      palette::kOrangeButton, [lm] { lm->DeactivateBooster(true); });
 
         GameObject* dockCover = u.Stretch(canvas, "dockCover", 0);
         lm->dockShoesCoverCanvasGroup = u.Panel(dockCover, 0, false);
@@ -392,7 +392,7 @@ struct UIParts {
         };
         // Below the top bar's rows (the progress bar ends at 272), from the gear's left edge; the
         // rows apart and inside the panel.
-        constexpr float kButton = 130, kLabel = 46, kGap = 26, kEnd = 22, kWidth = 270;
+        constexpr float kButton = 136, kLabel = 46, kGap = 26, kEnd = 22, kWidth = 270;
         constexpr float kStep = kButton + kLabel + kGap;
         const int count = static_cast<int>(std::size(rows));
         const float height = static_cast<float>(count) * kStep - kGap + 2 * kEnd;
@@ -498,17 +498,17 @@ struct UIParts {
         auto* lm = r.levelManager;
         GameObject* rbox = Popup("restartPopup", 6, sm->popupRestartCanvasGroup, {820, 520});
         u.Label(rbox, "title", "RESTART LEVEL?", 72, {0.5f, 1}, {0, -110}, {760, 110});
-        u.Label(rbox, "info", "Your progress on this level will be lost", 34, {0.5f, 1}, {0, -210}, {760, 80});
-        u.LabelledBtn(rbox, "btnConfirmRestart", "RESTART", 50, {0.5f, 0}, {-190, 110}, {330, 130},
+        u.Label(rbox, "info", "Your progress on this level will be lost", 38, {0.5f, 1}, {0, -210}, {760, 80});
+        u.LabelledBtn(rbox, "btnConfirmRestart", "RESTART", 50, {0.5f, 0}, {-190, 110}, {330, 136},
                       palette::kOrangeButton, [lm] { lm->Restart(); });
-        u.LabelledBtn(rbox, "btnCancelRestart", "KEEP PLAYING", 40, {0.5f, 0}, {190, 110}, {330, 130},
+        u.LabelledBtn(rbox, "btnCancelRestart", "KEEP PLAYING", 40, {0.5f, 0}, {190, 110}, {330, 136},
                       palette::kGreenButton, [lm] { lm->HideRestartPopup(); });
 
         GameObject* ubox = Popup("unlockPopup", 7, sm->unlockBoosterCanvasGroup, {820, 720});
         u.Label(ubox, "title", "NEW BOOSTER!", 76, {0.5f, 1}, {0, -100}, {760, 110}, palette::kAccentDeep);
         lm->unlockBoosterIcon = u.Img(u.Node(ubox, "icon", {0.5f, 0.5f}, {0, 60}, {220, 220}), "hammer", kWhite);
         lm->unlockBoosterInfoText = u.Label(ubox, "info", "", 38, {0.5f, 0.5f}, {0, -120}, {760, 120});
-        u.LabelledBtn(ubox, "btnCloseUnlock", "GOT IT", 52, {0.5f, 0}, {0, 100}, {360, 130}, palette::kGreenButton,
+        u.LabelledBtn(ubox, "btnCloseUnlock", "GOT IT", 52, {0.5f, 0}, {0, 100}, {360, 136}, palette::kGreenButton,
                       [lm] { lm->HideUnlockBooster(); });
         lm->boosterIconSprites = {"hammer", "swap", "shuffle"};
     }
@@ -522,9 +522,9 @@ struct UIParts {
         u.Label(vbox, "title", "ENJOYING EYELET?", 70, {0.5f, 1}, {0, -100}, {760, 110}, palette::kAccentDeep);
         u.Img(u.Node(vbox, "stars", {0.5f, 0.5f}, {0, 40}, {120, 120}), "star", Color::FromBytes(255, 206, 64));
         u.Label(vbox, "info", "A quick rating helps us a lot", 36, {0.5f, 0.5f}, {0, -60}, {760, 70});
-        u.LabelledBtn(vbox, "btnRateYes", "RATE IT", 50, {0.5f, 0}, {-190, 100}, {330, 130}, palette::kGreenButton,
+        u.LabelledBtn(vbox, "btnRateYes", "RATE IT", 50, {0.5f, 0}, {-190, 100}, {330, 136}, palette::kGreenButton,
                       nullptr);
-        u.LabelledBtn(vbox, "btnRateLater", "NOT NOW", 50, {0.5f, 0}, {190, 100}, {330, 130}, palette::kOrangeButton,
+        u.LabelledBtn(vbox, "btnRateLater", "NOT NOW", 50, {0.5f, 0}, {190, 100}, {330, 136}, palette::kOrangeButton,
                       nullptr);
     }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -131,6 +132,12 @@ TEST_P(PanelLayout, EveryPanelKeepsItsLabelsInsideAndItsControlsApart) {
     ASSERT_TRUE(font.Loaded());
     const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     const float ref = engine::ui::ScaleFactor(w, h);
+    // Read at arm's length: every label's letters at least 12 CSS px, every control at least 44
+    // CSS px each way (the smallest of each is printed).
+    const float css = static_cast<float>(s.pixelRatio);
+    const bool upright = !app::SideBySide(w, h);  // a screen on its side is not yet held to it
+    float smallestLabel = 1e9f, smallestControl = 1e9f;
+    std::string smallestLabelName, smallestControlName;
     for (const State& st : kStates) {
         SCOPED_TRACE(std::string(s.name) + ", " + st.name);
         app::Driver::Options o;
@@ -177,11 +184,25 @@ TEST_P(PanelLayout, EveryPanelKeepsItsLabelsInsideAndItsControlsApart) {
                     break;
                 }
                 pieces.push_back({g, ink, name + " \"" + t->text + "\""});
+                if (g->name != "fpsText") {
+                    if (upright) {
+                        EXPECT_GE(fit.size / css, 12.0f - 0.05f)
+                            << name << " \"" << t->text << "\" is too small to read";
+                    }
+                    if (fit.size / css < smallestLabel) smallestLabel = fit.size / css, smallestLabelName = name;
+                }
                 continue;
             }
             const auto* img = g->Get<engine::Image>();
             const auto* btn = g->Get<engine::Button>();
             if (btn && btn->invisibleHit) continue;
+            if (btn && btn->enabled) {
+                const float least = std::min(r.w, r.h) / css;
+                if (upright) {
+                    EXPECT_GE(least, 44.0f - 0.05f) << name << " is too small to press";
+                }
+                if (least < smallestControl) smallestControl = least, smallestControlName = name;
+            }
             if ((img && img->enabled && img->color.a >= 0.5f && !(rt && rt->stretch)) || (btn && !(rt && rt->stretch)))
                 pieces.push_back({g, screen::BoxOf(r), name});
         }
@@ -202,6 +223,8 @@ TEST_P(PanelLayout, EveryPanelKeepsItsLabelsInsideAndItsControlsApart) {
             EXPECT_FALSE(world.Overlaps(p.box, 2)) << p.what << " lies over the board, the boxes or the dock";
         }
     }
+    std::printf("[ layout   ] %s: smallest label %.1f CSS px (%s), smallest control %.1f CSS px (%s)\n", s.name,
+                smallestLabel, smallestLabelName.c_str(), smallestControl, smallestControlName.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PanelLayout, ::testing::ValuesIn(screen::kShapes),

@@ -475,7 +475,7 @@ TEST_P(RenderScreenshots, Picture) {
         ASSERT_EQ(LevelManager::activatingBoosterIndex, game::Booster::kHammer);
         ExpectTextShown("boosterHint");
         const Rect cancel = RectOf("btnCancelBooster");
-        const Color face = pic_.Patch({cancel.x + cancel.w * 0.2f, cancel.y + cancel.h * 0.5f});
+        const Color face = pic_.Patch({cancel.x + cancel.w * 0.1f, cancel.y + cancel.h * 0.5f});
         EXPECT_GT(Chroma(face), 0.25f) << "the cancel button is not drawn";
     }
     // Dock shoes stand on their stands, and the boxes on their shelves, where the layout put
