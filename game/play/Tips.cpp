@@ -136,10 +136,32 @@ void Tips::Show(int tip) {
     if (!Holds(tip)) MarkSeen(tip);
 }
 
+void Tips::ShowSwapHand() {
+    ShoeManager* sm = Managers::shoeManager;
+    const int w = LevelManager::width, n = CellCount();
+    if (!sm) return;
+    for (int from = 0; from < n; ++from) {
+        const CellView c = ViewCell(from);
+        if (!c.shoe || c.shoe->finished) continue;
+        const int col = from % w;
+        for (const int to : {from + 1, from - 1, from + w, from - w}) {
+            if (to < 0 || to >= n || (to % w != col && to / w != from / w)) continue;
+            const CellView t = ViewCell(to);
+            if (t.kind != CellKind::Tile || t.disabled || (t.shoe && t.shoe->finished)) continue;
+            sm->AnimateSwapHand(from, to);
+            MarkSeen(kSwapHand);
+            return;
+        }
+    }
+}
+
 void Tips::Update() {
     const float dt = engine::DeltaTime();
     const bool playing = InPlay();
     const int seen = SeenBits();
+    if (playing && !(seen >> kSwapHand & 1) && LevelManager::activatingBoosterIndex == Booster::kSwap &&
+        !CharacterManager::selectingShoes)
+        ShowSwapHand();
     if (!playing) {
         waiting_.clear();
     } else if (seen != (1 << kCount) - 1) {

@@ -27,6 +27,7 @@ public:
         kHammer,
         kSwap,
         kShuffle,
+        kSwapHand,  // not a line: the hand shows the swap's first use
         kCount
     };
     static constexpr const char* kSeenKey = "TipsSeen";
@@ -54,6 +55,8 @@ private:
     // Whether the tip's line stays up past its time (the first drag: until a shoe lands).
     [[nodiscard]] static bool Holds(int tip);
     void Show(int tip);
+    // The first time the swap waits for its shoe, the hand drags one over a neighbouring cell.
+    void ShowSwapHand();
 
     std::deque<int> waiting_;
     int current_ = -1;
