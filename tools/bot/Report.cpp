@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -362,17 +363,20 @@ void PacingTable(std::ostream& md, const Pass& pass, const Options& o) {
 // What each block of ten levels brings: its boards, goals and colours, and what the player meets
 // there for the first time.
 void BlockTable(std::ostream& md, const Pass& pass, const Options& o, const SceneFacts& facts) {
-    md << "## What each block brings\n\n| levels | boards (cells) | goals (boxes) | colours | peaks | new |\n"
-          "|---|---|---|---|---|---|\n";
+    md << "## What each block brings\n\n| levels | boards (cells) | boards not seen before | goals (boxes) | colours | "
+          "peaks | new |\n|---|---|---|---|---|---|---|\n";
     bool sale = false, locked = false, six = false, preplaced = false;
+    std::set<std::string> boards;
     int colours = 0;
     for (size_t from = 0; from < pass.set.size(); from += 10) {
         const size_t to = std::min(pass.set.size(), from + 10);
         int cellsLo = 1 << 30, cellsHi = 0, goalLo = 1 << 30, goalHi = 0, colLo = 99, colHi = 0;
         std::vector<std::string> fresh, peaks;
+        int newBoards = 0;
         for (size_t i = from; i < to; ++i) {
             const int level = pass.set[i].level;
             const LevelFacts& f = pass.runs.at({level, o.policies.front()}).front().outcome.facts;
+            newBoards += boards.insert(f.board).second;
             cellsLo = std::min(cellsLo, f.tiles);
             cellsHi = std::max(cellsHi, f.tiles);
             goalLo = std::min(goalLo, f.goal);
@@ -406,8 +410,8 @@ void BlockTable(std::ostream& md, const Pass& pass, const Options& o, const Scen
             return a == b ? std::to_string(a) : std::to_string(a) + "–" + std::to_string(b);
         };
         md << "| " << pass.set[from].level << "–" << pass.set[to - 1].level << " | " << range(cellsLo, cellsHi) << " | "
-           << range(goalLo, goalHi) << " | " << range(colLo, colHi) << " | " << (peakList.empty() ? "-" : peakList)
-           << " | " << (news.empty() ? "-" : news) << " |\n";
+           << newBoards << " | " << range(goalLo, goalHi) << " | " << range(colLo, colHi) << " | "
+           << (peakList.empty() ? "-" : peakList) << " | " << (news.empty() ? "-" : news) << " |\n";
     }
     md << "\n";
 }
