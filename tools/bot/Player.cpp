@@ -186,10 +186,10 @@ LevelFacts Player::Facts() {
         f.tiles += c != Cell::Hole;
         f.forSale += c == Cell::ForSale;
         f.locked += c == Cell::Locked;
-        f.preplaced += c == Cell::Shoe;
+        f.preplaced += b.HasShoe(i);
         if (i > 0 && i % b.width == 0) f.board += '/';
-        static constexpr char kLetter[] = {'#', '.', '.', '$', 'L', 'R'};
-        f.board += kLetter[static_cast<size_t>(c)];
+        static constexpr char kLetter[] = {'#', '.', '.', '$', 'L'};
+        f.board += b.HasShoe(i) ? 'R' : kLetter[static_cast<size_t>(c)];
     }
     f.goal = b.goal;
     f.maxColors = b.maxColorCount;
