@@ -81,6 +81,7 @@ void GameLoop::Frame(const PlatformInput& in) {
     engine_.screenWidth = std::max(1, in.width);
     engine_.screenHeight = std::max(1, in.height);
     if (!in.typed.empty()) engine_.TypeText(in.typed);
+    engine_.keys = in.keys;
     RunFrame(engine_, clock_, pointer_, in.now);
 }
 

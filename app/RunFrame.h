@@ -56,6 +56,7 @@ struct PlatformInput {
     std::string typed;                          // typed text; backspace is '\b'
     int width = 1, height = 1;                  // the picture's size in pixels
     double now = 0;                             // the platform's clock, seconds
+    std::vector<engine::Key> keys;              // the keys that steer the game, in order
 };
 
 // The main loop's side of the game, the same on every platform: each frame takes what the

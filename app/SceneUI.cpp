@@ -119,17 +119,20 @@ public:
 class PrefSwitchShown : public engine::ComponentT<PrefSwitchShown> {
 public:
     void Show(std::string key, GameObject* offMark) {
-        key_ = std::move(key);
+        Show([key = std::move(key)](const engine::Engine& e) { return e.prefs && e.prefs->GetInt(key) == 1; }, offMark);
+    }
+    // Crossed out while `on` says no.
+    void Show(std::function<bool(const engine::Engine&)> on, GameObject* offMark) {
+        on_ = std::move(on);
         offMark_ = offMark;
     }
     [[nodiscard]] bool WantsUpdate() const override { return true; }
     void Update() override {
-        const auto& e = engine::Engine::Current();
-        if (offMark_) offMark_->SetActive(!(e.prefs && e.prefs->GetInt(key_) == 1));
+        if (offMark_ && on_) offMark_->SetActive(!on_(engine::Engine::Current()));
     }
 
 private:
-    std::string key_;
+    std::function<bool(const engine::Engine&)> on_;
     GameObject* offMark_ = nullptr;
 };
 
@@ -339,9 +342,9 @@ struct UIParts {
         auto* sm = r.sceneManager;
         auto* lm = r.levelManager;
         auto* snd = r.soundManager;
-        // Four buttons down a panel, apart and inside it: under the gear (its bottom at 195).
+        // Five buttons down a panel, apart and inside it: under the gear (its bottom at 195).
         constexpr float kButton = 130, kStep = 148, kEnd = 22;
-        const float height = 4 * kStep - (kStep - kButton) + 2 * kEnd;
+        const float height = 5 * kStep - (kStep - kButton) + 2 * kEnd;
         const auto rowY = [&](int i) { return -(kEnd + kButton / 2 + static_cast<float>(i) * kStep); };
         GameObject* menu = u.Node(canvas, "settingsMenu", {0, 1}, {120, -205 - height / 2}, {170, height}, 3);
         lm->settingsAnim = menu->Add<engine::Animator>();
@@ -379,6 +382,19 @@ struct UIParts {
         GameObject* noColorBlind = u.Node(cbBtn, "noColorBlind", {0.5f, 0.5f}, {0, 0}, {130, 130});
         u.Img(noColorBlind, "cross", kWhite);
         cbBtn->Add<PrefSwitchShown>()->Show("ColorBlind", noColorBlind);
+        // Motion: crossed out while it is kept small. Until it is first pressed it follows what
+        // the system asks for; a press saves the opposite of what is seen now.
+        GameObject* motionBtn = u.Btn(content, "btnMotion", "motion", {0.5f, 1}, {0, rowY(4)}, {kButton, kButton},
+                                      palette::kGreenButton, [engine] {
+                                          auto& p = *engine->prefs;
+                                          p.SetInt("ReduceMotion", engine::ReduceMotion(*engine) ? -1 : 1);
+                                          p.Save();
+                                          if (engine->onPrefsWritten) engine->onPrefsWritten();
+                                      });
+        GameObject* noMotion = u.Node(motionBtn, "noMotion", {0.5f, 0.5f}, {0, 0}, {130, 130});
+        u.Img(noMotion, "cross", kWhite);
+        motionBtn->Add<PrefSwitchShown>()->Show([](const engine::Engine& en) { return !engine::ReduceMotion(en); },
+                                                noMotion);
     }
 
     // The end of a level, clear of the boxes and the dock: the star, the title and the reward in

@@ -44,14 +44,16 @@ WebGame* gGame = nullptr;
 void Frame() {
     WebGame& g = *gGame;
     const web::CanvasSize& c = g.page.Canvas();
-    app::PlatformInput in{g.page.TakePointerEvents(), g.page.TakeTypedText(), c.width, c.height, web::NowSeconds()};
+    app::PlatformInput in{g.page.TakePointerEvents(), g.page.TakeTypedText(), c.width, c.height,
+                          web::NowSeconds(),          g.page.TakeKeys()};
     // No browser plays a sound before the player's first touch, click or key, so the sound is
     // opened then and is no part of the start. (Its Web Audio context may start suspended; the
     // page resumes it at the gesture's end, see web::UnlockAudioOnGesture.)
-    if (!g.audioOpened && (!in.pointer.empty() || !in.typed.empty())) {
+    if (!g.audioOpened && (!in.pointer.empty() || !in.typed.empty() || !in.keys.empty())) {
         g.audioOpened = true;
         app::platform::OpenAudio(*g.audio, kProgram);
     }
+    g.engine->prefersReducedMotion = web::PrefersReducedMotion();
     g.loop->Frame(in);
     if (!g.firstFrameDone) {
         g.firstFrameDone = true;

@@ -46,13 +46,18 @@ void CharacterManager::Awake() {
 }
 
 void CharacterManager::Update() {
-    if (isAlive) CheckTouch();
+    if (!isAlive) return;
+    auto& e = engine::Engine::Current();
+    pointer_ = keyCursor.Next(e.keys, e.input);
+    if (keyCursor.Shown() && !e.focusedButton) e.focusRing = {true, keyCursor.ScreenRect()};
+    CheckTouch();
 }
 
 void CharacterManager::Init() {
     isAlive = true;
     canTouch = false;
     selectingShoes = nullptr;
+    keyCursor.Reset();
     if (landingArea) landingArea->SetPosition(kParkingPosition);
     if (finishParticle) {
         finishParticle->Stop();
@@ -133,7 +138,7 @@ bool CharacterManager::Swappable(const Shoes* shoe) {
 
 void CharacterManager::CheckTouch() {
     auto& e = engine::Engine::Current();
-    const engine::Input& in = e.input;
+    const engine::Input& in = pointer_;
     if (!canTouch || !(in.held || in.pressed || in.released)) return;
     theRay = e.ScreenPointToRay(in.position);
     if (in.pressed)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "game/input/KeyCursor.h"
 
 namespace game {
 
@@ -25,6 +26,9 @@ public:
     float shoesDragMult = 1.0f;
     float shoesFollowSpeed = 28;
     engine::GameObject* landingArea = nullptr;
+
+    // The keyboard's cursor; its finger stands in for the pointer while it is down.
+    KeyCursor keyCursor;
 
     engine::Ray theRay;
     engine::RaycastHit rayCastHit;
@@ -85,6 +89,9 @@ private:
     int DragIndex(const engine::Ray& ray);
     // theRay from the camera through the carried shoe.
     void AimAtCarriedShoe();
+
+    // This frame's pointer: the real one, or the keyboard's finger.
+    engine::Input pointer_;
 };
 
 }  // namespace game

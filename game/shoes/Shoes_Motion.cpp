@@ -23,6 +23,8 @@ using engine::NextFrame;
 using engine::Seconds;
 
 namespace {
+// With motion kept small, the share of its way (or its height) a flight still makes.
+constexpr float kCalmPathShare = 0.25f;
 
 // t / duration; a zero duration counts as already done rather than dividing by zero.
 float Ratio(float t, float duration) {
@@ -149,10 +151,17 @@ engine::Seq Shoes::Appear_(int index_, std::vector<int> cols, bool givenColors) 
     auto dockPos = [&] {
         return haveSlot ? sm->shoesDockSlots[static_cast<size_t>(index_)]->Position() : gameObject->Position();
     };
+    // With motion kept small the shoe comes in from close by its stand, with no overshoot; the
+    // flight takes its time all the same (it cannot be picked before it ends).
+    const bool calm = engine::ReduceMotion();
     float t = 0;
     while (t <= sm->shoesAppearDuration) {
-        const Vec3 start = sm->shoesStartPos ? sm->shoesStartPos->Position() : gameObject->Position();
-        const float a = sm->appearCurve.Evaluate(Ratio(t, sm->shoesAppearDuration));
+        Vec3 start = sm->shoesStartPos ? sm->shoesStartPos->Position() : gameObject->Position();
+        float a = sm->appearCurve.Evaluate(Ratio(t, sm->shoesAppearDuration));
+        if (calm) {
+            start = dockPos() + (start - dockPos()) * kCalmPathShare;
+            a = engine::Clamp01(a);
+        }
         gameObject->SetPosition(start + (dockPos() - start) * a);
         co_await NextFrame();
         t += engine::DeltaTime();
@@ -513,7 +522,8 @@ engine::Seq Shoes::JumpIntoBox_(Shoebox* box_) {
     while (t <= sm->shoeJumpingDuration) {
         const float u = Ratio(t, sm->shoeJumpingDuration);
         const Vec3 b = place->Position();
-        const float lift = sm->shoeJumpingMaxHeight * sm->shoeJumpingHeightCurve.Evaluate(u);
+        const float lift = sm->shoeJumpingMaxHeight * sm->shoeJumpingHeightCurve.Evaluate(u) *
+                           (engine::ReduceMotion() ? kCalmPathShare : 1.0f);
         gameObject->SetPosition(s0 + (b - s0) * u + Vec3::Up() * lift);
         gameObject->SetRotation(engine::Nlerp(r0, place->Rotation(), u));
         co_await NextFrame();

@@ -106,22 +106,22 @@ TEST(RunFrame, GameLoopHandsTheEngineWhatThePlatformGathered) {
     auto* input = field->Add<engine::InputField>();
     app::GameLoop loop(e);
     using Kind = engine::PointerEvent::Kind;
-    loop.Frame({{{Kind::Down, {30, 40}}, {Kind::Up, {30, 40}}}, "12\b3", 390, 844, 10.0});
+    loop.Frame({{{Kind::Down, {30, 40}}, {Kind::Up, {30, 40}}}, "12\b3", 390, 844, 10.0, {}});
     EXPECT_EQ(e.screenWidth, 390);
     EXPECT_EQ(e.screenHeight, 844);
     EXPECT_EQ(input->text, "13") << "typed text, backspace included, reaches the shown field";
     EXPECT_TRUE(e.input.pressed);
-    loop.Frame({{}, "", 0, -5, 10.02});
+    loop.Frame({{}, "", 0, -5, 10.02, {}});
     EXPECT_TRUE(e.input.released) << "the release of a quick tap is seen a frame later";
     EXPECT_EQ(e.screenWidth, 1) << "a picture of no size is drawn at one pixel";
     EXPECT_EQ(e.screenHeight, 1);
 
     loop.SetHidden(true);
     const double time = e.time;
-    loop.Frame({{}, "", 390, 844, 11.0});
+    loop.Frame({{}, "", 390, 844, 11.0, {}});
     EXPECT_EQ(e.time, time) << "a hidden game stands still";
     loop.SetHidden(false);
-    loop.Frame({{}, "", 390, 844, 50.0});
+    loop.Frame({{}, "", 390, 844, 50.0, {}});
     EXPECT_FLOAT_EQ(e.deltaTime, 1.0f / 60.0f) << "the hidden time is not a frame";
 }
 
