@@ -7,6 +7,7 @@
 
 #include <emscripten.h>
 
+#include "app/Accessible.h"
 #include "app/Game.h"
 #include "app/PageQuery.h"
 #include "app/ReviewDialog.h"
@@ -154,6 +155,16 @@ EMSCRIPTEN_KEEPALIVE const char* eyelet_state() {
     state["gpu"] = gGame->gpu;
     state["samples"] = gGame->samples;
     return Reply(state);
+}
+
+// The game in words for the page's screen-reader layer, and what happened since the last ask.
+EMSCRIPTEN_KEEPALIVE const char* eyelet_words() {
+    return Running() ? Reply(app::accessible::Describe(*gGame->engine)) : "null";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* eyelet_announce() {
+    if (!Running()) return "\"\"";
+    return Reply(app::accessible::Announce(game::Narration::Take()));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* eyelet_board() {

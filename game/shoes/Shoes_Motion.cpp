@@ -7,6 +7,7 @@
 #include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
+#include "game/flow/Narration.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
@@ -481,6 +482,7 @@ engine::Seq Shoes::Vanish_() {
 // The finish effects, then the box search: a ready box of the shoe's colour, else a ready
 // rainbow box, else the queue of finished shoes.
 engine::Seq Shoes::SetColor_() {
+    Narration::Say(Narration::What::ShoeFinished, colorID);
     if (anim) anim->SetTrigger("Finished");
     ShoeManager* sm = Managers::shoeManager;
     const size_t col = static_cast<size_t>(colorID);
