@@ -1,6 +1,9 @@
 // The game in words for the page's screen-reader layer.
 #include "app/Accessible.h"
 
+#include <cctype>
+#include <utility>
+
 #include "app/Palette.h"
 #include "game/GameCommon.h"
 #include "game/board/CellView.h"
@@ -39,6 +42,37 @@ std::string ShoeText(const game::Shoes& s) {
     return out;
 }
 
+// What a control Tab reached is called aloud.
+std::string ControlName(const engine::GameObject& o) {
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"0", "hammer"},
+        {"1", "swap"},
+        {"2", "shuffle"},
+        {"btnSettings", "settings"},
+        {"btnRestart", "restart the level"},
+        {"btnSound", "sound"},
+        {"btnHaptic", "vibration"},
+        {"btnColorBlind", "colour marks"},
+        {"btnMotion", "motion"},
+        {"btnCancelBooster", "cancel the booster"},
+        {"btnConfirmRestart", "restart"},
+        {"btnCancelRestart", "keep playing"},
+        {"btnCloseUnlock", "close"},
+        {"btnRateYes", "rate the game"},
+        {"btnRateLater", "later"},
+    };
+    for (const auto& [name, said] : kNames)
+        if (o.name == name) return said;
+    // A button with words on it is called by them ("NEXT LEVEL", "TRY AGAIN").
+    for (const engine::GameObject* c : o.Children())
+        if (const auto* t = c->Get<engine::Text>(); t && !t->text.empty()) {
+            std::string lower;
+            for (const char ch : t->text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            return lower;
+        }
+    return o.name;
+}
+
 }  // namespace
 
 std::string ColourName(int colorID) {
@@ -65,7 +99,7 @@ std::string CellText(int index) {
     return c.disabled ? "closed tile" : "empty tile";
 }
 
-nlohmann::json Describe(const engine::Engine&) {
+nlohmann::json Describe(const engine::Engine& e) {
     nlohmann::json cells = nlohmann::json::array();
     for (int i = 0; i < game::CellCount(); ++i) cells.push_back(CellText(i));
     nlohmann::json dock = nlohmann::json::array();
@@ -73,8 +107,11 @@ nlohmann::json Describe(const engine::Engine&) {
         game::Managers::shoeManager ? static_cast<int>(game::Managers::shoeManager->shoesDockSlots.size()) : 0;
     for (int k = 0; k < slots; ++k) {
         std::string text = "empty";
-        for (const game::Shoes* s : ShoeManager::dockShoes)
-            if (s->dockIndex == k) text = ShoeText(*s) + (s->collider && s->collider->enabled ? "" : ", not ready");
+        if (const game::Shoes* s = ShoeManager::DockSlotShoe(k)) {
+            const bool carried = s == game::CharacterManager::selectingShoes;
+            const bool ready = s->collider && s->collider->enabled && !s->appearing && !s->landing;
+            text = ShoeText(*s) + (carried ? ", carried" : ready ? "" : ", not ready");
+        }
         dock.push_back("shoe " + std::to_string(k + 1) + ": " + text);
     }
     nlohmann::json boxes = nlohmann::json::array();
@@ -100,6 +137,9 @@ nlohmann::json Describe(const engine::Engine&) {
         {"boxes", boxes},
         {"cursor", where},
         {"carrying", game::CharacterManager::selectingShoes != nullptr},
+        {"focus", e.focusedButton
+                      ? nlohmann::json{{"name", e.focusedButton->name}, {"said", ControlName(*e.focusedButton)}}
+                      : nlohmann::json()},
     };
 }
 

@@ -19,7 +19,8 @@ namespace app::accessible {
 // coins", "locked, 2 boxes", "no tile".
 [[nodiscard]] std::string CellText(int index);
 // { level, goal, coins, width, height, cells: [text per index], dock: [text per slot], boxes,
-//   cursor: { place: "dock" | "board" | "none", index } }
+//   cursor: { place: "dock" | "board" | "none", index }, carrying,
+//   focus: the control Tab reached, { name, said }, or null }
 [[nodiscard]] nlohmann::json Describe(const engine::Engine& engine);
 // A move's events as one announcement, "3 green laces moved; a shoe finished; box packed, 5 of
 // 12", in the order they happened ("" for none).

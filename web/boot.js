@@ -156,6 +156,7 @@
         where = "dock, " + w.dock[w.cursor.index];
       }
       if (w.carrying && where) where = "carrying a shoe, " + where;
+      if (w.focus) where = w.focus.said + ", button";
       setText(byId("words-cursor"), where);
       say(ask("eyelet_announce"));
       var state = ask("eyelet_state");

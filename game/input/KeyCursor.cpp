@@ -32,12 +32,6 @@ Vec2 CellPoint(int index) {
     return Screen(Managers::levelManager->CellCenter(index));
 }
 
-const Shoes* DockShoeAt(int slot) {
-    for (const Shoes* s : ShoeManager::dockShoes)
-        if (s->dockIndex == slot) return s;
-    return nullptr;
-}
-
 Vec3 DockPlace(int slot) {
     // The middle of the shoe, not the floor under it: where a finger presses a dock shoe.
     const ShoeManager* sm = Managers::shoeManager;
@@ -247,7 +241,7 @@ void KeyCursor::Cancel() {
 
 Vec2 KeyCursor::CursorPoint() const {
     if (place_ == Place::Board) return CellPoint(cell_);
-    if (const Shoes* s = DockShoeAt(slot_)) return Screen(s->gameObject->Position() + Vec3{0, 0.35f, 0});
+    if (const Shoes* s = ShoeManager::DockSlotShoe(slot_)) return Screen(s->gameObject->Position() + Vec3{0, 0.35f, 0});
     return Screen(DockPlace(slot_));
 }
 

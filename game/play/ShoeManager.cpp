@@ -218,4 +218,10 @@ int ShoeManager::GetAColorID(const std::vector<int>& colIDs_) {
     return (*chosen)[static_cast<size_t>(r) % chosen->size()];
 }
 
+Shoes* ShoeManager::DockSlotShoe(int slot) {
+    for (Shoes* s : allShoes)
+        if (s->dockIndex == slot && s->index == -1 && !s->leaving && s->gameObject->ActiveSelf()) return s;
+    return nullptr;
+}
+
 }  // namespace game
