@@ -5,7 +5,21 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { board, chooseMove, frames, look, openBrowser, openPage, phone, playable, screenshot, start, state, until } from "./harness.mjs";
+import {
+  board,
+  chooseMove,
+  frames,
+  look,
+  openBrowser,
+  openPage,
+  phone,
+  pickable,
+  playable,
+  screenshot,
+  start,
+  state,
+  until,
+} from "./harness.mjs";
 
 const words = (page) => look(page, () => window.eyelet.words());
 const dom = (page) =>
@@ -74,7 +88,7 @@ async function playOut(page, level) {
       const now = await state(p);
       return now.level !== level || now.gameState !== "Scene" || now.progress.finished >= now.progress.total
         ? now
-        : (await playable(p)) && now;
+        : (await pickable(p)) && now;
     }, 30000);
     if (s.level !== level || s.gameState !== "Scene" || s.progress.finished >= s.progress.total) return s;
     const choice = chooseMove(await board(page));
@@ -151,7 +165,7 @@ describe("Eyelet by the keyboard and a screen reader", () => {
     await screenshot(page, "keys-02-level1-won.png");
     const said = await pressControl(page, "btnPlay");
     assert.equal(said, "next level");
-    await until(page, "level 2", async (p) => (await state(p)).level === 2 && (await playable(p)));
+    await until(page, "level 2", async (p) => (await state(p)).level === 2 && (await pickable(p)));
     await context.close();
   });
 
@@ -167,7 +181,7 @@ describe("Eyelet by the keyboard and a screen reader", () => {
       // The hammer's popup on level 3 closes by Tab and Enter.
       const ready = await until(page, "level 3 to play", async (p) => {
         if (await look(p, () => window.eyelet.controlPoint("btnCloseUnlock"))) return "popup";
-        return (await playable(p)) ? "play" : null;
+        return (await pickable(p)) ? "play" : null;
       });
       if (ready === "popup") {
         await page.waitForTimeout(500);
