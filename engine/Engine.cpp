@@ -76,6 +76,8 @@ bool ReduceMotion(const Engine& e) {
 void Engine::ReadKeys() {
     const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
     focusRing = {};
+    // A frame with no keys and no control focused (every frame of a touch player) costs nothing.
+    if (keys.empty() && !focusedButton) return;
     // A control that went away (its panel hid) or stopped taking taps loses the focus.
     std::vector<GameObject*> order;
     auto refresh = [&] { order = ui::Focusables(scene, w, h); };
@@ -111,6 +113,7 @@ void Engine::ReadKeys() {
         }
     }
     keys = std::move(left);
+    focusedId_ = focusedButton ? focusedButton->Id() : 0;
     if (focusedButton) focusRing = {true, ui::ScreenRect(*focusedButton, w, h)};
 }
 
@@ -146,6 +149,8 @@ void Engine::Step(float dt, const PointerState& pointer) {
     if (renderer) renderer->Draw(*this);
     keys.clear();
     scene.Collect();
+    // A focused control destroyed this frame is not left behind as a dangling focus.
+    if (focusedButton && scene.ById(focusedId_) != focusedButton) focusedButton = nullptr;
 }
 
 void Engine::TypeText(const std::string& text) {

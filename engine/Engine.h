@@ -129,6 +129,7 @@ private:
     void ReadKeys();
     void AdvanceEffects(float dt);
     bool wasDown_ = false;
+    uint64_t focusedId_ = 0;
     Engine* previous_ = nullptr;
 };
 
