@@ -8,6 +8,7 @@
 
 #include "engine/Random.h"
 #include "game/GameCommon.h"
+#include "game/board/Booster.h"
 #include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
@@ -151,6 +152,90 @@ TEST_F(KeyCursorGame, TabGoesRoundTheControlsAndEnterPressesOne) {
     while (!e.focusedButton || e.focusedButton->name != "btnSettings") d.Keys({Key::Next});
     d.Keys({Key::Activate});
     EXPECT_TRUE(LevelManager::settingsShown);
+}
+
+// Everything a finger does on the board, by keys: the hammer and the swap taken by Tab and Enter,
+// aimed with the arrows; Escape leaves a booster's mode; Enter on a tile for sale buys it.
+class KeyBoosters : public KeyCursorGame {
+protected:
+    void Focus(const std::string& name) {
+        engine::Engine& e = driver->Engine();
+        for (int k = 0; k < 20 && !(e.focusedButton && e.focusedButton->name == name); ++k) driver->Keys({Key::Next});
+        ASSERT_TRUE(e.focusedButton && e.focusedButton->name == name) << "Tab did not reach " << name;
+    }
+    // Arrows until the cursor is on the cell (row 0 is the bottom row).
+    void CursorTo(int cell) {
+        for (int k = 0; k < 30 && !(Cursor().Where() == KeyCursor::Place::Board && Cursor().Cell() == cell); ++k) {
+            const int w = LevelManager::width, at = Cursor().Where() == KeyCursor::Place::Board ? Cursor().Cell() : -1;
+            const Key key = at < 0 || cell / w > at / w ? Key::Up
+                            : cell / w < at / w         ? Key::Down
+                            : cell % w > at % w         ? Key::Right
+                                                        : Key::Left;
+            driver->Keys({key});
+        }
+        ASSERT_EQ(Cursor().Cell(), cell);
+    }
+    void LandByKeys(int slot, int cell) {
+        driver->Keys({static_cast<Key>(static_cast<int>(Key::Digit1) + slot)});
+        driver->Step();
+        ASSERT_NE(CharacterManager::selectingShoes, nullptr);
+        CursorTo(cell);
+        DropByKey();
+        ASSERT_TRUE(driver->RunUntil([] { return CharacterManager::canTouch; }, 2.0f));
+        driver->StepSeconds(1.0f);
+    }
+};
+
+TEST_F(KeyBoosters, HammerSwapEscapeAndATileForSale) {
+    auto& d = Start({{"CurrentLevel", 5}, {"Coin", 500}, {"BoosterCount0", 2}, {"BoosterCount1", 2}});
+    WaitForDock();
+    d.StepSeconds(1.2f);
+    // The swap is new on this level and switches itself on: Escape leaves it, spending nothing.
+    ASSERT_EQ(LevelManager::activatingBoosterIndex, Booster::kSwap);
+    d.Keys({Key::Back});
+    EXPECT_EQ(LevelManager::activatingBoosterIndex, Booster::kNone);
+    EXPECT_EQ(LevelManager::boosterCounts[1], 2);
+    d.StepSeconds(1.0f);
+    LandByKeys(0, 11);
+    LandByKeys(1, 13);
+    Shoes* left = ShoeManager::activeShoes[11];
+    Shoes* right = ShoeManager::activeShoes[13];
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+
+    // The swap: lift the left shoe, carry it over the right one, drop: they trade cells.
+    Focus("1");
+    d.Keys({Key::Activate});
+    ASSERT_EQ(LevelManager::activatingBoosterIndex, Booster::kSwap);
+    CursorTo(11);
+    d.Keys({Key::Activate});
+    d.Step();
+    ASSERT_EQ(CharacterManager::selectingShoes, left);
+    CursorTo(13);
+    DropByKey();
+    ASSERT_TRUE(d.RunUntil(
+        [&] { return ShoeManager::activeShoes[11] == right && ShoeManager::activeShoes[13] == left; }, 3.0f));
+    EXPECT_EQ(LevelManager::boosterCounts[1], 1);
+    d.StepSeconds(1.0f);
+
+    // The hammer on the shoe under the cursor.
+    Focus("0");
+    d.Keys({Key::Activate});
+    ASSERT_EQ(LevelManager::activatingBoosterIndex, Booster::kHammer);
+    CursorTo(11);
+    d.Keys({Key::Activate});
+    d.Step(2);
+    EXPECT_EQ(ShoeManager::activeShoes[11], nullptr);
+    EXPECT_EQ(LevelManager::boosterCounts[0], 1);
+    d.StepSeconds(1.0f);
+
+    // A tile for sale bought by Enter on it.
+    ASSERT_EQ(ViewCell(0).kind, CellKind::ForSale);
+    CursorTo(0);
+    d.Keys({Key::Activate});
+    d.Step(2);
+    EXPECT_EQ(ViewCell(0).kind, CellKind::Tile);
+    EXPECT_EQ(LevelManager::coin, 500 - Managers::levelManager->tileForSalePrice);
 }
 
 }  // namespace
