@@ -24,7 +24,7 @@ public:
     [[nodiscard]] int Slot() const { return slot_; }
     [[nodiscard]] int Cell() const { return cell_; }
     // Shown from the first key that moves or presses until the real pointer is used.
-    [[nodiscard]] bool Shown() const { return shown_; }
+    [[nodiscard]] bool Shown() const { return shown_ && (place_ == Place::Dock || cell_ >= 0); }
     // The cursor's outline on screen, for the focus ring.
     [[nodiscard]] engine::Rect ScreenRect() const;
 
