@@ -1,6 +1,7 @@
 // The game in words for the page's screen-reader layer.
 #include "app/Accessible.h"
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 
@@ -170,6 +171,14 @@ std::string Announce(const std::vector<Event>& events) {
                 break;
             case What::LevelLost:
                 add("no free tile left: level lost");
+                break;
+            case What::TileOpened:
+                add("a tile opened at row " +
+                    std::to_string(LevelManager::height - e.a / std::max(1, LevelManager::width)) + ", column " +
+                    std::to_string(e.a % std::max(1, LevelManager::width) + 1));
+                break;
+            case What::NotEnoughCoins:
+                add("not enough coins");
                 break;
         }
     }

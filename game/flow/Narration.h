@@ -9,10 +9,11 @@
 namespace game {
 
 struct Narration {
-    enum class What { LacesMoved, ShoeFinished, BoxPacked, LevelWon, LevelLost };
+    enum class What { LacesMoved, ShoeFinished, BoxPacked, LevelWon, LevelLost, TileOpened, NotEnoughCoins };
     struct Event {
         What what;
-        int a = 0;  // LacesMoved: the colour; ShoeFinished: its colour; BoxPacked: boxes packed
+        int a = 0;  // LacesMoved: the colour; ShoeFinished: its colour; BoxPacked: boxes packed;
+                    // TileOpened: the cell
         int b = 0;  // LacesMoved: how many (one per lace as it sets off); BoxPacked: the goal
     };
 

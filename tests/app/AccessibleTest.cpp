@@ -69,6 +69,7 @@ TEST_F(Words, AMovesAnnouncementKeepsTheOrderOfItsEvents) {
     EXPECT_EQ(Announce({{What::LacesMoved, 0, 1}, {What::LevelLost}}),
               "1 orange lace moved; no free tile left: level lost");
     EXPECT_EQ(Announce({}), "");
+    EXPECT_EQ(Announce({{What::NotEnoughCoins}}), "not enough coins");
 
     // In play: every box packed is told after a shoe finished, and the counts go up one by one.
     auto& d = Start({{"CurrentLevel", 2}}, 1080, 1920, 3);

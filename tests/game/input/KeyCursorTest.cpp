@@ -12,6 +12,7 @@
 #include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
+#include "game/flow/Narration.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
 #include "game/shoes/Shoes.h"
@@ -236,6 +237,9 @@ TEST_F(KeyBoosters, HammerSwapEscapeAndATileForSale) {
     d.Step(2);
     EXPECT_EQ(ViewCell(0).kind, CellKind::Tile);
     EXPECT_EQ(LevelManager::coin, 500 - Managers::levelManager->tileForSalePrice);
+    ASSERT_FALSE(Narration::events.empty());
+    EXPECT_EQ(Narration::events.back().what, Narration::What::TileOpened) << "the purchase is told";
+    EXPECT_EQ(Narration::events.back().a, 0);
 }
 
 }  // namespace
