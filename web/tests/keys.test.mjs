@@ -1,7 +1,7 @@
 // The game by the keyboard alone, as a player with a screen reader plays it: level 1 (the
 // tutorial) and level 3 finished with the arrows, Enter, the digits and Tab, the board read from
-// the page's accessible layer, the end screen's button and the booster popup reached by Tab, and
-// the live region saying what the moves did in the order they happened.
+// the page's accessible layer, the end screen's button and a booster reached by Tab, and the live
+// region saying what the moves did in the order they happened.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
@@ -169,26 +169,25 @@ describe("Eyelet by the keyboard and a screen reader", () => {
     await context.close();
   });
 
-  test("level 3 by keys: the booster popup closed by Tab, the level finished", async () => {
+  test("level 3 by keys: the hammer refused for want of coins is said, the level finished", async () => {
     const context = await env.browser.newContext(phone);
     await context.addInitScript(() => {
       if (!localStorage.getItem("eyelet.CurrentLevel")) localStorage.setItem("eyelet.CurrentLevel", "3");
     });
     const page = await openPage(context);
     await start(page, env.url + "?seed=5");
+    await playable(page);
+    // The hammer by Tab and Enter: with no coins for it, the refusal is said.
+    assert.equal(await pressControl(page, "0"), "hammer");
+    await until(page, "the refusal said", async (p) => (await dom(p)).news.some((n) => /not enough coins/.test(n)));
+    await press(page, "ArrowUp");
+    assert.equal((await words(page)).focus, null, "an arrow takes the focus back to the board");
     let won = false;
+    let tries = 0;
     for (let attempt = 0; attempt < 3 && !won; attempt++) {
-      // The hammer's popup on level 3 closes by Tab and Enter.
-      const ready = await until(page, "level 3 to play", async (p) => {
-        if (await look(p, () => window.eyelet.controlPoint("btnCloseUnlock"))) return "popup";
-        return (await pickable(p)) ? "play" : null;
-      });
-      if (ready === "popup") {
-        await page.waitForTimeout(500);
-        assert.equal(await pressControl(page, "btnCloseUnlock"), "close");
-        await playable(page);
-      }
+      await playable(page);
       const end = await playOut(page, 3);
+      tries += 1;
       won = end.progress.finished >= end.progress.total;
       if (!won) {
         // Lost: the end screen's button plays the level again.
@@ -197,6 +196,7 @@ describe("Eyelet by the keyboard and a screen reader", () => {
       }
     }
     assert.ok(won, "level 3 won by keys within three tries");
+    console.log(`level 3 won by keys in ${tries} ${tries === 1 ? "try" : "tries"}`);
     await until(page, "the button after the level", (p) => look(p, () => window.eyelet.controlPoint("btnPlay")), 30000);
     await page.waitForTimeout(600);
     assert.match((await dom(page)).news.join("; "), /level won/);
