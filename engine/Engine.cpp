@@ -136,6 +136,7 @@ void Engine::Step(float dt, const PointerState& pointer) {
     SetCurrentScheduler(&scheduler);
     ReadPointer(pointer);
     ReadKeys();
+    wantsNextFrame = false;
     if (paused) dt = 0;
     deltaTime = dt;
     time += static_cast<double>(dt);

@@ -94,6 +94,9 @@ public:
     // The control that Tab reached (none while the focus is in the scene itself).
     GameObject* focusedButton = nullptr;
     FocusRing focusRing;
+    // A component that must see the next frame though nothing may be drawn in it (an input of its
+    // own half done) says so during its Update; a loop that sleeps while nothing moves keeps going.
+    bool wantsNextFrame = false;
     // The platform says its user asked for less motion (the system's accessibility setting).
     bool prefersReducedMotion = false;
     Camera* mainCamera = nullptr;

@@ -126,6 +126,9 @@ engine::Input KeyCursor::Next(const std::vector<Key>& keys, const engine::Input&
         }
     }
 
+    // A press, a drop or a release under way needs the frames that follow, drawn or not.
+    if (finger_ == Finger::Pressing || finger_ == Finger::Dropping || finger_ == Finger::Releasing)
+        engine::Engine::Current().wantsNextFrame = true;
     // One finger: while the keyboard's is down the real pointer is not seen.
     engine::Input in;
     in.position = fingerPos_;

@@ -50,6 +50,7 @@ PageInput::CssPoint PageInput::ToPage(Vec2 p) const {
 // sending mouse events after it.
 EM_BOOL PageInput::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     PageInput& in = *static_cast<PageInput*>(self);
+    in.Wake();
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
@@ -74,6 +75,7 @@ EM_BOOL PageInput::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) 
 
 EM_BOOL PageInput::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
     PageInput& in = *static_cast<PageInput*>(self);
+    in.Wake();
     if (in.touchId_ != -1) return EM_FALSE;
     const Vec2 p = in.ToCanvas(e->clientX, e->clientY);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
@@ -94,6 +96,7 @@ EM_BOOL PageInput::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) 
 
 EM_BOOL PageInput::OnKey(int, const EmscriptenKeyboardEvent* e, void* self) {
     PageInput& in = *static_cast<PageInput*>(self);
+    in.Wake();
     if (e->ctrlKey || e->metaKey || e->altKey) return EM_FALSE;
     const std::string key = e->key;
     static const std::pair<const char*, Key> kSteering[] = {
@@ -126,6 +129,7 @@ EM_BOOL PageInput::OnKey(int, const EmscriptenKeyboardEvent* e, void* self) {
 
 EM_BOOL PageInput::OnResize(int, const EmscriptenUiEvent*, void* self) {
     PageInput& in = *static_cast<PageInput*>(self);
+    in.Wake();
     in.canvas_ = FitCanvas(in.selector_);
     return EM_FALSE;
 }
