@@ -132,14 +132,20 @@ bool CharacterManager::IsSwapPartner(int index) {
 
 void CharacterManager::CheckTouch() {
     auto& e = engine::Engine::Current();
+    // The frame's pointer: the real one, or the keyboard's finger while it is down.
     const engine::Input& in = pointer_;
+    // One pointer at a time. A second finger's press is ignored, and from then until the pointer
+    // is up the position may be either finger's: a carried shoe waits where it is (a jump to the
+    // other finger would fling it across the board) and lands where it is seen at the release.
+    if (in.pressed || !(in.held || in.released)) otherFingerDown_ = false;
+    if (in.pressedAgain) otherFingerDown_ = true;
     if (!canTouch || !(in.held || in.pressed || in.released)) return;
     theRay = e.ScreenPointToRay(in.position);
     if (in.pressed)
         Pick();
-    else if (in.held)
+    else if (in.held && !otherFingerDown_)
         Drag();
-    else
+    else if (in.released)
         Drop();
 }
 

@@ -90,6 +90,8 @@ private:
 
     // This frame's pointer: the real one, or the keyboard's finger.
     engine::Input pointer_;
+    // A second finger went down while the pointer was held; cleared when the pointer is up.
+    bool otherFingerDown_ = false;
 };
 
 }  // namespace game
