@@ -85,6 +85,8 @@ void GameLoop::Frame(const PlatformInput& in) {
     for (const engine::PointerEvent& e : in.pointer) pointer_.Push(e);
     engine_.screenWidth = std::max(1, in.width);
     engine_.screenHeight = std::max(1, in.height);
+    if (!canvas_) canvas_ = engine_.scene.Find("canvas");
+    if (auto* rt = canvas_ ? canvas_->Get<engine::RectTransform>() : nullptr) rt->safeArea = in.safeArea;
     if (!in.typed.empty()) engine_.TypeText(in.typed);
     engine_.keys = in.keys;
     RunFrame(engine_, clock_, pointer_, in.now);

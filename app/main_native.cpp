@@ -145,8 +145,12 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         window.PollEvents();
         if (window.TakeRefresh()) drawing.Invalidate();
-        loop.Frame({window.TakePointerEvents(), window.TakeTypedText(), window.FramebufferWidth(),
-                    window.FramebufferHeight(), std::chrono::duration<double>(start - began).count(),
+        loop.Frame({window.TakePointerEvents(),
+                    window.TakeTypedText(),
+                    window.FramebufferWidth(),
+                    window.FramebufferHeight(),
+                    std::chrono::duration<double>(start - began).count(),
+                    {},
                     window.TakeKeys()});
         if (drawing.DrewLastFrame()) window.SwapBuffers();
         // Without a synchronised swap (nothing drawn, or a virtual display) hold the pace at 60
