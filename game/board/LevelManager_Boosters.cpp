@@ -5,6 +5,7 @@
 #include "game/GameCommon.h"
 #include "game/board/LevelManager.h"
 #include "game/board/LevelManager_Internal.h"
+#include "game/flow/Daily.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
@@ -82,7 +83,7 @@ engine::Seq LevelManager::ShowBoosters_() {
 
     for (size_t i = 0; i < boosterIconAnims.size(); ++i) {
         const int unlockLevel = At(levelToUnlockBoosters, i);
-        if (currentLevel < unlockLevel) {
+        if (RulesLevel() < unlockLevel) {
             SetText(At(btnBoosterCaptions, i), "LEVEL " + std::to_string(unlockLevel));
             Trigger(At(boosterAnims, i), "Lock");
             SetActive(ParentOf(At(boosterCountTexts, i)), false);
@@ -99,7 +100,7 @@ engine::Seq LevelManager::ShowBoosters_() {
     // works. When both unlock together the swap's press cancels the hammer. A level that ended
     // meanwhile (lost, or left by a restart) gets no press.
     for (size_t i = 0; i < 2 && i < boosterCounts.size(); ++i) {
-        if (currentLevel == At(levelToUnlockBoosters, i) && boosterCounts[i] >= 1) {
+        if (RulesLevel() == At(levelToUnlockBoosters, i) && boosterCounts[i] >= 1) {
             co_await engine::Seconds(0.68f);
             if (!CharacterManager::isAlive) co_return;
             ActivateBooster(static_cast<int>(i));
@@ -112,7 +113,7 @@ void LevelManager::ActivateBooster(int index) {
     if (index < 0 || static_cast<size_t>(index) >= boosterCounts.size() || !CharacterManager::isAlive) return;
     const size_t i = static_cast<size_t>(index);
     SceneManager* scm = Managers::sceneManager;
-    if (currentLevel < At(levelToUnlockBoosters, i)) {
+    if (RulesLevel() < At(levelToUnlockBoosters, i)) {
         // A locked button only buzzes.
     } else if (activatingBoosterIndex != Booster::kNone) {
         DeactivateBooster(true);
@@ -179,7 +180,7 @@ void LevelManager::Shuffle() {
     // Not in a level being left or not yet started: the dock dealt would be thrown away at once,
     // and the shuffle paid for nothing.
     constexpr size_t kShuffle = Booster::kShuffle;
-    if (currentLevel < At(levelToUnlockBoosters, kShuffle) || !CharacterManager::isAlive) return;
+    if (RulesLevel() < At(levelToUnlockBoosters, kShuffle) || !CharacterManager::isAlive) return;
     if (activatingBoosterIndex == Booster::kNone) {
         if (boosterCounts[kShuffle] <= 0 && coin < At(boosterPrices, kShuffle)) {
             WarnNotEnoughCoins(*this, kShuffle);

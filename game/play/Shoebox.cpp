@@ -8,6 +8,7 @@
 
 #include "game/GameCommon.h"
 #include "game/board/LevelManager.h"
+#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SoundManager.h"
 #include "game/play/ShoeManager.h"
@@ -46,7 +47,7 @@ void Shoebox::Appear() {
 int Shoebox::DrawColor() {
     ShoeManager* sm = Managers::shoeManager;
     const auto& pool = ShoeManager::availableColorIDs_ForShoeboxes;
-    const auto draw = [&] { return pool[static_cast<size_t>(engine::Rng().Draw100()) % pool.size()]; };
+    const auto draw = [&] { return pool[static_cast<size_t>(BoxRng().Draw100()) % pool.size()]; };
     int c = draw();
     for (int redraw = 0; redraw < kMaxColorRedraws && sm->HaveShoeboxWithColor(c); ++redraw) c = draw();
     if (!sm->HaveShoeboxWithColor(c)) return c;
@@ -59,7 +60,7 @@ int Shoebox::DrawColor() {
 
 engine::Seq Shoebox::Appear_() {
     gameObject->localPosition = homePosition;
-    if (LevelManager::currentLevel == 1 && spawnIndex <= 1) {
+    if (RulesLevel() == 1 && spawnIndex <= 1) {
         if (spawnIndex == 0)
             SetColor(2);
         else if (spawnIndex == 1)

@@ -6,6 +6,7 @@
 #include "game/GameCommon.h"
 #include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
+#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
@@ -200,7 +201,7 @@ engine::Seq Shoes::GetLaces_PreSpawn_() {
     ShoeManager* sm = Managers::shoeManager;
     int target = DrawLaceTarget(*sm);
     std::vector<int> candidates;
-    if (LevelManager::currentLevel >= 4) {
+    if (RulesLevel() >= 4) {
         for (int c = 0; c < sm->maxColorCount; ++c) candidates.push_back(c);
     } else {
         candidates = ShoeManager::availableColorIDs_ForShoeboxes;
@@ -305,7 +306,7 @@ engine::Seq Shoes::Land_(int index_, bool swapping_) {
     if (refused) {
         if (collider) collider->enabled = true;
         // On the tutorial level the hand points at the move again.
-        if (LevelManager::currentLevel == 1 && CharacterManager::isAlive) sm->ShowTutorialHandAgain();
+        if (RulesLevel() == 1 && CharacterManager::isAlive) sm->ShowTutorialHandAgain();
         co_return;
     }
     Haptic(HapticKind::LightImpact);
@@ -323,7 +324,7 @@ engine::Seq Shoes::Land_(int index_, bool swapping_) {
         sm->Sort();
     }
     FinishIfCompleteAlone();
-    if (LevelManager::currentLevel == 1 && ShoeManager::landedShoeCount <= 3) sm->TutorialStepAfterLanding();
+    if (RulesLevel() == 1 && ShoeManager::landedShoeCount <= 3) sm->TutorialStepAfterLanding();
 }
 
 void Shoes::EndFlight() {
