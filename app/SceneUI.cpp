@@ -8,8 +8,10 @@
 #include "app/Palette.h"
 #include "app/SceneParts.h"
 #include "app/ScreenFit.h"
+#include "app/ShareWin.h"
 #include "app/UiArrange.h"
 #include "game/board/LevelManager.h"
+#include "game/flow/Daily.h"
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
@@ -99,6 +101,28 @@ struct UIBuilder {
         auto* a = o->Add<Arranged>();
         a->tall = tall;
         a->wide = wide;
+    }
+};
+
+// The end screen's daily parts: the streak line after a daily, the share button after a win.
+class EndScreenDaily : public engine::ComponentT<EndScreenDaily> {
+public:
+    engine::Text* streak = nullptr;
+    GameObject* share = nullptr;
+    [[nodiscard]] bool WantsUpdate() const override { return true; }
+    void Update() override {
+        const bool daily = game::Daily::active;
+        if (streak) {
+            std::string line;
+            if (daily) {
+                const game::Streak s = game::StreakOn(game::ReadStreak(), game::Daily::level.day);
+                line = "STREAK " + std::to_string(s.current) + "   BEST " + std::to_string(s.best) + "   DAYS " +
+                       std::to_string(s.daysPlayed);
+            }
+            if (streak->text != line) streak->text = line;
+        }
+        if (share && share->ActiveSelf() != game::LevelManager::finished)
+            share->SetActive(game::LevelManager::finished);
     }
 };
 
@@ -416,6 +440,25 @@ struct UIParts {
         auto* playRim = play->Add<RimFollowsPlate>();
         playRim->text = lm->btnPlayText;
         playRim->plate = lm->btnPlayImg;
+        // The daily is one tap away whenever a level has ended, beside the play button; a win can
+        // be shared from its other side; the streak line sits under them after a daily.
+        constexpr Vec2 kSideButton{220, 130};
+        GameObject* daily = u.LabelledBtn(btns, "btnDaily", "DAILY", 46, {0.5f, 0}, {-405, 175}, kSideButton,
+                                          palette::kOrangeButton, [sm] {
+                                              game::Daily::Open();
+                                              sm->LoadScene();
+                                          });
+        UIBuilder::Arrange(daily, {{0.5f, 0}, {-405, 175}, kSideButton},
+                           {{0, 0.5f}, {UiBands::kColumn / 2, -200}, {300, 110}});
+        GameObject* share = u.LabelledBtn(btns, "btnShare", "SHARE", 46, {0.5f, 0}, {405, 175}, kSideButton,
+                                          palette::kGreenButton, [eng = &e] { ShareWin(*eng); });
+        UIBuilder::Arrange(share, {{0.5f, 0}, {405, 175}, kSideButton},
+                           {{0, 0.5f}, {UiBands::kColumn / 2, -330}, {300, 110}});
+        auto* endDaily = btns->Add<EndScreenDaily>();
+        endDaily->share = share;
+        endDaily->streak = u.Label(btns, "dailyStreak", "", 40, {0.5f, 0}, {0, 55}, {900, 56}, palette::kInk);
+        UIBuilder::Arrange(endDaily->streak->gameObject, {{0.5f, 0}, {0, 55}, {900, 56}},
+                           {{0, 0.5f}, {UiBands::kColumn / 2, 90}, {440, 56}});
         GameObject* winBadge = u.Node(canvas, "winBadge", {0.5f, 1}, {-290, -130}, {110, 110}, 6);
         u.Img(winBadge, "star", Color::FromBytes(255, 206, 64));
         lm->winningBadgeAnim = winBadge->Add<engine::Animator>();

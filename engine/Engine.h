@@ -103,6 +103,9 @@ public:
 
     // Called when a preference is written, so web saves can be flushed at once.
     std::function<void()> onPrefsWritten;
+    // Hands a text and a page fragment to the platform's share (a share sheet, else the
+    // clipboard), which puts the page's own address before the fragment.
+    std::function<void(const std::string& text, const std::string& fragment)> share;
 
 private:
     void ReadPointer(const PointerState& p);

@@ -17,6 +17,7 @@
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
+#include "game/input/Replay.h"
 #include "game/play/ShoeManager.h"
 #include "game/play/Shoebox.h"
 
@@ -105,6 +106,7 @@ void LevelManager::ResetStatics() {
     settingsShown = false;
     cheat.clear();
     Daily::ResetStatics();
+    Replay::ResetStatics();
 }
 
 void LevelManager::Awake() {
@@ -177,7 +179,8 @@ void LevelManager::Init() {
     Managers::shoeManager->maxColorCount = listed ? maxColorCounts[static_cast<size_t>(rules - 1)] : maxColorCountLimit;
     rainbowCountDown = 0;
     // Every player's daily deals the same shoes and boxes: the game's draws start from its seed.
-    if (Daily::active) engine::Rng().Seed(Daily::level.seed);
+    if (Daily::active) Daily::SeedDraws();
+    Replay::LevelStarted();
     LoadMap();
     StartSequence(SetupGoal_());
 
@@ -284,7 +287,7 @@ void LevelManager::FinishLevel() {
     // that was still packing.
     if (finished || !CharacterManager::isAlive) return;
     Managers::characterManager->Deselect();
-    SetText(btnPlayText, Daily::active ? "CONTINUE" : "NEXT LEVEL");
+    SetText(btnPlayText, Replay::playing ? "PLAY IT" : Daily::active ? "CONTINUE" : "NEXT LEVEL");
     if (btnPlayImg) btnPlayImg->color = nextLevelColor;
     const int wonLevel = currentLevel;
     const int wonAttempt = attempt;
@@ -299,11 +302,12 @@ engine::Seq LevelManager::FinishLevelDelay_() {
     engine::Panel* boosterPanel = scm->boosterCanvasGroup;
 
     finished = true;
-    const bool daily = Daily::active;
+    // A shared win played back is offered to the player next: it moves no level on.
+    const bool daily = Daily::active || Replay::playing;
     CharacterManager::isAlive = false;
     CharacterManager::canTouch = false;
     if (daily) {
-        Daily::Won();
+        if (Daily::active) Daily::Won();
     } else {
         attempt = 0;
         SetPref("Attempt", 0);

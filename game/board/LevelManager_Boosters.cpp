@@ -8,6 +8,7 @@
 #include "game/flow/Daily.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
+#include "game/input/Replay.h"
 #include "game/play/ShoeManager.h"
 
 namespace game {
@@ -137,7 +138,8 @@ void LevelManager::ActivateBooster() {
     // The pressed button's object is named with its booster number.
     const engine::GameObject* button = engine::Engine::Current().selectedObject;
     int index = -1;
-    if (!button || !ParseInt(button->name, index)) return;
+    if (!button || !ParseInt(button->name, index) || Replay::playing) return;
+    Replay::Record(ReplayMove::Kind::Booster, index);
     ActivateBooster(index);
 }
 

@@ -9,6 +9,10 @@
 
 #include "engine/Engine.h"
 #include "game/board/LevelManager.h"
+#include "game/flow/Managers.h"
+#include "game/input/Replay.h"
+#include "game/play/ShoeManager.h"
+#include "game/play/Shoebox.h"
 
 namespace game {
 
@@ -167,6 +171,7 @@ void Daily::ResetStatics() {
     requested = false;
     level = {};
     won = false;
+    requestedDay_ = -1;
 }
 
 int64_t Daily::Today() {
@@ -175,25 +180,40 @@ int64_t Daily::Today() {
 
 void Daily::Open() {
     requested = true;
+    requestedDay_ = -1;
+}
+
+void Daily::OpenDay(int64_t day) {
+    requested = true;
+    requestedDay_ = day;
 }
 
 void Daily::BeginLevel(int levelCount) {
     if (requested) {
         requested = false;
-        level = DailyFor(Today(), levelCount);
+        level = DailyFor(requestedDay_ >= 0 ? requestedDay_ : Today(), levelCount);
+        requestedDay_ = -1;
         active = level.board >= 1;
         won = false;
-        motions.Seed(Mix(level.seed));
-        boxes.Seed(Mix(level.seed + 1));
-        if (active) WriteStreak(AfterStart(ReadStreak(), level.day));
+        if (active && !Replay::playing) WriteStreak(AfterStart(ReadStreak(), level.day));
     } else if (active && won) {
         // The level after a won daily is the cycle's again; a lost one is tried again.
         active = false;
     }
 }
 
+void Daily::SeedDraws() {
+    // Every player's daily starts from empty boxes, whatever colours the level before left them.
+    for (Shoebox* box : Managers::shoeManager->shoeboxes)
+        if (box) box->colorID = -1;
+    engine::Rng().Seed(level.seed);
+    motions.Seed(Mix(level.seed));
+    boxes.Seed(Mix(level.seed + 1));
+}
+
 void Daily::Won() {
-    if (!active || won) return;
+    // A daily played back from a shared record is offered to the player next; it counts nothing.
+    if (!active || won || Replay::playing) return;
     won = true;
     WriteStreak(AfterWin(ReadStreak(), level.day));
 }

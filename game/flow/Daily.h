@@ -92,10 +92,18 @@ public:
     [[nodiscard]] static int64_t Today();
     // The one tap from the level screen: the daily starts with the next level start.
     static void Open();
+    // The daily of a given day instead (a shared daily played back).
+    static void OpenDay(int64_t day);
     // Called by the level's Init: whether this level is the daily, settled once per start.
     static void BeginLevel(int levelCount);
     // The daily was won: the streak moves on.
     static void Won();
+    // The daily's own sources start from its seed: at every start of it, so that trying it again
+    // deals it again.
+    static void SeedDraws();
+
+private:
+    static inline int64_t requestedDay_ = -1;
 };
 
 // The source of the draws of motion alone: the daily's own while it is played, else the game's.

@@ -9,6 +9,7 @@
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
+#include "game/input/Replay.h"
 #include "game/play/ShoeManager.h"
 #include "game/shoes/Shoes.h"
 
@@ -46,7 +47,12 @@ void CharacterManager::Awake() {
 }
 
 void CharacterManager::Update() {
-    if (isAlive) CheckTouch();
+    if (!isAlive) return;
+    // A record played back makes its moves here, where the touches it stands for were handled.
+    if (Replay::playing)
+        Replay::PlayFrame();
+    else
+        CheckTouch();
 }
 
 void CharacterManager::Init() {
@@ -195,6 +201,7 @@ void CharacterManager::PickDockShoe() {
         // A press beside the dock shoes buys the tile for sale under it.
         const int index = DragIndex(theRay);
         if (ViewCell(index).kind == CellKind::ForSale) {
+            Replay::Record(ReplayMove::Kind::Buy, 0, index);
             Managers::levelManager->PurchaseTileForSale(index);
         } else {
             ShakeShoeThatCannotBeTaken(theRay, ShoeAt(index));
@@ -211,7 +218,14 @@ void CharacterManager::PickDockShoe() {
 }
 
 void CharacterManager::SmashWithHammer() {
-    Shoes* s = ShoeAt(DragIndex(theRay));
+    const int index = DragIndex(theRay);
+    if (!ShoeAt(index)) return;
+    Replay::Record(ReplayMove::Kind::Hammer, 0, index);
+    SmashAt(index);
+}
+
+void CharacterManager::SmashAt(int index) {
+    Shoes* s = ShoeAt(index);
     if (!s) return;
     LevelManager* lm = Managers::levelManager;
     s->Hammered();
@@ -228,6 +242,7 @@ void CharacterManager::LiftForSwap() {
         return;
     }
     selectingShoes = s;
+    Replay::RecordUnplayable();
     // Lifted, its cell is free in the board list until the swap settles.
     ShoeManager::activeShoes[static_cast<size_t>(s->index)] = nullptr;
     shoesSelectingTarget->SetPosition(s->gameObject->Position() + Vec3::Up() * shoesSelectingOffset->localPosition.y);
@@ -284,6 +299,7 @@ void CharacterManager::Drop() {
             index = swapping ? selectingShoes->index : -1;
         }
         Shoes* carried = selectingShoes;
+        if (!swapping && index != -1) Replay::Record(ReplayMove::Kind::Drop, carried->dockIndex, index);
         carried->Land(index, swapping);
         selectingShoes = nullptr;
         if (swapping) FinishSwap(carried, index);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/bot/DailyCheck.h"
 #include "tools/bot/Report.h"
 #include "tools/bot/Runs.h"
 #include "tools/bot/Soak.h"
@@ -129,6 +130,7 @@ int BotMain(int argc, char** argv) {
     if (cmd == "play") return Play(args);
     if (cmd == "report") return ReportMain(args);
     if (cmd == "soak") return SoakMain(args);
+    if (cmd == "daily") return DailyMain(args);
     std::cerr << "eyelet-bot: unknown command " << cmd << "\n" << kUsage;
     return 2;
 }
