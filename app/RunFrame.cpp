@@ -2,6 +2,7 @@
 #include "app/RunFrame.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace app {
 
@@ -76,12 +77,29 @@ void RunFrame(engine::Engine& engine, FrameClock& clock, PointerQueue& pointer, 
     engine.Step(dt, pointer.Next());
 }
 
-void GameLoop::Frame(const PlatformInput& in) {
+int StepsFor(float backlog, float step, int most) {
+    if (!(step > 0) || !(backlog > 0)) return 0;
+    return std::clamp(static_cast<int>(std::lround(backlog / step)), 0, most);
+}
+
+int GameLoop::Frame(const PlatformInput& in) {
     for (const engine::PointerEvent& e : in.pointer) pointer_.Push(e);
     engine_.screenWidth = std::max(1, in.width);
     engine_.screenHeight = std::max(1, in.height);
     if (!in.typed.empty()) engine_.TypeText(in.typed);
-    RunFrame(engine_, clock_, pointer_, in.now);
+    const float step = 1.0f / static_cast<float>(std::max(1, engine_.targetFrameRate));
+    const float dt = clock_.Tick(in.now, engine_.targetFrameRate);
+    if (engine_.paused) {
+        backlog_ = 0;
+        engine_.Step(step, pointer_.Next());
+        return 1;
+    }
+    // The clamp of the clock (a stall) bounds the steps of one frame too.
+    backlog_ += dt;
+    const int steps = StepsFor(backlog_, step, 6);
+    backlog_ = std::max(-step, backlog_ - static_cast<float>(steps) * step);
+    for (int i = 0; i < steps; ++i) engine_.Step(step, pointer_.Next());
+    return steps;
 }
 
 void GameLoop::SetHidden(bool hidden) {

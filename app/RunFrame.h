@@ -59,11 +59,15 @@ struct PlatformInput {
 };
 
 // The main loop's side of the game, the same on every platform: each frame takes what the
-// platform gathered and runs the game's frame.
+// platform gathered and runs the game in steps of one target frame time (1/60 s), as many as the
+// time since the last frame holds (mostly one; none on a faster screen's in-between frames, two
+// or more after a slow one). Game time then moves in equal steps on every device, so that a
+// level's record of moves by frame plays back exactly anywhere.
 class GameLoop {
 public:
     explicit GameLoop(engine::Engine& engine) : engine_(engine) {}
-    void Frame(const PlatformInput& input);
+    // Returns the number of steps run (0: nothing ran and nothing was drawn).
+    int Frame(const PlatformInput& input);
     // Hidden (a page in the background): time stands still and the sound stops; shown again, the
     // gap is not counted as a frame.
     void SetHidden(bool hidden);
@@ -72,6 +76,11 @@ private:
     engine::Engine& engine_;
     PointerQueue pointer_;
     FrameClock clock_;
+    float backlog_ = 0;  // measured time not yet stepped, seconds
 };
+
+// The whole steps of `step` seconds a backlog holds, the nearest count (so that a frame a little
+// early or late still steps once), at most `most`.
+[[nodiscard]] int StepsFor(float backlog, float step, int most);
 
 }  // namespace app
