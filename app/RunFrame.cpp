@@ -98,7 +98,13 @@ int GameLoop::Frame(const PlatformInput& in) {
     backlog_ += dt;
     const int steps = StepsFor(backlog_, step, 6);
     backlog_ = std::max(-step, backlog_ - static_cast<float>(steps) * step);
-    for (int i = 0; i < steps; ++i) engine_.Step(step, pointer_.Next());
+    // Only the last step of the frame is drawn: a slow device does not fall further behind by
+    // drawing pictures that are never shown.
+    for (int i = 0; i < steps; ++i) {
+        engine_.drawStep = i == steps - 1;
+        engine_.Step(step, pointer_.Next());
+    }
+    engine_.drawStep = true;
     return steps;
 }
 

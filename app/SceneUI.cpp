@@ -9,6 +9,7 @@
 #include "app/SceneParts.h"
 #include "app/ScreenFit.h"
 #include "app/ShareWin.h"
+#include "app/SharedLink.h"
 #include "app/UiArrange.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Daily.h"
@@ -182,7 +183,8 @@ public:
         auto& e = engine::Engine::Current();
         if (!panel || !text) return;
         if (shown_ < 0) {
-            const std::string notice = e.prefs ? e.prefs->TakeNotice() : std::string();
+            std::string notice = TakeLinkNotice();
+            if (notice.empty() && e.prefs) notice = e.prefs->TakeNotice();
             if (notice.empty()) return;
             text->text = notice;
             shown_ = 0;

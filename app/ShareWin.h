@@ -9,6 +9,10 @@
 
 namespace app {
 
+// Where a link from the desktop build points: the page as ./play --web serves it on this machine
+// (the web build puts its own address there).
+inline constexpr const char* kSharePage = "http://127.0.0.1:8080/";
+
 // The link's fragment for a record: "#r=" and the record's code (app/ReplayLink.h); empty when
 // the record cannot be played back.
 [[nodiscard]] std::string ReplayFragment(const game::ReplayRecord& record);

@@ -95,7 +95,7 @@ void Engine::Step(float dt, const PointerState& pointer) {
     scheduler.ResumeDue(frameCount, time);
     AdvanceEffects(dt);
     if (audio) audio->Update();
-    if (renderer) renderer->Draw(*this);
+    if (renderer && drawStep) renderer->Draw(*this);
     scene.Collect();
 }
 

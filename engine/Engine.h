@@ -85,6 +85,9 @@ public:
     std::unique_ptr<IReview> review;
     std::unique_ptr<IPrefs> prefs;
     std::unique_ptr<IRenderer> renderer;
+    // False for a step whose picture nobody will see (one of several run in the same display
+    // frame): the step runs, the renderer is not asked to draw.
+    bool drawStep = true;
 
     // The UI object that took the current press (the "selected" button), if any.
     GameObject* selectedObject = nullptr;

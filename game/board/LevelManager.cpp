@@ -289,6 +289,7 @@ void LevelManager::FinishLevel() {
     Managers::characterManager->Deselect();
     SetText(btnPlayText, Replay::playing ? "PLAY IT" : Daily::active ? "CONTINUE" : "NEXT LEVEL");
     if (btnPlayImg) btnPlayImg->color = nextLevelColor;
+    Replay::wonFrame = Replay::FramesSinceStart();
     const int wonLevel = currentLevel;
     const int wonAttempt = attempt;
     finishLevel_ = StartSequence(FinishLevelDelay_());

@@ -16,6 +16,7 @@ void Replay::ResetStatics() {
     recording = {};
     playing = false;
     playback = {};
+    wonFrame = -1;
     startFrame_ = 0;
     next_ = 0;
     pending_ = false;
@@ -25,6 +26,7 @@ void Replay::LevelStarted() {
     auto& e = engine::Engine::Current();
     startFrame_ = e.frameCount;
     next_ = 0;
+    wonFrame = -1;
     // The level after a playback is the player's own.
     if (playing && !pending_) Stop();
     pending_ = false;

@@ -49,6 +49,8 @@ public:
     // A record being played back instead of the player's touches.
     static inline bool playing = false;
     static inline ReplayRecord playback;
+    // The frame of the level in which it was won (-1 until then).
+    static inline int64_t wonFrame = -1;
 
     static void ResetStatics();
     // A level starts (its Init): the record begins again, or a playback puts the start in place.

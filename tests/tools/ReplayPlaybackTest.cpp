@@ -4,6 +4,7 @@
 
 #include "app/Driver.h"
 #include "app/ReplayLink.h"
+#include "app/ShareWin.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
@@ -92,6 +93,23 @@ TEST_P(ReplayPlayback, TheSharedWinPlaysBackFrameForFrame) {
         ASSERT_TRUE(game::Replay::recording.whole);
         ASSERT_GT(game::Replay::recording.moves.size(), 5u);
         code = app::EncodeReplay(game::Replay::recording);
+
+        // The share button hands out the same record, after whatever popup the win brought.
+        std::string sharedText, sharedFragment;
+        d.Engine().share = [&](const std::string& text, const std::string& fragment) {
+            sharedText = text;
+            sharedFragment = fragment;
+        };
+        ASSERT_TRUE(d.RunUntil([] { return game::SceneManager::gameState == "GameOver"; }, 10));
+        d.StepSeconds(1.0f);
+        d.PressButton("btnCloseUnlock");
+        d.StepSeconds(1.0f);
+        EXPECT_TRUE(d.PressButton("btnShare"));
+        d.Step(2);
+        EXPECT_EQ(sharedFragment, "#r=" + code) << c.name;
+        EXPECT_NE(sharedText.find(c.level ? "Eyelet level " + std::to_string(c.level) : "Eyelet daily 9 MAY 2027"),
+                  std::string::npos)
+            << sharedText;
     }
 
     // Played back in a new game from the code alone.
@@ -100,6 +118,8 @@ TEST_P(ReplayPlayback, TheSharedWinPlaysBackFrameForFrame) {
     ASSERT_TRUE(record.has_value()) << error;
     app::Driver::Options o;
     o.game.seed = 99;
+    o.game.screenWidth = 1170;
+    o.game.screenHeight = 2532;
     o.prefs = {{"CurrentLevel", record->start.daily ? 1 : record->start.level}};
     app::Driver d(o);
     ASSERT_TRUE(d.Ok());
