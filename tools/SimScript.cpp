@@ -12,6 +12,7 @@
 #include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
+#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
@@ -246,6 +247,12 @@ bool RunScript(app::Driver& d, std::istream& script, std::ostream& out, std::str
             std::getline(in, rest);
             const auto b = rest.find_first_not_of(' ');
             d.Type(b == std::string::npos ? "" : rest.substr(b));
+        } else if (cmd == "daily") {
+            // As the daily's button does, from whatever screen the game shows.
+            game::CharacterManager::isAlive = false;
+            game::Daily::Open();
+            game::Managers::sceneManager->LoadScene();
+            d.Step();
         } else if (cmd == "dump") {
             out << DumpState(d).dump() << "\n";
         } else {
