@@ -68,8 +68,10 @@ float FrameClock::Tick(double now, int targetFrameRate) {
     }
     const double gap = now - last_;
     last_ = now;
+    const float limit = std::max(maxDt_, sleptUpTo_);
+    sleptUpTo_ = 0;
     if (!(gap > 0)) return 0.0f;
-    return std::min(static_cast<float>(gap), maxDt_);
+    return std::min(static_cast<float>(gap), limit);
 }
 
 void RunFrame(engine::Engine& engine, FrameClock& clock, PointerQueue& pointer, double nowSeconds) {
@@ -92,11 +94,12 @@ int GameLoop::Frame(const PlatformInput& in) {
     if (engine_.paused) {
         backlog_ = 0;
         engine_.Step(step, pointer_.Next());
+        stillFrames_ = 0;
         return 1;
     }
-    // The clamp of the clock (a stall) bounds the steps of one frame too.
+    // The clock's clamp (a stall, or the end of a sleep) bounds the steps of one frame too.
     backlog_ += dt;
-    const int steps = StepsFor(backlog_, step, 6);
+    const int steps = StepsFor(backlog_, step, kMaxStepsPerFrame);
     backlog_ = std::max(-step, backlog_ - static_cast<float>(steps) * step);
     // Only the last step of the frame is drawn: a slow device does not fall further behind by
     // drawing pictures that are never shown.
@@ -105,7 +108,17 @@ int GameLoop::Frame(const PlatformInput& in) {
         engine_.Step(step, pointer_.Next());
     }
     engine_.drawStep = true;
+    const bool drew = steps > 0 && (!engine_.renderer || engine_.renderer->DrewLastFrame());
+    stillFrames_ = drew ? 0 : stillFrames_ + 1;
     return steps;
+}
+
+double GameLoop::SleepSeconds() const {
+    const engine::Engine& e = engine_;
+    if (e.paused || stillFrames_ < 2 || pointer_.Pending() > 0 || pointer_.WillBeDown()) return -1;
+    if (e.scheduler.WantsNextFrame() || (e.audio && e.audio->Playing())) return -1;
+    // Game time runs at the clock's pace while awake: a wait due in s game seconds is s away.
+    return std::clamp(e.scheduler.NextDueTime() - e.time, 0.0, kMaxSleepSeconds);
 }
 
 void GameLoop::SetHidden(bool hidden) {

@@ -20,21 +20,22 @@ bool ShoeManager::IsBoardFull() const {
 
 // Settles (no lace in flight, both first boxes ready) before each look at the board, and
 // confirms a full board once more after a grace period, so a shoe about to be packed or a
-// tile about to open cancels the loss.
+// tile about to open cancels the loss. Both watchers only look at what the rest of the game
+// changes, so they keep no still screen awake.
 engine::Seq ShoeManager::CheckOutOfSpace_() {
     co_await engine::Seconds(4.68f);
     for (;;) {
         if (!CharacterManager::isAlive || LevelManager::totalGoalFinished >= LevelManager::totalGoalCount) co_return;
-        while (LaceManager::movingLaceCount > 0 || !FirstTwoBoxesReady()) co_await engine::NextFrame();
+        while (LaceManager::movingLaceCount > 0 || !FirstTwoBoxesReady()) co_await engine::WatchFrame();
         if (!CharacterManager::isAlive || !IsBoardFull()) {
-            co_await engine::NextFrame();
+            co_await engine::WatchFrame();
             continue;
         }
-        while (LaceManager::movingLaceCount > 0 || !FirstTwoBoxesReady()) co_await engine::NextFrame();
+        while (LaceManager::movingLaceCount > 0 || !FirstTwoBoxesReady()) co_await engine::WatchFrame();
         co_await engine::Seconds(0.468f);
         if (LevelManager::totalGoalFinished < LevelManager::totalGoalCount && IsBoardFull())
             Managers::characterManager->Die();
-        co_await engine::NextFrame();
+        co_await engine::WatchFrame();
     }
 }
 
@@ -57,7 +58,7 @@ engine::Seq ShoeManager::DoubleCheckShoeboxes_() {
             }
             ++i;
         }
-        co_await engine::NextFrame();
+        co_await engine::WatchFrame();
     }
 }
 
