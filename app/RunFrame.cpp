@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include "game/input/Replay.h"
 
 namespace app {
 
@@ -101,9 +104,21 @@ int GameLoop::Frame(const PlatformInput& in) {
     backlog_ += dt;
     const int steps = StepsFor(backlog_, step, kMaxStepsPerFrame);
     backlog_ = std::max(-step, backlog_ - static_cast<float>(steps) * step);
+    // After a sleep the steps before the next due wait only move the clock: nothing in them could
+    // change (the screen was still, no input came, no sound played), so the clock stands where the
+    // equal steps would have put it, at no cost. A shared win being played
+    // back has its moves by frame, and never sleeps.
+    int quiet = 0;
+    if (std::exchange(slept_, false)) {
+        const double due = engine_.scheduler.NextDueTime();
+        while (quiet < steps - 1 && engine_.time + static_cast<double>(step) < due) {
+            engine_.QuietStep(step);
+            ++quiet;
+        }
+    }
     // Only the last step of the frame is drawn: a slow device does not fall further behind by
     // drawing pictures that are never shown.
-    for (int i = 0; i < steps; ++i) {
+    for (int i = quiet; i < steps; ++i) {
         engine_.drawStep = i == steps - 1;
         engine_.Step(step, pointer_.Next());
     }
@@ -116,7 +131,7 @@ int GameLoop::Frame(const PlatformInput& in) {
 double GameLoop::SleepSeconds() const {
     const engine::Engine& e = engine_;
     if (e.paused || stillFrames_ < 2 || pointer_.Pending() > 0 || pointer_.WillBeDown()) return -1;
-    if (e.scheduler.WantsNextFrame() || (e.audio && e.audio->Playing())) return -1;
+    if (e.scheduler.WantsNextFrame() || (e.audio && e.audio->Playing()) || game::Replay::playing) return -1;
     // Game time runs at the clock's pace while awake: a wait due in s game seconds is s away.
     return std::clamp(e.scheduler.NextDueTime() - e.time, 0.0, kMaxSleepSeconds);
 }

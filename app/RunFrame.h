@@ -90,7 +90,10 @@ public:
     // Less than 0 when it may not. The next input or the time given wakes it; call Slept first.
     [[nodiscard]] double SleepSeconds() const;
     // The loop stopped running frames after the last one: the next frame counts the time since.
-    void Slept() { clock_.Slept(static_cast<float>(kMaxSleepSeconds) + 0.1f); }
+    void Slept() {
+        clock_.Slept(static_cast<float>(kMaxSleepSeconds) + 0.1f);
+        slept_ = true;
+    }
 
 private:
     engine::Engine& engine_;
@@ -98,6 +101,7 @@ private:
     FrameClock clock_;
     float backlog_ = 0;    // measured time not yet stepped, seconds
     int stillFrames_ = 0;  // frames in a row the renderer left the picture as it was
+    bool slept_ = false;   // the loop slept after the last frame
 };
 
 // The whole steps of `step` seconds a backlog holds, the nearest count (so that a frame a little

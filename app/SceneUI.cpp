@@ -187,10 +187,12 @@ public:
             if (notice.empty() && e.prefs) notice = e.prefs->TakeNotice();
             if (notice.empty()) return;
             text->text = notice;
+            shownAt_ = e.time;
             shown_ = 0;
             panel->gameObject->SetActive(true);
         }
-        shown_ += e.deltaTime;
+        // By the game's clock, which also moves across the steps a sleeping loop only counts.
+        shown_ = static_cast<float>(e.time - shownAt_) + e.deltaTime;
         const float in = shown_ / kFadeSeconds, out = (kShownSeconds - shown_) / kFadeSeconds;
         panel->alpha = engine::Clamp01(std::min(in, out));
         if (shown_ >= kShownSeconds) {
@@ -201,6 +203,7 @@ public:
 
 private:
     float shown_ = -1;  // seconds the current notice has been up; -1 while none is
+    double shownAt_ = 0;
 };
 
 }  // namespace

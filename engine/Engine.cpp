@@ -99,6 +99,13 @@ void Engine::Step(float dt, const PointerState& pointer) {
     scene.Collect();
 }
 
+void Engine::QuietStep(float dt) {
+    if (paused) dt = 0;
+    deltaTime = dt;
+    time += static_cast<double>(dt);
+    scheduler.time = time;
+}
+
 void Engine::TypeText(const std::string& text) {
     InputField* f = focusedField;
     if (!f) {

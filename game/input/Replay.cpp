@@ -1,6 +1,9 @@
 // Recording a level's moves and playing them back.
 #include "game/input/Replay.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Daily.h"
@@ -17,14 +20,13 @@ void Replay::ResetStatics() {
     playing = false;
     playback = {};
     wonFrame = -1;
-    startFrame_ = 0;
+    startTime_ = 0;
     next_ = 0;
     pending_ = false;
 }
 
 void Replay::LevelStarted() {
     auto& e = engine::Engine::Current();
-    startFrame_ = e.frameCount;
     next_ = 0;
     wonFrame = -1;
     // The level after a playback is the player's own.
@@ -44,6 +46,7 @@ void Replay::LevelStarted() {
         for (size_t i = 0; i < boxes.size() && i < s.boxColors.size(); ++i)
             if (boxes[i]) boxes[i]->colorID = s.boxColors[i];
     }
+    startTime_ = e.time;
     recording = {};
     ReplayStart& r = recording.start;
     r.daily = Daily::active;
@@ -107,7 +110,8 @@ void Replay::Start(const ReplayRecord& record) {
 }
 
 int64_t Replay::FramesSinceStart() {
-    return engine::Engine::Current().frameCount - startFrame_;
+    const auto& e = engine::Engine::Current();
+    return std::llround((e.time - startTime_) * static_cast<double>(std::max(1, e.targetFrameRate)));
 }
 
 void Replay::Stop() {

@@ -63,12 +63,13 @@ public:
     static void Start(const ReplayRecord& record);
     // The playback ends: the game is the player's again.
     static void Stop();
-    // Frames since the level started.
+    // Frames since the level started, by the game's clock in steps of the target frame time, so
+    // that a step a sleeping loop only counted, or a paused one, counts as it should.
     [[nodiscard]] static int64_t FramesSinceStart();
 
 private:
     static inline bool pending_ = false;
-    static inline int64_t startFrame_ = 0;
+    static inline double startTime_ = 0;
     static inline size_t next_ = 0;
 };
 

@@ -7,12 +7,15 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <map>
+#include <sstream>
 
 #include "game/flow/Daily.h"
 #include "tools/bot/Batch.h"
+#include "tools/bot/BotMain.h"
 
 namespace bot {
 
@@ -20,25 +23,16 @@ namespace {
 
 const char* kDailyUsage =
     "usage: eyelet-bot daily [--from YYYY-MM-DD] [--days N] [--runs K] [--seed S] [--policy NAME] [--jobs N]\n"
-    "                        [--assets DIR]\n"
+    "                        [--assets DIR] [--doc FILE.md]\n"
     "  plays the daily of N days (730 from today, UTC) K times each (20) and fails when a day is won in\n"
     "  fewer than half of its runs\n";
-
-bool ParseNumber(const std::string& s, long long lo, long long hi, long long& out) {
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(s.c_str(), &end, 10);
-    if (s.empty() || errno != 0 || *end != '\0' || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
 
 // "2027-01-03"; false for anything else, or a date the calendar has not (2027-02-29).
 bool ParseDate(const std::string& s, int64_t& day) {
     long long y = 0, m = 0, d = 0;
     if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
-    if (!ParseNumber(s.substr(0, 4), 1970, 9999, y) || !ParseNumber(s.substr(5, 2), 1, 12, m) ||
-        !ParseNumber(s.substr(8, 2), 1, 31, d))
+    if (!ParseInt(s.substr(0, 4), 1970, 9999, y) || !ParseInt(s.substr(5, 2), 1, 12, m) ||
+        !ParseInt(s.substr(8, 2), 1, 31, d))
         return false;
     const game::CivilDate date{y, static_cast<int>(m), static_cast<int>(d)};
     day = game::DayFromDate(date);
@@ -47,28 +41,44 @@ bool ParseDate(const std::string& s, int64_t& day) {
 
 }  // namespace
 
+std::string DailySection(const std::string& doc) {
+    const size_t at = doc.find(std::string("\n") + kDailyHeading);
+    if (at == std::string::npos) return "";
+    const size_t next = doc.find("\n## ", at + 1);
+    return doc.substr(at + 1, next == std::string::npos ? std::string::npos : next + 1 - (at + 1));
+}
+
+std::string WithDailySection(const std::string& doc, const std::string& section) {
+    std::string out = doc;
+    if (const std::string old = DailySection(doc); !old.empty()) out.erase(out.find(old), old.size());
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out + "\n\n" + section;
+}
+
 int DailyMain(const std::vector<std::string>& args) {
     int64_t from = game::Daily::Today();
     long long days = 730, runs = 20, jobs = 1, seed = 1;
-    std::string policy = "expert", assets = EYELET_ASSETS_DIR;
+    std::string policy = "expert", assets = EYELET_ASSETS_DIR, doc;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const std::string v = i + 1 < args.size() ? args[i + 1] : "";
         long long n = 0;
         if (a == "--from" && ParseDate(v, from))
             ++i;
-        else if (a == "--days" && ParseNumber(v, 1, 100000, n))
+        else if (a == "--days" && ParseInt(v, 1, 100000, n))
             days = n, ++i;
-        else if (a == "--runs" && ParseNumber(v, 1, 100000, n))
+        else if (a == "--runs" && ParseInt(v, 1, 100000, n))
             runs = n, ++i;
-        else if (a == "--seed" && ParseNumber(v, 0, 1ll << 62, n))
+        else if (a == "--seed" && ParseInt(v, 0, 1ll << 62, n))
             seed = n, ++i;
-        else if (a == "--jobs" && ParseNumber(v, 1, 64, n))
+        else if (a == "--jobs" && ParseInt(v, 1, 64, n))
             jobs = n, ++i;
         else if (a == "--policy" && !v.empty())
             policy = v, ++i;
         else if (a == "--assets" && !v.empty())
             assets = v, ++i;
+        else if (a == "--doc" && !v.empty())
+            doc = v, ++i;
         else {
             std::cerr << "eyelet-bot daily: bad argument " << a << "\n" << kDailyUsage;
             return 2;
@@ -129,14 +139,39 @@ int DailyMain(const std::vector<std::string>& args) {
                       << " (below half)\n";
         }
     }
-    std::cout << std::fixed << std::setprecision(1);
-    std::cout << "boards drawn (level: days, " << policy << " wins):\n";
+    std::ostringstream summary;
+    summary << std::fixed << std::setprecision(1) << "dailies " << game::DateText(from) << " to "
+            << game::DateText(from + days - 1) << ": " << days << " days, " << runs << " runs each by " << policy
+            << ", won " << 100.0 * totalWins / static_cast<double>(days * runs) << "% of runs, lowest day "
+            << game::DateText(lowestDay) << " at " << 100.0 * lowest << "%, " << failed << " days below half";
+    std::cout << std::fixed << std::setprecision(1) << "boards drawn (level: days, " << policy << " wins):\n";
     for (const auto& [board, t] : boards)
         std::cout << "  " << board << ": " << t.days << " days, " << 100.0 * t.wins / t.runs << "%\n";
-    std::cout << "dailies " << game::DateText(from) << " to " << game::DateText(from + days - 1) << ": " << days
-              << " days, " << runs << " runs each by " << policy << ", won " << 100.0 * totalWins / (days * runs)
-              << "% of runs, lowest day " << game::DateText(lowestDay) << " at " << 100.0 * lowest << "%, " << failed
-              << " days below half; " << std::setprecision(0) << wall << " s on " << jobs << " processes\n";
+    std::cout << summary.str() << "; " << std::setprecision(0) << wall << " s on " << jobs << " processes\n";
+
+    if (!doc.empty()) {
+        std::ostringstream md;
+        md << kDailyHeading << "\n\n"
+           << "Written by `eyelet-bot daily --from " << game::DateText(from) << " --days " << days << " --runs " << runs
+           << " --seed " << seed << " --jobs " << jobs << " --doc " << doc
+           << "` (kept here when `eyelet-bot report` rewrites the rest). One level a UTC day, drawn from the "
+              "middle levels of the blocks after the first (a block's 2nd to 4th and 7th to 9th), with the day's "
+              "own seed; the check fails when "
+           << policy << " wins some day in fewer than half of its runs.\n\n"
+           << summary.str() << ".\n\n| Level | Days drawn | " << policy << " wins |\n|---|---|---|\n";
+        md << std::fixed << std::setprecision(1);
+        for (const auto& [board, t] : boards)
+            md << "| " << board << " | " << t.days << " | " << 100.0 * t.wins / t.runs << "% |\n";
+        std::ifstream in(doc);
+        std::stringstream old;
+        old << in.rdbuf();
+        std::ofstream out(doc);
+        out << WithDailySection(old.str(), md.str());
+        if (!out) {
+            std::cerr << "eyelet-bot: cannot write " << doc << "\n";
+            return 1;
+        }
+    }
     return failed == 0 ? 0 : 1;
 }
 
