@@ -296,18 +296,19 @@ struct UIParts {
         UIBuilder::Arrange(boosters, {{0.5f, 0}, {0, 175}, {900, 260}},
                            {{1, 0.5f}, {-UiBands::kColumn / 2, -50}, {330, 880}});
         sm->boosterCanvasGroup = u.Panel(boosters, 0, false);
-        const char* icons[game::Booster::kCount] = {"hammer", "swap", "shuffle"};
+        // The buttons stand in a row 290 apart centred on the bar (a column in landscape).
+        const float middle = static_cast<float>(game::Booster::kCount - 1) / 2;
         for (int i = 0; i < game::Booster::kCount; ++i) {
-            const float x = (static_cast<float>(i) - 1) * 290, y = (1 - static_cast<float>(i)) * 290;
-            auto action = i == game::Booster::kShuffle ? std::function<void()>([lm] { lm->Shuffle(); })
-                                                       : std::function<void()>([lm] { lm->ActivateBooster(); });
+            const game::BoosterKind& kind = game::kBoosters[static_cast<size_t>(i)];
+            const float x = (static_cast<float>(i) - middle) * 290, y = (middle - static_cast<float>(i)) * 290;
+            auto action = [lm, i] { lm->PressBooster(i); };
             GameObject* b = u.Btn(boosters, std::to_string(i), "circle", {0.5f, 0.5f}, {x, 25}, {180, 180},
                                   palette::kPanel, action);
             UIBuilder::Arrange(b, {{0.5f, 0.5f}, {x, 25}, {180, 180}}, {{0.5f, 0.5f}, {0, y + 30}, {180, 180}});
             lm->boosterAnims.push_back(b->Add<engine::Animator>());
             // The picture above the price, clear of the count's badge at the corner.
             GameObject* icon = u.Node(b, "icon", {0.5f, 0.5f}, {0, 22}, {80, 80});
-            u.Img(icon, icons[i], kWhite);
+            u.Img(icon, kind.icon, kWhite);
             lm->boosterIconAnims.push_back(icon->Add<engine::Animator>());
             GameObject* countBadge = u.Node(b, "countBadge", {1, 1}, {-14, -14}, {70, 70});
             u.Img(countBadge, "badge", palette::kAccent, 0.5f);
@@ -504,7 +505,8 @@ struct UIParts {
         lm->unlockBoosterInfoText = u.Label(ubox, "info", "", 38, {0.5f, 0.5f}, {0, -120}, {760, 120});
         u.LabelledBtn(ubox, "btnCloseUnlock", "GOT IT", 52, {0.5f, 0}, {0, 100}, {360, 130}, palette::kGreenButton,
                       [lm] { lm->HideUnlockBooster(); });
-        lm->boosterIconSprites = {"hammer", "swap", "shuffle"};
+        lm->boosterIconSprites.clear();
+        for (const game::BoosterKind& kind : game::kBoosters) lm->boosterIconSprites.push_back(kind.icon);
     }
 
     // The review dialog, shown by the review service after certain won levels (its buttons get

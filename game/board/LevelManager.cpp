@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "game/GameCommon.h"
+#include "game/Waits.h"
 #include "game/board/LevelManager_Internal.h"
 #include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
@@ -20,6 +21,7 @@
 #include "game/input/Replay.h"
 #include "game/play/ShoeManager.h"
 #include "game/play/Shoebox.h"
+#include "game/rules/Boxes.h"
 
 namespace game {
 
@@ -138,7 +140,7 @@ void LevelManager::Awake() {
     for (size_t i = 0; i < boosterPriceTexts.size() && i < boosterPrices.size(); ++i)
         SetText(boosterPriceTexts[i], std::to_string(boosterPrices[i]));
     for (size_t i = 0; i < boosterCounts.size(); ++i) {
-        boosterCounts[i] = SavedCount("BoosterCount" + std::to_string(i));
+        boosterCounts[i] = SavedCount(BoosterKind::CountKey(static_cast<int>(i)));
         if (i < boosterCountTexts.size()) SetText(boosterCountTexts[i], std::to_string(boosterCounts[i]));
     }
 
@@ -174,9 +176,10 @@ void LevelManager::Init() {
         }
     }
 
-    const int rules = RulesLevel();
-    const bool listed = rules <= static_cast<int>(maxColorCounts.size());
-    Managers::shoeManager->maxColorCount = listed ? maxColorCounts[static_cast<size_t>(rules - 1)] : maxColorCountLimit;
+    const int rulesLevel = RulesLevel();
+    const bool listed = rulesLevel <= static_cast<int>(maxColorCounts.size());
+    Managers::shoeManager->maxColorCount =
+        listed ? maxColorCounts[static_cast<size_t>(rulesLevel - 1)] : maxColorCountLimit;
     rainbowCountDown = 0;
     // Every player's daily deals the same shoes and boxes: the game's draws start from its seed.
     if (Daily::active) Daily::SeedDraws();
@@ -195,8 +198,8 @@ void LevelManager::Init() {
 }
 
 engine::Seq LevelManager::SetupGoal_() {
-    const int rules = RulesLevel();
-    const std::string goal = goals.empty() ? std::string() : goals[static_cast<size_t>(rules - 1) % goals.size()];
+    const int rulesLevel = RulesLevel();
+    const std::string goal = goals.empty() ? std::string() : goals[static_cast<size_t>(rulesLevel - 1) % goals.size()];
     const std::vector<std::string_view> fields = Split(goal, '_');
     const std::string_view difficulty = fields.size() > 1 ? fields[1] : std::string_view();
     const bool sixSlots = fields.size() >= 3;
@@ -223,10 +226,10 @@ engine::Seq LevelManager::SetupGoal_() {
     SetText(progressText, "0/" + std::to_string(totalGoalCount));
     if (progressBarTransform) progressBarTransform->localScale = {0, 1, 1};
 
-    sm->currentMaxColorCount = rules <= 2 ? 3 : std::min(sm->maxColorCount, 4);
+    sm->currentMaxColorCount = rulesLevel <= 2 ? 3 : std::min(sm->maxColorCount, 4);
     ShoeManager::availableColorIDs_ForShoeboxes.clear();
     for (int id = 0; id < sm->currentMaxColorCount; ++id) ShoeManager::availableColorIDs_ForShoeboxes.push_back(id);
-    if (rules == 1) {
+    if (rulesLevel == 1) {
         ShoeManager::scoreToIncreaseColor = kRainbowColorID;  // never reached: level 1 keeps 3 colours
     } else {
         const int m = engine::RoundHalfEven(sm->maxColorAtMilestone * static_cast<float>(totalGoalCount));
@@ -249,12 +252,10 @@ engine::Seq LevelManager::SetupGoal_() {
 void LevelManager::UpdateProgress() {
     ++totalGoalFinished;
     ShoeManager* sm = Managers::shoeManager;
-    const int before = sm->currentMaxColorCount;
-    const int perColor = std::max(1, ShoeManager::scoreToIncreaseColor);
-    const int now = std::min(sm->maxColorCount, totalGoalFinished / perColor + 3);
-    sm->currentMaxColorCount = now;
     // The pool only grows: a smaller count removes nothing, and an id may be listed twice.
-    for (int id = before; id < now; ++id) ShoeManager::availableColorIDs_ForShoeboxes.push_back(id);
+    sm->currentMaxColorCount =
+        rules::WidenPool(ShoeManager::availableColorIDs_ForShoeboxes, sm->currentMaxColorCount, sm->maxColorCount,
+                         totalGoalFinished, ShoeManager::scoreToIncreaseColor);
     if (totalGoalFinished == totalGoalCount) {
         Managers::characterManager->Deselect();
         CharacterManager::canTouch = false;
@@ -332,18 +333,18 @@ engine::Seq LevelManager::FinishLevelDelay_() {
     DeactivateBooster(false);
     if (Alpha(boosterPanel) > 0.01f) HidePanel(boosterPanel);
     Trigger(finishModuleAnim, "Appear");
-    co_await engine::Seconds(0.198f);
+    co_await engine::Seconds(waits::kWinPanelAppears);
 
     if (Alpha(coinPanel) < 0.1f) ShowPanel(coinPanel, 0);
     StartSequence(StartCoinHaptic_());
-    co_await engine::Seconds(1.98f);
+    co_await engine::Seconds(waits::kCoinPayout);
 
     HidePanel(coinPanel);
     for (size_t i = 0; i < levelToUnlockBoosters.size() && i < boosterCounts.size() && !daily; ++i) {
         if (currentLevel != levelToUnlockBoosters[i]) continue;
         ShowUnlockBooster(static_cast<int>(i));
         boosterCounts[i] = 1;
-        SetPref("BoosterCount" + std::to_string(i), 1);
+        SetPref(BoosterKind::CountKey(static_cast<int>(i)), 1);
     }
     if (!daily && (currentLevel == 11 || currentLevel == 22 || currentLevel == 33))
         scm->StartSequence(scm->AttemptToShowReview_());

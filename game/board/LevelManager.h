@@ -178,6 +178,9 @@ public:
     void DeactivateBooster(bool showSettings);
     void DecreaseBooster(int index);
     void Shuffle();
+    // The press of booster button `index`: one that waits for a target is switched on
+    // (ActivateBooster), one that waits for none does its work at once (the shuffle).
+    void PressBooster(int index);
     void ShowUnlockBooster(int id);
     void HideUnlockBooster();
     void UpdateBoosterBadges(int index);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/GameCommon.h"
+#include "game/Waits.h"
 #include "game/board/LevelManager.h"
 #include "game/board/LevelManager_Internal.h"
 #include "game/flow/Daily.h"
@@ -10,6 +11,7 @@
 #include "game/input/CharacterManager.h"
 #include "game/input/Replay.h"
 #include "game/play/ShoeManager.h"
+#include "game/rules/Boosters.h"
 
 namespace game {
 
@@ -65,7 +67,7 @@ void LevelManager::UpdateBoosterBadges(int index) {
 void LevelManager::ShowBoosters() {
     SetText(boosterInfoText, "");
     for (size_t i = 0; i < boosterAnims.size() && i < boosterCounts.size(); ++i) {
-        boosterCounts[i] = SavedCount("BoosterCount" + std::to_string(i));
+        boosterCounts[i] = SavedCount(BoosterKind::CountKey(static_cast<int>(i)));
         SetText(At(boosterCountTexts, i), std::to_string(boosterCounts[i]));
     }
     // A bar still waiting from the level before (a quick restart) must not press a booster in
@@ -84,7 +86,7 @@ engine::Seq LevelManager::ShowBoosters_() {
 
     for (size_t i = 0; i < boosterIconAnims.size(); ++i) {
         const int unlockLevel = At(levelToUnlockBoosters, i);
-        if (RulesLevel() < unlockLevel) {
+        if (!rules::BoosterUnlocked(RulesLevel(), unlockLevel)) {
             SetText(At(btnBoosterCaptions, i), "LEVEL " + std::to_string(unlockLevel));
             Trigger(At(boosterAnims, i), "Lock");
             SetActive(ParentOf(At(boosterCountTexts, i)), false);
@@ -102,7 +104,7 @@ engine::Seq LevelManager::ShowBoosters_() {
     // meanwhile (lost, or left by a restart) gets no press.
     for (size_t i = 0; i < 2 && i < boosterCounts.size(); ++i) {
         if (RulesLevel() == At(levelToUnlockBoosters, i) && boosterCounts[i] >= 1) {
-            co_await engine::Seconds(0.68f);
+            co_await engine::Seconds(waits::kBoosterShowsItself);
             if (!CharacterManager::isAlive) co_return;
             ActivateBooster(static_cast<int>(i));
         }
@@ -114,11 +116,11 @@ void LevelManager::ActivateBooster(int index) {
     if (index < 0 || static_cast<size_t>(index) >= boosterCounts.size() || !CharacterManager::isAlive) return;
     const size_t i = static_cast<size_t>(index);
     SceneManager* scm = Managers::sceneManager;
-    if (RulesLevel() < At(levelToUnlockBoosters, i)) {
+    if (!rules::BoosterUnlocked(RulesLevel(), At(levelToUnlockBoosters, i))) {
         // A locked button only buzzes.
     } else if (activatingBoosterIndex != Booster::kNone) {
         DeactivateBooster(true);
-    } else if (boosterCounts[i] < 1 && coin < At(boosterPrices, i)) {
+    } else if (!rules::BoosterAffordable(boosterCounts[i], coin, At(boosterPrices, i))) {
         WarnNotEnoughCoins(*this, i);
     } else {
         ShowBoosterButtons(*this, index);
@@ -168,11 +170,10 @@ void LevelManager::DeactivateBooster(bool showSettings) {
 void LevelManager::DecreaseBooster(int index) {
     if (index < 0 || static_cast<size_t>(index) >= boosterCounts.size()) return;
     const size_t i = static_cast<size_t>(index);
-    if (boosterCounts[i] < 1) {
+    if (!rules::TakeFromStock(boosterCounts[i])) {
         AddCoin(-At(boosterPrices, i));  // paid with coins; the count stays 0
     } else {
-        boosterCounts[i] -= 1;
-        SetPref("BoosterCount" + std::to_string(i), boosterCounts[i]);
+        SetPref(BoosterKind::CountKey(index), boosterCounts[i]);
         SetText(At(boosterCountTexts, i), std::to_string(boosterCounts[i]));
     }
     UpdateBoosterBadges(index);
@@ -182,9 +183,10 @@ void LevelManager::Shuffle() {
     // Not in a level being left or not yet started: the dock dealt would be thrown away at once,
     // and the shuffle paid for nothing.
     constexpr size_t kShuffle = Booster::kShuffle;
-    if (RulesLevel() < At(levelToUnlockBoosters, kShuffle) || !CharacterManager::isAlive) return;
+    if (!rules::BoosterUnlocked(RulesLevel(), At(levelToUnlockBoosters, kShuffle)) || !CharacterManager::isAlive)
+        return;
     if (activatingBoosterIndex == Booster::kNone) {
-        if (boosterCounts[kShuffle] <= 0 && coin < At(boosterPrices, kShuffle)) {
+        if (!rules::BoosterAffordable(boosterCounts[kShuffle], coin, At(boosterPrices, kShuffle))) {
             WarnNotEnoughCoins(*this, kShuffle);
             Haptic(engine::HapticKind::LightImpact);
             DeactivateBooster(true);
@@ -196,6 +198,16 @@ void LevelManager::Shuffle() {
     }
     // With a hammer or swap waiting, the shuffle button only cancels it.
     DeactivateBooster(true);
+}
+
+void LevelManager::PressBooster(int index) {
+    if (index < 0 || index >= Booster::kCount) return;
+    if (kBoosters[static_cast<size_t>(index)].target != BoosterTarget::None) {
+        ActivateBooster();
+        return;
+    }
+    // The boosters that act at once, each with its own work.
+    if (index == Booster::kShuffle) Shuffle();
 }
 
 void LevelManager::ShowUnlockBooster(int id) {

@@ -2,7 +2,9 @@
 // targeting; the input gate; the player's death.
 #include "game/input/CharacterManager.h"
 
+#include "engine/Tween.h"
 #include "game/GameCommon.h"
+#include "game/Waits.h"
 #include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
@@ -10,7 +12,10 @@
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/Replay.h"
+#include "game/play/RulesReplay.h"
 #include "game/play/ShoeManager.h"
+#include "game/rules/Boosters.h"
+#include "game/rules/Cells.h"
 #include "game/shoes/Shoes.h"
 
 namespace game {
@@ -24,10 +29,6 @@ Shoes* ShoeAt(int index) {
     return ViewCell(index).shoe;
 }
 
-// A plain tile whose shoe the swap may trade places with.
-bool SwapPartnerOn(const CellView& c) {
-    return c.kind == CellKind::Tile && CharacterManager::Swappable(c.shoe);
-}
 }  // namespace
 
 void CharacterManager::ResetStatics() {
@@ -78,7 +79,7 @@ void CharacterManager::EnableTouch() {
 }
 
 engine::Seq CharacterManager::EnableTouch_() {
-    co_await engine::Seconds(0.468f);
+    co_await engine::Seconds(waits::kTouchGateOpens);
     // A booster switched off meanwhile may have opened the gate already, and a shoe dropped then
     // may be in flight now.
     ReopenGate();
@@ -123,18 +124,11 @@ void CharacterManager::Die() {
 
 bool CharacterManager::IsDropRefused(int index) {
     // The tutorial's shut cells refuse even the swap's shoe.
-    const CellView c = ViewCell(index);
-    return c.disabled || !(c.TakesShoe() || (SwapCarry() && SwapPartnerOn(c)));
+    return !rules::AcceptsShoe(RulesCell(index), SwapCarry());
 }
 
 bool CharacterManager::IsSwapPartner(int index) {
-    return SwapPartnerOn(ViewCell(index));
-}
-
-bool CharacterManager::Swappable(const Shoes* shoe) {
-    // A finished shoe waits for its box, which may take it at any moment: the swap leaves it be,
-    // so that no box packs a shoe that is carried or on its way to another cell.
-    return shoe != nullptr && !shoe->finished;
+    return rules::IsSwappable(RulesCell(index));
 }
 
 void CharacterManager::CheckTouch() {
@@ -172,17 +166,20 @@ void CharacterManager::AimAtCarriedShoe() {
 // --- Pick: the press, by what waits for it ------------------------------------------------------
 
 void CharacterManager::Pick() {
-    switch (LevelManager::activatingBoosterIndex) {
-        case Booster::kNone:
-            PickDockShoe();
-            break;
-        case Booster::kHammer:
+    const int waiting = LevelManager::activatingBoosterIndex;
+    if (waiting == Booster::kNone) {
+        PickDockShoe();
+        return;
+    }
+    if (waiting < 0 || waiting >= Booster::kCount) return;
+    switch (kBoosters[static_cast<size_t>(waiting)].target) {
+        case BoosterTarget::BoardShoe:
             SmashWithHammer();
             break;
-        case Booster::kSwap:
+        case BoosterTarget::TwoCells:
             LiftForSwap();
             break;
-        default:
+        case BoosterTarget::None:
             break;
     }
 }
@@ -219,14 +216,14 @@ void CharacterManager::PickDockShoe() {
 
 void CharacterManager::SmashWithHammer() {
     const int index = DragIndex(theRay);
-    if (!ShoeAt(index)) return;
+    if (!rules::HammerTakes(RulesCell(index))) return;
     Replay::Record(ReplayMove::Kind::Hammer, 0, index);
     SmashAt(index);
 }
 
 void CharacterManager::SmashAt(int index) {
+    if (!rules::HammerTakes(RulesCell(index))) return;
     Shoes* s = ShoeAt(index);
-    if (!s) return;
     LevelManager* lm = Managers::levelManager;
     s->Hammered();
     lm->DecreaseBooster(Booster::kHammer);
@@ -237,7 +234,7 @@ void CharacterManager::LiftForSwap() {
     Vec3 p;
     const int index = DragPoint(theRay, p) ? Managers::levelManager->IndexAt(p) : -1;
     Shoes* s = ShoeAt(index);
-    if (!Swappable(s)) {
+    if (!rules::IsSwappable(RulesCell(index))) {
         // An empty cell, or a finished shoe waiting for its box: nothing is lifted.
         return;
     }
@@ -336,12 +333,7 @@ void CharacterManager::ShowBlackScreen() {
 engine::Seq CharacterManager::ShowBlackScreen_() {
     engine::Panel* p = blackScreenCanvasGroup;
     p->gameObject->SetActive(true);
-    float t = 0;
-    while (t <= blackScreenShowTime) {
-        p->alpha = blackScreenShowTime > 0 ? engine::Clamp01(t / blackScreenShowTime) : 1.0f;
-        co_await engine::NextFrame();
-        t += engine::DeltaTime();
-    }
+    for (engine::Tween tw(blackScreenShowTime); tw.Running(); co_await tw.NextFrame()) p->alpha = tw.Fraction();
     p->alpha = 1;
     canHideBlackScreen = true;
 }
@@ -353,12 +345,7 @@ void CharacterManager::HideBlackScreen() {
 engine::Seq CharacterManager::HideBlackScreen_() {
     while (!canHideBlackScreen) co_await engine::NextFrame();
     engine::Panel* p = blackScreenCanvasGroup;
-    float t = 0;
-    while (t <= blackScreenHideTime) {
-        p->alpha = 1 - (blackScreenHideTime > 0 ? engine::Clamp01(t / blackScreenHideTime) : 1.0f);
-        co_await engine::NextFrame();
-        t += engine::DeltaTime();
-    }
+    for (engine::Tween tw(blackScreenHideTime); tw.Running(); co_await tw.NextFrame()) p->alpha = 1 - tw.Fraction();
     p->alpha = 0;
     p->gameObject->SetActive(false);
 }
