@@ -49,15 +49,18 @@ bool PointerQueue::WillBeDown() const {
 }
 
 engine::PointerState PointerQueue::Next() {
+    state_.pressedAgain = false;
     while (!events_.empty()) {
         const engine::PointerEvent e = events_.front();
         events_.pop_front();
         const bool down = e.kind == Kind::Down ? true : e.kind == Kind::Up ? false : state_.down;
         const bool turned = down != state_.down;
+        // A press while the pointer is down (a second finger) is a frame of its own too.
+        state_.pressedAgain = e.kind == Kind::Down && state_.down;
         state_.down = down;
         state_.pos = e.pos;
         // One press or release per frame, seen where it happened; what came after it waits.
-        if (turned) break;
+        if (turned || state_.pressedAgain) break;
     }
     return state_;
 }

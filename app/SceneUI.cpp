@@ -3,6 +3,7 @@
 // level-select field, the corner areas and the black screen. Laid out in reference units of a
 // 1080 x 1920 portrait screen, each element anchored to the edge it sits against.
 #include <algorithm>
+#include <deque>
 #include <string>
 
 #include "app/Palette.h"
@@ -182,11 +183,16 @@ public:
     void Update() override {
         auto& e = engine::Engine::Current();
         if (!panel || !text) return;
+        // Notices are taken as they come; one that says what the plate says now, or what already
+        // waits its turn, is told once.
+        if (std::string n = TakeLinkNotice(); !n.empty()) waiting_.push_back(std::move(n));
+        for (std::string n = e.prefs ? e.prefs->TakeNotice() : std::string(); !n.empty(); n = e.prefs->TakeNotice())
+            if (!(shown_ >= 0 && n == text->text) && std::find(waiting_.begin(), waiting_.end(), n) == waiting_.end())
+                waiting_.push_back(std::move(n));
         if (shown_ < 0) {
-            std::string notice = TakeLinkNotice();
-            if (notice.empty() && e.prefs) notice = e.prefs->TakeNotice();
-            if (notice.empty()) return;
-            text->text = notice;
+            if (waiting_.empty()) return;
+            text->text = std::move(waiting_.front());
+            waiting_.pop_front();
             shownAt_ = e.time;
             shown_ = 0;
             panel->gameObject->SetActive(true);
@@ -204,6 +210,7 @@ public:
 private:
     float shown_ = -1;  // seconds the current notice has been up; -1 while none is
     double shownAt_ = 0;
+    std::deque<std::string> waiting_;
 };
 
 }  // namespace

@@ -19,7 +19,8 @@ struct PointerCase {
     // Per frame, the events that arrived before it: 'd' down, 'm' move, 'u' up, each at x = its
     // position in the string of that frame plus 10 * frame.
     std::vector<std::string> frames;
-    // Per frame, what the game reads: 'D' down or 'U' up, and the x it sees.
+    // Per frame, what the game reads: 'D' down, 'A' down with another finger's press, or 'U' up,
+    // and the x it sees.
     std::vector<std::pair<char, float>> seen;
 };
 
@@ -39,7 +40,7 @@ TEST_P(PointerQueueTable, GivesOnePressOrReleasePerFrame) {
             }
         }
         const engine::PointerState s = q.Next();
-        EXPECT_EQ(s.down ? 'D' : 'U', c.seen[f].first) << c.name << ", frame " << f;
+        EXPECT_EQ(s.pressedAgain ? 'A' : s.down ? 'D' : 'U', c.seen[f].first) << c.name << ", frame " << f;
         EXPECT_FLOAT_EQ(s.pos.x, c.seen[f].second) << c.name << ", frame " << f;
     }
     EXPECT_EQ(q.Pending(), 0u) << c.name;
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         PointerCase{"two taps inside one frame are two taps", {"dudu"}, {{'D', 0}, {'U', 1}, {'D', 2}, {'U', 3}}},
         PointerCase{"a release and a new press inside one frame", {"d", "ud"}, {{'D', 0}, {'U', 10}, {'D', 11}}},
         PointerCase{
-            "a second press while down only moves the pointer", {"d", "d", "u"}, {{'D', 0}, {'D', 10}, {'U', 20}}},
+            "a second press while down is told, where it happened", {"d", "d", "u"}, {{'D', 0}, {'A', 10}, {'U', 20}}},
+        PointerCase{"moves after a second press wait a frame", {"d", "dmm"}, {{'D', 0}, {'A', 10}, {'D', 12}}},
         PointerCase{"a release without a press changes nothing", {"u", "m"}, {{'U', 0}, {'U', 10}}},
         PointerCase{"moves before a press set where it lands", {"mmd"}, {{'D', 2}}}),
     [](const testing::TestParamInfo<PointerCase>& param) { return "Case" + std::to_string(param.index); });

@@ -191,8 +191,10 @@ protected:
         const auto blockedFile = [&](const std::string& who) {
             const std::filesystem::path d = artifacts_ + "/" + c.name + "-" + who;
             std::filesystem::remove_all(d);
-            std::filesystem::create_directories(d / "prefs.txt.tmp" / "x");
-            return (d / "prefs.txt").string();
+            // A file where the save's folder should be: every save fails, for root too.
+            std::filesystem::create_directories(d);
+            std::ofstream(d / "data") << "x";
+            return (d / "data" / "prefs.txt").string();
         };
         if (c.saveBlocked) o.prefsFile = blockedFile("twin");
         twin_ = std::make_unique<app::Driver>(o);

@@ -208,8 +208,11 @@ describe("Eyelet in a phone browser", () => {
     assert.equal(s.coins, 0, "the damaged coin entry reads as none");
     assert.equal(s.gameState, "Scene");
     assert.ok(page.log.some((l) => l.includes("ignored the damaged saved entry eyelet.Coin")), page.log.join("\n"));
-    // The damaged entry is replaced by the next write of that key.
+    // The damaged entry is replaced by the next write of that key, once a copy of it is kept.
     assert.match(await look(page, () => localStorage.getItem("eyelet.Attempt")), /^-?\d+$/);
+    const copies = await look(page, () => [localStorage.getItem("eyelet-damaged.Attempt"), localStorage.getItem("eyelet-damaged.Coin")]);
+    assert.deepEqual(copies, ["99999999999999", "12abc"]);
+    assert.ok(page.log.some((l) => l.includes("kept as eyelet-damaged.Attempt")), page.log.join("\n"));
     await context.close();
   });
 

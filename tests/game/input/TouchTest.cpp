@@ -155,6 +155,52 @@ TEST_F(TouchTest, SwapMovesKeepTheFreeTileCountHonest) {
     }
 }
 
+// One pointer at a time: a second finger's press while a shoe is carried picks nothing and does
+// not fling the carried shoe to it; the shoe waits where it is and lands on the cell it is seen
+// over at the release. A dock shoe (level 5) and a board shoe lifted by the swap (level 6).
+TEST_F(TouchTest, ASecondFingersPressWhileAShoeIsCarriedIsIgnored) {
+    struct Case {
+        const char* what;
+        int level;
+        bool swap;
+        int over;  // the cell the finger carries the shoe to before the second finger comes
+    };
+    const Case cases[] = {{"a dock shoe", 5, false, 9}, {"the swap's board shoe", 6, true, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& d =
+            c.swap ? Start({{"CurrentLevel", c.level}, {"BoosterCount1", 2}}) : Start({{"CurrentLevel", c.level}});
+        WaitForDock();
+        if (c.swap) {
+            ASSERT_TRUE(d.PressButton("1"));
+            d.StepSeconds(0.3f);
+            ASSERT_NE(ShoeOn(16), nullptr);
+        }
+        const engine::Vec2 from = c.swap ? d.CellPoint(16) : d.DockPoint(1);
+        d.Press(from);
+        Shoes* carried = CharacterManager::selectingShoes;
+        ASSERT_NE(carried, nullptr);
+        const engine::Vec2 to = d.CellPoint(c.over);
+        for (int f = 1; f <= 20; ++f) d.Move(from + (to - from) * (static_cast<float>(f) / 20.0f));
+        d.Step(20);
+        const engine::Vec3 held = carried->gameObject->Position();
+        // Where the landing marker stands: the cell the shoe is seen over.
+        const int seen = Managers::levelManager->IndexAt(Managers::characterManager->landingArea->Position());
+        ASSERT_NE(seen, -1);
+
+        d.Press(d.DockPoint(2));  // the other finger, on another dock shoe
+        EXPECT_EQ(CharacterManager::selectingShoes, carried) << "the other finger took nothing";
+        for (int f = 0; f < 10; ++f) d.Move(d.CellPoint(3));
+        EXPECT_LT((carried->gameObject->Position() - held).Length(), 1e-4f) << "the carried shoe stayed put";
+        d.Release(d.CellPoint(3));
+        EXPECT_EQ(CharacterManager::selectingShoes, nullptr);
+        ASSERT_TRUE(d.RunUntil([&] { return !carried->landing; }, 2));
+        EXPECT_EQ(carried->index, seen) << "landed where it was seen at the release";
+        EXPECT_EQ(ShoeOn(seen), carried);
+        EXPECT_EQ(LevelManager::swapIndex0, -1);
+    }
+}
+
 TEST_F(TouchTest, DieRunsItsEffectsOnce) {
     auto& d = Start({{"CurrentLevel", 2}});
     WaitForDock();
