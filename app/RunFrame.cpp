@@ -94,6 +94,8 @@ int GameLoop::Frame(const PlatformInput& in) {
     for (const engine::PointerEvent& e : in.pointer) pointer_.Push(e);
     engine_.screenWidth = std::max(1, in.width);
     engine_.screenHeight = std::max(1, in.height);
+    if (!canvas_) canvas_ = engine_.scene.Find("canvas");
+    if (auto* rt = canvas_ ? canvas_->Get<engine::RectTransform>() : nullptr) rt->safeArea = in.safeArea;
     if (!in.typed.empty()) engine_.TypeText(in.typed);
     const float step = 1.0f / static_cast<float>(std::max(1, engine_.targetFrameRate));
     const float dt = clock_.Tick(in.now, engine_.targetFrameRate);

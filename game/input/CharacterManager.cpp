@@ -247,7 +247,9 @@ void CharacterManager::LiftForSwap() {
     Replay::RecordUnplayable();
     // Lifted, its cell is free in the board list until the swap settles.
     ShoeManager::activeShoes[static_cast<size_t>(s->index)] = nullptr;
-    shoesSelectingTarget->SetPosition(s->gameObject->Position() + Vec3::Up() * shoesSelectingOffset->localPosition.y);
+    // Lifted as a dock shoe is, by the whole offset: it floats over the finger, not under it, so
+    // the cell seen behind it (where it lands) is the one the player looks at.
+    shoesSelectingTarget->SetPosition(s->gameObject->Position() + shoesSelectingOffset->localPosition);
     LevelManager::swapIndex0 = index;
     SoundManager::Play(&SoundManager::pickUp);
     Haptic(engine::HapticKind::LightImpact);

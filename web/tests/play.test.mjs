@@ -191,6 +191,25 @@ describe("Eyelet in a phone browser", () => {
     await context.close();
   });
 
+  test("a notch and a home bar: the page hands their safe-area insets to the game", async () => {
+    const context = await env.browser.newContext(quickPhone);
+    const page = await openPage(context);
+    // As a phone with a notch pads the page's safe-area element (env(safe-area-inset-*)).
+    await page.addInitScript(() => {
+      document.addEventListener("DOMContentLoaded", () => {
+        const s = document.createElement("style");
+        s.textContent = "#safe-area { padding: 47px 0 34px 0 !important; }";
+        document.head.appendChild(s);
+      });
+    });
+    await start(page, env.url);
+    const s = await playable(page);
+    assert.deepEqual(s.safeArea, { left: 0, top: 47, right: 0, bottom: 34 });
+    for (const d of (await board(page)).dock) assert.ok(d.point.y < 844 - 34, "a dock shoe lies under the home bar");
+    await screenshot(page, "06-safe-area.png");
+    await context.close();
+  });
+
   test("a damaged save is ignored and the rest of the saves still count", async () => {
     const context = await env.browser.newContext(quickPhone);
     await context.addInitScript(() => {

@@ -2,6 +2,8 @@
 // count; the player's death.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <functional>
 #include <string>
 
@@ -101,7 +103,8 @@ TEST_F(TouchTest, ATapOnADockShoeDropsItBehindItsSlotAndItFliesBack) {
     d.StepSeconds(0.6f);
     EXPECT_EQ(shoe->index, -1);
     EXPECT_TRUE(shoe->collider->enabled);
-    EXPECT_EQ(d.Haptics().Count(engine::HapticKind::LightImpact), 2);
+    // The pick and the release a frame later are felt as one tap.
+    EXPECT_EQ(d.Haptics().Count(engine::HapticKind::LightImpact), 1);
 }
 
 TEST_F(TouchTest, TapsOnTilesForSaleBuyWithEnoughCoins) {
@@ -128,6 +131,35 @@ TEST_F(TouchTest, TapsOnTilesForSaleBuyWithEnoughCoins) {
             EXPECT_EQ(lm->notEnoughCoinWarningAnim->LastTrigger(), "Warning");
         }
     }
+}
+
+TEST_F(TouchTest, TheSwapLiftsABoardShoeOverTheFingerAsADockShoeIs) {
+    // Held still after its press, a carried shoe settles where its lift puts it: as far over the
+    // finger on screen for a board shoe the swap takes as for a dock shoe, so the cell behind it
+    // is the one the player looks at.
+    auto& d = Start({{"CurrentLevel", 6}, {"BoosterCount1", 2}});
+    WaitForDock();
+    if (!ShoeOn(16)) GTEST_SKIP() << "level 6 no longer starts with a shoe on 16";
+    const auto liftSeen = [&](engine::Vec2 finger) {
+        d.Press(finger);
+        const Shoes* carried = CharacterManager::selectingShoes;
+        EXPECT_NE(carried, nullptr);
+        if (!carried) return 0.0f;
+        for (int f = 0; f < 60; ++f) d.Move(finger);
+        const float lift = finger.y - d.Engine().WorldToScreenPoint(carried->gameObject->Position()).y;
+        d.Release(finger);
+        d.StepSeconds(0.6f);
+        return lift;
+    };
+    const float dock = liftSeen(d.DockPoint(1));
+    ASSERT_TRUE(d.PressButton("1"));
+    ASSERT_EQ(LevelManager::activatingBoosterIndex, Booster::kSwap);
+    d.StepSeconds(0.3f);
+    const float board = liftSeen(d.CellPoint(16));
+    EXPECT_GT(dock, 40.0f);
+    std::printf("[ lift     ] dock %.0f px, board %.0f px over the finger\n", dock, board);
+    EXPECT_GT(board, 0.75f * dock) << "the board shoe hides under the finger";
+    EXPECT_LT(board, 1.25f * dock);
 }
 
 TEST_F(TouchTest, SwapMovesKeepTheFreeTileCountHonest) {

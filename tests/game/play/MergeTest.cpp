@@ -118,7 +118,7 @@ TEST_F(MergePass, NoTouchingShoeMovesNothingAndEndsAtOnce) {
     EXPECT_EQ(driver->Haptics().played.size(), haptics);
 }
 
-TEST_F(MergePass, EachCyclePlaysALightHaptic) {
+TEST_F(MergePass, TheCyclesOfOnePassAreFeltAsOneLightHaptic) {
     StartLevel(2);
     ClearBoard();
     KeepBoxesAway();
@@ -127,7 +127,8 @@ TEST_F(MergePass, EachCyclePlaysALightHaptic) {
     Place(6, {1, 0});
     const int before = driver->Haptics().Count(engine::HapticKind::LightImpact);
     LandAt(5);
-    EXPECT_EQ(driver->Haptics().Count(engine::HapticKind::LightImpact) - before, 2);
+    // Two cycles in the same frame: one tap, not two.
+    EXPECT_EQ(driver->Haptics().Count(engine::HapticKind::LightImpact) - before, 1);
 }
 
 // The gatherer is smashed while the laces it received are still flying: the pass must still
