@@ -6,9 +6,11 @@
 #include "game/Waits.h"
 #include "game/board/LevelManager.h"
 #include "game/board/LevelManager_Internal.h"
+#include "game/flow/Daily.h"
 #include "game/flow/Narration.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
+#include "game/input/Replay.h"
 #include "game/play/ShoeManager.h"
 #include "game/rules/Boosters.h"
 
@@ -86,7 +88,7 @@ engine::Seq LevelManager::ShowBoosters_() {
 
     for (size_t i = 0; i < boosterIconAnims.size(); ++i) {
         const int unlockLevel = At(levelToUnlockBoosters, i);
-        if (!rules::BoosterUnlocked(currentLevel, unlockLevel)) {
+        if (!rules::BoosterUnlocked(RulesLevel(), unlockLevel)) {
             SetText(At(btnBoosterCaptions, i), "LEVEL " + std::to_string(unlockLevel));
             Trigger(At(boosterAnims, i), "Lock");
             SetActive(ParentOf(At(boosterCountTexts, i)), false);
@@ -103,7 +105,7 @@ engine::Seq LevelManager::ShowBoosters_() {
     // works. When both unlock together the swap's press cancels the hammer. A level that ended
     // meanwhile (lost, or left by a restart) gets no press.
     for (size_t i = 0; i < 2 && i < boosterCounts.size(); ++i) {
-        if (currentLevel == At(levelToUnlockBoosters, i) && boosterCounts[i] >= 1) {
+        if (RulesLevel() == At(levelToUnlockBoosters, i) && boosterCounts[i] >= 1) {
             co_await engine::Seconds(waits::kBoosterShowsItself);
             if (!CharacterManager::isAlive) co_return;
             ActivateBooster(static_cast<int>(i));
@@ -116,7 +118,7 @@ void LevelManager::ActivateBooster(int index) {
     if (index < 0 || static_cast<size_t>(index) >= boosterCounts.size() || !CharacterManager::isAlive) return;
     const size_t i = static_cast<size_t>(index);
     SceneManager* scm = Managers::sceneManager;
-    if (!rules::BoosterUnlocked(currentLevel, At(levelToUnlockBoosters, i))) {
+    if (!rules::BoosterUnlocked(RulesLevel(), At(levelToUnlockBoosters, i))) {
         // A locked button only buzzes.
     } else if (activatingBoosterIndex != Booster::kNone) {
         DeactivateBooster(true);
@@ -140,7 +142,8 @@ void LevelManager::ActivateBooster() {
     // The pressed button's object is named with its booster number.
     const engine::GameObject* button = engine::Engine::Current().selectedObject;
     int index = -1;
-    if (!button || !ParseInt(button->name, index)) return;
+    if (!button || !ParseInt(button->name, index) || Replay::playing) return;
+    Replay::Record(ReplayMove::Kind::Booster, index);
     ActivateBooster(index);
 }
 
@@ -182,7 +185,7 @@ void LevelManager::Shuffle() {
     // Not in a level being left or not yet started: the dock dealt would be thrown away at once,
     // and the shuffle paid for nothing.
     constexpr size_t kShuffle = Booster::kShuffle;
-    if (!rules::BoosterUnlocked(currentLevel, At(levelToUnlockBoosters, kShuffle)) || !CharacterManager::isAlive)
+    if (!rules::BoosterUnlocked(RulesLevel(), At(levelToUnlockBoosters, kShuffle)) || !CharacterManager::isAlive)
         return;
     if (activatingBoosterIndex == Booster::kNone) {
         if (!rules::BoosterAffordable(boosterCounts[kShuffle], coin, At(boosterPrices, kShuffle))) {
