@@ -149,7 +149,7 @@ TEST(RunFrame, GameTimeMovesInEqualStepsWhateverTheScreensRate) {
         int steps = 0;
         double now = 3.0;
         for (int f = 0; f <= static_cast<int>(rate); ++f) {
-            steps += loop.Frame({{}, "", 390, 844, now, {}});
+            steps += loop.Frame({{}, "", 390, 844, now, {}, {}});
             EXPECT_FLOAT_EQ(e.deltaTime, step);
             now += 1.0 / rate + (rate == 60.0 ? ((f % 3) - 1) * 0.003 : 0.0);
         }
