@@ -10,6 +10,7 @@
 #include "app/ScreenFit.h"
 #include "app/UiArrange.h"
 #include "game/board/LevelManager.h"
+#include "game/board/ProgressMenu.h"
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
@@ -334,14 +335,14 @@ struct UIParts {
         lm->boosterInfoText->color = palette::kInk;
     }
 
-    // The settings menu the gear opens: restart, sound, haptics, colour-blind marks.
+    // The settings menu the gear opens: restart, sound, haptics, colour-blind marks, progress.
     void SettingsMenu() {
         auto* sm = r.sceneManager;
         auto* lm = r.levelManager;
         auto* snd = r.soundManager;
-        // Four buttons down a panel, apart and inside it: under the gear (its bottom at 195).
+        // Five buttons down a panel, apart and inside it: under the gear (its bottom at 195).
         constexpr float kButton = 130, kStep = 148, kEnd = 22;
-        const float height = 4 * kStep - (kStep - kButton) + 2 * kEnd;
+        const float height = 5 * kStep - (kStep - kButton) + 2 * kEnd;
         const auto rowY = [&](int i) { return -(kEnd + kButton / 2 + static_cast<float>(i) * kStep); };
         GameObject* menu = u.Node(canvas, "settingsMenu", {0, 1}, {120, -205 - height / 2}, {170, height}, 3);
         lm->settingsAnim = menu->Add<engine::Animator>();
@@ -379,6 +380,37 @@ struct UIParts {
         GameObject* noColorBlind = u.Node(cbBtn, "noColorBlind", {0.5f, 0.5f}, {0, 0}, {130, 130});
         u.Img(noColorBlind, "cross", kWhite);
         cbBtn->Add<PrefSwitchShown>()->Show("ColorBlind", noColorBlind);
+        game::ProgressMenu* progress = progressMenu;
+        u.Btn(content, "btnProgress", "star", {0.5f, 1}, {0, rowY(4)}, {kButton, kButton}, palette::kGreenButton,
+              [progress] { progress->Open(); });
+    }
+
+    // The record of play, the storage's answer and the save code, opened from the settings menu.
+    game::ProgressMenu* progressMenu = nullptr;
+    void ProgressPopup() {
+        engine::Panel* panel = nullptr;
+        GameObject* box = Popup("progressPopup", 7, panel, {900, 1360});
+        auto* pm = box->Add<game::ProgressMenu>();
+        progressMenu = pm;
+        pm->panel = panel;
+        u.Label(box, "title", "YOUR PROGRESS", 72, {0.5f, 1}, {0, -95}, {820, 110}, palette::kAccentDeep);
+        pm->recordText = u.Label(box, "record", "", 44, {0.5f, 1}, {0, -390}, {800, 440});
+        pm->keepText = u.Label(box, "keep", "", 32, {0.5f, 1}, {0, -645}, {820, 60});
+        pm->statusText = u.Label(box, "status", "", 36, {0.5f, 1}, {0, -720}, {840, 70}, palette::kAccentDeep);
+        pm->changesText = u.Label(box, "changes", "", 36, {0.5f, 1}, {0, -850}, {820, 170});
+        pm->mainButtons = u.Node(box, "saveButtons", {0.5f, 0}, {0, 240}, {820, 420});
+        u.LabelledBtn(pm->mainButtons, "btnCopySaveCode", "COPY SAVE CODE", 44, {0.5f, 1}, {-205, -65}, {390, 120},
+                      palette::kGreenButton, [pm] { pm->CopyCode(); });
+        u.LabelledBtn(pm->mainButtons, "btnLoadSaveCode", "LOAD SAVE CODE", 44, {0.5f, 1}, {205, -65}, {390, 120},
+                      palette::kOrangeButton, [pm] { pm->LoadCode(); });
+        u.LabelledBtn(pm->mainButtons, "btnCloseProgress", "CLOSE", 50, {0.5f, 1}, {0, -215}, {360, 120},
+                      palette::kAccent, [pm] { pm->Close(); });
+        pm->confirmButtons = u.Node(box, "confirmButtons", {0.5f, 0}, {0, 240}, {820, 420});
+        pm->confirmButtons->SetActive(false);
+        u.LabelledBtn(pm->confirmButtons, "btnConfirmLoad", "LOAD", 50, {0.5f, 1}, {-190, -65}, {330, 120},
+                      palette::kOrangeButton, [pm] { pm->ConfirmLoad(); });
+        u.LabelledBtn(pm->confirmButtons, "btnCancelLoad", "KEEP MINE", 44, {0.5f, 1}, {190, -65}, {330, 120},
+                      palette::kGreenButton, [pm] { pm->CancelLoad(); });
     }
 
     // The end of a level, clear of the boxes and the dock: the star, the title and the reward in
@@ -521,6 +553,7 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
     parts.Corners();
     parts.TopBar();
     parts.BoosterBar();
+    parts.ProgressPopup();
     parts.SettingsMenu();
     parts.LevelEnd();
     parts.Popups();

@@ -84,6 +84,7 @@ public:
     std::unique_ptr<IAnalytics> analytics;
     std::unique_ptr<IReview> review;
     std::unique_ptr<IPrefs> prefs;
+    std::unique_ptr<IClipboard> clipboard;
     std::unique_ptr<IRenderer> renderer;
 
     // The UI object that took the current press (the "selected" button), if any.

@@ -1,6 +1,7 @@
 // LevelManager: creation, the per-level Init, the goal and colour setup, progress, coins and
 // their display, and the finish of a won level with its coin payout.
 #include "game/board/LevelManager.h"
+#include "game/board/PlayRecord.h"
 
 #include <algorithm>
 #include <climits>
@@ -166,6 +167,8 @@ void LevelManager::Init() {
         }
     }
 
+    PlayRecord::LevelStarted(currentLevel);
+
     const bool listed = currentLevel <= static_cast<int>(maxColorCounts.size());
     Managers::shoeManager->maxColorCount =
         listed ? maxColorCounts[static_cast<size_t>(currentLevel - 1)] : maxColorCountLimit;
@@ -236,6 +239,7 @@ engine::Seq LevelManager::SetupGoal_() {
 
 void LevelManager::UpdateProgress() {
     ++totalGoalFinished;
+    PlayRecord::BoxPacked();
     ShoeManager* sm = Managers::shoeManager;
     const int before = sm->currentMaxColorCount;
     const int perColor = std::max(1, ShoeManager::scoreToIncreaseColor);
@@ -279,6 +283,7 @@ void LevelManager::FinishLevel() {
     if (btnPlayImg) btnPlayImg->color = nextLevelColor;
     const int wonLevel = currentLevel;
     const int wonAttempt = attempt;
+    PlayRecord::LevelWon();
     finishLevel_ = StartSequence(FinishLevelDelay_());
     SendLevelEvent("missionComplete", wonLevel, wonAttempt, {{"userScore", "0"}, {"reward", ""}});
 }

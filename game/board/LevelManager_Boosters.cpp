@@ -5,6 +5,7 @@
 #include "game/GameCommon.h"
 #include "game/board/LevelManager.h"
 #include "game/board/LevelManager_Internal.h"
+#include "game/board/PlayRecord.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
@@ -165,6 +166,7 @@ void LevelManager::DeactivateBooster(bool showSettings) {
 void LevelManager::DecreaseBooster(int index) {
     if (index < 0 || static_cast<size_t>(index) >= boosterCounts.size()) return;
     const size_t i = static_cast<size_t>(index);
+    PlayRecord::BoosterUsed();
     if (boosterCounts[i] < 1) {
         AddCoin(-At(boosterPrices, i));  // paid with coins; the count stays 0
     } else {
