@@ -148,13 +148,8 @@ void ProgressMenu::ConfirmLoad() {
     SetText(statusText, "SAVE LOADED");
     ShowButtons();
     HidePanel(panel);
-    CharacterManager::isAlive = false;
-    StartSequence(Restart_());
-}
-
-engine::Seq ProgressMenu::Restart_() {
-    co_await engine::NextFrame();
-    Managers::sceneManager->LoadScene();
+    // Started on the level's manager: this popup's object goes off as it fades out.
+    lm->StartSequence(lm->Restart_());
 }
 
 }  // namespace game

@@ -39,7 +39,6 @@ public:
 private:
     void Take(const std::string& text);
     void ShowButtons();
-    engine::Seq Restart_();
     bool asked_ = false;
     bool pending_ = false;
     SaveCode::Values loaded_;

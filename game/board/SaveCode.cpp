@@ -9,7 +9,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
-#include <set>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -178,7 +178,11 @@ std::string SaveCode::Write(const Values& prefs) {
         bytes.insert(bytes.end(), key.begin(), key.end());
         PutVarint(bytes, ZigZag(value));
     }
-    const std::string head = std::string(kTag) + std::to_string(kVersion);
+    return Seal(std::move(bytes));
+}
+
+std::string SaveCode::Seal(std::vector<uint8_t> bytes, int version) {
+    const std::string head = std::string(kTag) + std::to_string(version);
     const uint32_t crc = Crc32(head, bytes);
     for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<uint8_t>(crc >> (8 * k)));
     return head + Base64(bytes);

@@ -5,8 +5,10 @@
 // game, or one with a value the game would not accept is refused as a whole.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -24,6 +26,9 @@ struct SaveCode {
     static constexpr size_t kMaxLength = 1200;
 
     [[nodiscard]] static std::string Write(const Values& prefs);
+    // The text of a code whose entries are `entries` (see SaveCode.cpp), headed for `version`
+    // and checked: what Write does after laying out the entries.
+    [[nodiscard]] static std::string Seal(std::vector<uint8_t> entries, int version = kVersion);
     // Spaces and line ends around the code (a paste picks them up) are ignored; nothing else is.
     [[nodiscard]] static Read Parse(const std::string& text);
     // What the player is told when a code is refused: one line.
