@@ -389,7 +389,7 @@ struct UIParts {
     game::ProgressMenu* progressMenu = nullptr;
     void ProgressPopup() {
         engine::Panel* panel = nullptr;
-        GameObject* box = Popup("progressPopup", 7, panel, {900, 1360});
+        GameObject* box = Popup("progressPopup", 7, panel, {900, 1300});
         auto* pm = box->Add<game::ProgressMenu>();
         progressMenu = pm;
         pm->panel = panel;
@@ -398,14 +398,14 @@ struct UIParts {
         pm->keepText = u.Label(box, "keep", "", 32, {0.5f, 1}, {0, -645}, {820, 60});
         pm->statusText = u.Label(box, "status", "", 36, {0.5f, 1}, {0, -720}, {840, 70}, palette::kAccentDeep);
         pm->changesText = u.Label(box, "changes", "", 36, {0.5f, 1}, {0, -850}, {820, 170});
-        pm->mainButtons = u.Node(box, "saveButtons", {0.5f, 0}, {0, 240}, {820, 420});
+        pm->mainButtons = u.Node(box, "saveButtons", {0.5f, 0}, {0, 130}, {820, 420});
         u.LabelledBtn(pm->mainButtons, "btnCopySaveCode", "COPY SAVE CODE", 44, {0.5f, 1}, {-205, -65}, {390, 120},
                       palette::kGreenButton, [pm] { pm->CopyCode(); });
         u.LabelledBtn(pm->mainButtons, "btnLoadSaveCode", "LOAD SAVE CODE", 44, {0.5f, 1}, {205, -65}, {390, 120},
                       palette::kOrangeButton, [pm] { pm->LoadCode(); });
         u.LabelledBtn(pm->mainButtons, "btnCloseProgress", "CLOSE", 50, {0.5f, 1}, {0, -215}, {360, 120},
                       palette::kAccent, [pm] { pm->Close(); });
-        pm->confirmButtons = u.Node(box, "confirmButtons", {0.5f, 0}, {0, 240}, {820, 420});
+        pm->confirmButtons = u.Node(box, "confirmButtons", {0.5f, 0}, {0, 130}, {820, 420});
         pm->confirmButtons->SetActive(false);
         u.LabelledBtn(pm->confirmButtons, "btnConfirmLoad", "LOAD", 50, {0.5f, 1}, {-190, -65}, {330, 120},
                       palette::kOrangeButton, [pm] { pm->ConfirmLoad(); });

@@ -48,7 +48,7 @@ constexpr KnownKey kKnown[] = {
     {"DailyLastWon", 0, INT_MAX},
 };
 constexpr int kKnownCount = static_cast<int>(std::size(kKnown));
-constexpr size_t kMaxNameLength = 40;
+constexpr size_t kMaxNameLength = 64;
 constexpr size_t kMaxEntries = 128;
 constexpr const char* kTag = "EY";
 

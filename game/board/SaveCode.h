@@ -33,8 +33,8 @@ struct SaveCode {
     [[nodiscard]] static Read Parse(const std::string& text);
     // What the player is told when a code is refused: one line.
     [[nodiscard]] static const char* Message(Refusal r);
-    // A key that may travel by name: letters, digits and '_', 1 to 40 of them (nothing that could
-    // change how a preferences file or a storage entry reads).
+    // A key that may travel by name: letters, digits and '_', 1 to 64 of them, as the preferences take (nothing that
+    // could change how a preferences file or a storage entry reads).
     [[nodiscard]] static bool ValidKeyName(const std::string& key);
 };
 
