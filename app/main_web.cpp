@@ -100,7 +100,7 @@ int main() {
     engine::Engine& e = *game.engine;
     e.prefs = std::make_unique<web::WebPrefs>(kProgram);
     e.haptics = std::make_unique<web::WebHaptics>();
-    e.clipboard = std::make_unique<web::WebClipboard>();
+    e.clipboard = std::make_unique<web::WebClipboard>("Paste your Eyelet save code");
     e.analytics = std::make_unique<web::WebAnalytics>();
     auto audio = app::platform::MakeUnopenedAudio();
     game.audio = audio.get();

@@ -48,12 +48,13 @@ EM_JS(int, page_clipboard_put, (const char* text), {
 // clang-format on
 
 // clang-format off
-EM_JS(void, page_clipboard_ask, (), {
+EM_JS(void, page_clipboard_ask, (const char* question), {
     Module.pageClipboardText = null;
     var done = function(t) { Module.pageClipboardText = typeof t === "string" ? t : ""; };
+    var q = UTF8ToString(question);
     var prompt = function() {
         var t = null;
-        try { t = window.prompt("Paste your Eyelet save code"); } catch (e) {}
+        try { t = window.prompt(q); } catch (e) {}
         done(t);
     };
     try {
@@ -89,7 +90,7 @@ bool WebClipboard::Put(const std::string& text) {
 }
 
 void WebClipboard::Ask() {
-    page_clipboard_ask();
+    page_clipboard_ask(question_.c_str());
 }
 
 bool WebClipboard::TakeText(std::string& out) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/Services.h"
 
@@ -11,9 +12,14 @@ namespace engine::backend::web {
 
 class WebClipboard : public IClipboard {
 public:
+    // `question` is what the prompt asks for.
+    explicit WebClipboard(std::string question) : question_(std::move(question)) {}
     bool Put(const std::string& text) override;
     void Ask() override;
     bool TakeText(std::string& out) override;
+
+private:
+    std::string question_;
 };
 
 }  // namespace engine::backend::web
