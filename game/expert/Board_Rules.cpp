@@ -4,9 +4,9 @@
 // in the game's order, so that from the game's random state the model deals what the game deals.
 #include <algorithm>
 
-#include "tools/bot/Board.h"
+#include "game/expert/Board.h"
 
-namespace bot {
+namespace game::expert {
 
 namespace {
 
@@ -179,4 +179,4 @@ bool Board::Shuffle(engine::Random& rng) {
     return true;
 }
 
-}  // namespace bot
+}  // namespace game::expert

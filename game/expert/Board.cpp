@@ -1,13 +1,13 @@
-// The bot's board model and its copy of the merge rules: the group around a landing, the cycles
+// The expert's board model and its copy of the merge rules: the group around a landing, the cycles
 // that gather shared colours into the best-suited shoe, the finish sweep and the after-pass, in
 // the same order and with the same tie-breaks as the game, so that a policy's forecast of a
 // landing matches what the game then does.
-#include "tools/bot/Board.h"
+#include "game/expert/Board.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-namespace bot {
+namespace game::expert {
 
 namespace {
 constexpr int kRainbow = 1998;
@@ -374,4 +374,4 @@ void Board::FinishSweep(std::vector<bool>& counted, std::array<bool, 2>& boxTake
     }
 }
 
-}  // namespace bot
+}  // namespace game::expert
