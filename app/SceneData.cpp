@@ -338,7 +338,9 @@ void LevelDone(Reader& rd, Places& p) {
                                                      {"boosterInfoStrings", lm.boosterInfoStrings.size()},
                                                      {"unlockBoosterInfo", lm.unlockBoosterInfo.size()}};
     for (const auto& [name, size] : tables)
-        if (rd.Ok() && size != 3) rd.Fail(std::string("levelManager.") + name, "needs one entry per booster (3)");
+        if (rd.Ok() && size != game::Booster::kCount)
+            rd.Fail(std::string("levelManager.") + name,
+                    "needs one entry per booster (" + std::to_string(game::Booster::kCount) + ")");
 }
 
 void ShoeDone(Reader& rd, Places& p) {

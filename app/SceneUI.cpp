@@ -268,14 +268,17 @@ struct UIParts {
         UIBuilder::Arrange(boosters, {{0.5f, 0}, {0, 175}, {900, 260}},
                            {{1, 0.5f}, {-UiBands::kColumn / 2, -50}, {330, 880}});
         sm->boosterCanvasGroup = u.Panel(boosters, 0, false);
-        const char* icons[game::Booster::kCount] = {"hammer", "swap", "shuffle"};
+        const char* icons[game::Booster::kCount] = {"hammer", "swap", "shuffle", "hint"};
+        // Four across a tall screen, four down a wide one's edge.
+        const float mid = (game::Booster::kCount - 1) / 2.0f;
         for (int i = 0; i < game::Booster::kCount; ++i) {
-            const float x = (static_cast<float>(i) - 1) * 290, y = (1 - static_cast<float>(i)) * 290;
+            const float x = (static_cast<float>(i) - mid) * 225, y = (mid - static_cast<float>(i)) * 220;
             auto action = i == game::Booster::kShuffle ? std::function<void()>([lm] { lm->Shuffle(); })
+                          : i == game::Booster::kHint  ? std::function<void()>([lm] { lm->Hint(); })
                                                        : std::function<void()>([lm] { lm->ActivateBooster(); });
             GameObject* b = u.Btn(boosters, std::to_string(i), "circle", {0.5f, 0.5f}, {x, 25}, {180, 180},
                                   palette::kPanel, action);
-            UIBuilder::Arrange(b, {{0.5f, 0.5f}, {x, 25}, {180, 180}}, {{0.5f, 0.5f}, {0, y + 30}, {180, 180}});
+            UIBuilder::Arrange(b, {{0.5f, 0.5f}, {x, 25}, {180, 180}}, {{0.5f, 0.5f}, {0, y + 25}, {150, 150}});
             lm->boosterAnims.push_back(b->Add<engine::Animator>());
             // The picture above the price, clear of the count's badge at the corner.
             GameObject* icon = u.Node(b, "icon", {0.5f, 0.5f}, {0, 22}, {80, 80});
@@ -292,9 +295,9 @@ struct UIParts {
             lm->boosterPriceTexts.push_back(
                 u.Label(priceBadge, "price", "", 36, {0.5f, 0.5f}, {18, 0}, {92, 50}, kWhite));
             engine::Text* caption =
-                u.Label(boosters, "caption" + std::to_string(i), "", 38, {0.5f, 0.5f}, {x, -95}, {280, 56});
-            UIBuilder::Arrange(caption->gameObject, {{0.5f, 0.5f}, {x, -95}, {280, 56}},
-                               {{0.5f, 0.5f}, {0, y - 95}, {310, 56}});
+                u.Label(boosters, "caption" + std::to_string(i), "", 38, {0.5f, 0.5f}, {x, -95}, {220, 56});
+            UIBuilder::Arrange(caption->gameObject, {{0.5f, 0.5f}, {x, -95}, {220, 56}},
+                               {{0.5f, 0.5f}, {0, y - 78}, {310, 50}});
             lm->btnBoosterCaptions.push_back(caption);
         }
         // A press that can be neither used nor paid: the game puts this on the pressed button, where
@@ -488,7 +491,7 @@ struct UIParts {
         lm->unlockBoosterInfoText = u.Label(ubox, "info", "", 38, {0.5f, 0.5f}, {0, -120}, {760, 120});
         u.LabelledBtn(ubox, "btnCloseUnlock", "GOT IT", 52, {0.5f, 0}, {0, 100}, {360, 130}, palette::kGreenButton,
                       [lm] { lm->HideUnlockBooster(); });
-        lm->boosterIconSprites = {"hammer", "swap", "shuffle"};
+        lm->boosterIconSprites = {"hammer", "swap", "shuffle", "hint"};
     }
 
     // The review dialog, shown by the review service after certain won levels (its buttons get

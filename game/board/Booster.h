@@ -10,7 +10,9 @@ struct Booster {
     static constexpr int kHammer = 0;
     static constexpr int kSwap = 1;
     static constexpr int kShuffle = 2;
-    static constexpr int kCount = 3;
+    // Shows the expert's best next drop with the tutorial's hand; acts at once, as the shuffle does.
+    static constexpr int kHint = 3;
+    static constexpr int kCount = 4;
 };
 
 }  // namespace game

@@ -102,6 +102,7 @@ void LevelManager::ResetStatics() {
     boosterCounts.assign(Booster::kCount, 0);
     activatingBoosterIndex = Booster::kNone;
     swapIndex0 = swapIndex1 = -1;
+    hintSlot = hintCell = -1;
     settingsShown = false;
     cheat.clear();
 }
@@ -339,6 +340,7 @@ engine::Seq LevelManager::FinishLevelDelay_() {
 void LevelManager::StopLevelSequences() {
     StopSequence(finishLevel_);
     StopSequence(toggleSettings_);
+    StopSequence(hint_);
 }
 
 engine::Seq LevelManager::StartCoinHaptic_() {

@@ -60,6 +60,9 @@ public:
     static inline int activatingBoosterIndex = Booster::kNone;
     static inline int swapIndex0 = -1;
     static inline int swapIndex1 = -1;
+    // The drop the last hint showed (dock slot and board cell); -1 before any.
+    static inline int hintSlot = -1;
+    static inline int hintCell = -1;
     static inline bool settingsShown = false;
     static inline std::string cheat;
 
@@ -178,6 +181,13 @@ public:
     void DeactivateBooster(bool showSettings);
     void DecreaseBooster(int index);
     void Shuffle();
+    // The hint button: the expert's best next drop, worked out over as many frames as it takes
+    // (each no longer than kHintSliceSeconds) once the dock and the boxes have settled, then
+    // shown by the tutorial's hand and paid for.
+    void Hint();
+    engine::Seq Hint_();
+    static constexpr double kHintSliceSeconds = 0.006;
+    [[nodiscard]] bool HintRunning() const { return IsRunning(hint_); }
     void ShowUnlockBooster(int id);
     void HideUnlockBooster();
     void UpdateBoosterBadges(int index);
@@ -202,7 +212,7 @@ public:
     [[nodiscard]] static int ParseLevelNumber(const std::string& text);
 
 private:
-    engine::SeqHandle showBoosters_, finishLevel_, toggleSettings_;
+    engine::SeqHandle showBoosters_, finishLevel_, toggleSettings_, hint_;
 };
 
 }  // namespace game

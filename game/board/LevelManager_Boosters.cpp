@@ -1,11 +1,13 @@
-// LevelManager: the hammer, swap and shuffle boosters: the booster bar, the booster mode that
-// waits for a target, counts and prices, and the unlock popup.
+// LevelManager: the hammer, swap, shuffle and hint boosters: the booster bar, the booster mode
+// that waits for a target, counts and prices, the hint's search, and the unlock popup.
 #include <string>
 
 #include "game/GameCommon.h"
 #include "game/board/LevelManager.h"
 #include "game/board/LevelManager_Internal.h"
 #include "game/board/PlayRecord.h"
+#include "game/expert/GameReader.h"
+#include "game/expert/Search.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
@@ -50,6 +52,22 @@ void ShowBoosterButtons(LevelManager& lm, int only) {
         SetActive(ObjectOf(lm.boosterAnims[k]), shown);
         SetActive(ObjectOf(At(lm.btnBoosterCaptions, k)), shown);
     }
+}
+
+// Whether two readings of the board show the same position: the cells, their shoes' laces, the
+// dock and the boxes (a hint worked out for one is no hint for the other).
+bool SamePosition(const expert::Board& a, const expert::Board& b) {
+    if (a.cells != b.cells || a.boxColor != b.boxColor || a.dock.size() != b.dock.size()) return false;
+    for (size_t k = 0; k < a.dock.size(); ++k)
+        if (a.dock[k].slot != b.dock[k].slot || a.dock[k].laces != b.dock[k].laces) return false;
+    for (size_t i = 0; i < a.cells.size(); ++i) {
+        if (a.cells[i] != expert::Cell::Shoe) continue;
+        const auto &x = a.shoes[i].laces, &y = b.shoes[i].laces;
+        if (x.size() != y.size()) return false;
+        for (size_t k = 0; k < x.size(); ++k)
+            if (x[k].color != y[k].color) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -195,6 +213,54 @@ void LevelManager::Shuffle() {
     }
     // With a hammer or swap waiting, the shuffle button only cancels it.
     DeactivateBooster(true);
+}
+
+void LevelManager::Hint() {
+    constexpr size_t kHint = Booster::kHint;
+    if (currentLevel < At(levelToUnlockBoosters, kHint, 1 << 30) || !CharacterManager::isAlive) return;
+    Haptic(engine::HapticKind::LightImpact);
+    // Pressed while a hammer or swap waits, it only cancels that one; pressed while a hint is
+    // being worked out, it asks for nothing more.
+    if (activatingBoosterIndex != Booster::kNone) return DeactivateBooster(true);
+    if (IsRunning(hint_)) return;
+    if (boosterCounts[kHint] <= 0 && coin < At(boosterPrices, kHint)) return WarnNotEnoughCoins(*this, kHint);
+    hint_ = StartSequence(Hint_());
+}
+
+engine::Seq LevelManager::Hint_() {
+    expert::ExpertSearch search;
+    expert::Board board;
+    for (;;) {
+        // As the expert does: the whole dock arrived and the boxes packed what they can.
+        while (!(expert::BoardSettled() && expert::DockShoeReady())) {
+            if (!CharacterManager::isAlive) co_return;
+            co_await engine::NextFrame();
+        }
+        board = expert::ReadBoard();
+        // Its own draws, from the position: a hint asked twice names the same drop, and the
+        // game's own deals are left as they would have been.
+        engine::Random rng(0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(currentLevel) << 32) ^
+                           (static_cast<uint64_t>(totalGoalFinished) << 16) ^
+                           static_cast<uint64_t>(ShoeManager::shoesOnBoard));
+        search.Start(board, rng);
+        while (!search.Step(kHintSliceSeconds)) {
+            co_await engine::NextFrame();
+            if (!CharacterManager::isAlive) co_return;
+        }
+        // The player may have dropped a shoe meanwhile: the hint is for the board as it stands.
+        if (expert::BoardSettled() && SamePosition(board, expert::ReadBoard())) break;
+        co_await engine::NextFrame();
+    }
+    if (!search.Found()) {
+        // No drop at all (a full board on its way out): nothing to show, nothing paid.
+        Play(Managers::soundManager->wrong);
+        co_return;
+    }
+    const expert::RankedDrop& best = search.Best();
+    hintSlot = board.dock[static_cast<size_t>(best.dock)].slot;
+    hintCell = best.cell;
+    DecreaseBooster(Booster::kHint);
+    Managers::shoeManager->AnimateTutHand(hintSlot, hintCell);
 }
 
 void LevelManager::ShowUnlockBooster(int id) {

@@ -59,7 +59,7 @@ TEST_F(ProgressMenuTest, ALoadedCodeWaitsForTheConfirmation) {
     Load(SaveCode::Write(kThere));
     ASSERT_TRUE(Menu()->Waiting());
     EXPECT_EQ(d.Prefs().values, before);
-    EXPECT_EQ(Menu()->changesText->text, "LEVEL 4 TO 9\nCOINS 90 TO 1500\nBOOSTERS 1 0 0 TO 2 0 5");
+    EXPECT_EQ(Menu()->changesText->text, "LEVEL 4 TO 9\nCOINS 90 TO 1500\nBOOSTERS 1 0 0 0 TO 2 0 5 0");
     // Kept: nothing written.
     ASSERT_TRUE(d.PressButton("btnCancelLoad"));
     d.Step(2);

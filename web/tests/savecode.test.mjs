@@ -92,7 +92,7 @@ describe("save codes between browsers", () => {
     b.once("dialog", (d) => d.accept(code));
     await tap(b, "btnLoadSaveCode");
     const asked = await until(b, "the question", async (p) => ((await popup(p))?.waiting ? popup(p) : null));
-    assert.equal(asked.changes, "LEVEL 1 TO 6\nCOINS 0 TO 430\nBOOSTERS 0 0 0 TO 2 0 0");
+    assert.equal(asked.changes, "LEVEL 1 TO 6\nCOINS 0 TO 430\nBOOSTERS 0 0 0 0 TO 2 0 0 0");
     assert.deepEqual(await saved(b), before, "nothing written before the confirmation");
     await screenshot(b, "save-code-load.png");
 
