@@ -187,6 +187,9 @@ public:
     void Hint();
     engine::Seq Hint_();
     static constexpr double kHintSliceSeconds = 0.006;
+    // The seed of the hint's own draws, from the position: a hint asked twice names the same
+    // drop, and the game's deals are left as they would have been.
+    [[nodiscard]] static uint64_t HintSeed();
     [[nodiscard]] bool HintRunning() const { return IsRunning(hint_); }
     void ShowUnlockBooster(int id);
     void HideUnlockBooster();

@@ -215,6 +215,11 @@ void LevelManager::Shuffle() {
     DeactivateBooster(true);
 }
 
+uint64_t LevelManager::HintSeed() {
+    return 0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(currentLevel) << 32) ^
+           (static_cast<uint64_t>(totalGoalFinished) << 16) ^ static_cast<uint64_t>(ShoeManager::shoesOnBoard);
+}
+
 void LevelManager::Hint() {
     constexpr size_t kHint = Booster::kHint;
     if (currentLevel < At(levelToUnlockBoosters, kHint, 1 << 30) || !CharacterManager::isAlive) return;
@@ -237,11 +242,7 @@ engine::Seq LevelManager::Hint_() {
             co_await engine::NextFrame();
         }
         board = expert::ReadBoard();
-        // Its own draws, from the position: a hint asked twice names the same drop, and the
-        // game's own deals are left as they would have been.
-        engine::Random rng(0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(currentLevel) << 32) ^
-                           (static_cast<uint64_t>(totalGoalFinished) << 16) ^
-                           static_cast<uint64_t>(ShoeManager::shoesOnBoard));
+        engine::Random rng(HintSeed());
         search.Start(board, rng);
         while (!search.Step(kHintSliceSeconds)) {
             co_await engine::NextFrame();
