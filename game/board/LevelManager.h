@@ -186,7 +186,7 @@ public:
     // shown by the tutorial's hand and paid for.
     void Hint();
     engine::Seq Hint_();
-    static constexpr double kHintSliceSeconds = 0.006;
+    static constexpr double kHintSliceSeconds = 0.004;
     // The seed of the hint's own draws, from the position: a hint asked twice names the same
     // drop, and the game's deals are left as they would have been.
     [[nodiscard]] static uint64_t HintSeed();

@@ -243,11 +243,12 @@ engine::Seq LevelManager::Hint_() {
         }
         board = expert::ReadBoard();
         engine::Random rng(HintSeed());
+        // Reading and ranking take a frame of their own, the futures a slice of each later one.
         search.Start(board, rng);
-        while (!search.Step(kHintSliceSeconds)) {
+        do {
             co_await engine::NextFrame();
             if (!CharacterManager::isAlive) co_return;
-        }
+        } while (!search.Step(kHintSliceSeconds));
         // The player may have dropped a shoe meanwhile: the hint is for the board as it stands.
         if (expert::BoardSettled() && SamePosition(board, expert::ReadBoard())) break;
         co_await engine::NextFrame();
