@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/expert/Search.h"
+#include "tests/game/expert/BoardOf.h"
 
 namespace game::expert {
 namespace {
@@ -13,17 +14,7 @@ namespace {
 // A board of free cells with shoes by cell, the dock's shoes in slots 0, 1, 2, and two open boxes.
 Board Make(int w, int h, const std::vector<std::pair<int, std::vector<int>>>& shoes,
            const std::vector<std::vector<int>>& dock, std::array<int, 2> boxes = {0, 1}) {
-    Board b;
-    b.width = w;
-    b.height = h;
-    b.slotCount = 4;
-    b.cells.assign(static_cast<size_t>(w * h), Cell::Free);
-    b.shoes.assign(static_cast<size_t>(w * h), {});
-    b.lockValue.assign(static_cast<size_t>(w * h), 0);
-    for (const auto& [cell, laces] : shoes) {
-        b.cells[static_cast<size_t>(cell)] = Cell::Shoe;
-        for (int c : laces) b.shoes[static_cast<size_t>(cell)].laces.push_back({c, false});
-    }
+    Board b = testing::BoardOf(w, h, 4, shoes);
     for (size_t k = 0; k < dock.size(); ++k) b.dock.push_back({static_cast<int>(k), dock[k], true});
     b.boxColor = boxes;
     b.boxReady = {true, true};
