@@ -67,8 +67,10 @@ float FrameClock::Tick(double now, int targetFrameRate) {
     }
     const double gap = now - last_;
     last_ = now;
+    const float limit = std::max(maxDt_, sleptUpTo_);
+    sleptUpTo_ = 0;
     if (!(gap > 0)) return 0.0f;
-    return std::min(static_cast<float>(gap), maxDt_);
+    return std::min(static_cast<float>(gap), limit);
 }
 
 void RunFrame(engine::Engine& engine, FrameClock& clock, PointerQueue& pointer, double nowSeconds) {
@@ -82,6 +84,16 @@ void GameLoop::Frame(const PlatformInput& in) {
     engine_.screenHeight = std::max(1, in.height);
     if (!in.typed.empty()) engine_.TypeText(in.typed);
     RunFrame(engine_, clock_, pointer_, in.now);
+    const bool drew = !engine_.renderer || engine_.renderer->DrewLastFrame();
+    stillFrames_ = drew ? 0 : stillFrames_ + 1;
+}
+
+double GameLoop::SleepSeconds() const {
+    const engine::Engine& e = engine_;
+    if (e.paused || stillFrames_ < 2 || pointer_.Pending() > 0 || pointer_.WillBeDown()) return -1;
+    if (e.scheduler.WantsNextFrame() || (e.audio && e.audio->Playing())) return -1;
+    // Game time runs at the clock's pace while awake: a wait due in s game seconds is s away.
+    return std::clamp(e.scheduler.NextDueTime() - e.time, 0.0, kMaxSleepSeconds);
 }
 
 void GameLoop::SetHidden(bool hidden) {

@@ -39,10 +39,17 @@ class FrameClock {
 public:
     explicit FrameClock(float maxDt = 0.1f) : maxDt_(maxDt) {}
     float Tick(double nowSeconds, int targetFrameRate);
-    void Reset() { started_ = false; }
+    void Reset() {
+        started_ = false;
+        sleptUpTo_ = 0;
+    }
+    // The loop slept (nothing moved): the next tick counts the whole gap, up to `upTo` seconds,
+    // so game time keeps pace with the clock across the sleep.
+    void Slept(float upTo) { sleptUpTo_ = upTo; }
 
 private:
     float maxDt_;
+    float sleptUpTo_ = 0;
     double last_ = 0;
     bool started_ = false;
 };
@@ -68,10 +75,22 @@ public:
     // gap is not counted as a frame.
     void SetHidden(bool hidden);
 
+    // The longest a loop sleeps at once: a component that counts its own time in Update (a
+    // notice shown for some seconds) is looked at again at least this often.
+    static constexpr double kMaxSleepSeconds = 0.5;
+    // Whether the loop may stop running frames after the last one, and for how long (seconds of
+    // the clock, at most kMaxSleepSeconds): nothing was drawn in the last two frames, the finger
+    // is up with no event waiting, no sequence wants the next frame, no sound is being mixed.
+    // Less than 0 when it may not. The next input or the time given wakes it; call Slept first.
+    [[nodiscard]] double SleepSeconds() const;
+    // The loop stopped running frames after the last one: the next frame counts the time since.
+    void Slept() { clock_.Slept(static_cast<float>(kMaxSleepSeconds) + 0.1f); }
+
 private:
     engine::Engine& engine_;
     PointerQueue pointer_;
     FrameClock clock_;
+    int stillFrames_ = 0;  // frames in a row the renderer left the picture as it was
 };
 
 }  // namespace app

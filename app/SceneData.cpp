@@ -338,7 +338,7 @@ void LevelDone(Reader& rd, Places& p) {
                                                      {"boosterInfoStrings", lm.boosterInfoStrings.size()},
                                                      {"unlockBoosterInfo", lm.unlockBoosterInfo.size()}};
     for (const auto& [name, size] : tables)
-        if (rd.Ok() && size != game::Booster::kCount)
+        if (rd.Ok() && size != static_cast<size_t>(game::Booster::kCount))
             rd.Fail(std::string("levelManager.") + name,
                     "needs one entry per booster (" + std::to_string(game::Booster::kCount) + ")");
 }

@@ -258,7 +258,7 @@ struct UIParts {
         lm->progressText = u.Label(goal, "progressText", "", 44, {0.5f, 0.5f}, {0, 0}, {130, 64});
     }
 
-    // The three booster buttons with their badges and captions (along the bottom of a tall
+    // The booster buttons with their badges and captions (along the bottom of a tall
     // screen, down the right edge of a wide one), the waiting booster's hint and cancel button,
     // and the cover over the dock.
     void BoosterBar() {
@@ -268,21 +268,20 @@ struct UIParts {
         UIBuilder::Arrange(boosters, {{0.5f, 0}, {0, 175}, {900, 260}},
                            {{1, 0.5f}, {-UiBands::kColumn / 2, -50}, {330, 880}});
         sm->boosterCanvasGroup = u.Panel(boosters, 0, false);
-        const char* icons[game::Booster::kCount] = {"hammer", "swap", "shuffle", "hint"};
-        // Four across a tall screen, four down a wide one's edge.
-        const float mid = (game::Booster::kCount - 1) / 2.0f;
+        // Four across a tall screen 225 apart, four down a wide one's edge 220 apart (the bar
+        // holds four at these steps; at three buttons' wider steps the outer ones would leave it).
+        const float middle = static_cast<float>(game::Booster::kCount - 1) / 2;
         for (int i = 0; i < game::Booster::kCount; ++i) {
-            const float x = (static_cast<float>(i) - mid) * 225, y = (mid - static_cast<float>(i)) * 220;
-            auto action = i == game::Booster::kShuffle ? std::function<void()>([lm] { lm->Shuffle(); })
-                          : i == game::Booster::kHint  ? std::function<void()>([lm] { lm->Hint(); })
-                                                       : std::function<void()>([lm] { lm->ActivateBooster(); });
+            const game::BoosterKind& kind = game::kBoosters[static_cast<size_t>(i)];
+            const float x = (static_cast<float>(i) - middle) * 225, y = (middle - static_cast<float>(i)) * 220;
+            auto action = [lm, i] { lm->PressBooster(i); };
             GameObject* b = u.Btn(boosters, std::to_string(i), "circle", {0.5f, 0.5f}, {x, 25}, {180, 180},
                                   palette::kPanel, action);
             UIBuilder::Arrange(b, {{0.5f, 0.5f}, {x, 25}, {180, 180}}, {{0.5f, 0.5f}, {0, y + 25}, {150, 150}});
             lm->boosterAnims.push_back(b->Add<engine::Animator>());
             // The picture above the price, clear of the count's badge at the corner.
             GameObject* icon = u.Node(b, "icon", {0.5f, 0.5f}, {0, 22}, {80, 80});
-            u.Img(icon, icons[i], kWhite);
+            u.Img(icon, kind.icon, kWhite);
             lm->boosterIconAnims.push_back(icon->Add<engine::Animator>());
             GameObject* countBadge = u.Node(b, "countBadge", {1, 1}, {-14, -14}, {70, 70});
             u.Img(countBadge, "badge", palette::kAccent, 0.5f);
@@ -491,7 +490,8 @@ struct UIParts {
         lm->unlockBoosterInfoText = u.Label(ubox, "info", "", 38, {0.5f, 0.5f}, {0, -120}, {760, 120});
         u.LabelledBtn(ubox, "btnCloseUnlock", "GOT IT", 52, {0.5f, 0}, {0, 100}, {360, 130}, palette::kGreenButton,
                       [lm] { lm->HideUnlockBooster(); });
-        lm->boosterIconSprites = {"hammer", "swap", "shuffle", "hint"};
+        lm->boosterIconSprites.clear();
+        for (const game::BoosterKind& kind : game::kBoosters) lm->boosterIconSprites.push_back(kind.icon);
     }
 
     // The review dialog, shown by the review service after certain won levels (its buttons get

@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
     }
     if (!window.Open(wo, &error)) return Fail(error);
     window.SetSwapInterval(1);
-    auto renderer = app::platform::MakeRenderer(app::platform::FontPath(a.font, argv[0]), a.samples, &error);
+    auto renderer =
+        app::platform::MakeRenderer(app::platform::FontPath(a.font, argv[0]), a.samples, a.worldScale, &error);
     if (!renderer) return Fail(error);
     // A frame that would show what the last one shows is neither drawn nor presented.
     renderer->SetDrawOnlyChanges(true);

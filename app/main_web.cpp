@@ -4,6 +4,7 @@
 // the bottom are what web/boot.js reads for window.eyelet (app/PageQuery.h).
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <emscripten.h>
 
@@ -37,9 +38,35 @@ struct WebGame {
     std::string gpu;  // the GPU's name, and the multisampling the renderer chose for it
     int samples = 0;
     std::string reply;  // the last answer handed to the page
+    // The frame loop stops while nothing moves (GameLoop::SleepSeconds) and while the page is
+    // hidden; the next event of the page, the timer of the next due wait, or the page shown
+    // again starts it.
+    bool sleeping = false;
+    bool hidden = false;
+    int wakeTimer = 0;
 };
 
 WebGame* gGame = nullptr;
+
+void Wake() {
+    WebGame& g = *gGame;
+    web::CancelCall(std::exchange(g.wakeTimer, 0));
+    if (!g.sleeping || g.hidden) return;
+    g.sleeping = false;
+    web::ResumeFrameLoop();
+}
+
+// After a frame: with nothing moving, no frames until something can change.
+void MaybeSleep() {
+    WebGame& g = *gGame;
+    const double seconds = g.loop->SleepSeconds();
+    if (seconds < 0) return;
+    g.sleeping = true;
+    g.loop->Slept();
+    web::PauseFrameLoop();
+    g.wakeTimer = web::CallAfter(
+        seconds * 1000.0, [](void*) { Wake(); }, nullptr);
+}
 
 // One frame: the page's events into the game's frame (the browser shows the canvas afterwards).
 void Frame() {
@@ -58,11 +85,23 @@ void Frame() {
         g.firstFrameDone = true;
         web::NotifyFirstFrame();
     }
+    MaybeSleep();
 }
 
+// Hidden: no frames and no sound; shown again, both go on where they were.
 void OnVisibility(bool hidden) {
-    gGame->loop->SetHidden(hidden);
+    WebGame& g = *gGame;
+    if (hidden == g.hidden) return;
+    g.loop->SetHidden(hidden);
     web::SuspendPageAudio(hidden);
+    g.hidden = hidden;
+    if (hidden) {
+        web::CancelCall(std::exchange(g.wakeTimer, 0));
+        if (!g.sleeping) web::PauseFrameLoop();
+        g.sleeping = true;
+    } else {
+        Wake();
+    }
 }
 
 int Fail(const std::string& error) {
@@ -87,6 +126,8 @@ int main() {
     ro.gpu = game.gpu = web::GpuName();
     // The canvas has no alpha: a multisampled picture cannot be resolved straight into it.
     ro.windowIsRgba8 = false;
+    // On a software GL the world's resolution follows the frame times; on a GPU it is the whole.
+    ro.worldScale = 0;
     auto renderer = app::platform::MakeRenderer(ro, &error);
     if (!renderer) return Fail(error);
     // A frame that would show what the last one shows leaves the canvas alone: the browser then
@@ -119,11 +160,12 @@ int main() {
 
     // The frames.
     game.loop = std::make_unique<app::GameLoop>(e);
+    game.page.OnActivity(Wake);
     game.page.Listen();
     web::WatchVisibility(OnVisibility);
-    if (web::PageHidden()) OnVisibility(true);
     web::MarkStart("loop");
     web::RunFrameLoop(Frame);
+    if (web::PageHidden()) OnVisibility(true);
     return 0;
 }
 

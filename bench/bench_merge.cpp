@@ -120,13 +120,14 @@ void BM_MergePass(benchmark::State& state) {
     state.counters["shoes"] = static_cast<double>(saved.size());
     state.counters["lacesSent"] = moved;
 }
-// Boards of 12, 25 and 42 cells, full; the largest also with the group alone.
+// The boards of levels 1, 5 and 71 (the largest of the set, 36 cells), full; the largest also
+// with the group alone.
 const auto* const kMergePass = [] {
     auto* b = benchmark::RegisterBenchmark("BM_MergePass", BM_MergePass)
                   ->Args({1, 1})
                   ->Args({5, 1})
-                  ->Args({19, 1})
-                  ->Args({19, 0})
+                  ->Args({71, 1})
+                  ->Args({71, 0})
                   ->ArgNames({"level", "full"})
                   ->Unit(benchmark::kMicrosecond);
     if (RUNNING_ON_VALGRIND) b->Iterations(kCountedPasses);

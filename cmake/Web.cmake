@@ -113,4 +113,25 @@ add_custom_command(
           ${EYELET_ICON_OUTPUTS}
   COMMENT "Listing the page's files for the service worker")
 
-add_custom_target(eyelet_page ALL DEPENDS ${EYELET_SITE}/sw.js)
+# The brotli and gzip copies the server sends in place of each file (web/tools/compress.mjs).
+add_custom_command(
+  OUTPUT ${EYELET_SITE}/.compressed
+  COMMAND ${EYELET_NODE} ${CMAKE_SOURCE_DIR}/web/tools/compress.mjs ${EYELET_SITE}
+  COMMAND ${CMAKE_COMMAND} -E touch ${EYELET_SITE}/.compressed
+  DEPENDS ${EYELET_SITE}/sw.js ${CMAKE_SOURCE_DIR}/web/tools/compress.mjs
+  COMMENT "Compressing the page's files (brotli and gzip)")
+
+add_custom_target(eyelet_page ALL DEPENDS ${EYELET_SITE}/.compressed)
+
+# --- The floor the page's figures are measured beside (web/tools/bench.mjs --floor): the least a
+# WebGL2 page built with the same flags does, in build-web/floor.
+set(EYELET_FLOOR ${CMAKE_BINARY_DIR}/floor)
+add_executable(eyelet_web_floor EXCLUDE_FROM_ALL bench/floor/floor_web.cpp)
+set_target_properties(eyelet_web_floor PROPERTIES OUTPUT_NAME floor SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${EYELET_FLOOR})
+target_compile_options(eyelet_web_floor PRIVATE ${EYELET_WARNINGS})
+target_link_options(eyelet_web_floor PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2
+                    -sMAX_WEBGL_VERSION=2)
+add_custom_command(
+  TARGET eyelet_web_floor POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/bench/floor/index.html ${EYELET_FLOOR}/index.html
+  COMMAND ${EYELET_NODE} ${CMAKE_SOURCE_DIR}/web/tools/compress.mjs ${EYELET_FLOOR})

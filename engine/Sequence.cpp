@@ -2,6 +2,7 @@
 #include "engine/Sequence.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -16,6 +17,12 @@ void SetCurrentScheduler(Scheduler* s) {
 void NextFrame::await_suspend(Seq::Handle h) const noexcept {
     auto& p = h.promise();
     p.wake = WakeKind::NextFrame;
+    p.sinceFrame = gScheduler->frame;
+}
+
+void WatchFrame::await_suspend(Seq::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.wake = WakeKind::WatchFrame;
     p.sinceFrame = gScheduler->frame;
 }
 
@@ -147,6 +154,7 @@ void Scheduler::ResumeDue(int64_t frame_, double time_) {
         switch (p.wake) {
             case WakeKind::Start:
             case WakeKind::NextFrame:
+            case WakeKind::WatchFrame:
                 due = true;
                 break;
             case WakeKind::Seconds:
@@ -160,6 +168,25 @@ void Scheduler::ResumeDue(int64_t frame_, double time_) {
     }
     inPass_ = false;
     Sweep();
+}
+
+bool Scheduler::WantsNextFrame() const {
+    for (const auto& e : entries_) {
+        if (!e->handle || e->stopped || e->running) continue;
+        const WakeKind wake = e->handle.promise().wake;
+        if (wake == WakeKind::Start || wake == WakeKind::NextFrame) return true;
+    }
+    return false;
+}
+
+double Scheduler::NextDueTime() const {
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& e : entries_) {
+        if (!e->handle || e->stopped || e->running) continue;
+        const auto& p = e->handle.promise();
+        if (p.wake == WakeKind::Seconds) due = std::min(due, p.resumeTime);
+    }
+    return due;
 }
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 // A sequence function returns `Seq`. Starting it (Component::StartSequence) runs its body at once,
 // inside the call, up to its first wait. The waits:
 //   co_await NextFrame();   resumes in the next frame
+//   co_await WatchFrame();  resumes in the next frame too, but only looks: a frame loop that
+//                           sleeps while nothing moves is not kept awake by it (a watcher that
+//                           waits for what other code changes)
 //   co_await Seconds(t);    resumes in the first later frame whose game time is at least the
 //                           time of the wait plus t (never in the frame the wait began)
 //   co_await WaitFor(h);    resumes in the first later frame in which sequence h has ended
@@ -23,7 +26,7 @@ namespace engine {
 class Component;
 class Scheduler;
 
-enum class WakeKind : uint8_t { Start, NextFrame, Seconds, WaitFor };
+enum class WakeKind : uint8_t { Start, NextFrame, WatchFrame, Seconds, WaitFor };
 
 struct SeqHandle {
     uint64_t id = 0;
@@ -78,6 +81,12 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
+struct WatchFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Seq::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
 struct Seconds {
     float seconds = 0;
     explicit Seconds(float s) : seconds(s) {}
@@ -112,6 +121,11 @@ public:
 
     // Resumes, once, every sequence that is due this frame.
     void ResumeDue(int64_t frame, double time);
+    // Whether some sequence goes on in the next frame whatever the time (a first step, a wait
+    // for the next frame); a wait for another sequence counts as that sequence's own wait.
+    [[nodiscard]] bool WantsNextFrame() const;
+    // The earliest game time at which a timed wait ends (infinity when none waits on time).
+    [[nodiscard]] double NextDueTime() const;
 
     // The frame and game time that awaitables record when a wait begins.
     int64_t frame = 0;

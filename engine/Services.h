@@ -18,6 +18,8 @@ public:
     virtual void Suspend(bool) {}
     // Once a frame, after the game has played what it plays: a streaming output tops up here.
     virtual void Update() {}
+    // Whether a sound is still to be heard: a streaming output needs its frames until it ends.
+    [[nodiscard]] virtual bool Playing() const { return false; }
 };
 
 class RecordingAudio : public IAudio {

@@ -2,16 +2,40 @@
 // place that plays haptics, and the analytics level events.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Random.h"
+#include "game/rules/Boxes.h"
+#include "game/rules/Draws.h"
 
 namespace game {
 
 using engine::Vec3;
 
 inline constexpr Vec3 kParkingPosition{-68, 0, 0};
-inline constexpr int kRainbowColorID = 1998;
+inline constexpr int kRainbowColorID = rules::kRainbowColorID;
+
+// The rules draw from the engine's random source through this (the game's own, engine::Rng(),
+// unless told otherwise).
+class EngineDraws final : public rules::Draws {
+public:
+    explicit EngineDraws(engine::Random& random) : random_(random) {}
+    float Value() override { return random_.Value(); }
+    int Draw100() override { return random_.Draw100(); }
+
+private:
+    engine::Random& random_;
+};
+
+// Removes the first occurrence of item; an absent item is ignored.
+template <class T>
+void RemoveFirst(std::vector<T*>& list, const T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
 
 // Every haptic of the game goes through here; it is skipped while haptics are switched off,
 // tested at the moment of the call.

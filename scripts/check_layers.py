@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Checks what may know what: the engine names no game thing and includes nothing of the game,
-the app or the tools; the game includes no backend header; the app (the game's programs and
-scene) includes nothing of the tools built on it.
+the app or the tools; the game includes no backend header and nothing of the app or the tools;
+the game's rules (game/rules) include nothing but each other and the standard library; the app
+(the game's programs and scene) includes nothing of the tools built on it; and each library's
+include folder in CMakeLists.txt (eyelet_layer_folder) holds only the folders its layer may use.
 
 Usage: check_layers.py [ROOT]   (ROOT: the source tree, by default this script's parent folder)
 Prints one line per fault (file:line: what) and exits 1 when there is any.
@@ -29,6 +31,17 @@ ALLOWED = [re.compile(p) for p in (r"\bstd::swap\b", r"\.swap\(", r"(?i)swap_?(b
 
 ENGINE_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"](game|app|tools)/')
 GAME_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"](engine/backend/|GLES\d*/|GL/|EGL/|GLFW/|AL/|emscripten)')
+GAME_UP_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"](app|tools)/')
+ANY_INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]*)[>"]')
+# The folders each layer's include folder may link to (CMakeLists.txt, eyelet_layer_folder).
+LAYER_FOLDERS = {
+    "engine": {"engine"},
+    "rules": {"game/rules"},
+    "game": {"engine", "game"},
+    "app": {"engine", "game", "app"},
+    "look": {"engine", "app"},
+}
+LAYER_FOLDER_CALL = re.compile(r"^\s*eyelet_layer_folder\(\s*(\w+)([^)]*)\)", re.MULTILINE)
 APP_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"](tools)/')
 
 IDENTIFIER = re.compile(r"[A-Za-z0-9]+")
@@ -75,7 +88,47 @@ def check_engine_line(line):
 
 def check_game_line(line):
     m = GAME_INCLUDE.search(line)
-    return ["includes the backend header " + m.group(1)] if m else []
+    if m:
+        return ["includes the backend header " + m.group(1)]
+    m = GAME_UP_INCLUDE.search(line)
+    return ["includes from " + m.group(1) + "/"] if m else []
+
+
+def check_rules_line(line):
+    """The rules are plain functions: the standard library and each other, nothing else."""
+    m = ANY_INCLUDE.search(line)
+    if not m:
+        return []
+    bracket, name = m.groups()
+    if bracket == '"' and not name.startswith("game/rules/"):
+        return ["the rules include " + name + " (only game/rules/ and the standard library)"]
+    if bracket == "<" and "/" in name:
+        return ["the rules include <" + name + "> (only game/rules/ and the standard library)"]
+    return []
+
+
+def check_layer_folders(root):
+    """Each library's include folder links only the folders its layer may use."""
+    path = os.path.join(root, "CMakeLists.txt")
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    faults = []
+    seen = set()
+    for m in LAYER_FOLDER_CALL.finditer(text):
+        name, folders = m.group(1), set(m.group(2).split())
+        line = text.count("\n", 0, m.start()) + 1
+        seen.add(name)
+        allowed = LAYER_FOLDERS.get(name)
+        if allowed is None:
+            faults.append("CMakeLists.txt:%d: the include folder %s is not a layer the check knows" % (line, name))
+            continue
+        for extra in sorted(folders - allowed):
+            faults.append("CMakeLists.txt:%d: the %s layer's include folder links %s" % (line, name, extra))
+    for name in sorted(set(LAYER_FOLDERS) - seen) if seen else []:
+        faults.append("CMakeLists.txt: no include folder for the %s layer" % name)
+    return faults
 
 
 def check_app_line(line):
@@ -92,7 +145,8 @@ def source_files(folder):
 
 def check_tree(root):
     faults = []
-    for part, check in (("engine", check_engine_line), ("game", check_game_line), ("app", check_app_line)):
+    for part, check in (("engine", check_engine_line), ("game", check_game_line), ("game/rules", check_rules_line),
+                        ("app", check_app_line)):
         for path in source_files(os.path.join(root, part)):
             try:
                 with open(path, encoding="utf-8", errors="replace") as f:
@@ -108,7 +162,7 @@ def check_tree(root):
             for n, line in enumerate(lines, 1):
                 for what in check(line):
                     faults.append("%s:%d: %s" % (rel, n, what))
-    return faults
+    return faults + check_layer_folders(root)
 
 
 def main(argv):
@@ -121,7 +175,9 @@ def main(argv):
         print(f)
     if faults:
         print("%d layering fault(s): the engine names no game thing and includes nothing above it; "
-              "the game includes no backend header; the app includes nothing of the tools" % len(faults))
+              "the game includes no backend header and nothing of the app or the tools; the rules include "
+              "only each other and the standard library; the app includes nothing of the tools; each "
+              "library's include folder links only its layer's folders" % len(faults))
         return 1
     return 0
 

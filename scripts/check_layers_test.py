@@ -20,6 +20,10 @@ CLEAN = {
                                  "// The shoes go into their box.\n",
     "app/main_native.cpp": "#include \"app/Game.h\"\n#include \"engine/backend/gl/Window.h\"\n"
                            "// eyelet: the shoes in a window, drawn by engine/backend/gl.\n",
+    "game/rules/Merge.cpp": "#include \"game/rules/Merge.h\"\n#include <algorithm>\n// the shoes' laces\n",
+    "CMakeLists.txt": "eyelet_layer_folder(engine engine)\neyelet_layer_folder(rules game/rules)\n"
+                      "eyelet_layer_folder(game engine game)\neyelet_layer_folder(app engine game app)\n"
+                      "eyelet_layer_folder(look engine app)\n",
 }
 
 
@@ -67,6 +71,17 @@ class LayeringCheck(unittest.TestCase):
             ("game/play/ShoeManager.cpp", "#include <GLFW/glfw3.h>", "includes the backend header GLFW/"),
             ("game/play/ShoeManager.cpp", "#include <GLES3/gl3.h>", "includes the backend header GLES3/"),
             ("game/play/ShoeManager.cpp", "#include <AL/al.h>", "includes the backend header AL/"),
+            ("game/play/ShoeManager.cpp", '#include "app/Driver.h"', "includes from app/"),
+            ("game/board/CellView.cpp", '#include "tools/bot/Board.h"', "includes from tools/"),
+            ("game/rules/Merge.cpp", '#include "engine/Engine.h"',
+             "the rules include engine/Engine.h (only game/rules/ and the standard library)"),
+            ("game/rules/Merge.cpp", '#include "game/play/ShoeManager.h"',
+             "the rules include game/play/ShoeManager.h (only game/rules/ and the standard library)"),
+            ("game/rules/Merge.cpp", "#include <GLES3/gl3.h>",
+             "the rules include <GLES3/gl3.h> (only game/rules/ and the standard library)"),
+            ("CMakeLists.txt", "eyelet_layer_folder(game engine game app)", "the game layer's include folder links app"),
+            ("CMakeLists.txt", "eyelet_layer_folder(rules game/rules engine)",
+             "the rules layer's include folder links engine"),
             ("app/main_native.cpp", '#include "tools/SimScript.h"', "includes from tools/"),
             ("app/look/GameLook.cpp", '#include "tools/bot/Board.h"', "includes from tools/"),
         ]

@@ -44,10 +44,10 @@ ordered_json ShoeJson(const game::Shoes* s) {
 
 // Friendly names of the controls, mapped to their object names.
 std::string ControlName(const std::string& n) {
-    static const std::map<std::string, std::string> names = {{"hammer", "0"},
-                                                             {"swap", "1"},
-                                                             {"shuffle", "2"},
-                                                             {"cancel", "btnCancelBooster"},
+    // A booster's button is named by its number.
+    for (size_t b = 0; b < game::kBoosters.size(); ++b)
+        if (n == game::kBoosters[b].name) return std::to_string(b);
+    static const std::map<std::string, std::string> names = {{"cancel", "btnCancelBooster"},
                                                              {"settings", "btnSettings"},
                                                              {"restart", "btnRestart"},
                                                              {"confirm", "btnConfirmRestart"},

@@ -32,6 +32,22 @@
     marks[name] = performance.now();
   }
 
+  // The manifest and the icons are no part of the first frame: they are linked once it is drawn,
+  // so that they do not share the network with the game's own files.
+  function addPageExtras() {
+    [
+      ["manifest", "manifest.webmanifest"],
+      ["icon", "icon-192.png", "image/png"],
+      ["apple-touch-icon", "apple-touch-icon.png"],
+    ].forEach(function (l) {
+      var link = document.createElement("link");
+      link.rel = l[0];
+      link.href = l[1];
+      if (l[2]) link.type = l[2];
+      document.head.appendChild(link);
+    });
+  }
+
   window.Module = {
     canvas: canvas,
     mark: mark,
@@ -43,6 +59,7 @@
       mark("firstFrame");
       window.eyelet.firstFrameMs = marks.firstFrame;
       status.hidden = true;
+      addPageExtras();
       resolveReady();
     },
     onError: function (text) { showError("Eyelet cannot start: " + text); },

@@ -11,4 +11,4 @@ export NODE_PATH=/usr/share/nodejs
 build=${EYELET_WEB_BUILD:-build-web}
 # Warnings are errors where EYELET_WERROR=ON says so (./test does).
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DEYELET_WERROR="${EYELET_WERROR:-OFF}" >/dev/null
-ninja -C "$build" -j "$jobs" eyelet_page eyelet-sim
+ninja -C "$build" -j "$jobs" eyelet_page eyelet-sim eyelet_web_floor

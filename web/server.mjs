@@ -1,12 +1,15 @@
 // A small static server for the page, on the loopback interface only: the right types for
-// .wasm and the manifest, gzip when the browser asks for it, and no HTTP caching (the service
-// worker keeps the offline copy). Used by web/serve.sh and by the browser tests.
+// .wasm and the manifest, the build's brotli or gzip copy of a file when the browser accepts it
+// (gzip made here for a file that has none), and no HTTP caching (the service worker keeps the
+// offline copy). Used by web/serve.sh and by the browser tests.
 //   node web/server.mjs [--root DIR] [--port 8080] [--host 127.0.0.1]
 import { createReadStream, readFileSync, statSync } from "node:fs";
 import { createServer } from "node:http";
 import { extname, join, normalize, resolve, sep } from "node:path";
 import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
+
+import { COMPRESSIBLE, ENCODINGS, isCopy } from "./tools/compress.mjs";
 
 const TYPES = {
   ".html": "text/html; charset=utf-8",
@@ -19,7 +22,31 @@ const TYPES = {
   ".png": "image/png",
   ".ttf": "font/ttf",
 };
-const COMPRESSIBLE = new Set([".html", ".js", ".mjs", ".wasm", ".data", ".json", ".webmanifest", ".ttf"]);
+
+// The encodings an Accept-Encoding header allows ("br;q=0" refuses brotli).
+export function acceptedEncodings(header) {
+  const accepted = new Set();
+  for (const part of String(header || "").split(",")) {
+    const [name, ...params] = part.trim().toLowerCase().split(";");
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith("q="));
+    if (name && !(q && Number(q.slice(2)) === 0)) accepted.add(name);
+  }
+  return accepted;
+}
+
+// The build's compressed copy of a file for these encodings, when it is there and not older.
+function precompressed(file, stat, accepted) {
+  for (const [encoding, ending] of ENCODINGS) {
+    if (!accepted.has(encoding)) continue;
+    try {
+      const copy = statSync(file + ending);
+      if (copy.isFile() && copy.mtimeMs >= stat.mtimeMs) return { encoding, path: file + ending, size: copy.size };
+    } catch {
+      // no copy for this encoding
+    }
+  }
+  return null;
+}
 
 export function isLoopback(host) {
   return host === "localhost" || host === "::1" || /^127(\.\d{1,3}){3}$/.test(host);
@@ -55,7 +82,8 @@ export function startServer({ root, port = 8080, host = "127.0.0.1" }) {
     } catch {
       stat = null;
     }
-    if (!stat || !stat.isFile()) {
+    // The compressed copies are sent in place of their file, never by their own names.
+    if (!stat || !stat.isFile() || isCopy(file)) {
       res.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
       return;
     }
@@ -65,8 +93,15 @@ export function startServer({ root, port = 8080, host = "127.0.0.1" }) {
       "Cache-Control": "no-cache",
       "X-Content-Type-Options": "nosniff",
     };
-    const wantsGzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "");
-    if (wantsGzip && COMPRESSIBLE.has(ext)) {
+    const accepted = acceptedEncodings(req.headers["accept-encoding"]);
+    const copy = COMPRESSIBLE.has(ext) ? precompressed(file, stat, accepted) : null;
+    if (copy) {
+      res.writeHead(200, { ...headers, "Content-Encoding": copy.encoding, "Content-Length": copy.size, Vary: "Accept-Encoding" });
+      if (req.method === "HEAD") res.end();
+      else createReadStream(copy.path).pipe(res);
+      return;
+    }
+    if (accepted.has("gzip") && COMPRESSIBLE.has(ext)) {
       let entry = gzipped.get(file);
       if (!entry || entry.mtimeMs !== stat.mtimeMs) {
         entry = { mtimeMs: stat.mtimeMs, body: gzipSync(readFileSync(file), { level: 9 }) };

@@ -21,7 +21,9 @@ std::string FontPath(const std::string& given, const char* argv0) {
 
 int TakeDesktopArg(int argc, char** argv, int& i, DesktopArgs& a, std::string* error) {
     const std::string s = argv[i];
-    if (s != "--screen" && s != "--seed" && s != "--assets" && s != "--font" && s != "--samples") return 0;
+    if (s != "--screen" && s != "--seed" && s != "--assets" && s != "--font" && s != "--samples" &&
+        s != "--world-scale")
+        return 0;
     if (i + 1 >= argc) {
         *error = "unknown or incomplete option " + s;
         return -1;
@@ -42,6 +44,13 @@ int TakeDesktopArg(int argc, char** argv, int& i, DesktopArgs& a, std::string* e
         a.assets = v;
     } else if (s == "--font") {
         a.font = v;
+    } else if (s == "--world-scale") {
+        const double share = std::atof(v.c_str());
+        if (!(share >= 0 && share <= 1)) {
+            *error = "--world-scale wants a share between 0 (as the GPU suits) and 1";
+            return -1;
+        }
+        a.worldScale = static_cast<float>(share);
     } else {
         a.samples = std::clamp(std::atoi(v.c_str()), 0, 8);
     }

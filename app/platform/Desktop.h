@@ -21,6 +21,9 @@ struct DesktopArgs {
     std::string assets = EYELET_ASSETS_DIR;  // --assets DIR
     std::string font;                        // --font FILE
     int samples = -1;                        // --samples N: multisampling of the world picture (-1: as the GPU suits)
+    // --world-scale S: the share of the resolution the world is drawn at (0: as the GPU suits,
+    // chosen from the frame times on a software GL; the windows' default).
+    float worldScale = 0;
 };
 
 // Reads argv[i] when it is one of those options, with its value (i then points at the value):

@@ -17,10 +17,12 @@ std::unique_ptr<engine::gl::GlRenderer> MakeRenderer(const engine::gl::GlRendere
     return r;
 }
 
-std::unique_ptr<engine::gl::GlRenderer> MakeRenderer(const std::string& fontPath, int samples, std::string* error) {
+std::unique_ptr<engine::gl::GlRenderer> MakeRenderer(const std::string& fontPath, int samples, float worldScale,
+                                                     std::string* error) {
     engine::gl::GlRenderer::Options o;
     o.fontPath = fontPath;
     o.samples = samples;
+    o.worldScale = worldScale;
     return MakeRenderer(o, error);
 }
 

@@ -15,7 +15,9 @@ namespace app::platform {
 // Needs a current GL ES 3.0 context; null with the reason when a shader or the font fails.
 std::unique_ptr<engine::gl::GlRenderer> MakeRenderer(const engine::gl::GlRenderer::Options& options,
                                                      std::string* error);
-std::unique_ptr<engine::gl::GlRenderer> MakeRenderer(const std::string& fontPath, int samples, std::string* error);
+// worldScale as GlRenderer::Options::worldScale (0: chosen for the GPU, as the windows draw).
+std::unique_ptr<engine::gl::GlRenderer> MakeRenderer(const std::string& fontPath, int samples, float worldScale,
+                                                     std::string* error);
 
 // OpenAL with the game's synthesized clips. Without a sound device it says so on stderr, naming
 // the program, and plays silently.

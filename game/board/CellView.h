@@ -4,11 +4,13 @@
 // (the simulator's dump, the bot, the page's query, benchmarks and tests).
 #pragma once
 
+#include "game/rules/Cells.h"
+
 namespace game {
 
 class Shoes;
 
-enum class CellKind { Hole, Tile, ForSale, Locked };
+using rules::CellKind;
 
 struct CellView {
     CellKind kind = CellKind::Hole;
@@ -18,8 +20,8 @@ struct CellView {
     bool disabled = false;
     Shoes* shoe = nullptr;
 
-    // A plain tile with no shoe: a shoe landing here stands on it.
-    [[nodiscard]] bool TakesShoe() const { return kind == CellKind::Tile && shoe == nullptr; }
+    // A plain tile with no shoe: room on the board (the tutorial's shut cells count as room).
+    [[nodiscard]] bool TakesShoe() const { return rules::IsFreeTile({kind, disabled, shoe != nullptr, false}); }
 };
 
 // Any index: one off the board reads as a hole with no shoe.

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "game/GameCommon.h"
+#include "game/Waits.h"
 #include "game/board/LevelManager_Internal.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
@@ -19,6 +20,7 @@
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
 #include "game/play/Shoebox.h"
+#include "game/rules/Boxes.h"
 
 namespace game {
 
@@ -136,7 +138,7 @@ void LevelManager::Awake() {
     for (size_t i = 0; i < boosterPriceTexts.size() && i < boosterPrices.size(); ++i)
         SetText(boosterPriceTexts[i], std::to_string(boosterPrices[i]));
     for (size_t i = 0; i < boosterCounts.size(); ++i) {
-        boosterCounts[i] = SavedCount("BoosterCount" + std::to_string(i));
+        boosterCounts[i] = SavedCount(BoosterKind::CountKey(static_cast<int>(i)));
         if (i < boosterCountTexts.size()) SetText(boosterCountTexts[i], std::to_string(boosterCounts[i]));
     }
 
@@ -242,12 +244,10 @@ void LevelManager::UpdateProgress() {
     ++totalGoalFinished;
     PlayRecord::BoxPacked();
     ShoeManager* sm = Managers::shoeManager;
-    const int before = sm->currentMaxColorCount;
-    const int perColor = std::max(1, ShoeManager::scoreToIncreaseColor);
-    const int now = std::min(sm->maxColorCount, totalGoalFinished / perColor + 3);
-    sm->currentMaxColorCount = now;
     // The pool only grows: a smaller count removes nothing, and an id may be listed twice.
-    for (int id = before; id < now; ++id) ShoeManager::availableColorIDs_ForShoeboxes.push_back(id);
+    sm->currentMaxColorCount =
+        rules::WidenPool(ShoeManager::availableColorIDs_ForShoeboxes, sm->currentMaxColorCount, sm->maxColorCount,
+                         totalGoalFinished, ShoeManager::scoreToIncreaseColor);
     if (totalGoalFinished == totalGoalCount) {
         Managers::characterManager->Deselect();
         CharacterManager::canTouch = false;
@@ -319,18 +319,18 @@ engine::Seq LevelManager::FinishLevelDelay_() {
     DeactivateBooster(false);
     if (Alpha(boosterPanel) > 0.01f) HidePanel(boosterPanel);
     Trigger(finishModuleAnim, "Appear");
-    co_await engine::Seconds(0.198f);
+    co_await engine::Seconds(waits::kWinPanelAppears);
 
     if (Alpha(coinPanel) < 0.1f) ShowPanel(coinPanel, 0);
     StartSequence(StartCoinHaptic_());
-    co_await engine::Seconds(1.98f);
+    co_await engine::Seconds(waits::kCoinPayout);
 
     HidePanel(coinPanel);
     for (size_t i = 0; i < levelToUnlockBoosters.size() && i < boosterCounts.size(); ++i) {
         if (currentLevel != levelToUnlockBoosters[i]) continue;
         ShowUnlockBooster(static_cast<int>(i));
         boosterCounts[i] = 1;
-        SetPref("BoosterCount" + std::to_string(i), 1);
+        SetPref(BoosterKind::CountKey(static_cast<int>(i)), 1);
     }
     if (currentLevel == 11 || currentLevel == 22 || currentLevel == 33) scm->StartSequence(scm->AttemptToShowReview_());
     ShowPanel(scm->btnsCanvanGroup, 0);

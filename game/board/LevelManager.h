@@ -181,6 +181,9 @@ public:
     void DeactivateBooster(bool showSettings);
     void DecreaseBooster(int index);
     void Shuffle();
+    // The press of booster button `index`: one that waits for a target is switched on
+    // (ActivateBooster), one that waits for none does its work at once (the shuffle, the hint).
+    void PressBooster(int index);
     // The hint button: the expert's best next drop, worked out over as many frames as it takes
     // (each no longer than kHintSliceSeconds) once the dock and the boxes have settled, then
     // shown by the tutorial's hand and paid for.

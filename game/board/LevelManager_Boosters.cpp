@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/GameCommon.h"
+#include "game/Waits.h"
 #include "game/board/LevelManager.h"
 #include "game/board/LevelManager_Internal.h"
 #include "game/board/PlayRecord.h"
@@ -11,6 +12,7 @@
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
+#include "game/rules/Boosters.h"
 
 namespace game {
 
@@ -57,15 +59,18 @@ void ShowBoosterButtons(LevelManager& lm, int only) {
 // Whether two readings of the board show the same position: the cells, their shoes' laces, the
 // dock and the boxes (a hint worked out for one is no hint for the other).
 bool SamePosition(const expert::Board& a, const expert::Board& b) {
-    if (a.cells != b.cells || a.boxColor != b.boxColor || a.dock.size() != b.dock.size()) return false;
+    if (a.cells != b.cells || a.dock.size() != b.dock.size() || a.boxes.size() != b.boxes.size()) return false;
+    for (size_t k = 0; k < a.boxes.size(); ++k)
+        if (a.boxes[k].colorID != b.boxes[k].colorID) return false;
     for (size_t k = 0; k < a.dock.size(); ++k)
         if (a.dock[k].slot != b.dock[k].slot || a.dock[k].laces != b.dock[k].laces) return false;
     for (size_t i = 0; i < a.cells.size(); ++i) {
-        if (a.cells[i] != expert::Cell::Shoe) continue;
+        if (a.HasShoe(static_cast<int>(i)) != b.HasShoe(static_cast<int>(i))) return false;
+        if (!a.HasShoe(static_cast<int>(i))) continue;
         const auto &x = a.shoes[i].laces, &y = b.shoes[i].laces;
         if (x.size() != y.size()) return false;
         for (size_t k = 0; k < x.size(); ++k)
-            if (x[k].color != y[k].color) return false;
+            if (x[k].colorID != y[k].colorID) return false;
     }
     return true;
 }
@@ -82,7 +87,7 @@ void LevelManager::UpdateBoosterBadges(int index) {
 void LevelManager::ShowBoosters() {
     SetText(boosterInfoText, "");
     for (size_t i = 0; i < boosterAnims.size() && i < boosterCounts.size(); ++i) {
-        boosterCounts[i] = SavedCount("BoosterCount" + std::to_string(i));
+        boosterCounts[i] = SavedCount(BoosterKind::CountKey(static_cast<int>(i)));
         SetText(At(boosterCountTexts, i), std::to_string(boosterCounts[i]));
     }
     // A bar still waiting from the level before (a quick restart) must not press a booster in
@@ -101,7 +106,7 @@ engine::Seq LevelManager::ShowBoosters_() {
 
     for (size_t i = 0; i < boosterIconAnims.size(); ++i) {
         const int unlockLevel = At(levelToUnlockBoosters, i);
-        if (currentLevel < unlockLevel) {
+        if (!rules::BoosterUnlocked(currentLevel, unlockLevel)) {
             SetText(At(btnBoosterCaptions, i), "LEVEL " + std::to_string(unlockLevel));
             Trigger(At(boosterAnims, i), "Lock");
             SetActive(ParentOf(At(boosterCountTexts, i)), false);
@@ -119,7 +124,7 @@ engine::Seq LevelManager::ShowBoosters_() {
     // meanwhile (lost, or left by a restart) gets no press.
     for (size_t i = 0; i < 2 && i < boosterCounts.size(); ++i) {
         if (currentLevel == At(levelToUnlockBoosters, i) && boosterCounts[i] >= 1) {
-            co_await engine::Seconds(0.68f);
+            co_await engine::Seconds(waits::kBoosterShowsItself);
             if (!CharacterManager::isAlive) co_return;
             ActivateBooster(static_cast<int>(i));
         }
@@ -131,11 +136,11 @@ void LevelManager::ActivateBooster(int index) {
     if (index < 0 || static_cast<size_t>(index) >= boosterCounts.size() || !CharacterManager::isAlive) return;
     const size_t i = static_cast<size_t>(index);
     SceneManager* scm = Managers::sceneManager;
-    if (currentLevel < At(levelToUnlockBoosters, i)) {
+    if (!rules::BoosterUnlocked(currentLevel, At(levelToUnlockBoosters, i))) {
         // A locked button only buzzes.
     } else if (activatingBoosterIndex != Booster::kNone) {
         DeactivateBooster(true);
-    } else if (boosterCounts[i] < 1 && coin < At(boosterPrices, i)) {
+    } else if (!rules::BoosterAffordable(boosterCounts[i], coin, At(boosterPrices, i))) {
         WarnNotEnoughCoins(*this, i);
     } else {
         ShowBoosterButtons(*this, index);
@@ -185,11 +190,10 @@ void LevelManager::DecreaseBooster(int index) {
     if (index < 0 || static_cast<size_t>(index) >= boosterCounts.size()) return;
     const size_t i = static_cast<size_t>(index);
     PlayRecord::BoosterUsed();
-    if (boosterCounts[i] < 1) {
+    if (!rules::TakeFromStock(boosterCounts[i])) {
         AddCoin(-At(boosterPrices, i));  // paid with coins; the count stays 0
     } else {
-        boosterCounts[i] -= 1;
-        SetPref("BoosterCount" + std::to_string(i), boosterCounts[i]);
+        SetPref(BoosterKind::CountKey(index), boosterCounts[i]);
         SetText(At(boosterCountTexts, i), std::to_string(boosterCounts[i]));
     }
     UpdateBoosterBadges(index);
@@ -199,9 +203,10 @@ void LevelManager::Shuffle() {
     // Not in a level being left or not yet started: the dock dealt would be thrown away at once,
     // and the shuffle paid for nothing.
     constexpr size_t kShuffle = Booster::kShuffle;
-    if (currentLevel < At(levelToUnlockBoosters, kShuffle) || !CharacterManager::isAlive) return;
+    if (!rules::BoosterUnlocked(currentLevel, At(levelToUnlockBoosters, kShuffle)) || !CharacterManager::isAlive)
+        return;
     if (activatingBoosterIndex == Booster::kNone) {
-        if (boosterCounts[kShuffle] <= 0 && coin < At(boosterPrices, kShuffle)) {
+        if (!rules::BoosterAffordable(boosterCounts[kShuffle], coin, At(boosterPrices, kShuffle))) {
             WarnNotEnoughCoins(*this, kShuffle);
             Haptic(engine::HapticKind::LightImpact);
             DeactivateBooster(true);
@@ -222,13 +227,16 @@ uint64_t LevelManager::HintSeed() {
 
 void LevelManager::Hint() {
     constexpr size_t kHint = Booster::kHint;
-    if (currentLevel < At(levelToUnlockBoosters, kHint, 1 << 30) || !CharacterManager::isAlive) return;
+    if (!rules::BoosterUnlocked(currentLevel, At(levelToUnlockBoosters, kHint, 1 << 30)) || !CharacterManager::isAlive)
+        return;
     Haptic(engine::HapticKind::LightImpact);
     // Pressed while a hammer or swap waits, it only cancels that one; pressed while a hint is
-    // being worked out, it asks for nothing more.
+    // being worked out or its hand still shows the drop, it asks for nothing more (the hand
+    // already shows what a second hint would).
     if (activatingBoosterIndex != Booster::kNone) return DeactivateBooster(true);
-    if (IsRunning(hint_)) return;
-    if (boosterCounts[kHint] <= 0 && coin < At(boosterPrices, kHint)) return WarnNotEnoughCoins(*this, kHint);
+    if (IsRunning(hint_) || Managers::shoeManager->TutHandShowing()) return;
+    if (!rules::BoosterAffordable(boosterCounts[kHint], coin, At(boosterPrices, kHint)))
+        return WarnNotEnoughCoins(*this, kHint);
     hint_ = StartSequence(Hint_());
 }
 
@@ -263,6 +271,17 @@ engine::Seq LevelManager::Hint_() {
     hintCell = best.cell;
     DecreaseBooster(Booster::kHint);
     Managers::shoeManager->AnimateTutHand(hintSlot, hintCell);
+}
+
+void LevelManager::PressBooster(int index) {
+    if (index < 0 || index >= Booster::kCount) return;
+    if (kBoosters[static_cast<size_t>(index)].target != BoosterTarget::None) {
+        ActivateBooster();
+        return;
+    }
+    // The boosters that act at once, each with its own work.
+    if (index == Booster::kShuffle) Shuffle();
+    if (index == Booster::kHint) Hint();
 }
 
 void LevelManager::ShowUnlockBooster(int id) {

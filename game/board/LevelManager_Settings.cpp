@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/GameCommon.h"
+#include "game/Waits.h"
 #include "game/board/LevelManager.h"
 #include "game/board/LevelManager_Internal.h"
 #include "game/input/CharacterManager.h"
@@ -55,7 +56,7 @@ engine::Seq LevelManager::ToggleSettings_() {
         co_return;
     }
     Trigger(settingsAnim, "Disappear");
-    co_await engine::Seconds(0.268f);
+    co_await engine::Seconds(waits::kSettingsGateReopens);
     // Not while a dropped shoe flies (nor with the menu opened again meanwhile).
     CharacterManager::ReopenGate();
 }

@@ -103,9 +103,9 @@ void LevelManager::PurchaseTileForSale(int index) {
 void LevelManager::UpdateLockedTiles() {
     // Opened tiles leave the active list after the pass, never while it is walked.
     for (BoardTile& tile : activeLockedTiles) {
-        tile.lockCount -= 1;
+        const bool opens = rules::CountDownOpens(tile.lockCount);
         SetText(FirstChildText(tile.object), std::to_string(tile.lockCount));
-        if (tile.lockCount != 0) continue;
+        if (!opens) continue;
         availableTileCount += 1;
         tile.object->SetPosition(kParkingPosition);
         PlayTileUnlockParticle(tile.cell);

@@ -1,6 +1,6 @@
 // The expert's picture of a level: the board's cells and shoes, the dock, the boxes and the
-// player's purse, read from the running game, plus a copy of the game's merge rules that lets a
-// player (the bot, or the hint) see what a landing would do before anything is dragged.
+// player's purse, read from the running game. The expert (the bot's and the hint's) sees what a
+// landing would do before it drags anything by running the game's own rules (game/rules) on a copy.
 #pragma once
 
 #include <array>
@@ -10,63 +10,25 @@
 
 #include "engine/Random.h"
 #include "game/board/Booster.h"
+#include "game/rules/Boxes.h"
+#include "game/rules/Cells.h"
+#include "game/rules/Merge.h"
 
 namespace game::expert {
 
-enum class Cell : uint8_t { Hole, Free, Disabled, ForSale, Locked, Shoe };
+// What lies on a cell under any shoe standing there (a shoe stands only on a plain tile, which
+// the tutorial may hold shut).
+enum class Cell : uint8_t { Hole, Free, Disabled, ForSale, Locked };
 
-// One lace in the model: its colour and whether the current merge pass has locked it.
-struct LaceModel {
-    int color = -1;
-    bool locked = false;
-};
-
-// A shoe's laces, stored in the shoe: a shoe holds six laces at most, and the expert's rollouts
-// copy boards and regroup laces millions of times, where a heap list per shoe would cost more
-// than the rules themselves.
-class LaceList {
-public:
-    static constexpr size_t kCapacity = 8;
-    void push_back(LaceModel l) {
-        if (size_ < kCapacity) laces_[size_++] = l;
-    }
-    void erase(const LaceModel* at) {
-        for (auto k = static_cast<size_t>(at - laces_.data()); k + 1 < size_; ++k) laces_[k] = laces_[k + 1];
-        --size_;
-    }
-    void clear() { size_ = 0; }
-    [[nodiscard]] size_t size() const { return size_; }
-    [[nodiscard]] bool empty() const { return size_ == 0; }
-    [[nodiscard]] const LaceModel& front() const { return laces_[0]; }
-    LaceModel& operator[](size_t k) { return laces_[k]; }
-    const LaceModel& operator[](size_t k) const { return laces_[k]; }
-    LaceModel* begin() { return laces_.data(); }
-    LaceModel* end() { return laces_.data() + size_; }
-    [[nodiscard]] const LaceModel* begin() const { return laces_.data(); }
-    [[nodiscard]] const LaceModel* end() const { return laces_.data() + size_; }
-
-private:
-    std::array<LaceModel, kCapacity> laces_{};
-    size_t size_ = 0;
-};
-
-struct ShoeModel {
-    LaceList laces;
-    bool finished = false;
-    int colorID = -1;
-    [[nodiscard]] int Count(int color) const;
-    [[nodiscard]] int CountUnlocked(int color) const;
-    [[nodiscard]] int DistinctColors() const;
-};
+using LaceModel = game::rules::Lace;
+using LaceList = game::rules::LaceList;
+using ShoeModel = game::rules::Shoe;
+using Weights = game::rules::Weights;
 
 struct DockShoe {
     int slot = 0;  // dock slot the shoe stands in
     std::vector<int> laces;
     bool pickable = false;
-};
-
-struct Weights {
-    int color = 10, freeSlot = 3, otherColorCount = 2, colorCount = 1;
 };
 
 // What the deal and the boxes follow, read from the game: the lace draw's tuning, the colour
@@ -79,19 +41,15 @@ struct DealRules {
     int lastCollectBox = 0;
 };
 
-class Board {
+// The shoes by cell, the slot count, the weights and the grid come from the rules' board.
+class Board : public game::rules::Board {
 public:
-    int width = 0, height = 0;
-    int slotCount = 4;
-    Weights weights;
     DealRules deal;
     std::vector<Cell> cells;
-    std::vector<ShoeModel> shoes;  // per cell; meaningful where cells[i] is Shoe
-    std::vector<int> lockValue;    // remaining boxes of a locked cell
+    std::vector<int> lockValue;  // remaining boxes of a locked cell
     std::vector<DockShoe> dock;
-    std::array<int, 2> boxColor{-1, -1};
-    std::array<bool, 2> boxReady{false, false};
-    std::vector<int> pool;  // colours in play
+    std::vector<game::rules::Box> boxes;  // the level's boxes, in the game's order
+    std::vector<int> pool;                // colours in play
     int maxColorCount = 3;
     int level = 1, goal = 0, packed = 0;
     int coin = 0, tilePrice = 0;
@@ -101,9 +59,18 @@ public:
     std::vector<int> waiting;  // cells of the finished shoes queued for a box, in queue order
     int lastLanding = -1;
 
-    [[nodiscard]] int Size() const { return width * height; }
-    [[nodiscard]] bool HasShoe(int i) const { return cells[static_cast<size_t>(i)] == Cell::Shoe; }
-    [[nodiscard]] bool Accepts(int i) const { return cells[static_cast<size_t>(i)] == Cell::Free; }
+    // The cell as the rules see it (asked for every cell of every move a policy weighs).
+    [[nodiscard]] game::rules::Cell RulesCell(int i) const {
+        using game::rules::CellKind;
+        if (i < 0 || i >= Size()) return {};
+        static constexpr CellKind kKinds[] = {CellKind::Hole, CellKind::Tile, CellKind::Tile, CellKind::ForSale,
+                                              CellKind::Locked};
+        const Cell c = cells[static_cast<size_t>(i)];
+        const ShoeModel& s = At(i);
+        return {kKinds[static_cast<size_t>(c)], c == Cell::Disabled, s.present, s.present && s.finished};
+    }
+    // A shoe dropped from the dock would stand on cell i.
+    [[nodiscard]] bool Accepts(int i) const { return game::rules::AcceptsShoe(RulesCell(i), false); }
     [[nodiscard]] int FreeCells() const;
     [[nodiscard]] int TileCount() const;
     // The touching cells of i (up to four, in board-index order).
@@ -123,52 +90,21 @@ public:
     // the after-pass on the model.
     MergeResult Land(int i, const std::vector<int>& laces);
 
-    // The rest of a level's rules, for playing a level out on the model (Board_Rules.cpp): the
-    // deal of a new dock, the boxes that pack finished shoes and reopen with a new colour, the
-    // colour pool's widening, locked tiles opening, and what the purse buys. Time is left out: a
-    // box packs and reopens at once, as it has by the time a patient player moves again.
-    // Drops dock shoe `dock` on free cell `cell`: the landing, a new dock when this was the last
-    // dock shoe, then the boxes. Laces are drawn from rng.
+    // The rest of a level, for playing it out on the model: the deal of a new dock, the boxes that
+    // pack finished shoes and reopen with a new colour, the colour pool's widening and locked tiles
+    // opening. Time is left out: a box packs and reopens at once, as it has by the time a patient
+    // player moves again. Drops dock shoe `dock` on free cell `cell`: the landing, a new dock when
+    // this was the last dock shoe, then the boxes. Laces are drawn from rng.
     MergeResult Drop(int dock, int cell, engine::Random& rng);
-    // The hammer on the shoe at cell, paid from the stock or the purse; false when not allowed.
-    bool Hammer(int cell);
-    // Buys the tile for sale at cell; false when not allowed.
-    bool Buy(int cell);
-    // A new dock for the shuffle booster; false when not allowed.
-    bool Shuffle(engine::Random& rng);
     [[nodiscard]] bool Won() const { return packed >= goal; }
     // Three new dock shoes, in slot order, as the game deals them.
     void Deal(engine::Random& rng);
     // The laces of one new dock shoe.
     [[nodiscard]] std::vector<int> DrawLaces(engine::Random& rng) const;
-    // The colour of the next run of laces among the candidates, or -1.
-    [[nodiscard]] int PickColor(const std::vector<int>& candidates, engine::Random& rng) const;
 
 private:
-    // The members of a merge group or the holders of a colour: five cells at most.
-    struct Cells {
-        std::array<int, 5> at{};
-        int n = 0;
-        void Add(int i) { at[static_cast<size_t>(n++)] = i; }
-        void Remove(int i);
-        [[nodiscard]] const int* begin() const { return at.data(); }
-        [[nodiscard]] const int* end() const { return at.data() + n; }
-    };
-    void CollectGroup(int index, Cells& group) const;
-    void RunCycles(Cells& group, MergeResult& r);
-    void TakeAll(int gatherer, int color, const Cells& holders, MergeResult& r);
-    bool TakeFrom(int self, int other, int color, MergeResult& r);
-    [[nodiscard]] bool Complete(int i) const;
-    [[nodiscard]] bool LockedShoe(int i) const;
-    void SortLaces(int i);
-    void Vanish(int i, MergeResult& r);
-    void AfterPass(const Cells& group, MergeResult& r);
-    // Finishes every complete shoe; counts (once) and colours those newly finished.
-    void FinishSweep(std::vector<bool>& counted, std::array<bool, 2>& boxTaken, MergeResult& r);
     void SendToBox(int cell, engine::Random& rng);
     void Pack(int box, int cell, engine::Random& rng);
-    [[nodiscard]] int DrawBoxColor(engine::Random& rng) const;
-    [[nodiscard]] bool Spend(int booster);
 };
 
 }  // namespace game::expert

@@ -11,6 +11,7 @@
 #include "game/flow/Managers.h"
 #include "game/play/ShoeManager.h"
 #include "game/play/Shoebox.h"
+#include "game/rules/Deal.h"
 #include "game/shoes/Lace.h"
 #include "game/shoes/Shoes.h"
 
@@ -27,15 +28,6 @@ bool Arrived(const game::Shoes* s) {
 // A player takes a shoe once it stands in its slot, not while it flies in.
 bool Ready(const game::Shoes* s) {
     return s->collider && s->collider->enabled && s->gameObject->ActiveInHierarchy() && Arrived(s);
-}
-
-// A band of the colour pick's table, "T_P", read with either decimal separator as the game does.
-std::array<float, 2> ParseBand(std::string entry) {
-    std::replace(entry.begin(), entry.end(), ',', '.');
-    const auto cut = entry.find('_');
-    const float threshold = std::strtof(entry.substr(0, cut).c_str(), nullptr);
-    const float chance = cut == std::string::npos ? 0.0f : std::strtof(entry.substr(cut + 1).c_str(), nullptr);
-    return {threshold, chance};
 }
 
 }  // namespace
@@ -69,20 +61,21 @@ Board ReadBoard() {
     b.height = LevelManager::height;
     b.slotCount = ShoeManager::shoesTemplate ? static_cast<int>(ShoeManager::shoesTemplate->slots.size()) : 4;
     b.weights = {sm->colorWeight, sm->freeSlotWeight, sm->otherColorCountWeight, sm->colorCountWeight};
-    const int n = b.Size();
+    const int n = b.width * b.height;
     b.cells.assign(static_cast<size_t>(n), Cell::Free);
     b.shoes.assign(static_cast<size_t>(n), {});
     b.lockValue.assign(static_cast<size_t>(n), 0);
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<size_t>(i);
         const game::CellView c = game::ViewCell(i);
-        if (c.kind == game::CellKind::Hole) {
-            b.cells[k] = Cell::Hole;
-        } else if (const game::Shoes* s = c.shoe) {
-            b.cells[k] = Cell::Shoe;
-            for (const auto* lace : s->laces) b.shoes[k].laces.push_back({lace->colorID, false});
+        if (const game::Shoes* s = c.shoe) {
+            b.shoes[k].present = true;
+            for (const auto* lace : s->laces) b.shoes[k].laces.push_back({lace->colorID, -1, false});
             b.shoes[k].finished = s->finished;
             b.shoes[k].colorID = s->colorID;
+        }
+        if (c.kind == game::CellKind::Hole) {
+            b.cells[k] = Cell::Hole;
         } else if (c.kind == game::CellKind::ForSale) {
             b.cells[k] = Cell::ForSale;
         } else if (c.kind == game::CellKind::Locked) {
@@ -99,10 +92,7 @@ Board ReadBoard() {
         d.pickable = Ready(s);
         b.dock.push_back(std::move(d));
     }
-    for (size_t i = 0; i < 2 && i < sm->shoeboxes.size(); ++i) {
-        b.boxColor[i] = sm->shoeboxes[i]->colorID;
-        b.boxReady[i] = sm->shoeboxes[i]->ready;
-    }
+    b.boxes = sm->Boxes();
     b.pool = ShoeManager::availableColorIDs_ForShoeboxes;
     b.maxColorCount = sm->maxColorCount;
     b.level = LevelManager::currentLevel;
@@ -122,7 +112,7 @@ Board ReadBoard() {
     d.minLace = sm->minLace;
     d.maxLace = sm->maxLace;
     d.maxSameColorCount = sm->maxSameColorCount;
-    for (const auto& entry : lm->priorities) d.bands.push_back(ParseBand(entry));
+    for (const auto& entry : lm->priorities) d.bands.push_back(game::rules::ParseBand(entry));
     d.rainbowEvery = LevelManager::rainbowEveryColor;
     d.rainbowCountDown = LevelManager::rainbowCountDown;
     d.scoreToIncreaseColor = ShoeManager::scoreToIncreaseColor;

@@ -54,10 +54,10 @@ double BoardValue(const Board& b) {
         int n = 0;
         for (const auto& l : s.laces) {
             int k = 0;
-            while (k < n && colors[k] != l.color) ++k;
+            while (k < n && colors[k] != l.colorID) ++k;
             if (k == n) {
                 if (n == 8) continue;
-                colors[n] = l.color;
+                colors[n] = l.colorID;
                 counts[n++] = 0;
             }
             ++counts[k];

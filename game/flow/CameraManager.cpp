@@ -2,12 +2,11 @@
 // the finish glide; and the pixelating effect's cell size.
 #include "game/flow/CameraManager.h"
 
+#include "engine/Tween.h"
 #include "game/GameCommon.h"
 
 namespace game {
 
-using engine::Clamp01;
-using engine::DeltaTime;
 using engine::Vec3;
 
 void PixelateCamera::Awake() {
@@ -68,12 +67,9 @@ engine::Seq CameraManager::SingleShake_() {
         if (p.Length() > 1e-5f) target += p.Normalized() * shakeAmount;
     }
     const float duration = rng.Range(minShakeDuration, maxShakeDuration);
-    float t = 0;
-    while (t < duration) {
-        gameObject->SetPosition(start + (target - start) * Clamp01(t / duration));
-        co_await engine::NextFrame();
-        t += DeltaTime();
-    }
+    // A leg stops short of its target: the next leg starts from where this one stands.
+    for (engine::Tween tw(duration); tw.Before(); co_await tw.NextFrame())
+        gameObject->SetPosition(start + (target - start) * tw.Fraction());
     shakeAmount *= shakeAmountMult;
     shakeCount -= 1;
     if (shakeCount > 0) StartSequence(SingleShake_());
@@ -85,13 +81,8 @@ void CameraManager::GrayScale() {
 
 engine::Seq CameraManager::GrayScale_() {
     if (grayscalingScript) grayscalingScript->enabled = true;
-    float t = 0;
-    while (t <= grayScaleDuration) {
-        if (grayScaleMat)
-            grayScaleMat->SetFloat("_Intensity", grayScaleDuration > 0 ? Clamp01(t / grayScaleDuration) : 1.0f);
-        co_await engine::NextFrame();
-        t += DeltaTime();
-    }
+    for (engine::Tween tw(grayScaleDuration); tw.Running(); co_await tw.NextFrame())
+        if (grayScaleMat) grayScaleMat->SetFloat("_Intensity", tw.Fraction());
     if (grayScaleMat) grayScaleMat->SetFloat("_Intensity", 1);
 }
 
@@ -103,15 +94,12 @@ void CameraManager::GoToFinishPos() {
 engine::Seq CameraManager::GoToFinishPos_() {
     co_await engine::Seconds(transformDelay);
     if (!camFinishPosTransform) co_return;
-    float t = 0;
-    while (t <= transformTime) {
-        const float f = transformTime > 0 ? Clamp01(t / transformTime) : 1.0f;
+    for (engine::Tween tw(transformTime); tw.Running(); co_await tw.NextFrame()) {
+        const float f = tw.Fraction();
         const Vec3 pos = gameObject->Position();
         const Vec3 eul = gameObject->EulerAngles();
         gameObject->SetPosition(pos + (camFinishPosTransform->Position() - pos) * f);
         gameObject->SetEulerAngles(eul + (camFinishPosTransform->EulerAngles() - eul) * f);
-        co_await engine::NextFrame();
-        t += DeltaTime();
     }
     gameObject->SetPosition(camFinishPosTransform->Position());
     gameObject->SetEulerAngles(camFinishPosTransform->EulerAngles());

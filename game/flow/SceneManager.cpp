@@ -3,7 +3,10 @@
 
 #include <limits>
 
+#include "engine/Tween.h"
+
 #include "game/GameCommon.h"
+#include "game/Waits.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/Managers.h"
@@ -16,15 +19,7 @@
 
 namespace game {
 
-using engine::Clamp01;
 using engine::DeltaTime;
-
-namespace {
-// t / duration for a fade; a fade of no length is at its end at once.
-float Ratio(float t, float duration) {
-    return duration > 0 ? Clamp01(t / duration) : 1.0f;
-}
-}  // namespace
 
 void SceneManager::ResetStatics() {
     gameState = "Menu";
@@ -78,23 +73,14 @@ engine::Seq SceneManager::ShowNewLevel_() {
     auto* cm = Managers::characterManager;
     engine::Panel* black = cm->blackScreenCanvasGroup;
     black->gameObject->SetActive(true);
-    float t = 0;
-    while (t <= cm->blackScreenShowTime) {
-        black->alpha = Ratio(t, cm->blackScreenShowTime);
-        co_await engine::NextFrame();
-        t += DeltaTime();
-    }
+    for (engine::Tween tw(cm->blackScreenShowTime); tw.Running(); co_await tw.NextFrame()) black->alpha = tw.Fraction();
     black->alpha = 1;
     CharacterManager::canHideBlackScreen = true;
-    co_await engine::Seconds(0.128f);
+    co_await engine::Seconds(waits::kBlackScreenHold);
     Managers::sceneManager->init_ = Managers::sceneManager->StartSequence(Managers::sceneManager->Init_());
-    co_await engine::Seconds(showHideUITime + 0.068f);
-    t = 0;
-    while (t <= cm->blackScreenHideTime) {
-        black->alpha = 1 - Ratio(t, cm->blackScreenHideTime);
-        co_await engine::NextFrame();
-        t += DeltaTime();
-    }
+    co_await engine::Seconds(showHideUITime + waits::kAfterInitStarts);
+    for (engine::Tween tw(cm->blackScreenHideTime); tw.Running(); co_await tw.NextFrame())
+        black->alpha = 1 - tw.Fraction();
     black->alpha = 0;
     black->gameObject->SetActive(false);
 }

@@ -1,5 +1,6 @@
 // The game over after a lost level, and the store review prompt.
 #include "game/GameCommon.h"
+#include "game/Waits.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/Managers.h"
@@ -37,7 +38,7 @@ engine::Seq SceneManager::LoadGameOver_(float delay) {
         auto* cam = Managers::cameraManager;
         cam->StartSequence(cam->GrayScale_());
         if (lm->levelText) lm->levelText->text.clear();
-        co_await engine::Seconds(0.268f);
+        co_await engine::Seconds(waits::kGameOverButtons);
         StartSequence(ShowUI_(btnsCanvanGroup, 0));
     }
     engine::Engine::Current().prefs->Save();

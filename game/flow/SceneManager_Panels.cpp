@@ -1,13 +1,11 @@
 // Panel fades, the button press pulse and the haptics switch.
+#include "engine/Tween.h"
 #include "game/GameCommon.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
 
 namespace game {
-
-using engine::Clamp01;
-using engine::DeltaTime;
 
 void SceneManager::ShowUI(engine::Panel* canvas, float delay) {
     StartSequence(ShowUI_(canvas, delay));
@@ -21,24 +19,15 @@ engine::Seq SceneManager::ShowUI_(engine::Panel* canvas, float delay) {
     canvas->alpha = 0;  // the panel keeps its active flag while the delay runs
     co_await engine::Seconds(delay);
     canvas->gameObject->SetActive(true);
-    float t = 0;
-    while (t <= showHideUITime) {
-        canvas->alpha = showHideUITime > 0 ? Clamp01(t / showHideUITime) : 1.0f;
-        co_await engine::NextFrame();
-        t += DeltaTime();
-    }
+    for (engine::Tween tw(showHideUITime); tw.Running(); co_await tw.NextFrame()) canvas->alpha = tw.Fraction();
     canvas->alpha = 1;
 }
 
 engine::Seq SceneManager::HideUI_(engine::Panel* canvas) {
     if (!canvas) co_return;
     const float start = canvas->alpha;
-    float t = 0;
-    while (t <= showHideUITime) {
-        canvas->alpha = start * (1 - (showHideUITime > 0 ? Clamp01(t / showHideUITime) : 1.0f));
-        co_await engine::NextFrame();
-        t += DeltaTime();
-    }
+    for (engine::Tween tw(showHideUITime); tw.Running(); co_await tw.NextFrame())
+        canvas->alpha = start * (1 - tw.Fraction());
     canvas->alpha = 0;
     canvas->gameObject->SetActive(false);
 }
@@ -76,20 +65,10 @@ engine::Seq SceneManager::AnimateButton_(engine::GameObject* button) {
     const engine::Vec3 top = rest * buttonAnimateScaleMult;
     const float grow = buttonAnimateTime * 0.268f;
     const float shrink = buttonAnimateTime * 0.732f;
-    float t = 0;
-    while (t <= grow) {
-        if (auto* b = scene.ById(id))
-            b->localScale = b->localScale + (top - b->localScale) * (grow > 0 ? Clamp01(t / grow) : 1.0f);
-        co_await engine::NextFrame();
-        t += DeltaTime();
-    }
-    t = 0;
-    while (t <= shrink) {
-        if (auto* b = scene.ById(id))
-            b->localScale = b->localScale + (rest - b->localScale) * (shrink > 0 ? Clamp01(t / shrink) : 1.0f);
-        co_await engine::NextFrame();
-        t += DeltaTime();
-    }
+    for (engine::Tween tw(grow); tw.Running(); co_await tw.NextFrame())
+        if (auto* b = scene.ById(id)) b->localScale = b->localScale + (top - b->localScale) * tw.Fraction();
+    for (engine::Tween tw(shrink); tw.Running(); co_await tw.NextFrame())
+        if (auto* b = scene.ById(id)) b->localScale = b->localScale + (rest - b->localScale) * tw.Fraction();
     if (auto* b = scene.ById(id)) b->localScale = rest;
     pulses_.erase(id);
 }

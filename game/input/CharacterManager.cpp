@@ -2,14 +2,19 @@
 // targeting; the input gate; the player's death.
 #include "game/input/CharacterManager.h"
 
+#include "engine/Tween.h"
 #include "game/GameCommon.h"
+#include "game/Waits.h"
 #include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
+#include "game/play/RulesReplay.h"
 #include "game/play/ShoeManager.h"
+#include "game/rules/Boosters.h"
+#include "game/rules/Cells.h"
 #include "game/shoes/Shoes.h"
 
 namespace game {
@@ -23,10 +28,6 @@ Shoes* ShoeAt(int index) {
     return ViewCell(index).shoe;
 }
 
-// A plain tile whose shoe the swap may trade places with.
-bool SwapPartnerOn(const CellView& c) {
-    return c.kind == CellKind::Tile && CharacterManager::Swappable(c.shoe);
-}
 }  // namespace
 
 void CharacterManager::ResetStatics() {
@@ -72,7 +73,7 @@ void CharacterManager::EnableTouch() {
 }
 
 engine::Seq CharacterManager::EnableTouch_() {
-    co_await engine::Seconds(0.468f);
+    co_await engine::Seconds(waits::kTouchGateOpens);
     // A booster switched off meanwhile may have opened the gate already, and a shoe dropped then
     // may be in flight now.
     ReopenGate();
@@ -117,18 +118,11 @@ void CharacterManager::Die() {
 
 bool CharacterManager::IsDropRefused(int index) {
     // The tutorial's shut cells refuse even the swap's shoe.
-    const CellView c = ViewCell(index);
-    return c.disabled || !(c.TakesShoe() || (SwapCarry() && SwapPartnerOn(c)));
+    return !rules::AcceptsShoe(RulesCell(index), SwapCarry());
 }
 
 bool CharacterManager::IsSwapPartner(int index) {
-    return SwapPartnerOn(ViewCell(index));
-}
-
-bool CharacterManager::Swappable(const Shoes* shoe) {
-    // A finished shoe waits for its box, which may take it at any moment: the swap leaves it be,
-    // so that no box packs a shoe that is carried or on its way to another cell.
-    return shoe != nullptr && !shoe->finished;
+    return rules::IsSwappable(RulesCell(index));
 }
 
 void CharacterManager::CheckTouch() {
@@ -166,17 +160,20 @@ void CharacterManager::AimAtCarriedShoe() {
 // --- Pick: the press, by what waits for it ------------------------------------------------------
 
 void CharacterManager::Pick() {
-    switch (LevelManager::activatingBoosterIndex) {
-        case Booster::kNone:
-            PickDockShoe();
-            break;
-        case Booster::kHammer:
+    const int waiting = LevelManager::activatingBoosterIndex;
+    if (waiting == Booster::kNone) {
+        PickDockShoe();
+        return;
+    }
+    if (waiting < 0 || waiting >= Booster::kCount) return;
+    switch (kBoosters[static_cast<size_t>(waiting)].target) {
+        case BoosterTarget::BoardShoe:
             SmashWithHammer();
             break;
-        case Booster::kSwap:
+        case BoosterTarget::TwoCells:
             LiftForSwap();
             break;
-        default:
+        case BoosterTarget::None:
             break;
     }
 }
@@ -211,8 +208,9 @@ void CharacterManager::PickDockShoe() {
 }
 
 void CharacterManager::SmashWithHammer() {
-    Shoes* s = ShoeAt(DragIndex(theRay));
-    if (!s) return;
+    const int index = DragIndex(theRay);
+    if (!rules::HammerTakes(RulesCell(index))) return;
+    Shoes* s = ShoeAt(index);
     LevelManager* lm = Managers::levelManager;
     s->Hammered();
     lm->DecreaseBooster(Booster::kHammer);
@@ -223,7 +221,7 @@ void CharacterManager::LiftForSwap() {
     Vec3 p;
     const int index = DragPoint(theRay, p) ? Managers::levelManager->IndexAt(p) : -1;
     Shoes* s = ShoeAt(index);
-    if (!Swappable(s)) {
+    if (!rules::IsSwappable(RulesCell(index))) {
         // An empty cell, or a finished shoe waiting for its box: nothing is lifted.
         return;
     }
@@ -320,12 +318,7 @@ void CharacterManager::ShowBlackScreen() {
 engine::Seq CharacterManager::ShowBlackScreen_() {
     engine::Panel* p = blackScreenCanvasGroup;
     p->gameObject->SetActive(true);
-    float t = 0;
-    while (t <= blackScreenShowTime) {
-        p->alpha = blackScreenShowTime > 0 ? engine::Clamp01(t / blackScreenShowTime) : 1.0f;
-        co_await engine::NextFrame();
-        t += engine::DeltaTime();
-    }
+    for (engine::Tween tw(blackScreenShowTime); tw.Running(); co_await tw.NextFrame()) p->alpha = tw.Fraction();
     p->alpha = 1;
     canHideBlackScreen = true;
 }
@@ -337,12 +330,7 @@ void CharacterManager::HideBlackScreen() {
 engine::Seq CharacterManager::HideBlackScreen_() {
     while (!canHideBlackScreen) co_await engine::NextFrame();
     engine::Panel* p = blackScreenCanvasGroup;
-    float t = 0;
-    while (t <= blackScreenHideTime) {
-        p->alpha = 1 - (blackScreenHideTime > 0 ? engine::Clamp01(t / blackScreenHideTime) : 1.0f);
-        co_await engine::NextFrame();
-        t += engine::DeltaTime();
-    }
+    for (engine::Tween tw(blackScreenHideTime); tw.Running(); co_await tw.NextFrame()) p->alpha = 1 - tw.Fraction();
     p->alpha = 0;
     p->gameObject->SetActive(false);
 }

@@ -60,8 +60,6 @@ public:
     [[nodiscard]] static bool IsSwapPartner(int index);
     // The carried shoe is a board shoe lifted by the swap booster.
     [[nodiscard]] static bool SwapCarry();
-    // A board shoe the swap may lift or trade places with.
-    [[nodiscard]] static bool Swappable(const Shoes* shoe);
 
 private:
     // The press: a dock shoe is taken (or a tile for sale bought), or the waiting booster acts.

@@ -4,7 +4,6 @@
 #include "game/input/CharacterManager.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "game/GameCommon.h"
@@ -14,28 +13,6 @@
 #include "game/shoes/Shoes.h"
 
 namespace game {
-
-namespace {
-
-// One band of the colour-pick table: "T_P", a board-fill threshold and a box-colour chance.
-// Either decimal separator is read, so the table reads the same whatever the device's format.
-float ParseDecimal(std::string s) {
-    std::replace(s.begin(), s.end(), ',', '.');
-    // strtof in the "C" locale the game runs in (the web build's library has no from_chars for floats).
-    return std::strtof(s.c_str(), nullptr);
-}
-
-void ParseBand(const std::string& entry, float& threshold, float& chance) {
-    const auto cut = entry.find('_');
-    threshold = ParseDecimal(entry.substr(0, cut));
-    chance = cut == std::string::npos ? 0.0f : ParseDecimal(entry.substr(cut + 1));
-}
-
-bool Contains(const std::vector<int>& v, int x) {
-    return std::find(v.begin(), v.end(), x) != v.end();
-}
-
-}  // namespace
 
 void ShoeManager::Awake() {
     ResetStatics();
@@ -178,44 +155,30 @@ void ShoeManager::PutAPairOfShoesAt(int index, const std::vector<int>& cols) {
     TakeShoe()->Appear(index, cols);
 }
 
+std::vector<rules::Box> ShoeManager::Boxes() const {
+    std::vector<rules::Box> out;
+    // A box the scene lacks asks for nothing and is never ready.
+    for (const Shoebox* box : shoeboxes)
+        out.push_back(box ? rules::Box{box->colorID, box->ready} : rules::Box{-2, false});
+    return out;
+}
+
+ShoeManager::PickInputs ShoeManager::ReadPickInputs() const {
+    PickInputs in;
+    in.fill = (LevelManager::tileCount - LevelManager::availableTileCount) / LevelManager::tileCount;
+    for (const std::string& entry : Managers::levelManager->priorities) in.bands.push_back(rules::ParseBand(entry));
+    in.boxes = Boxes();
+    return in;
+}
+
+rules::DealTuning ShoeManager::DealTuning(int slotCount) const {
+    return {minLace, maxLace, maxSameColorCount, slotCount};
+}
+
 int ShoeManager::GetAColorID(const std::vector<int>& colIDs_) {
-    const float fill = (LevelManager::tileCount - LevelManager::availableTileCount) / LevelManager::tileCount;
-
-    // The band is the last entry whose threshold the fill has reached, except that the last
-    // entry only closes the table. A table too short to give a band leaves the chance at 0, so
-    // the pick chooses among all candidates.
-    float chance = 0;
-    const auto& priorities = Managers::levelManager->priorities;
-    const int n = static_cast<int>(priorities.size());
-    int k = 0;
-    float threshold = 0, p = 0;
-    while (k < n) {
-        ParseBand(priorities[static_cast<size_t>(k)], threshold, p);
-        if (threshold > fill) break;
-        ++k;
-    }
-    const int band = std::min(k, n - 1) - 1;
-    if (band >= 0) ParseBand(priorities[static_cast<size_t>(band)], threshold, chance);
-
-    std::vector<int> boxColors;
-    for (size_t i = 0; i < 2 && i < shoeboxes.size(); ++i) {
-        const Shoebox* box = shoeboxes[i];
-        if (box && box->ready && box->colorID != kRainbowColorID && Contains(colIDs_, box->colorID))
-            boxColors.push_back(box->colorID);
-    }
-    std::vector<int> others;
-    for (int id : colIDs_)
-        if (!(chance > 0 && Contains(boxColors, id))) others.push_back(id);
-    if (boxColors.empty() && others.empty()) return -1;
-
-    const float u = engine::Rng().Value();
-    const std::vector<int>* chosen = &others;
-    if (u < chance && !boxColors.empty())
-        chosen = &boxColors;
-    else if (others.empty())
-        return -1;
-    const int r = engine::Rng().Draw100();
-    return (*chosen)[static_cast<size_t>(r) % chosen->size()];
+    const PickInputs in = ReadPickInputs();
+    EngineDraws draws(engine::Rng());
+    return rules::GetAColorID(colIDs_, in.Context(), draws);
 }
 
 }  // namespace game

@@ -8,6 +8,8 @@
 
 #include "engine/Curve.h"
 #include "engine/Engine.h"
+#include "game/rules/Cells.h"
+#include "game/rules/Deal.h"
 #include "game/shoes/Lace.h"
 
 namespace game {
@@ -105,6 +107,18 @@ public:
     void PutAPairOfShoesAt(int index);
     void PutAPairOfShoesAt(int index, const std::vector<int>& cols);
     [[nodiscard]] int GetAColorID(const std::vector<int>& colIDs_);
+    // What the colour pick reads from the game at this moment: the board's fill, the bands of
+    // LevelManager.priorities and the boxes.
+    struct PickInputs {
+        float fill = 0;
+        std::vector<rules::Band> bands;
+        std::vector<rules::Box> boxes;
+        [[nodiscard]] rules::PickContext Context() const { return {fill, bands, boxes}; }
+    };
+    [[nodiscard]] PickInputs ReadPickInputs() const;
+    // The boxes as the rules see them, in array order.
+    [[nodiscard]] std::vector<rules::Box> Boxes() const;
+    [[nodiscard]] rules::DealTuning DealTuning(int slotCount) const;
     // Takes a shoe from the front of the pool or clones the template; sets currentShoes.
     Shoes* TakeShoe();
 
@@ -139,6 +153,8 @@ public:
     // Tutorial.
     void SpawnShoes_Tut();
     void AnimateTutHand(int shoeIndex_, int index_);
+    // Whether the hand is showing a move (the tutorial's or a hint's); it shows until a shoe is picked.
+    [[nodiscard]] bool TutHandShowing() const { return IsRunning(tutHand_); }
     // After a refused drop on level 1: the hand shows the move of the current step again.
     void ShowTutorialHandAgain();
     engine::Seq AnimateTutHand_(int shoeIndex, int index);
@@ -161,6 +177,7 @@ public:
 
 private:
     engine::SeqHandle outOfSpaceCheck_, boxRecheck_, tutHand_;
+    mutable std::vector<rules::Cell> boardCells_;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "game/board/LevelManager.h"
 #include "game/play/ShoeManager.h"
 #include "game/play/Shoebox.h"
+#include "game/rules/Boxes.h"
 #include "game/shoes/Shoes.h"
 
 namespace game {
@@ -24,9 +25,7 @@ void PlayNext(const std::vector<engine::ParticleEffect*>& effects, int& next, en
 }  // namespace
 
 bool ShoeManager::HaveShoeboxWithColor(int colID) const {
-    for (const Shoebox* box : shoeboxes)
-        if (box && box->colorID == colID) return true;
-    return false;
+    return rules::HaveShoeboxWithColor(Boxes(), colID);
 }
 
 void ShoeManager::PlayShoeBoxParticle(engine::Vec3 pos) {
@@ -38,24 +37,14 @@ void ShoeManager::PlayFinishParticleAt(engine::Vec3 pos) {
 }
 
 // Boxes are tried from the one that packed last, wrapping round: a ready box of the shoe's
-// colour first, then a ready rainbow box.
+// colour first, then a ready rainbow box (the rule is rules::FindBoxFor).
 bool ShoeManager::FindBoxFor(Shoes* shoe) {
-    const int n = static_cast<int>(shoeboxes.size());
     // A box must not take a shoe from under the finger: the release would put it back on a cell.
-    if (n == 0 || IsCarried(shoe)) return false;
-    const int start = ((LevelManager::lastCollectShoeBoxIndex % n) + n) % n;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < n; ++i) {
-            Shoebox* box = shoeboxes[static_cast<size_t>((i + start) % n)];
-            if (!box || !box->ready) continue;
-            const bool fits = pass == 0 ? box->colorID == shoe->colorID : box->colorID == kRainbowColorID;
-            if (fits) {
-                box->PackShoes(shoe);
-                return true;
-            }
-        }
-    }
-    return false;
+    if (IsCarried(shoe)) return false;
+    const int k = rules::FindBoxFor(Boxes(), LevelManager::lastCollectShoeBoxIndex, shoe->colorID);
+    if (k < 0) return false;
+    shoeboxes[static_cast<size_t>(k)]->PackShoes(shoe);
+    return true;
 }
 
 }  // namespace game

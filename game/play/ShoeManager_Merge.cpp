@@ -1,16 +1,18 @@
 // The merge pass: after a landing, the landed shoe and the shoes touching it trade laces so that
 // colours gather, cycle by cycle, within one frame; then the laces fly, complete shoes take
 // their colour, and an after-pass lets each shoe of the group pull a shared colour from its
-// direct neighbours.
+// direct neighbours. The rules of each step are game/rules' (Merge.h); this runs them on a copy
+// of the board at the moment the step comes, and does what they did to the shoes.
 #include <algorithm>
-#include <cstdlib>
-#include <limits>
+#include <array>
+#include <span>
+#include <vector>
 
-#include "game/GameCommon.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/SoundManager.h"
+#include "game/play/RulesReplay.h"
 #include "game/play/ShoeManager.h"
-#include "game/shoes/Lace.h"
+#include "game/rules/Merge.h"
 #include "game/shoes/LaceManager.h"
 #include "game/shoes/Shoes.h"
 
@@ -18,18 +20,23 @@ namespace game {
 
 namespace {
 
-bool IsLocked(const Lace* lace) {
-    return ShoeManager::lockedLaces.Holds(lace);
-}
-
-// Cells at distance 0 or 1 on the grid, without wrapping between rows.
-bool Touches(int a, int b, int width) {
-    if (width <= 0) return a == b;
-    return std::abs(a / width - b / width) + std::abs(a % width - b % width) <= 1;
+// The cells at distance 0 or 1 from index: all a landing's group can stand on.
+std::array<int, 5> AroundCell(int index) {
+    const int width = std::max(LevelManager::width, 0);
+    return {index - width, index - 1, index, index + 1, index + width};
 }
 
 bool OnBoard(int index) {
     return index >= 0 && index < static_cast<int>(ShoeManager::activeShoes.size());
+}
+
+// The group's shoes as the rules name them: by the cell they stand on.
+rules::Group GroupOf(const std::vector<Shoes*>& shoes) {
+    rules::Group g;
+    for (const Shoes* s : shoes)
+        if (OnBoard(s->index) && ShoeManager::activeShoes[static_cast<size_t>(s->index)] == s && g.n < 5)
+            g.Add(s->index);
+    return g;
 }
 
 }  // namespace
@@ -37,33 +44,10 @@ bool OnBoard(int index) {
 void ShoeManager::CollectConnectingShoes(int index) {
     lockedLaces.clear();
     connectingShoes.clear();
-    // Only these cells can touch index, listed in board-index order; each is looked at once
-    // (on a board one cell wide the cell below and the one to the left are the same).
-    const int width = LevelManager::width;
-    const int step = std::max(width, 0);
-    const int near[5] = {index - step, index - 1, index, index + 1, index + step};
-    int last = std::numeric_limits<int>::min();
-    for (const int j : near) {
-        if (j <= last) continue;
-        last = j;
-        if (!OnBoard(j)) continue;
-        Shoes* shoe = activeShoes[static_cast<size_t>(j)];
-        if (shoe && !shoe->finished && Touches(j, index, width)) connectingShoes.push_back(shoe);
-    }
-
-    // A member with no colour in common with any other member takes no part; the landed shoe
-    // itself may drop out while its neighbours still merge among themselves.
-    std::vector<Shoes*> isolated;
-    for (Shoes* m : connectingShoes) {
-        bool shares = false;
-        for (const Lace* lace : m->laces) {
-            for (const Shoes* other : connectingShoes)
-                if (other != m && other->CountColor(lace->colorID, true) > 0) shares = true;
-            if (shares) break;
-        }
-        if (!shares) isolated.push_back(m);
-    }
-    for (Shoes* m : isolated) std::erase(connectingShoes, m);
+    RulesReplay replay;
+    const auto around = AroundCell(index);
+    const rules::Group group = rules::CollectConnectingShoes(replay.CopyBoard(around), index);
+    for (const int cell : group) connectingShoes.push_back(activeShoes[static_cast<size_t>(cell)]);
 }
 
 void ShoeManager::Sort() {
@@ -75,63 +59,12 @@ void ShoeManager::Sort() {
 // only shrinks, so the cycles end. Then waits for the laces to land before finishing shoes.
 engine::Seq ShoeManager::Sort_() {
     if (connectingShoes.size() < 2) co_return;
-
-    for (;;) {
-        commonColorIDs.clear();
-        commonColorCounts.clear();
-        for (const Shoes* m : connectingShoes) {
-            if (m->finished) continue;
-            for (const Lace* lace : m->laces) {
-                if (IsLocked(lace)) continue;
-                const int c = lace->colorID;
-                bool shared = false;
-                for (const Shoes* other : connectingShoes)
-                    if (other != m && !other->finished && other->CountColor(c, false) >= 1) {
-                        shared = true;
-                        break;
-                    }
-                if (shared && std::find(commonColorIDs.begin(), commonColorIDs.end(), c) == commonColorIDs.end()) {
-                    commonColorIDs.push_back(c);
-                    commonColorCounts.push_back(0);
-                }
-            }
-        }
-        if (commonColorIDs.empty()) break;
-
-        for (size_t i = 0; i < commonColorIDs.size(); ++i)
-            for (const Shoes* m : connectingShoes) commonColorCounts[i] += m->CountColor(commonColorIDs[i], false);
-        size_t best = 0;
-        for (size_t i = 1; i < commonColorIDs.size(); ++i)
-            if (commonColorCounts[i] > commonColorCounts[best]) best = i;
-        const int colID = commonColorIDs[best];
-
-        sortingShoes.clear();
-        for (Shoes* m : connectingShoes)
-            if (m->CountColor(colID, true) >= 1) {
-                sortingShoes.push_back(m);
-                m->CalculateParamsColor(colID);
-            }
-        // The gatherer ends up first: the heaviest holder, the shoe just landed winning ties.
-        for (size_t i = 0; i + 1 < sortingShoes.size(); ++i)
-            for (size_t j = i + 1; j < sortingShoes.size(); ++j) {
-                const int wi = sortingShoes[i]->weight, wj = sortingShoes[j]->weight;
-                if (wi < wj || (wi == wj && sortingShoes[j]->index == lastLandingIndex))
-                    std::swap(sortingShoes[i], sortingShoes[j]);
-            }
-
-        sortingShoes.front()->TakeAllLaces(colID, sortingShoes);
-
-        for (Shoes* holder : sortingShoes) {
-            if (holder->laces.empty()) {
-                holder->Vanish();
-            } else if (holder->IsComplete()) {
-                holder->Finished();
-            } else {
-                if (holder->IsLocked()) std::erase(connectingShoes, holder);
-                holder->SortLaces();
-            }
-        }
-        Haptic(engine::HapticKind::LightImpact);
+    {
+        // The cycles look at the group's shoes alone.
+        RulesReplay replay;
+        rules::Group group = GroupOf(connectingShoes);
+        rules::Board board = replay.CopyBoard(std::span<const int>(group.at.data(), static_cast<size_t>(group.n)));
+        rules::RunCycles(board, group, lastLandingIndex, replay);
     }
 
     MoveLaces();
@@ -144,11 +77,9 @@ engine::Seq ShoeManager::Sort_() {
 }
 
 void ShoeManager::FinishSweep() {
-    for (Shoes* shoe : activeShoes) {
-        if (!shoe) continue;
-        if (!shoe->finished && shoe->IsComplete()) shoe->Finished();
-        if (shoe->finished && shoe->colorID == -1) shoe->SetColor();
-    }
+    RulesReplay replay;
+    rules::Board board = replay.CopyBoard();
+    rules::FinishSweep(board, replay);
 }
 
 // shoes_ is the pass's group as it stood when the pass ended (taken by value: the pass empties
@@ -156,30 +87,16 @@ void ShoeManager::FinishSweep() {
 // landed, as the pass itself does, rather than waiting for some later landing's pass.
 engine::Seq ShoeManager::AfterMathSort_(std::vector<Shoes*> shoes_) {
     co_await engine::NextFrame();
-    const int width = LevelManager::width, height = LevelManager::height;
-    for (Shoes* s : shoes_) {
+    {
         // A shoe hammered or reset during the frame has left the board (index -1).
-        if (!OnBoard(s->index) || !activeShoes[static_cast<size_t>(s->index)]) continue;
-        if (s->finished || s->laces.empty()) continue;
-        const int r = s->index / width, c = s->index % width;
-        int neighbours[4];
-        int count = 0;
-        if (r < height - 1) neighbours[count++] = s->index + width;
-        if (r > 0) neighbours[count++] = s->index - width;
-        if (c > 0) neighbours[count++] = s->index - 1;
-        if (c < width - 1) neighbours[count++] = s->index + 1;
-        for (int k = 0; k < count; ++k) {
-            if (!OnBoard(neighbours[k])) continue;
-            Shoes* n = activeShoes[static_cast<size_t>(neighbours[k])];
-            if (!n || n->finished) continue;
-            const int colID = HaveCommonColors(s, n);
-            if (colID == -1) continue;
-            s->TakeLacesFromOther(n, colID);
-            // A neighbour that gave its last lace would stand empty on its cell for good: no
-            // later pass takes a shoe without laces into its group. It vanishes, as an
-            // emptied giver does in the cycles.
-            if (n->laces.empty()) n->Vanish();
-        }
+        // Each shoe of the group and its four neighbours.
+        RulesReplay replay;
+        const rules::Group group = GroupOf(shoes_);
+        std::vector<int> cells;
+        for (const int s : group)
+            for (const int c : AroundCell(s)) cells.push_back(c);
+        rules::Board board = replay.CopyBoard(cells);
+        rules::AfterMathSort(board, group, replay);
     }
     MoveLaces();
     while (LaceManager::movingLaceCount > 0) co_await engine::NextFrame();
@@ -187,10 +104,7 @@ engine::Seq ShoeManager::AfterMathSort_(std::vector<Shoes*> shoes_) {
 }
 
 int ShoeManager::HaveCommonColors(const Shoes* shoes0, const Shoes* shoes1) {
-    for (const Lace* a : shoes0->laces)
-        for (const Lace* b : shoes1->laces)
-            if (a->colorID == b->colorID) return a->colorID;
-    return -1;
+    return rules::HaveCommonColors(RulesShoe(*shoes0), RulesShoe(*shoes1));
 }
 
 void ShoeManager::MoveLaces() {

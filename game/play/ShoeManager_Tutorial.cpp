@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/GameCommon.h"
+#include "game/Waits.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/input/CharacterManager.h"
@@ -150,7 +151,7 @@ Vec3 ShoeManager::CarriedShoeAt(int shoeIndex, const TutorialDrag& drag, Vec3 fi
 // frame.
 engine::Seq ShoeManager::AnimateTutHand_(int shoeIndex, int index) {
     const int landedBefore = landedShoeCount;
-    co_await engine::Seconds(0.368f);
+    co_await engine::Seconds(waits::kTutorialHandFirstSweep);
     if (!tutHandTransform || !tutHandSpline || shoeIndex < 0 || shoeIndex >= static_cast<int>(shoesDockSlots.size()))
         co_return;
 

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "game/GameCommon.h"
+#include "game/Waits.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SoundManager.h"
 #include "game/play/ShoeManager.h"
+#include "game/rules/Boxes.h"
 #include "game/shoes/Shoes.h"
 
 namespace game {
@@ -20,10 +22,6 @@ namespace {
 void Trigger(engine::Animator* a, const char* name) {
     if (a) a->SetTrigger(name);
 }
-
-// Redraws allowed before the colour choice stops insisting on a colour no box holds. The
-// tuning keeps a free colour in the pool, so the bound is only ever reached when there is none.
-constexpr int kMaxColorRedraws = 100;
 
 }  // namespace
 
@@ -43,38 +41,18 @@ void Shoebox::Appear() {
     StartSequence(Appear_());
 }
 
-int Shoebox::DrawColor() {
-    ShoeManager* sm = Managers::shoeManager;
-    const auto& pool = ShoeManager::availableColorIDs_ForShoeboxes;
-    const auto draw = [&] { return pool[static_cast<size_t>(engine::Rng().Draw100()) % pool.size()]; };
-    int c = draw();
-    for (int redraw = 0; redraw < kMaxColorRedraws && sm->HaveShoeboxWithColor(c); ++redraw) c = draw();
-    if (!sm->HaveShoeboxWithColor(c)) return c;
-    // Still taken after every redraw: take the first free pool colour, or, when every pool
-    // colour is held by a box, the last draw.
-    for (int id : pool)
-        if (!sm->HaveShoeboxWithColor(id)) return id;
-    return c;
-}
-
 engine::Seq Shoebox::Appear_() {
     gameObject->localPosition = homePosition;
-    if (LevelManager::currentLevel == 1 && spawnIndex <= 1) {
-        if (spawnIndex == 0)
-            SetColor(2);
-        else if (spawnIndex == 1)
-            SetColor(0);
-    } else if (!Managers::shoeManager->HaveShoeboxWithColor(kRainbowColorID) &&
-               LevelManager::rainbowCountDown >= LevelManager::rainbowEveryColor) {
-        LevelManager::rainbowCountDown = 0;
-        SetColor(kRainbowColorID);
-    } else {
-        LevelManager::rainbowCountDown += 1;
-        // An empty pool has no colour to offer; the box keeps the one it has.
-        if (!ShoeManager::availableColorIDs_ForShoeboxes.empty()) SetColor(DrawColor());
-    }
+    // Every box counts in the colour test, this one with the colour it still has.
+    rules::BoxOpening opening{LevelManager::currentLevel, spawnIndex, LevelManager::rainbowCountDown,
+                              LevelManager::rainbowEveryColor};
+    EngineDraws draws(engine::Rng());
+    const int colID = rules::ChooseBoxColor(opening, Managers::shoeManager->Boxes(),
+                                            ShoeManager::availableColorIDs_ForShoeboxes, draws);
+    LevelManager::rainbowCountDown = opening.rainbowCountDown;
+    if (colID != -1) SetColor(colID);
     Trigger(anim, "Open");
-    co_await engine::Seconds(0.568f);
+    co_await engine::Seconds(waits::kBoxOpens);
     FindShoesToPack();
 }
 
@@ -131,16 +109,16 @@ engine::Seq Shoebox::PackShoes_(Shoes* shoes_) {
     Trigger(anim, "Close");
     if (engine::AudioSource* close = Managers::soundManager->boxClose) close->Play();
     Haptic(engine::HapticKind::LightImpact);
-    co_await engine::Seconds(0.318f);
+    co_await engine::Seconds(waits::kBoxCloses);
 
     shoes_->Reset();
-    co_await engine::Seconds(0.268f);
+    co_await engine::Seconds(waits::kPackedShoeGone);
 
     Trigger(anim, "Vanish");
     SoundManager::Play(&SoundManager::pack);
     LevelManager* lm = Managers::levelManager;
     lm->UpdateLockedTiles();
-    co_await engine::Seconds(0.298f);
+    co_await engine::Seconds(waits::kBoxVanishes);
 
     const int done = LevelManager::totalGoalFinished, goal = LevelManager::totalGoalCount;
     Trigger(lm->goalAnim, "Add");
@@ -148,7 +126,7 @@ engine::Seq Shoebox::PackShoes_(Shoes* shoes_) {
     if (lm->progressBarTransform && goal > 0)
         lm->progressBarTransform->localScale = {static_cast<float>(done) / static_cast<float>(goal), 1, 1};
     if (done == goal) {
-        co_await engine::Seconds(0.218f);
+        co_await engine::Seconds(waits::kLastBoxToWin);
         lm->FinishLevel();
         Haptic(engine::HapticKind::LightImpact);
     } else {

@@ -41,8 +41,6 @@ public:
     }
 
 private:
-    // A pool colour for a reopening box, avoiding every colour a box holds.
-    int DrawColor();
 };
 
 }  // namespace game

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/Tween.h"
+
 #include "game/GameCommon.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SoundManager.h"
@@ -16,10 +18,6 @@ namespace {
 engine::GameObject* SlotHolder(const Slot* slot) {
     if (!slot->eyelets.empty() && slot->eyelets[0]) return slot->eyelets[0]->Parent();
     return slot->gameObject;
-}
-
-float Ratio(float t, float duration) {
-    return duration > 0 ? t / duration : 1.0f;
 }
 
 }  // namespace
@@ -109,24 +107,18 @@ engine::Seq Lace::MoveToTheNewSlot_() {
     const float last = std::max(l - 0.0001f, 0.0f);
     co_await engine::NextFrame();
 
-    float t = 0;
-    while (t <= duration1) {
-        const float e = engine::Clamp01(lm->jumpingCurve.Evaluate(Ratio(t, duration1)));
+    for (engine::Tween tw(duration1); tw.Running(); co_await tw.NextFrame()) {
+        const float e = engine::Clamp01(lm->jumpingCurve.Evaluate(tw.Ratio()));
         const float head = a + (l - a) * e;
         const float tail = std::max(head - maxStretch, 0.0f);
         bender->SetInterval(movingSpline, engine::Clamp(tail, 0.0f, last), engine::Clamp(head, 0.0f, last));
-        co_await engine::NextFrame();
-        t += engine::DeltaTime();
     }
 
     const float start = std::max(l - maxStretch, 0.0f);
-    t = 0;
-    while (t <= duration2) {
-        const float e = engine::Clamp01(lm->jumpingCurve.Evaluate(Ratio(t, duration2)));
+    for (engine::Tween tw(duration2); tw.Running(); co_await tw.NextFrame()) {
+        const float e = engine::Clamp01(lm->jumpingCurve.Evaluate(tw.Ratio()));
         const float tail = start + (dist - start) * e;
         bender->SetInterval(movingSpline, engine::Clamp(tail, 0.0f, last), l);
-        co_await engine::NextFrame();
-        t += engine::DeltaTime();
     }
 
     Managers::laceManager->SetSplineToSlot(slot, spline);

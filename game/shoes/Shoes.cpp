@@ -1,12 +1,15 @@
 // The colour arithmetic of a shoe: counting and scoring colours, choosing the laces to take and
-// to give back, moving laces between shoes, and regrouping a shoe's laces by colour. These only
-// change lists and targets; nothing flies until the merge pass sends the laces.
+// to give back, moving laces between shoes, and regrouping a shoe's laces by colour. The rules
+// are the plain functions of game/rules; here they run on a copy of the shoes and what they did
+// is done to the lace lists and targets. Nothing flies until the merge pass sends the laces.
 #include <algorithm>
 #include <array>
-#include <cstddef>
 
+#include "game/GameCommon.h"
 #include "game/flow/Managers.h"
+#include "game/play/RulesReplay.h"
 #include "game/play/ShoeManager.h"
+#include "game/rules/Laces.h"
 #include "game/shoes/Lace.h"
 #include "game/shoes/Shoes.h"
 #include "game/shoes/Slot.h"
@@ -15,163 +18,91 @@ namespace game {
 
 namespace {
 
-// A lace is locked while it is listed in the merge pass's lock list.
-bool IsLaceLocked(const Lace* lace) {
-    return ShoeManager::lockedLaces.Holds(lace);
+rules::Shoe CopyOf(const Shoes* shoe) {
+    return RulesShoe(*shoe);
 }
 
-template <class T>
-void RemoveFirst(std::vector<T*>& list, const T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
+Lace* LaceAt(const Shoes* shoe, int k) {
+    return k < 0 ? nullptr : shoe->laces[static_cast<size_t>(k)];
 }
 
 }  // namespace
 
 int Shoes::SlotCount() const {
-    if (ShoeManager::shoesTemplate) return static_cast<int>(ShoeManager::shoesTemplate->slots.size());
-    return static_cast<int>(slots.size());
+    return LevelSlotCount(this);
 }
 
 int Shoes::CountColor(int colID, bool ignoreLockingStatus) const {
-    int n = 0;
-    for (const Lace* lace : laces)
-        if (lace->colorID == colID && (ignoreLockingStatus || !IsLaceLocked(lace))) ++n;
-    return n;
+    return CopyOf(this).CountColor(colID, ignoreLockingStatus);
 }
 
 void Shoes::CalculateParamsColor(int colID) {
-    // The base is 6 for both templates: the shoes compared in one cycle share a template, so
-    // the base shifts every score alike.
-    const int count = static_cast<int>(laces.size());
-    matchColorNumber = 0;
-    freeSlotNumber = 6 - count;
-    // The distinct colours, kept on the stack: a shoe holds at most six laces.
-    std::array<int, 16> distinct{};
-    size_t distinctCount = 0;
-    for (const Lace* lace : laces) {
-        const auto seen = distinct.begin() + static_cast<std::ptrdiff_t>(distinctCount);
-        if (distinctCount < distinct.size() && std::find(distinct.begin(), seen, lace->colorID) == seen)
-            distinct[distinctCount++] = lace->colorID;
-        if (lace->colorID == colID) {
-            ++matchColorNumber;
-            ++freeSlotNumber;
-        } else if (!IsLaceLocked(lace)) {
-            ++freeSlotNumber;
-        }
-    }
-    otherColorNumber = matchColorNumber - count + 6;
-    colorCount = 6 - static_cast<int>(distinctCount);
     const ShoeManager* sm = Managers::shoeManager;
-    weight = sm->colorWeight * matchColorNumber + sm->otherColorCountWeight * otherColorNumber +
-             sm->freeSlotWeight * freeSlotNumber + sm->colorCountWeight * colorCount;
+    const rules::Score s = rules::CalculateParamsColor(
+        CopyOf(this), colID, {sm->colorWeight, sm->freeSlotWeight, sm->otherColorCountWeight, sm->colorCountWeight});
+    matchColorNumber = s.matchColorNumber;
+    otherColorNumber = s.otherColorNumber;
+    freeSlotNumber = s.freeSlotNumber;
+    colorCount = s.colorCount;
+    weight = s.weight;
 }
 
 Lace* Shoes::FindLaceWithColor(int colID) const {
-    for (auto it = laces.rbegin(); it != laces.rend(); ++it)
-        if ((*it)->colorID == colID && !IsLaceLocked(*it)) return *it;
-    return nullptr;
+    return LaceAt(this, rules::FindLaceWithColor(CopyOf(this), colID));
 }
 
 Lace* Shoes::FindLaceNotColor(int colID) const {
-    // A shoe with a free slot gives nothing back.
-    if (static_cast<int>(laces.size()) < SlotCount()) return nullptr;
-    for (auto it = laces.rbegin(); it != laces.rend(); ++it)
-        if ((*it)->colorID != colID && !IsLaceLocked(*it)) return *it;
-    return nullptr;
+    return LaceAt(this, rules::FindLaceNotColor(CopyOf(this), colID, SlotCount()));
 }
 
 void Shoes::TakeLacesFromOther(Shoes* other, int colID) {
     if (!other || other == this) return;
-    const int slotCount = SlotCount();
-    // Every pass moves one of other's laces of the colour for good, so the loop is bounded.
-    for (;;) {
-        if (CountColor(colID, true) >= slotCount) return;
-        if (other->CountColor(colID, true) <= 0) return;
-        if (IsLocked() || other->IsLocked()) return;
-        Lace* give = FindLaceNotColor(colID);
-        Lace* take = other->FindLaceWithColor(colID);
-        if (!take) return;
-        const int count = static_cast<int>(laces.size());
-        if (!give && count >= slotCount) return;
-        if (give) {
-            // Exchange: each lace heads for the slot the other one stands in now.
-            take->target = give->slot;
-            give->target = take->slot;
-            RemoveFirst(laces, give);
-            other->laces.push_back(give);
-        } else {
-            if (count >= static_cast<int>(slots.size())) return;
-            take->target = slots[static_cast<size_t>(count)];
-        }
-        if (!IsLaceLocked(take)) ShoeManager::lockedLaces.push_back(take);
-        RemoveFirst(other->laces, take);
-        laces.push_back(take);
-        lacesTouched_ = other->lacesTouched_ = true;
-    }
+    RulesReplay replay;
+    rules::Shoe self = replay.Copy(this);
+    rules::Shoe them = replay.Copy(other);
+    rules::TakeLacesFromOther(self, them, colID, SlotCount(), replay);
 }
 
 void Shoes::TakeAllLaces(int colID, const std::vector<Shoes*>& shoes) {
-    for (Lace* lace : laces)
-        if (lace->colorID == colID) ShoeManager::lockedLaces.push_back(lace);
-    size_t i = 0;
-    while (i < shoes.size()) {
-        if (IsComplete() || IsLocked()) return;
-        Shoes* holder = shoes[i];
-        if (holder == this || !holder || holder->CountColor(colID, true) == 0) {
-            ++i;
-            continue;
+    RulesReplay replay;
+    // One copy per shoe, however often the list names it; the gatherer is itself when listed.
+    std::vector<Shoes*> objects{this};
+    std::vector<rules::Shoe> copies{replay.Copy(this)};
+    std::vector<size_t> listed;
+    for (Shoes* s : shoes) {
+        if (!s) continue;
+        auto it = std::find(objects.begin(), objects.end(), s);
+        if (it == objects.end()) {
+            objects.push_back(s);
+            copies.push_back(replay.Copy(s));
+            it = objects.end() - 1;
         }
-        const int before = holder->CountColor(colID, true);
-        TakeLacesFromOther(holder, colID);
-        // A holder is looked at again as long as it gives; it is passed over once it stops.
-        if (holder->CountColor(colID, true) == before) ++i;
+        listed.push_back(static_cast<size_t>(it - objects.begin()));
     }
+    std::vector<rules::Shoe*> holders;
+    for (size_t k : listed) holders.push_back(&copies[k]);
+    rules::TakeAllLaces(copies[0], colID, holders, SlotCount(), replay);
 }
 
 bool Shoes::IsComplete() const {
-    if (laces.empty() || static_cast<int>(laces.size()) < SlotCount()) return false;
-    const int first = laces.front()->colorID;
-    return std::all_of(laces.begin(), laces.end(), [first](const Lace* l) { return l->colorID == first; });
+    return rules::IsComplete(CopyOf(this), SlotCount());
 }
 
 bool Shoes::IsLocked() const {
-    if (static_cast<int>(laces.size()) < SlotCount()) return false;
-    return std::all_of(laces.begin(), laces.end(), IsLaceLocked);
+    return rules::IsLocked(CopyOf(this), SlotCount());
 }
 
 void Shoes::SortLaces() {
-    // A shoe holds at most six laces, so the tallies live on the stack (this runs for every
-    // holder of every cycle).
-    constexpr size_t kMax = 16;
-    if (laces.size() > kMax) return;
-    std::array<int, kMax> colors{}, counts{};
-    size_t n = 0;
-    for (const Lace* lace : laces) {
-        size_t i = 0;
-        while (i < n && colors[i] != lace->colorID) ++i;
-        if (i == n) {
-            colors[n] = lace->colorID;
-            counts[n++] = 1;
-        } else {
-            ++counts[i];
-        }
-    }
-    // Exchange ordering, as the game has always grouped laces: equal counts never swap, but a
-    // colour met first can still end up behind a later colour of the same count.
-    for (size_t p = 0; p + 1 < n; ++p)
-        for (size_t q = p + 1; q < n; ++q)
-            if (counts[p] < counts[q]) {
-                std::swap(counts[p], counts[q]);
-                std::swap(colors[p], colors[q]);
-            }
-    std::array<Lace*, kMax> copy{};
-    std::copy(laces.begin(), laces.end(), copy.begin());
-    const size_t total = laces.size();
-    laces.clear();
-    for (size_t c = 0; c < n; ++c)
-        for (size_t k = 0; k < total; ++k)
-            if (copy[k]->colorID == colors[c]) laces.push_back(copy[k]);
+    // A shoe holds at most as many laces as it has slots; the copy holds no more than that.
+    if (laces.size() > rules::LaceList::kCapacity) return;
+    // Each lace of the copy carries its place in this list, so the order comes back without a
+    // table (this runs for every holder of every cycle and every shoe whose laces are sent).
+    rules::Shoe s = RulesShoe(*this);
+    for (size_t k = 0; k < s.laces.size(); ++k) s.laces[k].id = static_cast<int16_t>(k);
+    rules::SortLaces(s);
+    std::array<Lace*, rules::LaceList::kCapacity> before{};
+    std::copy(laces.begin(), laces.end(), before.begin());
+    for (size_t k = 0; k < s.laces.size(); ++k) laces[k] = before[static_cast<size_t>(s.laces[k].id)];
     for (size_t k = 0; k < laces.size(); ++k) laces[k]->target = k < slots.size() ? slots[k] : laces[k]->slot;
 }
 

@@ -79,6 +79,7 @@ public:
     engine::Seq MoveToSlot_(int index_);
     void MoveBack();
     engine::Seq MoveBack_();
+    engine::Seq GlideTo_(int cell);
     void Hammered();
     // "Not this one": a shoe that cannot be picked answers a press with a small shake.
     void Shake();

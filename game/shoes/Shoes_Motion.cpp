@@ -3,14 +3,19 @@
 // return to the pool.
 #include <algorithm>
 
+#include "engine/Tween.h"
 #include "game/GameCommon.h"
+#include "game/Waits.h"
 #include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
+#include "game/play/RulesReplay.h"
 #include "game/play/ShoeManager.h"
 #include "game/play/Shoebox.h"
+#include "game/rules/Cells.h"
+#include "game/rules/Deal.h"
 #include "game/shoes/Lace.h"
 #include "game/shoes/LaceManager.h"
 #include "game/shoes/Shoes.h"
@@ -24,22 +29,6 @@ using engine::Seconds;
 
 namespace {
 
-// t / duration; a zero duration counts as already done rather than dividing by zero.
-float Ratio(float t, float duration) {
-    return duration > 0 ? t / duration : 1.0f;
-}
-
-template <class T>
-void RemoveFirst(std::vector<T*>& list, const T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
-}
-
-void RemoveFirst(std::vector<int>& list, int item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
-}
-
 bool OnBoard(int index) {
     return index >= 0 && static_cast<size_t>(index) < ShoeManager::activeShoes.size();
 }
@@ -50,20 +39,6 @@ void SetCell(int index, Shoes* shoe) {
 
 Vec3 CellCenter(int index) {
     return Managers::levelManager->CellCenter(index);
-}
-
-// The number of laces a draw aims for: minLace plus a draw reduced over the span of targets.
-int DrawLaceTarget(const ShoeManager& sm) {
-    const int span = std::max(1, sm.maxLace - sm.minLace + 1);
-    return sm.minLace + engine::Rng().Draw100() % span;
-}
-
-// The length of the next run of one colour: shorter than the last run, at most the remaining
-// target, and never filling every slot with one colour.
-int DrawRunLength(const ShoeManager& sm, int prev, int remaining, int slotCount) {
-    const int r = engine::Rng().Draw100();
-    const int n = std::min({sm.maxSameColorCount, prev - 1, remaining, r % std::max(1, sm.maxLace) + 1, slotCount - 1});
-    return std::max(n, 1);
 }
 
 }  // namespace
@@ -149,13 +124,10 @@ engine::Seq Shoes::Appear_(int index_, std::vector<int> cols, bool givenColors) 
     auto dockPos = [&] {
         return haveSlot ? sm->shoesDockSlots[static_cast<size_t>(index_)]->Position() : gameObject->Position();
     };
-    float t = 0;
-    while (t <= sm->shoesAppearDuration) {
+    // The curve is not clamped: a curve above 1 overshoots the slot.
+    for (engine::Tween tw(sm->shoesAppearDuration); tw.Running(); co_await tw.NextFrame()) {
         const Vec3 start = sm->shoesStartPos ? sm->shoesStartPos->Position() : gameObject->Position();
-        const float a = sm->appearCurve.Evaluate(Ratio(t, sm->shoesAppearDuration));
-        gameObject->SetPosition(start + (dockPos() - start) * a);
-        co_await NextFrame();
-        t += engine::DeltaTime();
+        gameObject->SetPosition(start + (dockPos() - start) * sm->appearCurve.Evaluate(tw.Ratio()));
     }
     gameObject->SetPosition(dockPos());
     appearing = false;
@@ -176,20 +148,11 @@ void Shoes::PreAppear(int index_) {
 void Shoes::GetLaces() {
     laces.clear();
     ShoeManager* sm = Managers::shoeManager;
-    int target = DrawLaceTarget(*sm);
-    std::vector<int> candidates = ShoeManager::availableColorIDs_ForShoeboxes;
-    int prev = 10;
-    // The attempt counter is compared with the shrinking remaining target, so a dock shoe
-    // often ends below its first target.
-    for (int i = 0; i < target; ++i) {
-        const int c = sm->GetAColorID(candidates);
-        if (c == -1) continue;
-        RemoveFirst(candidates, c);
-        const int n = DrawRunLength(*sm, prev, target, SlotCount());
-        for (int k = 0; k < n; ++k) PutALaceToSlot(static_cast<int>(laces.size()), c);
-        target -= n;
-        prev = n;
-    }
+    const ShoeManager::PickInputs in = sm->ReadPickInputs();
+    EngineDraws draws(engine::Rng());
+    const std::vector<int> cols =
+        rules::GetLaces(sm->DealTuning(SlotCount()), ShoeManager::availableColorIDs_ForShoeboxes, in.Context(), draws);
+    for (int c : cols) PutALaceToSlot(static_cast<int>(laces.size()), c);
 }
 
 // A pre-placed shoe draws until it has its whole target or no colour is left. On level 4 and
@@ -198,29 +161,14 @@ engine::Seq Shoes::GetLaces_PreSpawn_() {
     co_await NextFrame();
     laces.clear();
     ShoeManager* sm = Managers::shoeManager;
-    int target = DrawLaceTarget(*sm);
-    std::vector<int> candidates;
-    if (LevelManager::currentLevel >= 4) {
-        for (int c = 0; c < sm->maxColorCount; ++c) candidates.push_back(c);
-    } else {
-        candidates = ShoeManager::availableColorIDs_ForShoeboxes;
-    }
-    int prev = 10;
-    // A refused pick is drawn again. Each draw succeeds with the box-colour chance, so this
-    // ends at once in play; the cap only keeps a tuning that can never grant a colour from
-    // hanging the level start (the shoe then keeps what it has, as when colours run out).
-    constexpr int kMaxRedraws = 10000;
-    while (target >= 1) {
-        if (candidates.empty()) break;
-        int c = -1;
-        for (int tries = 0; c == -1 && tries < kMaxRedraws; ++tries) c = sm->GetAColorID(candidates);
-        if (c == -1) break;
-        RemoveFirst(candidates, c);
-        const int n = DrawRunLength(*sm, prev, target, SlotCount());
-        for (int k = 0; k < n; ++k) PutALaceToSlot(static_cast<int>(laces.size()), c);
-        target -= n;
-        prev = n;
-    }
+    const ShoeManager::PickInputs in = sm->ReadPickInputs();
+    EngineDraws draws(engine::Rng());
+    const std::vector<int> cols =
+        rules::GetLacesPreSpawn(sm->DealTuning(SlotCount()),
+                                rules::PreSpawnCandidates(LevelManager::currentLevel, sm->maxColorCount,
+                                                          ShoeManager::availableColorIDs_ForShoeboxes),
+                                in.Context(), draws);
+    for (int c : cols) PutALaceToSlot(static_cast<int>(laces.size()), c);
 }
 
 void Shoes::GetLaces(const std::vector<int>& cols) {
@@ -275,8 +223,7 @@ engine::Seq Shoes::Land_(int index_, bool swapping_) {
     SetOutline(false);
     ShoeManager* sm = Managers::shoeManager;
     // The swap's shoe lands on its partner's cell while the partner still stands there.
-    const CellView onto = ViewCell(index_);
-    const bool refused = !OnBoard(index_) || !(onto.TakesShoe() || (swapping_ && onto.kind == CellKind::Tile));
+    const bool refused = !OnBoard(index_) || !rules::AcceptsShoe(RulesCell(index_), swapping_);
     Vec3 target = gameObject->Position();
     CharacterManager::canTouch = false;
     landing = true;
@@ -292,13 +239,9 @@ engine::Seq Shoes::Land_(int index_, bool swapping_) {
         ShoeManager::landedShoeCount += 1;
         target = CellCenter(index_);
     }
-    const float duration = sm->shoeLandingDuration;
-    float t = 0;
-    while (t <= duration) {
+    for (engine::Tween tw(sm->shoeLandingDuration); tw.Running(); co_await tw.NextFrame()) {
         const Vec3 p = gameObject->Position();
-        gameObject->SetPosition(p + (target - p) * engine::Clamp01(Ratio(t, duration)));
-        co_await NextFrame();
-        t += engine::DeltaTime();
+        gameObject->SetPosition(p + (target - p) * tw.Fraction());
     }
     gameObject->SetPosition(target);
     EndFlight();
@@ -357,7 +300,7 @@ void Shoes::LandSwap() {
 // the carried shoe's old cell once that shoe's own landing is well under way.
 engine::Seq Shoes::LandSwap_() {
     index = LevelManager::swapIndex0;
-    co_await Seconds(0.398f);
+    co_await Seconds(waits::kSwapPartnerSettles);
     co_await NextFrame();
     const int cell = index;
     gameObject->SetPosition(CellCenter(cell));
@@ -382,30 +325,21 @@ void Shoes::MoveBack() {
     StartSequence(MoveBack_());
 }
 
-engine::Seq Shoes::MoveToSlot_(int index_) {
+// Both swap glides: from where the shoe is, straight to a cell's centre over swapDuration.
+engine::Seq Shoes::GlideTo_(int cell) {
     const Vec3 start = gameObject->Position();
-    const Vec3 target = CellCenter(index_);
-    const float duration = Managers::shoeManager->swapDuration;
-    float t = 0;
-    while (t <= duration) {
-        gameObject->SetPosition(start + (target - start) * engine::Clamp01(Ratio(t, duration)));
-        co_await NextFrame();
-        t += engine::DeltaTime();
-    }
+    const Vec3 target = CellCenter(cell);
+    for (engine::Tween tw(Managers::shoeManager->swapDuration); tw.Running(); co_await tw.NextFrame())
+        gameObject->SetPosition(start + (target - start) * tw.Fraction());
     gameObject->SetPosition(target);
 }
 
+engine::Seq Shoes::MoveToSlot_(int index_) {
+    return GlideTo_(index_);
+}
+
 engine::Seq Shoes::MoveBack_() {
-    const Vec3 start = gameObject->Position();
-    const Vec3 target = CellCenter(index);
-    const float duration = Managers::shoeManager->swapDuration;
-    float t = 0;
-    while (t <= duration) {
-        gameObject->SetPosition(start + (target - start) * engine::Clamp01(Ratio(t, duration)));
-        co_await NextFrame();
-        t += engine::DeltaTime();
-    }
-    gameObject->SetPosition(target);
+    return GlideTo_(index);
 }
 
 // --- Leaving the board -----------------------------------------------------------------------
@@ -446,7 +380,7 @@ void Shoes::Leave() {
 
 engine::Seq Shoes::Leave_() {
     // As long as its "Leave" motion lasts.
-    co_await Seconds(0.36f);
+    co_await Seconds(waits::kLeaveMotion);
     Reset();
 }
 
@@ -463,9 +397,9 @@ void Shoes::Vanish() {
 }
 
 engine::Seq Shoes::Vanish_() {
-    co_await Seconds(0.468f);
+    co_await Seconds(waits::kVanishStarts);
     if (anim) anim->SetTrigger("Disappear");
-    co_await Seconds(2.68f);
+    co_await Seconds(waits::kVanishMotion);
     Reset();
 }
 
@@ -487,7 +421,7 @@ engine::Seq Shoes::SetColor_() {
     SoundManager::Play(&SoundManager::shoeFinish);
     Haptic(HapticKind::MediumImpact);
     sm->PlayFinishParticleAt(gameObject->Position());
-    co_await Seconds(0.368f);
+    co_await Seconds(waits::kFinishToBoxSearch);
     if (LevelManager::totalGoalFinished >= LevelManager::totalGoalCount) co_return;
     if (!sm->FindBoxFor(this)) {
         auto& queue = ShoeManager::finishedShoes;
@@ -509,15 +443,12 @@ engine::Seq Shoes::JumpIntoBox_(Shoebox* box_) {
     const ShoeManager* sm = Managers::shoeManager;
     engine::GameObject* place = box_ ? box_->shoesPos : nullptr;
     if (!place) co_return;
-    float t = 0;
-    while (t <= sm->shoeJumpingDuration) {
-        const float u = Ratio(t, sm->shoeJumpingDuration);
+    for (engine::Tween tw(sm->shoeJumpingDuration); tw.Running(); co_await tw.NextFrame()) {
+        const float u = tw.Ratio();
         const Vec3 b = place->Position();
         const float lift = sm->shoeJumpingMaxHeight * sm->shoeJumpingHeightCurve.Evaluate(u);
         gameObject->SetPosition(s0 + (b - s0) * u + Vec3::Up() * lift);
         gameObject->SetRotation(engine::Nlerp(r0, place->Rotation(), u));
-        co_await NextFrame();
-        t += engine::DeltaTime();
     }
     gameObject->SetPosition(place->Position());
     gameObject->SetRotation(place->Rotation());

@@ -1,10 +1,12 @@
 // The shared frame step: pointer events between frames become one pointer state per frame, so a
 // quick tap is never lost, and frame times are measured and clamped; the main loops' GameLoop
-// hands the engine what a platform gathered.
+// hands the engine what a platform gathered, and says when a loop may sleep and for how long.
 #include "app/RunFrame.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,117 @@ TEST(RunFrame, GameLoopHandsTheEngineWhatThePlatformGathered) {
     loop.SetHidden(false);
     loop.Frame({{}, "", 390, 844, 50.0});
     EXPECT_FLOAT_EQ(e.deltaTime, 1.0f / 60.0f) << "the hidden time is not a frame";
+}
+
+// A renderer that draws only when told, and a sound that plays while told: what decides sleep.
+struct StillRenderer : engine::IRenderer {
+    bool drawing = false;
+    void Draw(engine::Engine&) override {}
+    [[nodiscard]] bool DrewLastFrame() const override { return drawing; }
+};
+struct SoundThatPlays : engine::IAudio {
+    bool playing = false;
+    void Play(const std::string&, float) override {}
+    [[nodiscard]] bool Playing() const override { return playing; }
+};
+class Owner : public engine::ComponentT<Owner> {};
+
+struct SleepTest : ::testing::Test {
+    engine::Engine e;
+    StillRenderer* renderer = nullptr;
+    SoundThatPlays* sound = nullptr;
+    Owner* owner = nullptr;
+    app::GameLoop loop{e};
+    double now = 10.0;
+    void SetUp() override {
+        auto r = std::make_unique<StillRenderer>();
+        renderer = r.get();
+        e.renderer = std::move(r);
+        auto a = std::make_unique<SoundThatPlays>();
+        sound = a.get();
+        e.audio = std::move(a);
+        owner = e.scene.Create("owner")->Add<Owner>();
+    }
+    void Frame(std::vector<engine::PointerEvent> events = {}, double after = 1.0 / 60) {
+        now += after;
+        loop.Frame({std::move(events), "", 390, 844, now});
+    }
+};
+
+TEST_F(SleepTest, SleepsOnlyWhenNothingCanChange) {
+    using Kind = engine::PointerEvent::Kind;
+    Frame();
+    EXPECT_LT(loop.SleepSeconds(), 0) << "one still frame is not yet a still screen";
+    Frame();
+    EXPECT_DOUBLE_EQ(loop.SleepSeconds(), app::GameLoop::kMaxSleepSeconds) << "nothing waits: the longest sleep";
+
+    struct Case {
+        const char* what;
+        std::function<void()> make, undo;
+    };
+    bool polling = true;
+    const std::vector<Case> awake = {
+        {"a picture drawn", [&] { renderer->drawing = true; }, [&] { renderer->drawing = false; }},
+        {"a sound being mixed", [&] { sound->playing = true; }, [&] { sound->playing = false; }},
+        {"the finger down",
+         [&] {
+             Frame({{Kind::Down, {5, 5}}});
+         },
+         [&] {
+             Frame({{Kind::Up, {5, 5}}});
+         }},
+        {"a sequence waiting for the next frame",
+         [&] {
+             owner->StartSequence([](bool* on) -> engine::Seq {
+                 while (*on) co_await engine::NextFrame();
+             }(&polling));
+         },
+         [&] { polling = false; }},
+    };
+    for (const Case& c : awake) {
+        c.make();
+        Frame();
+        Frame();
+        EXPECT_LT(loop.SleepSeconds(), 0) << c.what;
+        c.undo();
+        Frame();
+        Frame();
+        EXPECT_GE(loop.SleepSeconds(), 0) << "after " << c.what;
+    }
+    // A tap of two events in one frame leaves its release for the next frame: no sleep between.
+    Frame();
+    Frame();
+    loop.Frame({{{Kind::Down, {5, 5}}, {Kind::Up, {5, 5}}}, "", 390, 844, now += 0.016});
+    EXPECT_LT(loop.SleepSeconds(), 0) << "a release still queued";
+    e.paused = true;
+    Frame();
+    Frame();
+    EXPECT_LT(loop.SleepSeconds(), 0) << "a hidden game's loop is stopped by its page, not put to sleep";
+}
+
+TEST_F(SleepTest, ATimedWaitWakesTheLoopAtItsTimeAndKeepsGameTime) {
+    double resumedAt = -1;
+    owner->StartSequence([](engine::Engine* en, double* at) -> engine::Seq {
+        co_await engine::Seconds(1.2f);
+        *at = en->time;
+    }(&e, &resumedAt));
+    const double start = e.time;
+    Frame();
+    Frame();
+    // Sleeps as long as it may, again and again, until the wait is due; each wake counts the
+    // whole time slept as game time.
+    int sleeps = 0;
+    while (resumedAt < 0 && sleeps < 10) {
+        const double s = loop.SleepSeconds();
+        ASSERT_GE(s, 0) << "only a timed wait is left";
+        EXPECT_LE(e.time + s, start + 1.2 + 1e-6) << "never sleeps past the due wait";
+        loop.Slept();
+        Frame({}, std::max(s, 1.0 / 60));
+        ++sleeps;
+    }
+    EXPECT_GE(resumedAt - start, 1.2 - 1e-6);
+    EXPECT_LT(resumedAt - start, 1.2 + 0.05) << "woken at its time, not frames or sleeps later";
+    EXPECT_LE(sleeps, 4) << "slept through the wait in a few long steps, not at 60 frames a second";
 }
 
 }  // namespace

@@ -100,6 +100,21 @@ TEST_F(FilesTest, OnlyRegularFilesUpToTheLimitAreRead) {
     EXPECT_EQ(engine::backend::Describe(engine::backend::ReadFile("/", 16)), "not a regular file (a directory)");
 }
 
+TEST(AnalyticsLine, KeepsTheArgumentsInTheirOrderAndEscapesText) {
+    struct Case {
+        engine::AnalyticsEvent event;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{"missionStart", {{"missionID", "3"}, {"attempt", "1"}}},
+         "{\"event\":\"missionStart\",\"args\":{\"missionID\":\"3\",\"attempt\":\"1\"}}\n"},
+        {{"none", {}}, "{\"event\":\"none\",\"args\":{}}\n"},
+        {{"twice", {{"b", "1"}, {"a", "2"}, {"b", "3"}}}, "{\"event\":\"twice\",\"args\":{\"b\":\"3\",\"a\":\"2\"}}\n"},
+        {{"say \"hi\"\n", {{"k\\", "\x01"}}}, "{\"event\":\"say \\\"hi\\\"\\n\",\"args\":{\"k\\\\\":\"\\u0001\"}}\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::backend::FileAnalytics::ToJsonLine(c.event), c.line) << c.event.name;
+}
+
 TEST_F(FilesTest, TheAnalyticsFileIsRotatedAndKeepsOneOldFile) {
     const fs::path file = dir / "analytics.jsonl";
     engine::backend::FileAnalytics a(file.string(), "eyelet", 400);

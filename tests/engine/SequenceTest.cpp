@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Tween.h"
 
 namespace {
 
@@ -34,6 +35,38 @@ TEST_F(SeqTest, FirstStepRunsInsideTheStartingCall) {
     ASSERT_EQ(log, (std::vector<std::string>{"first"}));
     Frame();
     EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+}
+
+// The fade pattern frame by frame: the first value in the frame the loop begins, one a frame
+// while t <= duration (t grown by each frame's time), then the caller's end value once. A
+// duration the frames land on exactly gives its full value once before the end; no duration is
+// at its end at once; the stricter end stops short.
+TEST_F(SeqTest, TweenGivesTheFadePatternFrameByFrame) {
+    struct Case {
+        float duration;
+        bool strict;
+        std::vector<float> values;  // set per frame, the end value (9) last
+    };
+    const Case cases[] = {
+        {0.25f, false, {0, 0.4f, 0.8f, 9}},
+        {0.2f, false, {0, 0.5f, 1, 9}},
+        {0, false, {1, 9}},
+        {0.2f, true, {0, 0.5f, 9}},
+        {-1, false, {9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("duration " + std::to_string(c.duration) + (c.strict ? " strict" : ""));
+        std::vector<float> seen;
+        auto fade = [&]() -> Seq {
+            for (engine::Tween tw(c.duration); c.strict ? tw.Before() : tw.Running(); co_await tw.NextFrame())
+                seen.push_back(tw.Fraction());
+            seen.push_back(9);
+        };
+        owner->StartSequence(fade());
+        for (int f = 0; f < 6; ++f) Frame();
+        ASSERT_EQ(seen.size(), c.values.size());
+        for (size_t k = 0; k < seen.size(); ++k) EXPECT_FLOAT_EQ(seen[k], c.values[k]) << "frame " << k;
+    }
 }
 
 TEST_F(SeqTest, ZeroSecondWaitResumesNextFrameNeverTheSame) {

@@ -75,6 +75,35 @@ TEST_F(HintTest, TheHandShowsTheExpertsBestDropAndThenTheHintCosts) {
     EXPECT_EQ(LevelManager::coin, 10);
 }
 
+TEST_F(HintTest, APressWhileTheHandShowsBuysNoSecondHint) {
+    constexpr int kPrice = 60;
+    auto& d = Start({{"CurrentLevel", 8}, {"Coin", 3 * kPrice}});
+    WaitForDock();
+    ASSERT_TRUE(AskForHint());
+    ASSERT_EQ(LevelManager::coin, 2 * kPrice);
+    const int slot = LevelManager::hintSlot, cell = LevelManager::hintCell;
+
+    // Pressed again, at once and after the hand's sweep has rested and hidden: nothing is
+    // worked out again and nothing is paid, and the hand keeps showing the same drop.
+    for (float wait : {0.0f, 2.5f}) {
+        d.StepSeconds(wait);
+        ASSERT_TRUE(d.PressButton(std::to_string(Booster::kHint)));
+        d.StepSeconds(1.0f);
+        EXPECT_FALSE(lm().HintRunning());
+        EXPECT_EQ(LevelManager::coin, 2 * kPrice);
+        EXPECT_EQ(LevelManager::hintSlot, slot);
+        EXPECT_EQ(LevelManager::hintCell, cell);
+        EXPECT_TRUE(Managers::shoeManager->TutHandShowing());
+    }
+
+    // Once the shown drop is made the hand is gone, and the next press buys the next hint.
+    ASSERT_TRUE(d.DragDockToCell(slot, cell));
+    EXPECT_FALSE(Managers::shoeManager->TutHandShowing());
+    d.StepSeconds(1.0f);
+    ASSERT_TRUE(AskForHint());
+    EXPECT_EQ(LevelManager::coin, kPrice);
+}
+
 TEST_F(HintTest, TheHintWaitsForTheDockAndTheBoxes) {
     Start({{"CurrentLevel", 8}, {"BoosterCount3", 1}});
     // Asked for while the first dock is still on its way.

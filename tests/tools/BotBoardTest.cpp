@@ -1,5 +1,6 @@
-// The bot's board model: its copy of the merge rules against the game itself, drop by drop,
-// and the few hand-made cases that show what the model is for.
+// The bot's board model against the game itself, drop by drop and box by box: both run the same
+// rules (game/rules), so what is checked is the moment and the picture each is given; and the
+// few hand-made cases that show what the model is for.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,8 @@
 #include "game/flow/Managers.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
+#include "game/play/Shoebox.h"
+#include "game/rules/Boxes.h"
 #include "game/shoes/Lace.h"
 #include "game/shoes/LaceManager.h"
 #include "game/shoes/Shoes.h"
@@ -30,7 +33,7 @@ Board Make(int w, int h, int slots, const std::vector<std::pair<int, std::vector
 
 std::vector<int> Colors(const bot::ShoeModel& s) {
     std::vector<int> out;
-    for (const auto& l : s.laces) out.push_back(l.color);
+    for (const auto& l : s.laces) out.push_back(l.colorID);
     return out;
 }
 
@@ -40,7 +43,8 @@ TEST(BotBoard, EqualWeightsLetTheLandedShoeGatherAndTheEmptiedGiverVanishes) {
     EXPECT_EQ(r.finished, 1);
     EXPECT_EQ(r.vanished, 1);
     EXPECT_TRUE(b.shoes[0].finished);
-    EXPECT_EQ(b.cells[1], Cell::Free);
+    EXPECT_FALSE(b.HasShoe(1));
+    EXPECT_TRUE(b.Accepts(1));
 }
 
 TEST(BotBoard, ALandingWithNothingSharedMovesNoLace) {
@@ -69,8 +73,7 @@ TEST(BotBoard, BoxesPackFinishedShoesAndReopenForTheWaitingOnes) {
     Board b = Make(3, 2, 4, {{1, {0, 0, 0}}, {4, {2, 2}}});
     b.cells[5] = Cell::Locked;
     b.lockValue[5] = 1;
-    b.boxColor = {0, 1};
-    b.boxReady = {true, true};
+    b.boxes = {{0, true}, {1, true}};
     b.pool = {0, 1, 2};
     b.maxColorCount = 3;
     b.deal.currentMaxColorCount = 3;
@@ -87,9 +90,10 @@ TEST(BotBoard, BoxesPackFinishedShoesAndReopenForTheWaitingOnes) {
     b.Drop(0, 0, rng);
     EXPECT_EQ(b.packed, 2);
     EXPECT_TRUE(b.waiting.empty());
-    EXPECT_EQ(b.cells[static_cast<size_t>(waiter)], Cell::Free);
+    EXPECT_TRUE(b.Accepts(waiter));
     EXPECT_EQ(b.cells[5], Cell::Free) << "the first packed box opens the locked tile";
-    EXPECT_EQ(b.boxColor, (std::array<int, 2>{0, 1})) << "reopened for 2, then for the only colour left free";
+    EXPECT_EQ(b.boxes[0].colorID, 0) << "reopened for 2, then for the only colour left free";
+    EXPECT_EQ(b.boxes[1].colorID, 1);
     EXPECT_EQ(b.dock.size(), 3u) << "the emptied dock is dealt anew";
 }
 
@@ -97,8 +101,7 @@ TEST(BotBoard, BoxesPackFinishedShoesAndReopenForTheWaitingOnes) {
 // a rainbow box comes after its count of coloured reopenings.
 TEST(BotBoard, PackedBoxesWidenThePoolAndARainbowBoxComesOnItsCount) {
     Board b = Make(2, 1, 4, {});
-    b.boxColor = {0, 1};
-    b.boxReady = {true, true};
+    b.boxes = {{0, true}, {1, true}};
     b.pool = {0, 1, 2, 3};
     b.maxColorCount = 6;
     b.deal.currentMaxColorCount = 4;
@@ -109,17 +112,17 @@ TEST(BotBoard, PackedBoxesWidenThePoolAndARainbowBoxComesOnItsCount) {
     std::vector<int> opened;
     for (int k = 0; k < 5; ++k) {
         // A finished shoe of box 0's colour, handed to the boxes.
-        b.cells[0] = Cell::Shoe;
         b.shoes[0] = {};
-        for (int i = 0; i < 4; ++i) b.shoes[0].laces.push_back({b.boxColor[0] == 1998 ? 3 : b.boxColor[0], false});
+        b.shoes[0].present = true;
+        for (int i = 0; i < 4; ++i)
+            b.shoes[0].laces.push_back({b.boxes[0].colorID == 1998 ? 3 : b.boxes[0].colorID, -1, false});
         b.shoes[0].finished = true;
-        b.shoes[0].colorID = b.shoes[0].laces.front().color;
+        b.shoes[0].colorID = b.shoes[0].laces.front().colorID;
         b.deal.lastCollectBox = 0;
         b.dock = {{0, {3}, true}, {1, {3}, true}};
         b.Drop(0, 1, rng);
-        b.cells[1] = Cell::Free;
         b.shoes[1] = {};
-        opened.push_back(b.boxColor[0]);
+        opened.push_back(b.boxes[0].colorID);
     }
     EXPECT_EQ(b.packed, 5);
     EXPECT_EQ(b.pool, (std::vector<int>{0, 1, 2, 3, 3, 4}));
@@ -159,6 +162,52 @@ struct GreedyGame {
     bot::Player hands;
     engine::Random rng;
 };
+
+// The box a finished shoe went to in the last frame, as the game chose it: the box now packing it
+// (ready before the frame), -1 when it joined the queue, -2 when it made no search yet.
+int BoxTaken(const game::Shoes* shoe, const std::vector<bool>& readyBefore) {
+    const auto& boxes = game::Managers::shoeManager->shoeboxes;
+    for (size_t k = 0; k < boxes.size(); ++k)
+        if (readyBefore[k] && !boxes[k]->ready && boxes[k]->shoes == shoe) return static_cast<int>(k);
+    const auto& queue = game::ShoeManager::finishedShoes;
+    return std::find(queue.begin(), queue.end(), shoe) != queue.end() ? -1 : -2;
+}
+
+// Frame by frame after greedy drops: whenever one finished shoe makes its box search, the box the
+// model names from the picture read just before that frame must be the one the game chose.
+void CheckBoxChoices(int level, uint64_t seed, int& checked) {
+    GreedyGame g(level, seed);
+    ASSERT_TRUE(g.driver.Ok()) << g.driver.Error();
+    const auto& boxes = game::Managers::shoeManager->shoeboxes;
+    for (int move = 0; move < 30 && g.Ready(); ++move) {
+        const auto a = g.policy->Choose(bot::ReadBoard(), g.rng);
+        if (a.kind != bot::Action::Kind::Place || !g.hands.DropShoe(a.dock, a.cell)) return;
+        for (int f = 0; f < 150 && game::CharacterManager::isAlive; ++f) {
+            const Board before = bot::ReadBoard();
+            std::vector<bool> readyBefore;
+            for (const auto* box : boxes) readyBefore.push_back(box->ready);
+            // Finished shoes that have not searched yet: neither queued nor taken by a box.
+            std::vector<const game::Shoes*> waiting;
+            for (const auto* s : game::ShoeManager::activeShoes)
+                if (s && s->finished && s->colorID != -1 && BoxTaken(s, std::vector<bool>(boxes.size(), true)) == -2)
+                    waiting.push_back(s);
+            g.driver.Step();
+            const game::Shoes* searched = nullptr;
+            int chosen = -2, searches = 0;
+            for (const auto* s : waiting)
+                if (const int k = BoxTaken(s, readyBefore); k != -2) {
+                    searched = s;
+                    chosen = k;
+                    ++searches;
+                }
+            // Two searches in one frame share the boxes: the second sees what the first took.
+            if (searches != 1) continue;
+            const int model = game::rules::FindBoxFor(before.boxes, before.deal.lastCollectBox, searched->colorID);
+            ASSERT_EQ(model, chosen) << "level " << level << " seed " << seed << " move " << move;
+            ++checked;
+        }
+    }
+}
 
 // Plays drops chosen by the greedy policy and, before each, asks the model what the merge will
 // do; after the game has settled, every unfinished shoe must hold exactly the laces, in the order,
@@ -230,6 +279,13 @@ TEST(BotBoard, DealsWhatTheGameDealsFromTheSameRandomState) {
     for (int level : {4, 16, 23})
         for (int drops : {0, 6, 14, 22}) CheckDeal(level, 40 + static_cast<uint64_t>(drops), drops, checked);
     EXPECT_GE(checked, 10);
+}
+
+TEST(BotBoard, NamesTheBoxTheGameChoosesForEachFinishedShoe) {
+    int checked = 0;
+    for (int level : {4, 12, 23})
+        for (uint64_t seed : {3u, 5u}) CheckBoxChoices(level, seed, checked);
+    EXPECT_GT(checked, 40);
 }
 
 TEST(BotBoard, ForeseesWhatTheGamesMergeDoesOnEveryDrop) {

@@ -87,11 +87,15 @@ public:
             return hands.TapControl(switches[rng.Range(0, 3)]);
         }
         // A booster waits for its target: use it on any cell, or leave it to the player's cancel.
-        if (LevelManager::activatingBoosterIndex == game::Booster::kHammer && chance(2)) {
+        const int waiting = LevelManager::activatingBoosterIndex;
+        const game::BoosterTarget target = waiting >= 0 && waiting < game::Booster::kCount
+                                               ? game::kBoosters[static_cast<size_t>(waiting)].target
+                                               : game::BoosterTarget::None;
+        if (target == game::BoosterTarget::BoardShoe && chance(2)) {
             hands.Tap(hands.Driver().CellPoint(AnyCell(rng, true)));
             return true;
         }
-        if (LevelManager::activatingBoosterIndex == game::Booster::kSwap && chance(2)) {
+        if (target == game::BoosterTarget::TwoCells && chance(2)) {
             const int to = AnyCell(rng, chance(2));
             hands.Drag(hands.Driver().CellPoint(AnyCell(rng, true)), to);
             return true;
@@ -142,16 +146,14 @@ private:
 
     static bool AnyAct(Player& hands, engine::Random& rng) {
         auto& d = hands.Driver();
-        switch (rng.Range(0, 12)) {
+        // Two chances in the settings button, one for each booster's button, then the rest.
+        constexpr int kBoosterCount = game::Booster::kCount;
+        const int pick = rng.Range(0, 9 + kBoosterCount);
+        if (pick >= 2 && pick < 2 + kBoosterCount) return hands.TapControl(std::to_string(pick - 2));
+        switch (pick < 2 ? pick : pick - kBoosterCount + 3) {
             case 0:
             case 1:
                 return hands.TapControl("btnSettings");
-            case 2:
-                return hands.TapControl(std::to_string(game::Booster::kHammer));
-            case 3:
-                return hands.TapControl(std::to_string(game::Booster::kSwap));
-            case 4:
-                return hands.TapControl(std::to_string(game::Booster::kShuffle));
             case 5:
                 return hands.TapControl("btnCancelBooster");
             case 6:

@@ -162,11 +162,9 @@ std::vector<Claim> JudgeCurve(const std::vector<LevelTally>& set, const std::vec
         first("tiles for sale", &LevelTally::forSale);
         first("locked tiles", &LevelTally::locked);
         first("six-slot shoes", &LevelTally::sixSlots);
-        static const char* const boosters[game::Booster::kCount] = {"the hammer", "the swap", "the shuffle",
-                                                                    "the hint"};
-        for (size_t b = 0; b < r.boosterUnlock.size() && b < game::Booster::kCount; ++b)
+        for (size_t b = 0; b < r.boosterUnlock.size() && b < game::kBoosters.size(); ++b)
             if (r.boosterUnlock[b] >= set.front().level && r.boosterUnlock[b] <= set.back().level)
-                firsts.emplace_back(boosters[b], r.boosterUnlock[b]);
+                firsts.emplace_back(std::string("the ") + game::kBoosters[b].name, r.boosterUnlock[b]);
         bool met = true;
         std::string detail;
         for (const auto& [what, level] : firsts) {

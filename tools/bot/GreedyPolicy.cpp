@@ -34,7 +34,7 @@ double GreedyScore(const Board& b, const std::vector<int>& laces, int cell) {
         if (s.finished) continue;
         bool any = false;
         for (int k = 0; k < n; ++k) {
-            const int have = s.Count(colors[k]);
+            const int have = s.CountColor(colors[k], true);
             shared[k] += have;
             any = any || have > 0;
         }

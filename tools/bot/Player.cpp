@@ -185,7 +185,7 @@ LevelFacts Player::Facts() {
         f.tiles += c != Cell::Hole;
         f.forSale += c == Cell::ForSale;
         f.locked += c == Cell::Locked;
-        f.preplaced += c == Cell::Shoe;
+        f.preplaced += b.HasShoe(i);
     }
     f.goal = b.goal;
     f.maxColors = b.maxColorCount;

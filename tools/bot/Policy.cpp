@@ -34,8 +34,9 @@ int ShoeToHammer(const Board& b) {
         const ShoeModel& s = b.shoes[static_cast<size_t>(i)];
         if (s.finished) continue;
         int wanted = 0;
-        for (const auto& l : s.laces) wanted += b.IsBoxColor(l.color);
-        const double badness = 2.0 * s.DistinctColors() + 0.5 * static_cast<double>(s.laces.size()) - 2.0 * wanted;
+        for (const auto& l : s.laces) wanted += b.IsBoxColor(l.colorID);
+        const double badness =
+            2.0 * game::rules::DistinctColors(s) + 0.5 * static_cast<double>(s.laces.size()) - 2.0 * wanted;
         if (badness > worst) {
             worst = badness;
             best = i;

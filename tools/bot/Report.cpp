@@ -286,10 +286,9 @@ void BlockTable(std::ostream& md, const Pass& pass, const Options& o, const Scen
                     fresh.push_back(std::to_string(f.maxColors) + " colours (" + std::to_string(level) + ")");
                 colours = f.maxColors;
             }
-            static const char* const boosters[game::Booster::kCount] = {"hammer", "swap", "shuffle", "hint"};
-            for (size_t b = 0; b < facts.boosterUnlock.size() && b < game::Booster::kCount; ++b)
+            for (size_t b = 0; b < facts.boosterUnlock.size() && b < game::kBoosters.size(); ++b)
                 if (facts.boosterUnlock[b] == level)
-                    fresh.push_back(std::string(boosters[b]) + " (" + std::to_string(level) + ")");
+                    fresh.push_back(std::string(game::kBoosters[b].name) + " (" + std::to_string(level) + ")");
         }
         std::string news;
         for (const auto& s : fresh) news += (news.empty() ? "" : ", ") + s;

@@ -37,10 +37,12 @@ struct Offscreen {
     std::unique_ptr<engine::gl::GlRenderer> renderer;
 
     // False with the reason printed when either cannot be had.
-    bool Open(const Options& o, const char* argv0) {
+    // worldScale: as --world-scale (0: as the windows choose it).
+    bool Open(const Options& o, const char* argv0, float worldScale) {
         std::string error;
         if (app::platform::OpenHiddenWindow(window, &error))
-            renderer = app::platform::MakeRenderer(app::platform::FontPath(o.font, argv0), o.samples, &error);
+            renderer =
+                app::platform::MakeRenderer(app::platform::FontPath(o.font, argv0), o.samples, worldScale, &error);
         if (!renderer) {
             Fail(error);
             return false;
@@ -80,7 +82,8 @@ app::Driver::Options BenchGame(const Options& o) {
 
 int Screenshot(const Options& o, const std::string& png, const char* argv0) {
     Offscreen off;
-    if (!off.Open(o, argv0)) return 1;
+    // A picture is the same from run to run: the whole resolution unless asked otherwise.
+    if (!off.Open(o, argv0, o.worldScale > 0 ? o.worldScale : 1)) return 1;
     app::Driver::Options d0;
     d0.game.assetsDir = o.assets;
     d0.game.seed = o.seed ? o.seed : 1;
@@ -124,7 +127,9 @@ std::string SequenceName(const std::string& png, int k) {
 
 int BenchFrames(const Options& o, int frames, const char* argv0) {
     Offscreen off;
-    if (!off.Open(o, argv0)) return 1;
+    // Frames as the windows draw them: the world's share chosen from the frame times on a
+    // software GL (--world-scale 1 draws the whole, as before it was chosen).
+    if (!off.Open(o, argv0, o.worldScale)) return 1;
     engine::gl::GlRenderer* r = off.renderer.get();
     const auto lend = [&](engine::Engine& e) { e.renderer = std::move(off.renderer); };
     const auto takeBack = [&](engine::Engine& e) {
@@ -179,6 +184,8 @@ int BenchFrames(const Options& o, int frames, const char* argv0) {
     std::sort(triangles.begin(), triangles.end());
     std::printf("frames %d at %dx%d, %d samples; laces flying in %.0f%% of them; %d drops, %d fresh starts\n", frames,
                 e.screenWidth, e.screenHeight, r->Samples(), 100 * wall.FlyingShare(), play.Drops(), play.Restarts());
+    std::printf("the world drawn at %.3g of the resolution at the end (%s)\n", r->WorldShare(),
+                o.worldScale > 0 ? "as asked" : "chosen from the frame times");
     std::printf("frame time to the finish: median %.2f ms, 99th percentile %.2f ms\n", wall.Percentile(0.5, false),
                 wall.Percentile(0.99, false));
     std::printf("  with laces flying:      median %.2f ms, 99th percentile %.2f ms\n", wall.Percentile(0.5, true),

@@ -1,9 +1,10 @@
 // eyelet-render: the game's real renderer off-screen, for pictures and timings (under a virtual
 // display where there is no screen: xvfb-run).
 //   eyelet-render --screenshot FILE.png [--script FILE] [--screen WxH] [--pref Key=Value]...
-//                 [--prefs-file FILE] [--seed N] [--assets DIR] [--font FILE] [--samples N]
+//                 [--prefs-file FILE] [--seed N] [--assets DIR] [--font FILE] [--samples N] [--world-scale S]
 //                 [--frames N [--every K]]   (a sequence: FILE-00.png, ... K game frames apart)
-//   eyelet-render --bench-frames N [--screen WxH] [--seed N] [--assets DIR] [--font FILE] [--samples N]
+//   eyelet-render --bench-frames N [--screen WxH] [--seed N] [--assets DIR] [--font FILE] [--samples N] [--world-scale
+//   S]
 //                 [--bench-picture FILE.png] [--bench-passes]
 #include <cstdlib>
 #include <iostream>

@@ -31,9 +31,9 @@ function chromiumPath() {
 }
 
 // extraArgs: more Chromium switches (the benchmarks mark their browser with one to find its
-// processes).
-export async function openBrowser(extraArgs = []) {
-  const { server, url } = await startServer({ root: site, port: 0 });
+// processes); root: the folder served (the benchmarks' floor page), else the site.
+export async function openBrowser(extraArgs = [], root = site) {
+  const { server, url } = await startServer({ root, port: 0 });
   const browser = await chromium.launch({
     executablePath: chromiumPath(),
     args: [

@@ -7,6 +7,8 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { gzipSync } from "node:zlib";
 
+import { isCopy } from "../tools/compress.mjs";
+
 import {
   artifacts,
   board,
@@ -83,7 +85,9 @@ describe("Eyelet in a phone browser", () => {
     await context.addInitScript(recordVibrations);
     const page = await openPage(context);
     const loaded = [];
-    page.on("response", (r) => loaded.push(new URL(r.url()).pathname));
+    page.on("response", (r) =>
+      loaded.push({ path: new URL(r.url()).pathname, encoding: r.headers()["content-encoding"] || "identity" })
+    );
     await start(page, env.url + "?seed=3");
 
     const first = await playable(page);
@@ -159,12 +163,14 @@ describe("Eyelet in a phone browser", () => {
 
     // Size of what the first visit loads, raw and as gzip sends it: the page's own requests and,
     // for offline play, the service worker's copy of every file of the site.
-    const siteFiles = readdirSync(site).filter((f) => !f.startsWith("."));
-    const pageFiles = [...new Set(loaded)].map((p) => (p.endsWith("/") ? "index.html" : p.slice(1)));
+    const siteFiles = readdirSync(site).filter((f) => !f.startsWith(".") && !isCopy(f));
+    const pageFiles = [...new Set(loaded.map((l) => l.path))].map((p) => (p.endsWith("/") ? "index.html" : p.slice(1)));
+    // How the server sent each file of the page (the build's brotli copy where the browser takes it).
+    const sent = Object.fromEntries(loaded.map((l) => [l.path.endsWith("/") ? "index.html" : l.path.slice(1), l.encoding]));
     const sizes = Object.fromEntries(
       siteFiles.map((f) => {
         const body = readFileSync(join(site, f));
-        return [f, { raw: body.length, gzip: gzipSync(body, { level: 9 }).length }];
+        return [f, { raw: body.length, gzip: gzipSync(body, { level: 9 }).length, sent: sent[f] }];
       })
     );
     const total = (files) =>
@@ -185,8 +191,11 @@ describe("Eyelet in a phone browser", () => {
         `${breakdown.instantiate.toFixed(0)} ms, start-up ${breakdown.startUp.toFixed(0)} ms (${parts.join(", ")}), ` +
         `first draw ${breakdown.firstDraw.toFixed(0)} ms`
     );
-    for (const f of ["index.html", "boot.js", "eyelet.js", "eyelet.wasm", "eyelet.data"])
+    for (const f of ["index.html", "boot.js", "eyelet.js", "eyelet.wasm", "eyelet.data"]) {
       assert.ok(pageFiles.includes(f), `the page loaded ${f}`);
+      assert.notEqual(sent[f], "identity", `${f} was sent compressed`);
+    }
+    console.log(`sent as: ${Object.entries(sent).map(([f, e]) => `${f} ${e}`).join(", ")}`);
     assert.ok(report.site.gzip <= 800 * 1000, `the site is ${report.site.gzip} bytes compressed, over the 800 KB budget`);
 
     // A reload starts where the saves say: the next level, the coins kept.
@@ -312,6 +321,27 @@ describe("Eyelet in a phone browser", () => {
     assert.ok(shown.time > hidden.time, "time runs again");
     assert.ok(shown.time - hidden.time < 0.5, `the hidden gap is not one long frame (${shown.time - hidden.time} s)`);
     await until(page, "the sound to come back", (p) => look(p, () => window.eyelet.audio()[0] === "running"));
+    await context.close();
+  });
+
+  test("a still screen stops the frame loop, game time keeps up, and a touch wakes it", async () => {
+    const context = await env.browser.newContext(quickPhone);
+    await context.addInitScript(() => localStorage.setItem("eyelet.CurrentLevel", "5"));
+    const page = await openPage(context);
+    await start(page, env.url + "?seed=5");
+    await playable(page);
+    await page.waitForTimeout(2500);
+    const still = await state(page);
+    await page.waitForTimeout(1500);
+    const later = await state(page);
+    // At 60 frames a second this would be about 90 frames; asleep, a few wakes for due waits.
+    assert.ok(later.frame - still.frame <= 12, `${later.frame - still.frame} frames ran on a still screen`);
+    assert.ok(later.time - still.time > 0.9, `game time kept up while asleep (${later.time - still.time} s in 1.5 s)`);
+
+    const choice = chooseMove(await board(page));
+    assert.ok(choice, "a move to make");
+    assert.ok(await dragDockToCell(page, choice.slot, choice.cell), "the touch woke the page and picked the shoe up");
+    await until(page, "the shoe on its cell", async (p) => (await board(p)).cells[choice.cell].laces);
     await context.close();
   });
 

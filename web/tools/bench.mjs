@@ -1,16 +1,27 @@
 // Figures of the page in Debian's Chromium (SwiftShader, the phone of the browser tests):
-//   node web/tools/bench.mjs start [RUNS]     the cold first frame after navigation, RUNS times (5)
-//   node web/tools/bench.mjs idle [SECONDS]   CPU of the browser's processes while the screen is still (10)
+//   node web/tools/bench.mjs start [RUNS] [--net]   the cold first frame after navigation, RUNS times (5);
+//                                                   --net over a phone's network: 9 Mbit/s down, 40 ms round trip
+//   node web/tools/bench.mjs idle [SECONDS]         CPU of the browser's processes while the screen is still (10)
+// --floor measures the same on the floor page instead (bench/floor: the least a WebGL2 page built
+// with the game's flags does, an animation-frame loop that draws nothing), built by web/build.sh.
 // `start` opens each run in a fresh browser context (an empty cache, no service worker) after one
 // run that is not counted (the browser's own processes start with it), and prints where the
 // time went: download, instantiate, start-up (with its parts) and the first draw, then the
 // minimum, median and maximum of each. `idle` loads level 5, waits for it to be dealt and at rest
 // and measures the CPU time of every process of the browser over SECONDS, by kind.
 import { readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
 
-import { look, openBrowser, openPage, phone, playable, start } from "../tests/harness.mjs";
+import { look, openBrowser, openPage, phone, playable, repo, start } from "../tests/harness.mjs";
 
-const [mode = "start", countArg] = process.argv.slice(2);
+const args = process.argv.slice(2);
+const flags = new Set(args.filter((a) => a.startsWith("--")));
+const [mode = "start", countArg] = args.filter((a) => !a.startsWith("--"));
+const floor = flags.has("--floor");
+const root = floor ? join(repo, process.env.EYELET_WEB_BUILD || "build-web", "floor") : undefined;
+// A phone's network as Chromium's developer tools emulate it: the round trip added to every
+// request, the download shared by the requests in flight.
+const network = flags.has("--net") ? { mbit: 9, rttMs: 40 } : null;
 
 function summary(values) {
   const v = [...values].sort((a, b) => a - b);
@@ -20,14 +31,31 @@ function summary(values) {
 const ms = (n) => (n === undefined ? "-" : n.toFixed(0).padStart(5));
 
 async function cold(runs) {
-  const env = await openBrowser();
+  const env = await openBrowser([], root);
   const rows = [];
+  if (network) console.log(`over ${network.mbit} Mbit/s down with a ${network.rttMs} ms round trip`);
   try {
     for (let run = 0; run <= runs; run++) {
       const context = await env.browser.newContext(phone);
       const page = await openPage(context);
+      if (network) {
+        await page.cdp.send("Network.enable");
+        await page.cdp.send("Network.emulateNetworkConditions", {
+          offline: false,
+          latency: network.rttMs,
+          downloadThroughput: (network.mbit * 1e6) / 8,
+          uploadThroughput: (network.mbit * 1e6) / 8,
+        });
+      }
       await start(page, env.url);
       const b = await look(page, () => window.eyelet.startBreakdown());
+      // When each request started and ended, to see what waited for what.
+      b.requests = await look(page, () =>
+        performance
+          .getEntriesByType("resource")
+          .map((r) => `${new URL(r.name).pathname.slice(1) || "/"} ${r.startTime.toFixed(0)}-${r.responseEnd.toFixed(0)}`)
+          .join(", ")
+      );
       await context.close();
       if (run === 0) continue;
       rows.push(b);
@@ -38,6 +66,7 @@ async function cold(runs) {
         `run ${run}: first frame ${ms(b.total)} ms = download ${ms(b.download)} + instantiate ${ms(b.instantiate)}` +
           ` + start-up ${ms(b.startUp)} (${parts}) + first draw ${ms(b.firstDraw)}`
       );
+      console.log(`  requests (ms from navigation): ${b.requests}`);
     }
   } finally {
     await env.close();
@@ -99,14 +128,14 @@ function browserTicks(marker) {
 
 async function idle(seconds) {
   const marker = `--eyelet-bench=${process.pid}`;
-  const env = await openBrowser([marker]);
+  const env = await openBrowser([marker], root);
   try {
     const context = await env.browser.newContext(phone);
     await context.addInitScript(() => localStorage.setItem("eyelet.CurrentLevel", "5"));
     const page = await openPage(context);
     await start(page, env.url + "?seed=5");
     // The level dealt and at rest: a shoe can be picked, and two seconds more.
-    await playable(page);
+    if (!floor) await playable(page);
     await page.waitForTimeout(2000);
     const frame0 = await look(page, () => window.eyelet.state().frame);
     const before = browserTicks(marker);

@@ -10,9 +10,7 @@ if (!outDir) {
   process.exit(2);
 }
 
-// --- PNG: 8-bit RGB where every pixel is opaque, else RGBA; each row filtered as PNG allows
-// (none, left, up, average, Paeth), the filter that leaves the smallest numbers chosen, so the
-// smooth gradients and flat areas compress to little.
+// --- PNG, truecolour or, where it looks the same, with a palette of 256 colours.
 const crcTable = new Uint32Array(256).map((_, n) => {
   let c = n;
   for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
@@ -35,25 +33,12 @@ function paeth(a, b, c) {
   const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
   return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
-function png(size, rgba) {
-  let opaque = true;
-  for (let k = 3; k < rgba.length; k += 4) opaque = opaque && rgba[k] === 255;
-  const channels = opaque ? 3 : 4;
-  const ihdr = Buffer.alloc(13);
-  ihdr.writeUInt32BE(size, 0);
-  ihdr.writeUInt32BE(size, 4);
-  ihdr[8] = 8;
-  ihdr[9] = opaque ? 2 : 6;
-  const stride = size * channels;
-  const rows = [];
-  for (let y = 0; y < size; y++) {
-    const row = Buffer.alloc(stride);
-    for (let x = 0; x < size; x++)
-      for (let c = 0; c < channels; c++) row[x * channels + c] = rgba[(y * size + x) * 4 + c];
-    rows.push(row);
-  }
-  const raw = Buffer.alloc(size * (stride + 1));
-  for (let y = 0; y < size; y++) {
+// Rows filtered as PNG allows (none, left, up, average, Paeth), each row's filter the one that
+// leaves the smallest numbers, so smooth gradients and flat areas compress to little.
+function filterRows(rows, channels) {
+  const stride = rows[0].length;
+  const raw = Buffer.alloc(rows.length * (stride + 1));
+  for (let y = 0; y < rows.length; y++) {
     const cur = rows[y], prev = y > 0 ? rows[y - 1] : Buffer.alloc(stride);
     let best = null, bestCost = Infinity;
     for (let filter = 0; filter < 5; filter++) {
@@ -71,12 +56,132 @@ function png(size, rgba) {
     }
     best.copy(raw, y * (stride + 1));
   }
+  return raw;
+}
+
+function pngFile(size, colourType, idat, extra = []) {
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(size, 0);
+  ihdr.writeUInt32BE(size, 4);
+  ihdr[8] = 8;
+  ihdr[9] = colourType;
   return Buffer.concat([
     Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]),
     chunk("IHDR", ihdr),
-    chunk("IDAT", deflateSync(raw, { level: 9 })),
+    ...extra,
+    chunk("IDAT", deflateSync(idat, { level: 9 })),
     chunk("IEND", Buffer.alloc(0)),
   ]);
+}
+
+// Truecolour: 8-bit RGB where every pixel is opaque, else RGBA.
+function truecolour(size, rgba) {
+  let opaque = true;
+  for (let k = 3; k < rgba.length; k += 4) opaque = opaque && rgba[k] === 255;
+  const channels = opaque ? 3 : 4;
+  const rows = [];
+  for (let y = 0; y < size; y++) {
+    const row = Buffer.alloc(size * channels);
+    for (let x = 0; x < size; x++)
+      for (let c = 0; c < channels; c++) row[x * channels + c] = rgba[(y * size + x) * 4 + c];
+    rows.push(row);
+  }
+  return pngFile(size, opaque ? 2 : 6, filterRows(rows, channels));
+}
+
+// The same picture with at most 256 colours: the flat areas and the gradient's rows (the
+// colours most pixels have) kept exactly, the rarer colours of the anti-aliased edges each drawn
+// with the nearest colour kept. Returns the PNG and the largest change of any channel.
+function indexed(size, rgba) {
+  const count = new Map();
+  for (let k = 0; k < rgba.length; k += 4) {
+    const key = ((rgba[k] << 24) | (rgba[k + 1] << 16) | (rgba[k + 2] << 8) | rgba[k + 3]) >>> 0;
+    count.set(key, (count.get(key) || 0) + 1);
+  }
+  const colours = [...count.entries()].sort((a, b) => b[1] - a[1]).map(([key]) => key);
+  const split = (key) => [key >>> 24, (key >>> 16) & 255, (key >>> 8) & 255, key & 255];
+  // Kept: the most common colours, then, of the rest, the one farthest from every kept colour,
+  // again and again, so the palette reaches across the edges' blends too.
+  const kept = colours.slice(0, 96).map(split);
+  const rest = colours.slice(96).map(split);
+  const far = rest.map((c) => nearest(kept, c).d);
+  while (kept.length < 256 && rest.length > 0) {
+    let pick = 0;
+    for (let i = 1; i < rest.length; i++) if (far[i] > far[pick]) pick = i;
+    if (far[pick] === 0) break;
+    const c = rest[pick];
+    kept.push(c);
+    for (let i = 0; i < rest.length; i++) far[i] = Math.min(far[i], distance(rest[i], c));
+  }
+  // Each pixel the nearest kept colour, its error spread to the pixels after it (Floyd and
+  // Steinberg), so a soft shadow stays soft instead of turning into rings; a pixel whose colour
+  // is kept exactly passes nothing on.
+  const exact = new Map(kept.map((c, i) => [((c[0] << 24) | (c[1] << 16) | (c[2] << 8) | c[3]) >>> 0, i]));
+  const work = Float32Array.from(rgba);
+  let worst = 0;
+  const rows = [];
+  for (let y = 0; y < size; y++) {
+    const row = Buffer.alloc(size);
+    for (let x = 0; x < size; x++) {
+      const k = (y * size + x) * 4;
+      const key = ((rgba[k] << 24) | (rgba[k + 1] << 16) | (rgba[k + 2] << 8) | rgba[k + 3]) >>> 0;
+      let i = exact.get(key);
+      if (i === undefined) {
+        const c = [0, 1, 2, 3].map((ch) => clamp(Math.round(work[k + ch]), 0, 255));
+        i = nearest(kept, c).i;
+        const spread = (dx, dy, w) => {
+          const xx = x + dx, yy = y + dy;
+          if (xx < 0 || xx >= size || yy >= size) return;
+          const kk = (yy * size + xx) * 4;
+          for (let ch = 0; ch < 4; ch++) work[kk + ch] += (work[k + ch] - kept[i][ch]) * w;
+        };
+        spread(1, 0, 7 / 16);
+        spread(-1, 1, 3 / 16);
+        spread(0, 1, 5 / 16);
+        spread(1, 1, 1 / 16);
+      }
+      row[x] = i;
+      for (let ch = 0; ch < 4; ch++) worst = Math.max(worst, Math.abs(kept[i][ch] - rgba[k + ch]));
+    }
+    rows.push(row);
+  }
+  const plte = Buffer.from(kept.flatMap((c) => c.slice(0, 3)));
+  const alphas = kept.map((c) => c[3]);
+  let last = alphas.length;
+  while (last > 0 && alphas[last - 1] === 255) last--;
+  const extra = [chunk("PLTE", plte)];
+  if (last > 0) extra.push(chunk("tRNS", Buffer.from(alphas.slice(0, last))));
+  // Palette rows compress best unfiltered as often as filtered: the smaller of the two.
+  const plain = Buffer.concat(rows.map((r) => Buffer.concat([Buffer.from([0]), r])));
+  const a = pngFile(size, 3, plain, extra), b = pngFile(size, 3, filterRows(rows, 1), extra);
+  return { file: a.length <= b.length ? a : b, worst };
+}
+
+// Colours weighed as the eye roughly does, alpha as much as green (an edge against the tile).
+function distance(a, b) {
+  const dr = a[0] - b[0], dg = a[1] - b[1], db = a[2] - b[2], da = a[3] - b[3];
+  return 2 * dr * dr + 4 * dg * dg + 3 * db * db + 4 * da * da;
+}
+function nearest(palette, c) {
+  let best = { i: 0, d: Infinity };
+  for (let i = 0; i < palette.length; i++) {
+    const d = distance(palette[i], c);
+    if (d < best.d) best = { i, d };
+  }
+  return best;
+}
+
+// The smaller of the two, as long as no channel of any pixel moves by more than this (of 255):
+// the dithered pixels of the soft shadows move by up to about 35, which no eye sees at the
+// icon's size, while a picture gone wrong (the palette missing a whole area) moves by far more.
+const kMostChange = 40;
+const notes = [];
+function png(size, rgba) {
+  const full = truecolour(size, rgba);
+  const few = indexed(size, rgba);
+  const usePalette = few.worst <= kMostChange && few.file.length < full.length;
+  notes.push(usePalette ? `${size} px with a palette (${few.file.length} bytes, ${full.length} in truecolour)` : `${size} px in truecolour`);
+  return usePalette ? few.file : full;
 }
 
 // --- Shapes as signed distances in icon units (0..1, y down); negative inside.
@@ -175,4 +280,4 @@ const icons = [
   ["apple-touch-icon.png", 180, true],
 ];
 for (const [name, size, maskable] of icons) writeFileSync(join(outDir, name), draw(size, { maskable }));
-console.log(`icons: ${icons.map((i) => i[0]).join(", ")}`);
+console.log(`icons: ${icons.map((i, k) => `${i[0]} ${notes[k]}`).join(", ")}`);

@@ -4,6 +4,8 @@ import { createHash } from "node:crypto";
 import { readFileSync, readdirSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
+import { isCopy } from "./compress.mjs";
+
 const [template, site] = process.argv.slice(2);
 if (!template || !site) {
   console.error("usage: node stamp-sw.mjs TEMPLATE SITE_DIR");
@@ -11,7 +13,7 @@ if (!template || !site) {
 }
 
 const files = readdirSync(site)
-  .filter((f) => f !== "sw.js" && !f.startsWith(".") && statSync(join(site, f)).isFile())
+  .filter((f) => f !== "sw.js" && !f.startsWith(".") && !isCopy(f) && statSync(join(site, f)).isFile())
   .sort();
 const hash = createHash("sha256");
 for (const f of files) {

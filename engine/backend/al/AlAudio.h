@@ -34,6 +34,8 @@ public:
     void Suspend(bool suspended) override;
     // Tops the stream's queue up; called once a frame.
     void Update() override;
+    // Some sound is still to be mixed (what is queued already plays on without frames).
+    [[nodiscard]] bool Playing() const override { return context_ && !mixer_.Idle(); }
 
     static constexpr int kSampleRate = 44100;
     // The queue holds kBuffers of kBufferFrames samples (about 46 ms): enough to ride over a

@@ -4,22 +4,35 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 namespace engine::backend {
 
+// {"event":NAME,"args":{KEY:VALUE,...}}, the arguments in the order given (a key given twice
+// keeps its first place and its last value). Written out here rather than through an ordered
+// JSON object, whose code the web build would carry beside the plain one for this line alone.
 std::string FileAnalytics::ToJsonLine(const AnalyticsEvent& e) {
-    nlohmann::ordered_json j;
-    j["event"] = e.name;
-    nlohmann::ordered_json args = nlohmann::ordered_json::object();
-    for (const auto& [k, v] : e.args) args[k] = v;
-    j["args"] = args;
-    return j.dump() + "\n";
+    const auto quoted = [](const std::string& s) { return nlohmann::json(s).dump(); };
+    std::vector<std::pair<std::string, std::string>> args;
+    for (const auto& arg : e.args) {
+        auto same = std::find_if(args.begin(), args.end(), [&](const auto& a) { return a.first == arg.first; });
+        if (same != args.end())
+            same->second = arg.second;
+        else
+            args.push_back(arg);
+    }
+    std::string line = "{\"event\":" + quoted(e.name) + ",\"args\":{";
+    for (size_t i = 0; i < args.size(); ++i)
+        line += (i ? "," : "") + quoted(args[i].first) + ":" + quoted(args[i].second);
+    return line + "}}\n";
 }
 
 void FileAnalytics::Send(const AnalyticsEvent& e) {

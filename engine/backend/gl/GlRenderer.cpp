@@ -70,6 +70,10 @@ bool GlRenderer::Init(const Options& o, std::string* error) {
     samples_ = o.samples >= 0 ? o.samples : SoftwareGpu(gpu) ? 0 : 4;
     smoothEdges_ = samples_ <= 1;
     windowIsRgba8_ = o.windowIsRgba8;
+    if (o.worldScale > 0 || !SoftwareGpu(gpu))
+        worldScale_.Fix(o.worldScale > 0 ? o.worldScale : 1);
+    else
+        worldScale_.Adapt();
     // Every program is started here and its status asked only after the rest of the set-up.
     ProgramSet set;
     using shaders::WithDefines;
@@ -331,18 +335,34 @@ void GlRenderer::Draw(Engine& e) {
     Lap(FramePass::Gather);
     if (drawOnlyChanges_) {
         const uint64_t digest = Digest(world ? cam : nullptr, effects, viewProj, w, h);
-        if (haveLast_ && digest == lastDigest_) return;
+        if (haveLast_ && digest == lastDigest_) {
+            lastFrameDrawn_ = false;
+            return;
+        }
         lastDigest_ = digest;
         haveLast_ = true;
     }
     drew_ = true;
+    // The world's share of the resolution, from how long the frames since the last change took.
+    worldScale_.Frame(lastFrameDrawn_ ? std::chrono::duration<double, std::milli>(start - lastDrawn_).count() : -1,
+                      1000.0 / std::max(1, e.targetFrameRate));
+    lastDrawn_ = start;
+    lastFrameDrawn_ = true;
+    const float share = worldScale_.Scale();
+    const int ww = share < 1 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * share))) : w;
+    const int wh = share < 1 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * share))) : h;
+    // A world drawn smaller is stretched to the screen through the texture's filter, which
+    // softens its edges as the smoothing pass would (a pass that reads single texels of a
+    // picture of the screen's size): the smoothing pays only at the whole resolution.
+    const bool scaled = ww != w || wh != h;
+    const bool smooth = smoothEdges_ && !scaled;
 
     GLuint finalFbo = 0;
     if (offscreen_) {
         output_.Ensure(w, h, false, 0);
         finalFbo = output_.Framebuffer();
     }
-    scene_.Ensure(w, h, true, samples_);
+    scene_.Ensure(ww, wh, true, samples_);
     scene_.BindForDrawing();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -362,11 +382,15 @@ void GlRenderer::Draw(Engine& e) {
     // Without an effect to run or edges to smooth, the world is copied straight to the output
     // (one full-screen pass less), where the formats allow it: a multisampled picture resolves
     // only into a framebuffer of its own format.
-    if (effects.empty() && !smoothEdges_ && (offscreen_ || samples_ <= 1 || windowIsRgba8_)) {
+    if (effects.empty() && !smooth && !scaled && (offscreen_ || samples_ <= 1 || windowIsRgba8_)) {
         scene_.ResolveInto(finalFbo);
+    } else if (effects.empty() && scaled) {
+        // A filtered blit: on a software GL a third of the cost of a full-screen pass.
+        scene_.Resolve();
+        scene_.StretchInto(finalFbo, w, h);
     } else {
         scene_.Resolve();
-        RunEffects(effects, finalFbo, w, h);
+        RunEffects(effects, finalFbo, w, h, smooth);
     }
     Lap(FramePass::Effects);
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
@@ -416,7 +440,8 @@ std::vector<const ScreenEffect*> GlRenderer::ActiveEffects(const Engine& e) cons
     return effects;
 }
 
-void GlRenderer::RunEffects(const std::vector<const ScreenEffect*>& effects, GLuint finalFbo, int w, int h) {
+void GlRenderer::RunEffects(const std::vector<const ScreenEffect*>& effects, GLuint finalFbo, int w, int h,
+                            bool smooth) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -425,7 +450,7 @@ void GlRenderer::RunEffects(const std::vector<const ScreenEffect*>& effects, GLu
     GLuint src = scene_.Texture();
     // The edges are smoothed first, on the world as drawn; with nothing to do, a plain copy.
     std::vector<const ScreenEffect*> steps;
-    if (smoothEdges_ || effects.empty()) steps.push_back(nullptr);
+    if (smooth || effects.empty()) steps.push_back(nullptr);
     steps.insert(steps.end(), effects.begin(), effects.end());
     const size_t n = steps.size();
     for (size_t i = 0; i < n; ++i) {
@@ -440,7 +465,7 @@ void GlRenderer::RunEffects(const std::vector<const ScreenEffect*>& effects, GLu
         }
         GLuint program = copyProgram_;
         const ScreenEffect* fx = steps[i];
-        if (!fx && smoothEdges_) {
+        if (!fx && smooth) {
             program = smoothProgram_;
             glUseProgram(program);
         } else if (fx && fx->effect == "grayscale") {

@@ -7,6 +7,7 @@
 // reads the scene and never changes it: animator states turn into motions only while drawing.
 #pragma once
 
+#include <chrono>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "engine/backend/gl/Look.h"
 #include "engine/backend/gl/MeshData.h"
 #include "engine/backend/gl/Painter.h"
+#include "engine/backend/gl/WorldScale.h"
 
 namespace engine::gl {
 
@@ -70,6 +72,11 @@ public:
         // The window's framebuffer is RGBA8 like the world picture, so a multisampled picture can
         // be resolved straight into it (not so for a canvas without alpha).
         bool windowIsRgba8 = true;
+        // The share of the screen's resolution the world is drawn at (the interface and text are
+        // always drawn at the whole): 0 chooses it from the frame times on a software GL and
+        // keeps the whole on a GPU (the windowed builds); otherwise that share (the tools'
+        // pictures keep the whole, so they stay the same from run to run).
+        float worldScale = 1;
     };
 
     GlRenderer();
@@ -102,6 +109,8 @@ public:
     [[nodiscard]] const FrameStats& Stats() const { return stats_; }
     // The multisampling chosen by Init.
     [[nodiscard]] int Samples() const { return samples_; }
+    // The share of the screen's resolution the world was last drawn at.
+    [[nodiscard]] float WorldShare() const { return worldScale_.Scale(); }
     // Whether a GPU by this name rasterises on the CPU (Mesa's llvmpipe, Chromium's SwiftShader).
     [[nodiscard]] static bool SoftwareGpu(const std::string& name);
     // Finishes the GL's work after every pass so that each pass's CPU time is its own: a
@@ -196,7 +205,9 @@ private:
     // The camera's effects that change the picture this frame (a grey-scale at 0 or a pixelate
     // of one-pixel cells leaves it as it is).
     [[nodiscard]] std::vector<const ScreenEffect*> ActiveEffects(const Engine& e) const;
-    void RunEffects(const std::vector<const ScreenEffect*>& effects, GLuint finalFbo, int w, int h);
+    // smooth: the edge-smoothing pass first (a world drawn at the whole resolution without
+    // multisampling).
+    void RunEffects(const std::vector<const ScreenEffect*>& effects, GLuint finalFbo, int w, int h, bool smooth);
 
     // The user interface (GlRenderer_Ui.cpp): its stream built, then drawn.
     void BuildUi(Engine& e, int w, int h);
@@ -216,6 +227,9 @@ private:
     std::clock_t lap_ = 0;
     int samples_ = 4;
     bool smoothEdges_ = false;  // no multisampling: the edge-smoothing pass instead
+    WorldScale worldScale_;
+    std::chrono::steady_clock::time_point lastDrawn_{};  // the start of the last drawn frame
+    bool lastFrameDrawn_ = false;
     FrameStats stats_;
 
     // The lit meshes: plain, and with the look's surface code for the instances that ask for it.

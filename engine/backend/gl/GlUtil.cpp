@@ -141,6 +141,13 @@ void RenderTarget::ResolveInto(GLuint drawFramebuffer) const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void RenderTarget::StretchInto(GLuint drawFramebuffer, int width, int height) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void RenderTarget::Release() {
     if (texture_) glDeleteTextures(1, &texture_);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);

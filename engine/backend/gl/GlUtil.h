@@ -52,6 +52,9 @@ public:
     // Copies the picture straight into another framebuffer of the same size (of the same format
     // when the picture is multisampled).
     void ResolveInto(GLuint drawFramebuffer) const;
+    // Stretches the (single-sampled or resolved) picture over another framebuffer of that size,
+    // filtered.
+    void StretchInto(GLuint drawFramebuffer, int width, int height) const;
     void Release();
 
     [[nodiscard]] GLuint Texture() const { return texture_; }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 namespace {
@@ -138,6 +139,22 @@ double NowSeconds() {
 
 void RunFrameLoop(void (*frame)()) {
     emscripten_set_main_loop(frame, 0, false);
+}
+
+void PauseFrameLoop() {
+    emscripten_pause_main_loop();
+}
+
+void ResumeFrameLoop() {
+    emscripten_resume_main_loop();
+}
+
+int CallAfter(double ms, void (*fn)(void*), void* data) {
+    return emscripten_set_timeout(fn, ms, data);
+}
+
+void CancelCall(int id) {
+    if (id != 0) emscripten_clear_timeout(id);
 }
 
 void NotifyFirstFrame() {

@@ -28,6 +28,13 @@ double NowSeconds();
 
 // Runs frame() at the browser's display rate from now on (main returns and the page keeps it).
 void RunFrameLoop(void (*frame)());
+// Stops asking the browser for frames (no animation frame is requested until Resume), and starts
+// again. Both may be called inside frame().
+void PauseFrameLoop();
+void ResumeFrameLoop();
+// Calls fn(data) once after ms milliseconds of the page's clock; the id cancels it (0 is no call).
+int CallAfter(double ms, void (*fn)(void* data), void* data);
+void CancelCall(int id);
 
 // Tells the page's script that the first frame has run (Module.onFirstFrame).
 void NotifyFirstFrame();

@@ -46,6 +46,7 @@ PageInput::CssPoint PageInput::ToPage(Vec2 p) const {
 // sending mouse events after it.
 EM_BOOL PageInput::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     PageInput& in = *static_cast<PageInput*>(self);
+    in.Wake();
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
@@ -70,6 +71,7 @@ EM_BOOL PageInput::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) 
 
 EM_BOOL PageInput::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
     PageInput& in = *static_cast<PageInput*>(self);
+    in.Wake();
     if (in.touchId_ != -1) return EM_FALSE;
     const Vec2 p = in.ToCanvas(e->clientX, e->clientY);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
@@ -90,6 +92,7 @@ EM_BOOL PageInput::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) 
 
 EM_BOOL PageInput::OnKey(int, const EmscriptenKeyboardEvent* e, void* self) {
     PageInput& in = *static_cast<PageInput*>(self);
+    in.Wake();
     if (e->ctrlKey || e->metaKey || e->altKey) return EM_FALSE;
     const std::string key = e->key;
     if (key == "Backspace") {
@@ -105,6 +108,7 @@ EM_BOOL PageInput::OnKey(int, const EmscriptenKeyboardEvent* e, void* self) {
 
 EM_BOOL PageInput::OnResize(int, const EmscriptenUiEvent*, void* self) {
     PageInput& in = *static_cast<PageInput*>(self);
+    in.Wake();
     in.canvas_ = FitCanvas(in.selector_);
     return EM_FALSE;
 }

@@ -5,7 +5,9 @@
 // ratio (and again whenever the window changes size).
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <emscripten/html5.h>
@@ -34,6 +36,9 @@ public:
         double x, y;
     };
     [[nodiscard]] CssPoint ToPage(Vec2 canvasPixels) const;
+    // Called at every event of the page it listens to, before the event is taken: a frame loop
+    // that sleeps while nothing moves starts again here.
+    void OnActivity(std::function<void()> wake) { onActivity_ = std::move(wake); }
 
 private:
     [[nodiscard]] Vec2 ToCanvas(double cssX, double cssY) const;
@@ -41,6 +46,9 @@ private:
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self);
     static EM_BOOL OnResize(int type, const EmscriptenUiEvent* e, void* self);
+    void Wake() const {
+        if (onActivity_) onActivity_();
+    }
 
     const char* selector_;
     CanvasSize canvas_;
@@ -48,6 +56,7 @@ private:
     std::string typed_;
     int touchId_ = -1;  // the finger that is the pointer
     bool mouseDown_ = false;
+    std::function<void()> onActivity_;
 };
 
 }  // namespace engine::backend::web

@@ -18,8 +18,8 @@ inline Board BoardOf(int w, int h, int slots, const std::vector<std::pair<int, s
     b.shoes.assign(static_cast<size_t>(w * h), {});
     b.lockValue.assign(static_cast<size_t>(w * h), 0);
     for (const auto& [cell, laces] : shoes) {
-        b.cells[static_cast<size_t>(cell)] = Cell::Shoe;
-        for (int c : laces) b.shoes[static_cast<size_t>(cell)].laces.push_back({c, false});
+        b.At(cell).present = true;
+        for (int c : laces) b.At(cell).laces.push_back({c, -1, false});
     }
     return b;
 }

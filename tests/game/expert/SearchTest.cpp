@@ -16,8 +16,7 @@ Board Make(int w, int h, const std::vector<std::pair<int, std::vector<int>>>& sh
            const std::vector<std::vector<int>>& dock, std::array<int, 2> boxes = {0, 1}) {
     Board b = testing::BoardOf(w, h, 4, shoes);
     for (size_t k = 0; k < dock.size(); ++k) b.dock.push_back({static_cast<int>(k), dock[k], true});
-    b.boxColor = boxes;
-    b.boxReady = {true, true};
+    b.boxes = {{boxes[0], true}, {boxes[1], true}};
     b.pool = {0, 1, 2};
     b.goal = 10;
     return b;

@@ -305,15 +305,17 @@ TEST_F(ShoesMotion, ResetStopsTheShoeAndPoolsItAndItsLaces) {
 }
 
 // Each refused drop: the shoe flies back to its dock slot and can be picked again; it has left
-// dockShoes, and the free-tile count is unchanged (no tile was taken).
+// dockShoes, and the free-tile count is unchanged (no tile was taken). The landing asks the same
+// question as the drop, so a cell the tutorial holds shut refuses it too.
 TEST_F(ShoesMotion, RefusedLandingsFlyBackToTheDock) {
     LevelManager::bitmap[4] = engine::Color{0, 0, 0, 1};  // a map hole
     BoardShoe(2);
     s.lm->PutALockedTileAt(0, 3);
     s.lm->PutATileForSaleAt(1);
+    s.lm->DisableTileAt(5);
     const std::pair<int, const char*> cases[] = {
-        {-1, "outside the grid"}, {0, "locked tile"}, {1, "tile for sale"},
-        {2, "occupied"},          {4, "map hole"},    {99, "past the last cell"},
+        {-1, "outside the grid"}, {0, "locked tile"}, {1, "tile for sale"},       {2, "occupied"},
+        {4, "map hole"},          {5, "held shut"},   {99, "past the last cell"},
     };
     for (const auto& [cell, what] : cases) {
         SCOPED_TRACE(what);

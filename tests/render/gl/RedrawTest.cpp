@@ -37,7 +37,7 @@ protected:
         std::string error;
         if (!app::platform::OpenHiddenWindow(window_, &error)) GTEST_SKIP() << "no GL window: " << error;
         for (auto* r : {&always_, &changes_}) {
-            *r = app::platform::MakeRenderer(app::platform::FontPath("", ""), -1, &error);
+            *r = app::platform::MakeRenderer(app::platform::FontPath("", ""), -1, 1, &error);
             ASSERT_TRUE(*r) << error;
             (*r)->SetOffscreen(true);
         }
