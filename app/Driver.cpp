@@ -29,7 +29,10 @@ Driver::Driver(const Options& o) : engine_(std::make_unique<engine::Engine>(o.ga
 }
 
 void Driver::Step(int frames) {
-    for (int i = 0; i < frames; ++i) engine_->Step(dt_, pointer_);
+    for (int i = 0; i < frames; ++i) {
+        engine_->Step(dt_, pointer_);
+        if (frameCheck_) frameCheck_();
+    }
 }
 
 void Driver::StepSeconds(float seconds) {
@@ -47,9 +50,12 @@ bool Driver::RunUntil(const std::function<bool()>& pred, float maxSeconds) {
 }
 
 void Driver::Press(Vec2 p) {
+    // A press while the pointer is down is another finger's: the game is told so, and ignores it.
+    pointer_.pressedAgain = pointer_.down;
     pointer_.down = true;
     pointer_.pos = p;
     Step();
+    pointer_.pressedAgain = false;
 }
 
 void Driver::Move(Vec2 p) {

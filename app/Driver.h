@@ -33,6 +33,8 @@ public:
     [[nodiscard]] float Dt() const { return dt_; }
 
     void Step(int frames = 1);
+    // Called after every frame the driver steps, whatever stepped it (a press, a drag, a wait).
+    void SetFrameCheck(std::function<void()> check) { frameCheck_ = std::move(check); }
     void StepSeconds(float seconds);
     // Steps until pred() holds or the game time passes maxSeconds; returns whether it held.
     bool RunUntil(const std::function<bool()>& pred, float maxSeconds);
@@ -70,6 +72,7 @@ private:
     float dt_;
     bool ok_ = false;
     std::string error_;
+    std::function<void()> frameCheck_;
 };
 
 }  // namespace app

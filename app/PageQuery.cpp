@@ -55,7 +55,15 @@ json State(const engine::Engine& e) {
         {"paused", e.paused},
         {"screen", {{"width", e.screenWidth}, {"height", e.screenHeight}}},
         {"notice", nullptr},
+        {"safeArea", nullptr},
     };
+    // The safe area the interface keeps within, device pixels.
+    if (const engine::GameObject* c = e.scene.Find("canvas"))
+        if (const auto* rt = c->Get<engine::RectTransform>())
+            j["safeArea"] = {{"left", rt->safeArea.left},
+                             {"top", rt->safeArea.top},
+                             {"right", rt->safeArea.right},
+                             {"bottom", rt->safeArea.bottom}};
     // The storage notice while it is shown.
     if (const engine::GameObject* n = e.scene.Find("storageNoticeText"); n && n->ActiveInHierarchy())
         if (const auto* t = n->Get<engine::Text>()) j["notice"] = t->text;

@@ -47,6 +47,9 @@ inline constexpr Color kLossRim = Color::FromBytes(38, 50, 78);  // a sombre sla
 // Labels on the tiles' covers: dark tones of the covers' own colours.
 inline constexpr Color kForSaleInk = Color::FromBytes(18, 68, 34);
 inline constexpr Color kLockedInk = Color::FromBytes(38, 50, 66);
+// A switch that is off: a flat grey, unlike any button's colour.
+inline constexpr Color kSwitchOff = Color::FromBytes(150, 146, 142);
+inline constexpr Color kCoinGold = Color::FromBytes(246, 190, 52);
 
 // The rim of a light label on a coloured plate (a button, a badge): the plate's own colour,
 // deepened until white on it reads at arm's length.

@@ -45,15 +45,18 @@ bool PointerQueue::WillBeDown() const {
 }
 
 engine::PointerState PointerQueue::Next() {
+    state_.pressedAgain = false;
     while (!events_.empty()) {
         const engine::PointerEvent e = events_.front();
         events_.pop_front();
         const bool down = e.kind == Kind::Down ? true : e.kind == Kind::Up ? false : state_.down;
         const bool turned = down != state_.down;
+        // A press while the pointer is down (a second finger) is a frame of its own too.
+        state_.pressedAgain = e.kind == Kind::Down && state_.down;
         state_.down = down;
         state_.pos = e.pos;
         // One press or release per frame, seen where it happened; what came after it waits.
-        if (turned) break;
+        if (turned || state_.pressedAgain) break;
     }
     return state_;
 }
@@ -82,6 +85,8 @@ void GameLoop::Frame(const PlatformInput& in) {
     for (const engine::PointerEvent& e : in.pointer) pointer_.Push(e);
     engine_.screenWidth = std::max(1, in.width);
     engine_.screenHeight = std::max(1, in.height);
+    if (!canvas_) canvas_ = engine_.scene.Find("canvas");
+    if (auto* rt = canvas_ ? canvas_->Get<engine::RectTransform>() : nullptr) rt->safeArea = in.safeArea;
     if (!in.typed.empty()) engine_.TypeText(in.typed);
     RunFrame(engine_, clock_, pointer_, in.now);
     const bool drew = !engine_.renderer || engine_.renderer->DrewLastFrame();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/UI.h"
 
 namespace app {
 
@@ -63,6 +64,7 @@ struct PlatformInput {
     std::string typed;                          // typed text; backspace is '\b'
     int width = 1, height = 1;                  // the picture's size in pixels
     double now = 0;                             // the platform's clock, seconds
+    engine::Insets safeArea;                    // the picture's edges the interface keeps off, pixels
 };
 
 // The main loop's side of the game, the same on every platform: each frame takes what the
@@ -88,6 +90,7 @@ public:
 
 private:
     engine::Engine& engine_;
+    engine::GameObject* canvas_ = nullptr;  // the interface's root, which takes the safe area
     PointerQueue pointer_;
     FrameClock clock_;
     int stillFrames_ = 0;  // frames in a row the renderer left the picture as it was

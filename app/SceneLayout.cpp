@@ -30,18 +30,20 @@ bool Near(Vec3 a, Vec3 b, float eps = 1e-3f) {
 // The fit is the same for the same board, screen and lens, and a game meets few of them (a
 // level start makes one or two; the autoplayer starts thousands of games on the same screen):
 // the last few are kept (by each thread, should games ever run side by side).
-WorldLayout RememberedLayOut(const BoardExtent& board, float w, float h, const CameraLens& lens) {
+WorldLayout RememberedLayOut(const BoardExtent& board, float w, float h, const CameraLens& lens,
+                             const engine::Insets& safe) {
     struct Fit {
         BoardExtent board;
         float w, h;
         CameraLens lens;
+        engine::Insets safe;
         WorldLayout layout;
     };
     thread_local std::vector<Fit> kept;
     for (const Fit& f : kept)
-        if (f.w == w && f.h == h && f.lens == lens && f.board == board) return f.layout;
+        if (f.w == w && f.h == h && f.lens == lens && f.safe == safe && f.board == board) return f.layout;
     if (kept.size() >= 32) kept.erase(kept.begin());
-    kept.push_back({board, w, h, lens, LayOut(board, w, h, lens)});
+    kept.push_back({board, w, h, lens, safe, LayOut(board, w, h, lens, safe)});
     return kept.back().layout;
 }
 
@@ -92,10 +94,14 @@ public:
         // The fit is a search over every piece's corners: made again only when what it depends on
         // changes (a new board, a resized screen), not every frame.
         const float w = static_cast<float>(e.screenWidth), h = static_cast<float>(e.screenHeight);
-        if (!fitted_ || boardChanged || w != fitW_ || h != fitH_ || !(lens == fitLens_)) {
-            fit_ = RememberedLayOut(board, w, h, lens);
+        if (!canvas_) canvas_ = e.scene.Find("canvas");
+        const auto* canvasRect = canvas_ ? canvas_->Get<engine::RectTransform>() : nullptr;
+        const engine::Insets safe = canvasRect ? canvasRect->safeArea : engine::Insets{};
+        if (!fitted_ || boardChanged || w != fitW_ || h != fitH_ || !(lens == fitLens_) || !(safe == fitSafe_)) {
+            fit_ = RememberedLayOut(board, w, h, lens, safe);
             fitW_ = w, fitH_ = h;
             fitLens_ = lens;
+            fitSafe_ = safe;
             fitted_ = true;
         }
         const WorldLayout& next = fit_;
@@ -200,6 +206,8 @@ private:
     WorldLayout fit_;
     float fitW_ = 0, fitH_ = 0;
     CameraLens fitLens_;
+    engine::Insets fitSafe_;
+    const GameObject* canvas_ = nullptr;  // the interface's root: its safe area
     bool fitted_ = false;
 };
 

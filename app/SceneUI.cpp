@@ -3,6 +3,7 @@
 // level-select field, the corner areas and the black screen. Laid out in reference units of a
 // 1080 x 1920 portrait screen, each element anchored to the edge it sits against.
 #include <algorithm>
+#include <deque>
 #include <string>
 
 #include "app/Palette.h"
@@ -14,6 +15,7 @@
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
+#include "game/play/Tips.h"
 
 namespace app {
 
@@ -115,23 +117,24 @@ public:
     }
 };
 
-// Shows a switch's state from its preference, whoever changed it: the "off" mark is up unless the
-// preference is 1.
-class PrefSwitchShown : public engine::ComponentT<PrefSwitchShown> {
+// Shows a switch's state, whoever changed it: on, the button in its colour and its name with
+// "ON"; off, the button grey, crossed out, and its name with "OFF".
+class SwitchShown : public engine::ComponentT<SwitchShown> {
 public:
-    void Show(std::string key, GameObject* offMark) {
-        key_ = std::move(key);
-        offMark_ = offMark;
-    }
+    std::function<bool()> on;
+    engine::Image* plate = nullptr;
+    Color onColor;
+    GameObject* offMark = nullptr;
+    engine::Text* label = nullptr;
+    std::string name;
     [[nodiscard]] bool WantsUpdate() const override { return true; }
     void Update() override {
-        const auto& e = engine::Engine::Current();
-        if (offMark_) offMark_->SetActive(!(e.prefs && e.prefs->GetInt(key_) == 1));
+        if (!on) return;
+        const bool isOn = on();
+        if (plate) plate->color = isOn ? onColor : palette::kSwitchOff;
+        if (offMark) offMark->SetActive(!isOn);
+        if (label) label->text = name + (isOn ? " ON" : " OFF");
     }
-
-private:
-    std::string key_;
-    GameObject* offMark_ = nullptr;
 };
 
 // Keeps a light label's rim in the tone of its plate when the game recolours the plate (the
@@ -158,10 +161,15 @@ public:
     void Update() override {
         auto& e = engine::Engine::Current();
         if (!panel || !text) return;
+        // Notices are taken as they come; one that says what the plate says now, or what already
+        // waits its turn, is told once.
+        for (std::string n = e.prefs ? e.prefs->TakeNotice() : std::string(); !n.empty(); n = e.prefs->TakeNotice())
+            if (!(shown_ >= 0 && n == text->text) && std::find(waiting_.begin(), waiting_.end(), n) == waiting_.end())
+                waiting_.push_back(std::move(n));
         if (shown_ < 0) {
-            const std::string notice = e.prefs ? e.prefs->TakeNotice() : std::string();
-            if (notice.empty()) return;
-            text->text = notice;
+            if (waiting_.empty()) return;
+            text->text = std::move(waiting_.front());
+            waiting_.pop_front();
             shown_ = 0;
             panel->gameObject->SetActive(true);
         }
@@ -176,6 +184,7 @@ public:
 
 private:
     float shown_ = -1;  // seconds the current notice has been up; -1 while none is
+    std::deque<std::string> waiting_;
 };
 
 }  // namespace
@@ -219,7 +228,7 @@ struct UIParts {
         auto* lm = r.levelManager;
         GameObject* settingsModule = u.Node(canvas, "settingsModule", {0, 1}, {120, -130}, {150, 150}, 1);
         sm->settingsCanvasGroup = u.Panel(settingsModule, 0, false);
-        u.Btn(settingsModule, "btnSettings", "gear", {0.5f, 0.5f}, {0, 0}, {130, 130}, palette::kPanel,
+        u.Btn(settingsModule, "btnSettings", "gear", {0.5f, 0.5f}, {0, 0}, {136, 136}, palette::kPanel,
               [lm] { lm->ToggleSettings(); });
 
         lm->levelText = u.Label(canvas, "levelText", "", 70, {0.5f, 1}, {0, -130}, {400, 100});
@@ -256,6 +265,26 @@ struct UIParts {
         GameObject* goal = u.Node(progress, "goal", {1, 0.5f}, {-65, 0}, {130, 64});
         lm->goalAnim = goal->Add<engine::Animator>();
         lm->progressText = u.Label(goal, "progressText", "", 44, {0.5f, 0.5f}, {0, 0}, {130, 64});
+    }
+
+    // The line that tells a new thing the first time it shows, in the level label's place at the
+    // top (the label steps aside while it is up): two lines between the gear and the coins on a
+    // tall screen, one on a wide one. It takes no presses.
+    void TipLine() {
+        const UiPlace tall{{0.5f, 1}, {-62, -125}, {530, 150}}, wide{{0.5f, 1}, {0, -125}, {1200, 110}};
+        GameObject* plate = u.Node(canvas, "tipLine", tall.anchor, tall.pos, tall.size, 1);
+        UIBuilder::Arrange(plate, tall, wide);
+        engine::Panel* panel = u.Panel(plate, 0, false);
+        u.Img(plate, "", palette::kPanel, 0.3f);
+        const Vec2 inside{-40, -24};
+        engine::Text* text =
+            u.Label(plate, "tipText", "", 40, {0.5f, 0.5f}, {0, 0}, {tall.size.x + inside.x, tall.size.y + inside.y});
+        UIBuilder::Arrange(text->gameObject, {{0.5f, 0.5f}, {0, 0}, {tall.size.x + inside.x, tall.size.y + inside.y}},
+                           {{0.5f, 0.5f}, {0, 0}, {wide.size.x + inside.x, wide.size.y + inside.y}});
+        auto* tips = canvas->Add<game::Tips>();
+        tips->panel = panel;
+        tips->text = text;
+        tips->stepsAside = r.levelManager->levelText ? r.levelManager->levelText->gameObject : nullptr;
     }
 
     // The booster buttons with their badges and captions (along the bottom of a tall
@@ -313,10 +342,10 @@ struct UIParts {
         // While a booster waits, the cancel button takes the coin counter's place (the coin and
         // settings panels are hidden then) and its hint lies on the cover over the dock, which
         // the shoes there cannot be picked from.
-        GameObject* cancel = u.Node(canvas, "cancelBooster", {1, 1}, {-180, -130}, {300, 100}, 2);
+        GameObject* cancel = u.Node(canvas, "cancelBooster", {1, 1}, {-180, -130}, {300, 140}, 2);
         sm->btnDeactivateBoosterCanvasGroup = u.Panel(cancel, 0, false);
-        u.LabelledBtn(cancel, "btnCancelBooster", "CANCEL", 44, {0.5f, 0.5f}, {0, 0}, {280, 96}, palette::kOrangeButton,
-                      [lm] { lm->DeactivateBooster(true); });
+        u.LabelledBtn(cancel, "btnCancelBooster", "CANCEL", 44, {0.5f, 0.5f}, {0, 0}, {290, 136},
+                      palette::kOrangeButton, [lm] { lm->DeactivateBooster(true); });
 
         GameObject* dockCover = u.Stretch(canvas, "dockCover", 0);
         lm->dockShoesCoverCanvasGroup = u.Panel(dockCover, 0, false);
@@ -337,54 +366,85 @@ struct UIParts {
         lm->boosterInfoText->color = palette::kInk;
     }
 
-    // The settings menu the gear opens: restart, sound, haptics, colour-blind marks, progress.
+    // The settings menu the gear opens: a column of rows under the gear, each a round button with
+    // its name under it; a switch's name says its state ("SOUND ON", "SOUND OFF"), and a switch
+    // that is off turns grey and crossed out. Rows are added to the table below; the panel grows
+    // with them.
     void SettingsMenu() {
         auto* sm = r.sceneManager;
         auto* lm = r.levelManager;
         auto* snd = r.soundManager;
-        // Five buttons down a panel, apart and inside it: under the gear (its bottom at 195).
-        constexpr float kButton = 130, kStep = 148, kEnd = 22;
-        const float height = 5 * kStep - (kStep - kButton) + 2 * kEnd;
+        engine::Engine* engine = &e;
+        game::ProgressMenu* progress = progressMenu;
+        struct Row {
+            const char* name;
+            const char* sprite;
+            const char* label;  // a switch: its name before " ON" / " OFF"
+            Color color;
+            std::function<void()> action;
+            bool pulse;
+            std::function<bool()> on;  // empty for a button that is not a switch
+            const char* offMark = "";  // the cross over a switch that is off
+        };
+        const Row rows[] = {
+            {"btnRestart", "restart", "RESTART", palette::kOrangeButton, [lm] { lm->ShowRestartPopup(); }, true, {}},
+            {"btnSound", "sound", "SOUND", palette::kGreenButton, [snd] { snd->ToggleSound(); }, false,
+             [] { return game::SoundManager::soundOff != 1; }, "noSound"},
+            {"btnHaptic", "haptic", "HAPTICS", palette::kGreenButton, [sm] { sm->ToggleHaptic(); }, false,
+             [] { return game::SceneManager::hapticOff == 0; }, "noHaptic"},
+            {"btnColorBlind", "colorblind", "MARKS", palette::kGreenButton,
+             [engine] {
+                 auto& p = *engine->prefs;
+                 p.SetInt("ColorBlind", p.GetInt("ColorBlind") == 1 ? 0 : 1);
+                 p.Save();
+                 if (engine->onPrefsWritten) engine->onPrefsWritten();
+             },
+             true, [engine] { return engine->prefs && engine->prefs->GetInt("ColorBlind") == 1; }, "noColorBlind"},
+            {"btnProgress", "star", "PROGRESS", palette::kGreenButton, [progress] { progress->Open(); }, true, {}},
+        };
+        // Below the top bar's rows (the progress bar ends at 272), from the gear's left edge; the
+        // rows apart and inside the panel.
+        constexpr float kButton = 136, kLabel = 46, kGap = 26, kEnd = 22, kWidth = 270;
+        constexpr float kStep = kButton + kLabel + kGap;
+        const int count = static_cast<int>(std::size(rows));
+        const float height = static_cast<float>(count) * kStep - kGap + 2 * kEnd;
         const auto rowY = [&](int i) { return -(kEnd + kButton / 2 + static_cast<float>(i) * kStep); };
-        GameObject* menu = u.Node(canvas, "settingsMenu", {0, 1}, {120, -205 - height / 2}, {170, height}, 3);
+        GameObject* menu =
+            u.Node(canvas, "settingsMenu", {0, 1}, {45 + kWidth / 2, -285 - height / 2}, {kWidth, height}, 3);
         lm->settingsAnim = menu->Add<engine::Animator>();
-        GameObject* content = u.Node(menu, "content", {0.5f, 0.5f}, {0, 0}, {170, height});
+        GameObject* content = u.Node(menu, "content", {0.5f, 0.5f}, {0, 0}, {kWidth, height});
         content->SetActive(false);
         auto* vis = menu->Add<MenuVisibility>();
         vis->anim = lm->settingsAnim;
         vis->content = content;
-        u.Img(content, "", palette::kPanel, 0.3f);
-        u.Btn(content, "btnRestart", "restart", {0.5f, 1}, {0, rowY(0)}, {kButton, kButton}, palette::kOrangeButton,
-              [lm] { lm->ShowRestartPopup(); });
-        GameObject* soundBtn = u.Btn(
-            content, "btnSound", "sound", {0.5f, 1}, {0, rowY(1)}, {kButton, kButton}, palette::kGreenButton,
-            [snd] { snd->ToggleSound(); }, false);
-        snd->soundBtnImg = soundBtn->Get<engine::Image>();
-        snd->btnSoundAnim = soundBtn->Add<engine::Animator>();
-        snd->noSoundSymbol = u.Node(soundBtn, "noSound", {0.5f, 0.5f}, {0, 0}, {130, 130});
-        u.Img(snd->noSoundSymbol, "cross", kWhite);
-        GameObject* hapticBtn = u.Btn(
-            content, "btnHaptic", "haptic", {0.5f, 1}, {0, rowY(2)}, {kButton, kButton}, palette::kGreenButton,
-            [sm] { sm->ToggleHaptic(); }, false);
-        sm->hapticBtnImg = hapticBtn->Get<engine::Image>();
-        sm->btnHapticAnim = hapticBtn->Add<engine::Animator>();
-        sm->noHapticSymbol = u.Node(hapticBtn, "noHaptic", {0.5f, 0.5f}, {0, 0}, {130, 130});
-        u.Img(sm->noHapticSymbol, "cross", kWhite);
-        engine::Engine* engine = &e;
-        GameObject* cbBtn = u.Btn(content, "btnColorBlind", "colorblind", {0.5f, 1}, {0, rowY(3)}, {kButton, kButton},
-                                  palette::kGreenButton, [engine] {
-                                      auto& p = *engine->prefs;
-                                      p.SetInt("ColorBlind", p.GetInt("ColorBlind") == 1 ? 0 : 1);
-                                      p.Save();
-                                      if (engine->onPrefsWritten) engine->onPrefsWritten();
-                                  });
-        // Crossed out while the marks are off, as the sound and haptics switches are.
-        GameObject* noColorBlind = u.Node(cbBtn, "noColorBlind", {0.5f, 0.5f}, {0, 0}, {130, 130});
-        u.Img(noColorBlind, "cross", kWhite);
-        cbBtn->Add<PrefSwitchShown>()->Show("ColorBlind", noColorBlind);
-        game::ProgressMenu* progress = progressMenu;
-        u.Btn(content, "btnProgress", "star", {0.5f, 1}, {0, rowY(4)}, {kButton, kButton}, palette::kGreenButton,
-              [progress] { progress->Open(); });
+        u.Img(content, "", palette::kPanel, 0.15f);
+        for (int i = 0; i < count; ++i) {
+            const Row& row = rows[i];
+            GameObject* b = u.Btn(content, row.name, row.sprite, {0.5f, 1}, {0, rowY(i)}, {kButton, kButton}, row.color,
+                                  row.action, row.pulse);
+            engine::Text* label = u.Label(content, std::string(row.name) + "Label", row.label, 36, {0.5f, 1},
+                                          {0, rowY(i) - kButton / 2 - kLabel / 2}, {kWidth - 20, kLabel});
+            if (!row.on) continue;
+            GameObject* off = u.Node(b, row.offMark, {0.5f, 0.5f}, {0, 0}, {kButton, kButton});
+            u.Img(off, "cross", kWhite);
+            auto* shown = b->Add<SwitchShown>();
+            shown->on = row.on;
+            shown->plate = b->Get<engine::Image>();
+            shown->onColor = row.color;
+            shown->offMark = off;
+            shown->label = label;
+            shown->name = row.label;
+            if (row.name == std::string("btnSound")) {
+                snd->soundBtnImg = shown->plate;
+                snd->btnSoundAnim = b->Add<engine::Animator>();
+                snd->noSoundSymbol = off;
+            } else if (row.name == std::string("btnHaptic")) {
+                sm->hapticBtnImg = shown->plate;
+                sm->btnHapticAnim = b->Add<engine::Animator>();
+                sm->noHapticSymbol = off;
+            }
+            shown->Update();
+        }
     }
 
     // The record of play, the storage's answer and the save code, opened from the settings menu.
@@ -478,17 +538,17 @@ struct UIParts {
         auto* lm = r.levelManager;
         GameObject* rbox = Popup("restartPopup", 6, sm->popupRestartCanvasGroup, {820, 520});
         u.Label(rbox, "title", "RESTART LEVEL?", 72, {0.5f, 1}, {0, -110}, {760, 110});
-        u.Label(rbox, "info", "Your progress on this level will be lost", 34, {0.5f, 1}, {0, -210}, {760, 80});
-        u.LabelledBtn(rbox, "btnConfirmRestart", "RESTART", 50, {0.5f, 0}, {-190, 110}, {330, 130},
+        u.Label(rbox, "info", "Your progress on this level will be lost", 38, {0.5f, 1}, {0, -210}, {760, 80});
+        u.LabelledBtn(rbox, "btnConfirmRestart", "RESTART", 50, {0.5f, 0}, {-190, 110}, {330, 136},
                       palette::kOrangeButton, [lm] { lm->Restart(); });
-        u.LabelledBtn(rbox, "btnCancelRestart", "KEEP PLAYING", 40, {0.5f, 0}, {190, 110}, {330, 130},
+        u.LabelledBtn(rbox, "btnCancelRestart", "KEEP PLAYING", 40, {0.5f, 0}, {190, 110}, {330, 136},
                       palette::kGreenButton, [lm] { lm->HideRestartPopup(); });
 
         GameObject* ubox = Popup("unlockPopup", 7, sm->unlockBoosterCanvasGroup, {820, 720});
         u.Label(ubox, "title", "NEW BOOSTER!", 76, {0.5f, 1}, {0, -100}, {760, 110}, palette::kAccentDeep);
         lm->unlockBoosterIcon = u.Img(u.Node(ubox, "icon", {0.5f, 0.5f}, {0, 60}, {220, 220}), "hammer", kWhite);
         lm->unlockBoosterInfoText = u.Label(ubox, "info", "", 38, {0.5f, 0.5f}, {0, -120}, {760, 120});
-        u.LabelledBtn(ubox, "btnCloseUnlock", "GOT IT", 52, {0.5f, 0}, {0, 100}, {360, 130}, palette::kGreenButton,
+        u.LabelledBtn(ubox, "btnCloseUnlock", "GOT IT", 52, {0.5f, 0}, {0, 100}, {360, 136}, palette::kGreenButton,
                       [lm] { lm->HideUnlockBooster(); });
         lm->boosterIconSprites.clear();
         for (const game::BoosterKind& kind : game::kBoosters) lm->boosterIconSprites.push_back(kind.icon);
@@ -503,9 +563,9 @@ struct UIParts {
         u.Label(vbox, "title", "ENJOYING EYELET?", 70, {0.5f, 1}, {0, -100}, {760, 110}, palette::kAccentDeep);
         u.Img(u.Node(vbox, "stars", {0.5f, 0.5f}, {0, 40}, {120, 120}), "star", Color::FromBytes(255, 206, 64));
         u.Label(vbox, "info", "A quick rating helps us a lot", 36, {0.5f, 0.5f}, {0, -60}, {760, 70});
-        u.LabelledBtn(vbox, "btnRateYes", "RATE IT", 50, {0.5f, 0}, {-190, 100}, {330, 130}, palette::kGreenButton,
+        u.LabelledBtn(vbox, "btnRateYes", "RATE IT", 50, {0.5f, 0}, {-190, 100}, {330, 136}, palette::kGreenButton,
                       nullptr);
-        u.LabelledBtn(vbox, "btnRateLater", "NOT NOW", 50, {0.5f, 0}, {190, 100}, {330, 130}, palette::kOrangeButton,
+        u.LabelledBtn(vbox, "btnRateLater", "NOT NOW", 50, {0.5f, 0}, {190, 100}, {330, 136}, palette::kOrangeButton,
                       nullptr);
     }
 
@@ -555,6 +615,7 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
     UIParts parts{e, r, u, u.Stretch(nullptr, "canvas", 10)};
     parts.Corners();
     parts.TopBar();
+    parts.TipLine();
     parts.BoosterBar();
     parts.ProgressPopup();
     parts.SettingsMenu();

@@ -182,17 +182,17 @@ void BuildWorld(engine::Engine& e, SceneRefs& r) {
     GameObject* forSale = Obj(s, "tileForSaleTemplate", templates);
     forSale->localRotation = flat;
     Mesh(forSale, "tileForSale", tileForSale);
-    GameObject* price = Obj(s, "price", forSale, {0, 0, -0.12f});
+    GameObject* price = Obj(s, "price", forSale, {0.12f, 0, -0.12f});
     auto* priceText = price->Add<engine::Text>();
-    priceText->fontSize = 0.34f;
+    priceText->fontSize = 0.32f;
     priceText->color = pal::kForSaleInk;
     lm->tileForSaleTemplate = forSale;
     GameObject* locked = Obj(s, "lockedTileTemplate", templates);
     locked->localRotation = flat;
     Mesh(locked, "lockedTile", tileLocked);
-    GameObject* number = Obj(s, "number", locked, {0, 0, -0.12f});
+    GameObject* number = Obj(s, "number", locked, {0.13f, 0, -0.12f});
     auto* numberText = number->Add<engine::Text>();
-    numberText->fontSize = 0.45f;
+    numberText->fontSize = 0.42f;
     numberText->color = pal::kLockedInk;
     lm->lockedTileTemplate = locked;
 
@@ -297,6 +297,15 @@ void BuildWorld(engine::Engine& e, SceneRefs& r) {
     snd->dropRefused = Sound(s, sounds, "dropRefused");
     snd->shuffle = Sound(s, sounds, "shuffle");
     snd->pack = Sound(s, sounds, "pack");
+
+    // A price reads as a price: a coin before the number; a locked tile's count has a padlock.
+    // Made last: the effects draw their patterns from the numbers of the objects made before.
+    GameObject* priceCoin = Obj(s, "priceCoin", forSale, {-0.25f, 0, -0.13f});
+    priceCoin->localScale = {0.5f, 0.5f, 0.5f};
+    Mesh(priceCoin, "coin", s.CreateMaterial("tileCoin", pal::kCoinGold));
+    GameObject* padlock = Obj(s, "padlock", locked, {-0.17f, 0.02f, -0.13f});
+    padlock->localScale = {0.85f, 0.85f, 0.85f};
+    Mesh(padlock, "padlock", s.CreateMaterial("tilePadlock", pal::kLockedInk));
 }
 
 }  // namespace app

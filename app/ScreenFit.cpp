@@ -131,13 +131,15 @@ struct Room {
     float left, right, top, bottom;
 };
 
-Room FreeRoom(float w, float h, bool sideBySide) {
+Room FreeRoom(float w, float h, bool sideBySide, const engine::Insets& safe) {
+    // The interface's bands stand on the safe area's edges (a notch or a home bar beyond them).
     const float ref = std::min(w / 1080.0f, h / 1920.0f);
-    float left = w * UiBands::kMargin, right = w - left, top = UiBands::kTop * ref, bottom = h - UiBands::kBottom * ref;
+    float left = safe.left + w * UiBands::kMargin, right = w - safe.right - w * UiBands::kMargin;
+    float top = safe.top + UiBands::kTop * ref, bottom = h - safe.bottom - UiBands::kBottom * ref;
     if (sideBySide) {
-        left = UiBands::kColumn * ref;
-        right = w - left;
-        bottom = h - h * 0.005f;
+        left = safe.left + UiBands::kColumn * ref;
+        right = w - safe.right - UiBands::kColumn * ref;
+        bottom = h - safe.bottom - h * 0.005f;
     }
     if (right - left < w * 0.2f || bottom - top < h * 0.2f) {
         // A window too small for the interface's bands: the pieces get the whole of it.
@@ -218,10 +220,10 @@ float WidestRowShare(const BoardExtent& b, Vec3 camera, const CameraLens& lens, 
 
 }  // namespace
 
-WorldLayout LayOut(const BoardExtent& b, float w, float h, const CameraLens& lens) {
+WorldLayout LayOut(const BoardExtent& b, float w, float h, const CameraLens& lens, const engine::Insets& safe) {
     WorldLayout l;
     l.sideBySide = SideBySide(w, h);
-    const Room room = FreeRoom(w, h, l.sideBySide);
+    const Room room = FreeRoom(w, h, l.sideBySide, safe);
     PlacePieces(b, 1, l);
     l.camera = FitCamera(b, l, w, h, room, lens);
     if (l.sideBySide || h < w * kPhoneShape) return l;

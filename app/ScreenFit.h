@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/UI.h"
 
 namespace app {
 
@@ -88,7 +89,10 @@ struct CameraLens {
 
 // The pieces' places for a board, and the camera's that shows all of them, as large as they
 // fit, within the screen less the interface's bands.
-[[nodiscard]] WorldLayout LayOut(const BoardExtent& board, float screenW, float screenH, const CameraLens& lens);
+// `safe`: the screen's edges the interface keeps off (a notch, a home bar), in pixels; the world
+// keeps off them too.
+[[nodiscard]] WorldLayout LayOut(const BoardExtent& board, float screenW, float screenH, const CameraLens& lens,
+                                 const engine::Insets& safe = {});
 
 // The size a shoe is shown at where it stands: the board's on and beyond the board, the dock's on
 // the dock and beyond it, and on the way between them (a shoe lifted from the dock grows to the

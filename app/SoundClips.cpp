@@ -175,8 +175,9 @@ const std::vector<ClipMaker>& Makers() {
              Clip c(0.42f);
              c.Tone(0.0f, 0.16f, 523.25f, 494, 0.5f, Wave::Triangle, 0.006f, 6, 0.01f);
              c.Tone(0.17f, 0.24f, 415.3f, 370, 0.5f, Wave::Triangle, 0.006f, 6, 0.015f);
-             c.Mallet(0.0f, 1046.5f, 0.12f, 18, 0.15f);
-             c.Mallet(0.17f, 830.6f, 0.12f, 18, 0.2f);
+             // Their wooden tops an octave up carry the "uh-uh" on a phone's small speaker.
+             c.Mallet(0.0f, 1046.5f, 0.3f, 16, 0.16f);
+             c.Mallet(0.17f, 830.6f, 0.3f, 14, 0.22f);
              return c;
          }},
         // The hammer: a toy mallet's bonk, then a scatter of little bits.
@@ -229,7 +230,8 @@ const std::vector<ClipMaker>& Makers() {
              Clip c(0.3f);
              c.noise = 13;
              c.Thump(0, 360, 1.0f, 22, 0.28f);
-             c.Mallet(0.0f, 880, 0.25f, 30, 0.12f);  // the lid's edge on the box
+             c.Mallet(0.0f, 880, 0.45f, 26, 0.14f);              // the lid's edge on the box
+             c.Noise(0.0f, 0.04f, 0.25f, 5000, 2500, 1200, 70);  // and the card's slap
              return c;
          }},
         // A packed box leaves the table: a bright two-note chime with a sparkle.
@@ -276,6 +278,9 @@ const std::vector<ClipMaker>& Makers() {
              Clip c(0.16f);
              c.noise = 19;
              c.Thump(0, 330, 0.9f, 30, 0.15f);
+             // The sole's soft tap on the tile: what a phone's small speaker plays of the thump.
+             c.Mallet(0, 1250, 0.5f, 38, 0.1f);
+             c.Noise(0, 0.035f, 0.3f, 4500, 2500, 1000, 80);
              return c;
          }},
         // A shoe lifted from the dock: a little rising "bloop".
@@ -283,7 +288,7 @@ const std::vector<ClipMaker>& Makers() {
          [] {
              Clip c(0.12f);
              c.Tone(0, 0.11f, 440, 880, 0.7f, Wave::Sine, 0.004f, 22, 0, 0.06f);
-             c.Tone(0, 0.08f, 880, 1760, 0.15f, Wave::Sine, 0.004f, 35, 0, 0.06f);
+             c.Tone(0, 0.09f, 880, 1760, 0.3f, Wave::Sine, 0.004f, 30, 0, 0.06f);
              return c;
          }},
         // A drop the board refuses (the shoe flies home): a soft falling "boing".
@@ -291,8 +296,8 @@ const std::vector<ClipMaker>& Makers() {
          [] {
              Clip c(0.32f);
              c.Tone(0, 0.3f, 740, 392, 0.6f, Wave::Sine, 0.004f, 9, 0.02f, 0.22f);
-             c.Tone(0, 0.2f, 1480, 784, 0.12f, Wave::Sine, 0.004f, 14, 0.02f, 0.22f);
-             c.Mallet(0, 587.3f, 0.25f, 20, 0.12f);
+             c.Tone(0, 0.22f, 1480, 784, 0.3f, Wave::Sine, 0.004f, 12, 0.02f, 0.22f);
+             c.Mallet(0, 1174.7f, 0.3f, 20, 0.12f);
              return c;
          }},
         // A level won: a marimba run up to the octave over a soft chord, and bells.
@@ -337,6 +342,8 @@ const std::vector<ClipMaker>& Makers() {
                  c.Tone(start, last ? 0.8f : 0.24f, notes[k], last ? notes[k] * 0.94f : notes[k], 0.45f, Wave::Triangle,
                         0.015f, last ? 2.5f : 4, last ? 0.012f : 0.004f);
                  c.Mallet(start, notes[k], 0.25f, 6, 0.3f);
+                 // A soft bell an octave up, so the fall is heard on a phone too.
+                 c.Bell(start, notes[k] * 2, last ? 0.22f : 0.18f, last ? 0.7f : 0.3f, last ? 3.5f : 6);
              }
              return c;
          }},

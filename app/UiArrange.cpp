@@ -26,15 +26,25 @@ void Arranged::Update() {
 
 namespace {
 
+// The safe area's top left corner, where a widget anchored there starts from (the screen's corner
+// when nothing keeps out).
+Vec2 SafeCorner(const engine::GameObject* o) {
+    const engine::GameObject* root = o;
+    while (root && root->Parent()) root = root->Parent();
+    const auto* rt = root ? root->Get<engine::RectTransform>() : nullptr;
+    return rt ? Vec2{rt->safeArea.left, rt->safeArea.top} : Vec2{};
+}
+
 // A widget over a rectangle of the screen (pixels), with a margin in reference units, placed from
-// the screen's top left corner.
+// the safe area's top left corner.
 void Cover(engine::GameObject* o, float x0, float y0, float x1, float y1, float ref, float margin) {
     auto* rt = o ? o->Get<engine::RectTransform>() : nullptr;
     if (!rt) return;
     rt->stretch = false;
     rt->anchor = {0, 1};
     rt->pivot = {0.5f, 0.5f};
-    rt->pos = {(x0 + x1) * 0.5f / ref, -(y0 + y1) * 0.5f / ref};
+    const Vec2 corner = SafeCorner(o);
+    rt->pos = {((x0 + x1) * 0.5f - corner.x) / ref, -((y0 + y1) * 0.5f - corner.y) / ref};
     rt->size = {(x1 - x0) / ref + 2 * margin, (y1 - y0) / ref + 2 * margin};
 }
 

@@ -146,8 +146,12 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         window.PollEvents();
         if (window.TakeRefresh()) drawing.Invalidate();
-        loop.Frame({window.TakePointerEvents(), window.TakeTypedText(), window.FramebufferWidth(),
-                    window.FramebufferHeight(), std::chrono::duration<double>(start - began).count()});
+        loop.Frame({window.TakePointerEvents(),
+                    window.TakeTypedText(),
+                    window.FramebufferWidth(),
+                    window.FramebufferHeight(),
+                    std::chrono::duration<double>(start - began).count(),
+                    {}});
         if (drawing.DrewLastFrame()) window.SwapBuffers();
         // Without a synchronised swap (nothing drawn, or a virtual display) hold the pace at 60
         // frames a second, waking at once for the player's input.

@@ -72,7 +72,12 @@ void MaybeSleep() {
 void Frame() {
     WebGame& g = *gGame;
     const web::CanvasSize& c = g.page.Canvas();
-    app::PlatformInput in{g.page.TakePointerEvents(), g.page.TakeTypedText(), c.width, c.height, web::NowSeconds()};
+    app::PlatformInput in{g.page.TakePointerEvents(),
+                          g.page.TakeTypedText(),
+                          c.width,
+                          c.height,
+                          web::NowSeconds(),
+                          {c.safeLeft, c.safeTop, c.safeRight, c.safeBottom}};
     // No browser plays a sound before the player's first touch, click or key, so the sound is
     // opened then and is no part of the start. (Its Web Audio context may start suspended; the
     // page resumes it at the gesture's end, see web::UnlockAudioOnGesture.)

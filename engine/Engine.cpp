@@ -40,6 +40,7 @@ void Engine::ReadPointer(const PointerState& p) {
     in.pressed = p.down && !wasDown;
     in.held = p.down && wasDown;
     in.released = !p.down && wasDown;
+    in.pressedAgain = p.pressedAgain && p.down && wasDown;
     in.captured = input.captured;
     const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
     if (in.pressed) {
@@ -63,7 +64,7 @@ void Engine::ReadPointer(const PointerState& p) {
                 if (b && b->enabled && b->onClick && ui::ScreenRect(*sel, w, h).Contains(p.pos)) b->onClick();
             }
         }
-        in.pressed = in.held = in.released = false;
+        in.pressed = in.held = in.released = in.pressedAgain = false;
     }
     input = in;
 }

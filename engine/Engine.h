@@ -25,6 +25,9 @@ namespace engine {
 struct PointerState {
     bool down = false;  // is down this frame
     Vec2 pos;           // screen pixels, origin top left
+    // A press came while the pointer was already down (a second finger): `pos` may be that
+    // finger's. Only the frame of that press says so.
+    bool pressedAgain = false;
 };
 
 // What a platform saw of the finger (or the mouse) between two frames, in the order it happened.
@@ -37,6 +40,9 @@ struct Input {
     bool pressed = false;   // went down this frame
     bool held = false;      // is down (and was down last frame)
     bool released = false;  // came up this frame
+    // Another press while the pointer is held (a second finger): the game takes one pointer at a
+    // time and ignores it.
+    bool pressedAgain = false;
     Vec2 position;
     // A press taken by a user-interface control: the game does not see it until release.
     bool captured = false;

@@ -1,6 +1,7 @@
 // Interfaces of the outside services the game calls, each with a recording double for tests.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -114,10 +115,14 @@ public:
 };
 
 // --- Persistent integer preferences: absent keys read 0. -----------------------------------
-// Notices for the player, handed out first to last, each once.
+// Notices for the player, handed out first to last, each once; a notice already waiting is not
+// queued again (a save failing over and over is told once, not once per failure).
 class NoticeQueue {
 public:
-    void Add(std::string notice) { notices_.push_back(std::move(notice)); }
+    void Add(std::string notice) {
+        if (std::find(notices_.begin(), notices_.end(), notice) == notices_.end())
+            notices_.push_back(std::move(notice));
+    }
     [[nodiscard]] std::string Take() {
         if (notices_.empty()) return {};
         std::string n = std::move(notices_.front());

@@ -12,8 +12,19 @@ float ScaleFactor(float w, float h) {
 Rect ScreenRect(const GameObject& obj, float w, float h) {
     const auto* rt = obj.Get<RectTransform>();
     const GameObject* parent = obj.Parent();
-    Rect pr = (parent && parent->Get<RectTransform>()) ? ScreenRect(*parent, w, h) : Rect{0, 0, w, h};
+    const auto* prt = parent ? parent->Get<RectTransform>() : nullptr;
+    Rect pr = prt ? ScreenRect(*parent, w, h) : Rect{0, 0, w, h};
     if (!rt) return pr;
+    if (prt && prt->stretch && !rt->stretch) {
+        // Anchored to a rectangle that stretches over the screen (the root, or a backdrop on it):
+        // within the root's safe area.
+        const GameObject* root = parent;
+        while (root->Parent() && root->Parent()->Get<RectTransform>()) root = root->Parent();
+        const Insets& k = root->Get<RectTransform>()->safeArea;
+        const float x0 = std::max(pr.x, k.left), y0 = std::max(pr.y, k.top);
+        const float x1 = std::min(pr.x + pr.w, w - k.right), y1 = std::min(pr.y + pr.h, h - k.bottom);
+        pr = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
     const float s = ScaleFactor(w, h);
     if (rt->stretch) {
         // pos = (left, bottom) inset, size = (right, top) inset.

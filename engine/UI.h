@@ -20,6 +20,13 @@ struct Rect {
     [[nodiscard]] bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
 };
 
+// Screen pixels along each edge that anchored widgets keep off (a notch, rounded corners, a home
+// bar), as the platform reports them.
+struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Insets&) const = default;
+};
+
 class RectTransform final : public ComponentT<RectTransform> {
 public:
     Vec2 anchor{0.5f, 0.5f};
@@ -28,6 +35,9 @@ public:
     Vec2 size{100, 100};
     bool stretch = false;
     int order = 0;  // drawing order among siblings' subtrees: higher draws later (on top)
+    // On a root: what is anchored to it, or to a rectangle stretched over it, lies within the
+    // screen less these; what stretches (a backdrop) still covers all of it.
+    Insets safeArea;
 };
 
 // A group with an opacity: a panel. The object's active flag shows or hides it.

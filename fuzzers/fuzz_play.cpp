@@ -51,10 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     app::Driver d(o);
     if (!d.Ok()) fuzz::Fail("the shipped scene was refused: " + d.Error());
     bot::InvariantChecker checker;
-    auto check = [&] {
+    // Every frame, also those inside a drag: the checker's allowances (a swap settling) run from
+    // the frame they begin, not from the last action.
+    d.SetFrameCheck([&] {
         const auto bad = checker.Check(d.Engine().time);
         if (!bad.empty()) fuzz::Fail("frame " + std::to_string(d.Engine().frameCount) + ": " + bad.front());
-    };
+    });
     auto& e = d.Engine();
     const float w = static_cast<float>(e.screenWidth), h = static_cast<float>(e.screenHeight);
     int frames = 0;
@@ -92,14 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 d.Release(cell);
                 break;
             default:
-                for (int f = 0; f < 1 + c % 90; ++f) {
-                    d.Step();
-                    check();
-                }
+                d.Step(1 + c % 90);
                 break;
         }
         frames += static_cast<int>(e.frameCount - before);
-        check();
     }
     return 0;
 }

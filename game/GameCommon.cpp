@@ -5,9 +5,36 @@
 
 namespace game {
 
+namespace {
+
+int Strength(engine::HapticKind kind) {
+    switch (kind) {
+        case engine::HapticKind::LightImpact:
+            return 0;
+        case engine::HapticKind::MediumImpact:
+            return 1;
+        case engine::HapticKind::Success:
+        case engine::HapticKind::Failure:
+            return 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
 void Haptic(engine::HapticKind kind) {
     if (SceneManager::hapticOff != 0) return;
-    if (auto& h = engine::Engine::Current().haptics) h->Play(kind);
+    auto& e = engine::Engine::Current();
+    if (!e.haptics) return;
+    // A finishing move packs a shoe, closes a box and pays out within moments: taps closer than
+    // kHapticMergeSeconds are felt as one, so the later one plays only when it is stronger.
+    const double since = e.time - SceneManager::lastHapticTime;
+    if (SceneManager::lastHapticTime >= 0 && since >= 0 && since < kHapticMergeSeconds &&
+        Strength(kind) <= SceneManager::lastHapticStrength)
+        return;
+    SceneManager::lastHapticTime = e.time;
+    SceneManager::lastHapticStrength = Strength(kind);
+    e.haptics->Play(kind);
 }
 
 void SendLevelEvent(const std::string& eventName, int level, int attempt,

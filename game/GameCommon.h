@@ -38,7 +38,9 @@ void RemoveFirst(std::vector<T*>& list, const T* item) {
 }
 
 // Every haptic of the game goes through here; it is skipped while haptics are switched off,
-// tested at the moment of the call.
+// tested at the moment of the call, and when it follows the last one played by less than
+// kHapticMergeSeconds of game time without being stronger.
+inline constexpr double kHapticMergeSeconds = 0.08;
 void Haptic(engine::HapticKind kind);
 
 // The level events (mission start, complete, fail, abandon) with their common arguments.

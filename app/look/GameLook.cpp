@@ -319,6 +319,7 @@ Look MakeGameLook() {
     meshes["hammer"].shadow = Shadow({0.5f, 0.3f});
     meshes["coin"] = Mesh(Coin, 0.95f);
     meshes["coin"].shadow = Shadow({0.3f, 0.12f});
+    meshes["padlock"] = Mesh(Padlock, 0.5f);
     MeshLook& board = meshes["board"];
     board.buildSized = Board;
     board.shadow.half = {0.5f, 0.5f};

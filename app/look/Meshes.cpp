@@ -164,6 +164,23 @@ MeshData Coin() {
     return m;
 }
 
+MeshData Padlock() {
+    MeshData m;
+    // Built face up (+y) with its top toward +z, then turned as the coin is.
+    Sweep(m, RoundedRectOutline(0.15f, 0.12f, 0.045f, 3), SlabProfile(-0.035f, 0.035f, 0.018f, 0.018f, 2), Tinted(1.0f),
+          true, true);
+    const size_t f = m.vertices.size();
+    // The shackle: a ring whose lower half is hidden in the body.
+    Torus(m, 0.085f, 0.026f, Tinted(0.8f), 20, 6);
+    m.Transform(Mat4::TRS({0, 0, 0.12f}, {}, Vec3::One()), f);
+    // A dark keyhole on the face.
+    const size_t k = m.vertices.size();
+    Sweep(m, CircleOutline(0.03f, 12), SlabProfile(0.03f, 0.04f, 0.0f, 0.0f, 1), Tinted(0.35f), false, true);
+    m.Transform(Mat4::TRS({0, 0, -0.01f}, {}, Vec3::One()), k);
+    m.Transform(Mat4::TRS({}, Quat::Euler({-90, 0, 0}), Vec3::One()));
+    return m;
+}
+
 MeshData Hand() {
     MeshData m;
     const VertexStyle glove = Tinted(1.0f);

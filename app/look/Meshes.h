@@ -35,6 +35,8 @@ MeshData LandingMarker();
 // The tutorial's glove; its fingertip is the origin.
 MeshData Hand();
 MeshData Coin();
+// A small padlock lying face up (toward -z) like the coin: a rounded body and its shackle above.
+MeshData Padlock();
 // The board platform for a footprint of sizeX x sizeZ, built per size so that its corners stay
 // round under any scale.
 MeshData Board(float sizeX, float sizeZ);

@@ -251,6 +251,8 @@ void LevelManager::UpdateProgress() {
     if (totalGoalFinished == totalGoalCount) {
         Managers::characterManager->Deselect();
         CharacterManager::canTouch = false;
+        // The last box of the goal is being packed: the level is done, and says so.
+        SoundManager::Play(&SoundManager::complete);
     }
 }
 
@@ -343,13 +345,19 @@ void LevelManager::StopLevelSequences() {
     StopSequence(hint_);
 }
 
+int LevelManager::CoinPayoutStep(int total, int steps, int step) {
+    if (steps < 1) return step == 0 ? total : 0;
+    const int share = total / steps;
+    return step == steps - 1 ? total - share * (steps - 1) : share;
+}
+
 engine::Seq LevelManager::StartCoinHaptic_() {
     co_await engine::Seconds(coinHapticDelay);
     Trigger(coinAnim, "Add");
     for (int step = 0; step < coinHapticCount; ++step) {
         Managers::soundManager->PlayCoinSound();
         Haptic(engine::HapticKind::LightImpact);
-        AddCoin(coinPerLevel / coinHapticCount);
+        AddCoin(CoinPayoutStep(coinPerLevel, coinHapticCount, step));
         co_await engine::Seconds(engine::Rng().Range(coinHapticIntervalMin, coinHapticIntervalMax));
     }
     Trigger(coinAnim, "Reset");

@@ -146,6 +146,9 @@ public:
     void FinishLevel();
     engine::Seq FinishLevelDelay_();
     engine::Seq StartCoinHaptic_();
+    // The coins paid at payout step `step` of `steps`: an even share each, the last step adding
+    // what the division leaves, so the steps add up to the `total` the win panel shows.
+    [[nodiscard]] static int CoinPayoutStep(int total, int steps, int step);
     // A new level starts: what is left of the last one's win or menu sequences stops here.
     void StopLevelSequences();
 

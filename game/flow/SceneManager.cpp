@@ -25,6 +25,8 @@ void SceneManager::ResetStatics() {
     gameState = "Menu";
     session = 0;
     hapticOff = 0;
+    lastHapticTime = -1;
+    lastHapticStrength = -1;
 }
 
 void SceneManager::Awake() {
@@ -111,6 +113,7 @@ engine::Seq SceneManager::Init_() {
     Managers::cameraManager->Init();
     Managers::soundManager->Init();
     Managers::themeManager->Init();
+    SoundManager::Play(&SoundManager::startGame);
     SendLevelEvent("missionStart", LevelManager::currentLevel, LevelManager::attempt);
 }
 

@@ -16,6 +16,10 @@ public:
     static inline std::string gameState = "Menu";
     static inline int session = 0;
     static inline int hapticOff = 0;
+    // When the last haptic was played and how strong it was: taps closer together than a hand
+    // tells apart are felt as one (see Haptic).
+    static inline double lastHapticTime = -1;
+    static inline int lastHapticStrength = -1;
 
     // Tuning.
     float showHideUITime = 0.2f;

@@ -128,13 +128,18 @@ bool CharacterManager::IsSwapPartner(int index) {
 void CharacterManager::CheckTouch() {
     auto& e = engine::Engine::Current();
     const engine::Input& in = e.input;
+    // One pointer at a time. A second finger's press is ignored, and from then until the pointer
+    // is up the position may be either finger's: a carried shoe waits where it is (a jump to the
+    // other finger would fling it across the board) and lands where it is seen at the release.
+    if (in.pressed || !(in.held || in.released)) otherFingerDown_ = false;
+    if (in.pressedAgain) otherFingerDown_ = true;
     if (!canTouch || !(in.held || in.pressed || in.released)) return;
     theRay = e.ScreenPointToRay(in.position);
     if (in.pressed)
         Pick();
-    else if (in.held)
+    else if (in.held && !otherFingerDown_)
         Drag();
-    else
+    else if (in.released)
         Drop();
 }
 
@@ -228,7 +233,9 @@ void CharacterManager::LiftForSwap() {
     selectingShoes = s;
     // Lifted, its cell is free in the board list until the swap settles.
     ShoeManager::activeShoes[static_cast<size_t>(s->index)] = nullptr;
-    shoesSelectingTarget->SetPosition(s->gameObject->Position() + Vec3::Up() * shoesSelectingOffset->localPosition.y);
+    // Lifted as a dock shoe is, by the whole offset: it floats over the finger, not under it, so
+    // the cell seen behind it (where it lands) is the one the player looks at.
+    shoesSelectingTarget->SetPosition(s->gameObject->Position() + shoesSelectingOffset->localPosition);
     LevelManager::swapIndex0 = index;
     SoundManager::Play(&SoundManager::pickUp);
     Haptic(engine::HapticKind::LightImpact);

@@ -83,6 +83,9 @@ private:
     int DragIndex(const engine::Ray& ray);
     // theRay from the camera through the carried shoe.
     void AimAtCarriedShoe();
+
+    // A second finger went down while the pointer was held; cleared when the pointer is up.
+    bool otherFingerDown_ = false;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // What a press answers with when it cannot do what the player meant.
 #include <limits>
 
+#include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
 #include "game/shoes/Shoes.h"
@@ -23,7 +24,10 @@ void CharacterManager::ShakeShoeThatCannotBeTaken(const engine::Ray& ray, Shoes*
         }
     }
     if (!nearest) nearest = boardShoe;
-    if (nearest) nearest->Shake();
+    if (!nearest) return;
+    nearest->Shake();
+    // Heard as well as seen: the board's soft "no", as for a drop it refuses.
+    SoundManager::Play(&SoundManager::dropRefused);
 }
 
 }  // namespace game

@@ -157,7 +157,11 @@ public:
     [[nodiscard]] bool TutHandShowing() const { return IsRunning(tutHand_); }
     // After a refused drop on level 1: the hand shows the move of the current step again.
     void ShowTutorialHandAgain();
-    engine::Seq AnimateTutHand_(int shoeIndex, int index);
+    // fromCell >= 0: the hand shows the swap instead, from the shoe on that board cell, until the
+    // swap stops waiting or a shoe is lifted.
+    engine::Seq AnimateTutHand_(int shoeIndex, int index, int fromCell = -1);
+    // The swap's first use: the hand drags the board shoe on `fromCell` over `index`.
+    void AnimateSwapHand(int fromCell, int index);
     void AlignSplineWithPoints(engine::Spline* spline, const std::vector<engine::Vec3>& points_);
     // The drag a player must make for the shoe of dock slot `shoeIndex` to be carried over the
     // centre of board cell `index`: where the finger presses the shoe, and where on the drag
@@ -165,10 +169,12 @@ public:
     struct TutorialDrag {
         engine::Vec3 press, release;
     };
-    [[nodiscard]] TutorialDrag TutorialDragFor(int shoeIndex, int index) const;
+    [[nodiscard]] TutorialDrag TutorialDragFor(int shoeIndex, int index, int fromCell = -1) const;
+    [[nodiscard]] engine::Vec3 HandOrigin(int shoeIndex, int fromCell) const;
     // Where the carried shoe of that drag stands while the finger is seen at `finger` (any point
     // on the camera's ray through the finger).
-    [[nodiscard]] engine::Vec3 CarriedShoeAt(int shoeIndex, const TutorialDrag& drag, engine::Vec3 finger) const;
+    [[nodiscard]] engine::Vec3 CarriedShoeAt(int shoeIndex, const TutorialDrag& drag, engine::Vec3 finger,
+                                             int fromCell = -1) const;
     // The tutorial step that a landing runs on level 1 after its merge call.
     void TutorialStepAfterLanding();
 

@@ -7,6 +7,7 @@
 
 #include "game/GameCommon.h"
 #include "game/Waits.h"
+#include "game/board/Booster.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/input/CharacterManager.h"
@@ -44,6 +45,14 @@ const Shoes* DockShoeAt(int slot) {
     for (const Shoes* s : ShoeManager::dockShoes)
         if (s->dockIndex == slot) return s;
     return nullptr;
+}
+
+// The shoe a hand takes: the one on board cell `fromCell` (the swap), else the one in dock slot
+// `slot`.
+const Shoes* HandShoe(int slot, int fromCell) {
+    if (fromCell < 0) return DockShoeAt(slot);
+    const auto at = static_cast<size_t>(fromCell);
+    return at < ShoeManager::activeShoes.size() ? ShoeManager::activeShoes[at] : nullptr;
 }
 
 // The script's moves, one per step: the dock slot the hand starts from and the cell it points at.
@@ -104,6 +113,11 @@ void ShoeManager::AnimateTutHand(int shoeIndex_, int index_) {
     tutHand_ = StartSequence(AnimateTutHand_(shoeIndex_, index_));
 }
 
+void ShoeManager::AnimateSwapHand(int fromCell, int index) {
+    StopSequence(tutHand_);
+    tutHand_ = StartSequence(AnimateTutHand_(1, index, fromCell));
+}
+
 void ShoeManager::ShowTutorialHandAgain() {
     // The hand of a step ends when a shoe is picked up; a drop that flew back to the dock leaves
     // the step where it was, so its move is shown again (unless that hand never saw the pick).
@@ -112,12 +126,18 @@ void ShoeManager::ShowTutorialHandAgain() {
     AnimateTutHand(m.slot, m.cell);
 }
 
-ShoeManager::TutorialDrag ShoeManager::TutorialDragFor(int shoeIndex, int index) const {
-    const Vec3 slot = shoesDockSlots[static_cast<size_t>(shoeIndex)]->Position();
+// Where the hand's shoe stands: its board cell's centre for the swap, else its dock slot.
+Vec3 ShoeManager::HandOrigin(int shoeIndex, int fromCell) const {
+    if (fromCell >= 0 && Managers::levelManager) return Managers::levelManager->CellCenter(fromCell);
+    return shoesDockSlots[static_cast<size_t>(shoeIndex)]->Position();
+}
+
+ShoeManager::TutorialDrag ShoeManager::TutorialDragFor(int shoeIndex, int index, int fromCell) const {
+    const Vec3 slot = HandOrigin(shoeIndex, fromCell);
     // The finger takes the shoe by its middle (where its collider is), not by its sole: the
     // middle of the shoe standing in its slot (it may still be on its way there).
     Vec3 press = slot;
-    if (const Shoes* shoe = DockShoeAt(shoeIndex); shoe && shoe->collider)
+    if (const Shoes* shoe = HandShoe(shoeIndex, fromCell); shoe && shoe->collider)
         press = slot + shoe->gameObject->Rotation() * shoe->collider->center;
     const CharacterManager* cm = Managers::characterManager;
     if (!cm || !cm->shoesSelectingOffset || !Managers::levelManager) return {press, slot};
@@ -136,8 +156,8 @@ ShoeManager::TutorialDrag ShoeManager::TutorialDragFor(int shoeIndex, int index)
     return {press, release};
 }
 
-Vec3 ShoeManager::CarriedShoeAt(int shoeIndex, const TutorialDrag& drag, Vec3 finger) const {
-    const Vec3 slot = shoesDockSlots[static_cast<size_t>(shoeIndex)]->Position();
+Vec3 ShoeManager::CarriedShoeAt(int shoeIndex, const TutorialDrag& drag, Vec3 finger, int fromCell) const {
+    const Vec3 slot = HandOrigin(shoeIndex, fromCell);
     const CharacterManager* cm = Managers::characterManager;
     if (!cm || !cm->shoesSelectingOffset) return slot;
     Vec3 moved = (OnDragSurface(finger) - OnDragSurface(drag.press)) * cm->shoesDragMult;
@@ -149,13 +169,15 @@ Vec3 ShoeManager::CarriedShoeAt(int shoeIndex, const TutorialDrag& drag, Vec3 fi
 // shoe to stand over the cell, carrying a see-through copy of the shoe as a drag would; rests,
 // hides, and sweeps again, until the player picks a shoe up; a pick is seen at the next sweep
 // frame.
-engine::Seq ShoeManager::AnimateTutHand_(int shoeIndex, int index) {
+engine::Seq ShoeManager::AnimateTutHand_(int shoeIndex, int index, int fromCell) {
     const int landedBefore = landedShoeCount;
     co_await engine::Seconds(waits::kTutorialHandFirstSweep);
     if (!tutHandTransform || !tutHandSpline || shoeIndex < 0 || shoeIndex >= static_cast<int>(shoesDockSlots.size()))
         co_return;
+    if (fromCell >= 0 && !HandShoe(shoeIndex, fromCell)) co_return;
+    const auto stillWanted = [&] { return fromCell < 0 || LevelManager::activatingBoosterIndex == Booster::kSwap; };
 
-    const TutorialDrag drag = TutorialDragFor(shoeIndex, index);
+    const TutorialDrag drag = TutorialDragFor(shoeIndex, index, fromCell);
     const Vec3 p0 = drag.press;
     const Vec3 p2 = drag.release;
     const float s = engine::Rng().Range(0.68f * tutSplineOffset, tutSplineOffset);
@@ -166,7 +188,7 @@ engine::Seq ShoeManager::AnimateTutHand_(int shoeIndex, int index) {
 
     if (tutGhost) {
         // It looks like the shoe it stands for.
-        const Shoes* shoe = DockShoeAt(shoeIndex);
+        const Shoes* shoe = HandShoe(shoeIndex, fromCell);
         auto* ghost = tutGhost->Get<engine::MeshRenderer>();
         if (shoe && ghost && !shoe->shoeMeshRenderers.empty() && shoe->shoeMeshRenderers[0])
             ghost->mesh = shoe->shoeMeshRenderers[0]->mesh;
@@ -174,7 +196,7 @@ engine::Seq ShoeManager::AnimateTutHand_(int shoeIndex, int index) {
     }
     const auto placeHand = [&](Vec3 at) {
         tutHandTransform->SetPosition(at);
-        if (tutGhost) tutGhost->SetPosition(CarriedShoeAt(shoeIndex, drag, at));
+        if (tutGhost) tutGhost->SetPosition(CarriedShoeAt(shoeIndex, drag, at, fromCell));
     };
     const auto park = [this] {
         tutHandTransform->SetPosition(kParkingPosition);
@@ -196,7 +218,7 @@ engine::Seq ShoeManager::AnimateTutHand_(int shoeIndex, int index) {
         for (;;) {
             // A pick ends the hand; so does a move made while it rested or hid, which it never
             // saw (it would point from an empty slot at a move already made).
-            if (CharacterManager::selectingShoes || landedShoeCount != landedBefore) {
+            if (CharacterManager::selectingShoes || landedShoeCount != landedBefore || !stillWanted()) {
                 if (handParent) handParent->SetActive(false);
                 co_return;
             }

@@ -14,6 +14,7 @@
 #include "game/play/RulesReplay.h"
 #include "game/play/ShoeManager.h"
 #include "game/play/Shoebox.h"
+#include "game/play/Tips.h"
 #include "game/rules/Cells.h"
 #include "game/rules/Deal.h"
 #include "game/shoes/Lace.h"
@@ -385,6 +386,7 @@ engine::Seq Shoes::Leave_() {
 }
 
 void Shoes::Vanish() {
+    Tips::emptiedShoes += 1;
     LevelManager::availableTileCount += 1;
     if (collider) collider->enabled = false;
     // The cell is free at once, while the shoe is still seen vanishing.

@@ -5,7 +5,9 @@
 // dock) lie clear of them, the end of a level's reward and button included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -131,6 +133,12 @@ TEST_P(PanelLayout, EveryPanelKeepsItsLabelsInsideAndItsControlsApart) {
     ASSERT_TRUE(font.Loaded());
     const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     const float ref = engine::ui::ScaleFactor(w, h);
+    // Read at arm's length: every label's letters at least 12 CSS px, every control at least 44
+    // CSS px each way (the smallest of each is printed).
+    const float css = static_cast<float>(s.pixelRatio);
+    const bool upright = !app::SideBySide(w, h);  // a screen on its side is not yet held to it
+    float smallestLabel = 1e9f, smallestControl = 1e9f;
+    std::string smallestLabelName, smallestControlName;
     for (const State& st : kStates) {
         SCOPED_TRACE(std::string(s.name) + ", " + st.name);
         app::Driver::Options o;
@@ -177,11 +185,25 @@ TEST_P(PanelLayout, EveryPanelKeepsItsLabelsInsideAndItsControlsApart) {
                     break;
                 }
                 pieces.push_back({g, ink, name + " \"" + t->text + "\""});
+                if (g->name != "fpsText") {
+                    if (upright) {
+                        EXPECT_GE(fit.size / css, 12.0f - 0.05f)
+                            << name << " \"" << t->text << "\" is too small to read";
+                    }
+                    if (fit.size / css < smallestLabel) smallestLabel = fit.size / css, smallestLabelName = name;
+                }
                 continue;
             }
             const auto* img = g->Get<engine::Image>();
             const auto* btn = g->Get<engine::Button>();
             if (btn && btn->invisibleHit) continue;
+            if (btn && btn->enabled) {
+                const float least = std::min(r.w, r.h) / css;
+                if (upright) {
+                    EXPECT_GE(least, 44.0f - 0.05f) << name << " is too small to press";
+                }
+                if (least < smallestControl) smallestControl = least, smallestControlName = name;
+            }
             if ((img && img->enabled && img->color.a >= 0.5f && !(rt && rt->stretch)) || (btn && !(rt && rt->stretch)))
                 pieces.push_back({g, screen::BoxOf(r), name});
         }
@@ -200,6 +222,57 @@ TEST_P(PanelLayout, EveryPanelKeepsItsLabelsInsideAndItsControlsApart) {
             if (Within(p.o, d.Engine().scene.Find("dockCover"))) continue;
             if (Within(p.o, d.Engine().scene.Find("storageNoticeHolder"))) continue;
             EXPECT_FALSE(world.Overlaps(p.box, 2)) << p.what << " lies over the board, the boxes or the dock";
+        }
+    }
+    std::printf("[ layout   ] %s: smallest label %.1f CSS px (%s), smallest control %.1f CSS px (%s)\n", s.name,
+                smallestLabel, smallestLabelName.c_str(), smallestControl, smallestControlName.c_str());
+}
+
+// With a notch and a home bar (the page passes the screen's safe-area insets on), nothing the
+// interface anchors, and none of the world's pieces, lies in them; backdrops still cover it all.
+TEST(PanelLayoutSafeArea, NothingLiesUnderANotchOrAHomeBar) {
+    const struct {
+        Shape shape;
+        engine::Insets safe;  // pixels
+    } phones[] = {{screen::kPhone390, {0, 47 * 3, 0, 34 * 3}},
+                  {{"844x390@3", 2532, 1170, 3}, {47 * 3, 0, 47 * 3, 21 * 3}}};
+    const char* const states[] = {"play", "settings menu", "hammer waiting", "level won", "level lost"};
+    for (const auto& phone : phones) {
+        const float w = static_cast<float>(phone.shape.width), h = static_cast<float>(phone.shape.height);
+        const engine::Insets& k = phone.safe;
+        for (const State& st : kStates) {
+            if (std::find_if(std::begin(states), std::end(states),
+                             [&](const char* n) { return std::string(n) == st.name; }) == std::end(states))
+                continue;
+            SCOPED_TRACE(std::string(phone.shape.name) + ", " + st.name);
+            app::Driver::Options o;
+            o.game.screenWidth = phone.shape.width;
+            o.game.screenHeight = phone.shape.height;
+            o.prefs = {{"CurrentLevel", st.level}, {"Coin", 1234}};
+            app::Driver d(o);
+            ASSERT_TRUE(d.Ok()) << d.Error();
+            d.Engine().scene.Find("canvas")->Get<engine::RectTransform>()->safeArea = k;
+            d.StepSeconds(3);
+            st.reach(d);
+            for (GameObject* g : engine::ui::DrawOrder(d.Engine().scene)) {
+                const auto* rt = g->Get<engine::RectTransform>();
+                if (!Shown(*g) || !rt || rt->stretch) continue;
+                const auto* img = g->Get<engine::Image>();
+                const auto* btn = g->Get<engine::Button>();
+                const auto* text = g->Get<engine::Text>();
+                if (btn && btn->invisibleHit) continue;
+                if (!(btn || (img && img->color.a >= 0.5f) || (text && !text->text.empty()))) continue;
+                const Rect r = engine::ui::ScreenRect(*g, w, h);
+                EXPECT_GE(r.x, k.left - 1) << g->name << " lies under the left edge's inset";
+                EXPECT_GE(r.y, k.top - 1) << g->name << " lies under the notch";
+                EXPECT_LE(r.x + r.w, w - k.right + 1) << g->name << " lies under the right edge's inset";
+                EXPECT_LE(r.y + r.h, h - k.bottom + 1) << g->name << " lies under the home bar";
+            }
+            const Box world = screen::WorldOnScreen(d.Engine());
+            EXPECT_GE(world.x0, k.left - 1);
+            EXPECT_GE(world.y0, k.top - 1);
+            EXPECT_LE(world.x1, w - k.right + 1);
+            EXPECT_LE(world.y1, h - k.bottom + 1);
         }
     }
 }

@@ -19,7 +19,8 @@ struct PointerCase {
     // Per frame, the events that arrived before it: 'd' down, 'm' move, 'u' up, each at x = its
     // position in the string of that frame plus 10 * frame.
     std::vector<std::string> frames;
-    // Per frame, what the game reads: 'D' down or 'U' up, and the x it sees.
+    // Per frame, what the game reads: 'D' down, 'A' down with another finger's press, or 'U' up,
+    // and the x it sees.
     std::vector<std::pair<char, float>> seen;
 };
 
@@ -39,7 +40,7 @@ TEST_P(PointerQueueTable, GivesOnePressOrReleasePerFrame) {
             }
         }
         const engine::PointerState s = q.Next();
-        EXPECT_EQ(s.down ? 'D' : 'U', c.seen[f].first) << c.name << ", frame " << f;
+        EXPECT_EQ(s.pressedAgain ? 'A' : s.down ? 'D' : 'U', c.seen[f].first) << c.name << ", frame " << f;
         EXPECT_FLOAT_EQ(s.pos.x, c.seen[f].second) << c.name << ", frame " << f;
     }
     EXPECT_EQ(q.Pending(), 0u) << c.name;
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         PointerCase{"two taps inside one frame are two taps", {"dudu"}, {{'D', 0}, {'U', 1}, {'D', 2}, {'U', 3}}},
         PointerCase{"a release and a new press inside one frame", {"d", "ud"}, {{'D', 0}, {'U', 10}, {'D', 11}}},
         PointerCase{
-            "a second press while down only moves the pointer", {"d", "d", "u"}, {{'D', 0}, {'D', 10}, {'U', 20}}},
+            "a second press while down is told, where it happened", {"d", "d", "u"}, {{'D', 0}, {'A', 10}, {'U', 20}}},
+        PointerCase{"moves after a second press wait a frame", {"d", "dmm"}, {{'D', 0}, {'A', 10}, {'D', 12}}},
         PointerCase{"a release without a press changes nothing", {"u", "m"}, {{'U', 0}, {'U', 10}}},
         PointerCase{"moves before a press set where it lands", {"mmd"}, {{'D', 2}}}),
     [](const testing::TestParamInfo<PointerCase>& param) { return "Case" + std::to_string(param.index); });
@@ -106,24 +108,28 @@ TEST(RunFrame, GameLoopHandsTheEngineWhatThePlatformGathered) {
     engine::Engine e;
     engine::GameObject* field = e.scene.Create("field");
     auto* input = field->Add<engine::InputField>();
+    auto* canvas = e.scene.Create("canvas")->Add<engine::RectTransform>();
+    canvas->stretch = true;
     app::GameLoop loop(e);
     using Kind = engine::PointerEvent::Kind;
-    loop.Frame({{{Kind::Down, {30, 40}}, {Kind::Up, {30, 40}}}, "12\b3", 390, 844, 10.0});
+    const engine::Insets notch{0, 141, 0, 102};
+    loop.Frame({{{Kind::Down, {30, 40}}, {Kind::Up, {30, 40}}}, "12\b3", 390, 844, 10.0, notch});
+    EXPECT_EQ(canvas->safeArea, notch) << "the safe area reaches the interface's root";
     EXPECT_EQ(e.screenWidth, 390);
     EXPECT_EQ(e.screenHeight, 844);
     EXPECT_EQ(input->text, "13") << "typed text, backspace included, reaches the shown field";
     EXPECT_TRUE(e.input.pressed);
-    loop.Frame({{}, "", 0, -5, 10.02});
+    loop.Frame({{}, "", 0, -5, 10.02, {}});
     EXPECT_TRUE(e.input.released) << "the release of a quick tap is seen a frame later";
     EXPECT_EQ(e.screenWidth, 1) << "a picture of no size is drawn at one pixel";
     EXPECT_EQ(e.screenHeight, 1);
 
     loop.SetHidden(true);
     const double time = e.time;
-    loop.Frame({{}, "", 390, 844, 11.0});
+    loop.Frame({{}, "", 390, 844, 11.0, {}});
     EXPECT_EQ(e.time, time) << "a hidden game stands still";
     loop.SetHidden(false);
-    loop.Frame({{}, "", 390, 844, 50.0});
+    loop.Frame({{}, "", 390, 844, 50.0, {}});
     EXPECT_FLOAT_EQ(e.deltaTime, 1.0f / 60.0f) << "the hidden time is not a frame";
 }
 
@@ -158,7 +164,7 @@ struct SleepTest : ::testing::Test {
     }
     void Frame(std::vector<engine::PointerEvent> events = {}, double after = 1.0 / 60) {
         now += after;
-        loop.Frame({std::move(events), "", 390, 844, now});
+        loop.Frame({std::move(events), "", 390, 844, now, {}});
     }
 };
 
@@ -205,7 +211,7 @@ TEST_F(SleepTest, SleepsOnlyWhenNothingCanChange) {
     // A tap of two events in one frame leaves its release for the next frame: no sleep between.
     Frame();
     Frame();
-    loop.Frame({{{Kind::Down, {5, 5}}, {Kind::Up, {5, 5}}}, "", 390, 844, now += 0.016});
+    loop.Frame({{{Kind::Down, {5, 5}}, {Kind::Up, {5, 5}}}, "", 390, 844, now += 0.016, {}});
     EXPECT_LT(loop.SleepSeconds(), 0) << "a release still queued";
     e.paused = true;
     Frame();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,7 @@ constexpr Band kPhone{300, 4000};
 struct Analysis {
     double share = 0;      // of the energy within the phone band
     double belowBass = 0;  // of the energy under 150 Hz, which a phone does not play at all
+    double aboveCone = 0;  // of the energy over 800 Hz, where a phone's small speaker starts
     float loudness = 0;    // dBFS: the loudest 50 ms of the clip as the phone band passes it
 };
 
@@ -89,12 +91,13 @@ Analysis Analyse(const std::vector<float>& s) {
     for (size_t i = 0; i < s.size(); ++i) a[i] = s[i];
     Fft(a, false);
     auto freq = [&](size_t k) { return static_cast<float>(std::min(k, n - k)) * kRate / static_cast<float>(n); };
-    double all = 0, in = 0, bass = 0;
+    double all = 0, in = 0, bass = 0, high = 0;
     for (size_t k = 1; k < n / 2; ++k) {
         const double e = std::norm(a[k]);
         all += e;
         in += freq(k) >= kPhone.lo && freq(k) <= kPhone.hi ? e : 0;
         bass += freq(k) < 150 ? e : 0;
+        high += freq(k) > 800 ? e : 0;
     }
     for (size_t k = 0; k < n; ++k)
         if (freq(k) < kPhone.lo || freq(k) > kPhone.hi) a[k] = 0;
@@ -106,7 +109,7 @@ Analysis Analyse(const std::vector<float>& s) {
         for (size_t i = at; i < at + window && i < n; ++i) e += std::norm(a[i]);
         loudest = std::max(loudest, std::sqrt(e / static_cast<double>(window)));
     }
-    return {in / all, bass / all, static_cast<float>(20 * std::log10(loudest))};
+    return {in / all, bass / all, high / all, static_cast<float>(20 * std::log10(loudest))};
 }
 
 TEST(SoundClips, EverySceneClipIsShortAudibleAndInRange) {
@@ -151,6 +154,16 @@ TEST(SoundClips, TheirEnergyLiesWherePhoneSpeakersPlay) {
         const Analysis a = Analyse(app::SynthesizeClip(name));
         EXPECT_GT(a.share, 0.8) << name << ": too little between 300 Hz and 4 kHz";
         EXPECT_LT(a.belowBass, 0.02) << name << ": energy under 150 Hz is lost on a phone";
+    }
+}
+
+TEST(SoundClips, EachCarriesEnoughAboveWhereASmallSpeakerStarts) {
+    // A thump whose body lies under 800 Hz is near silence on a phone: every clip keeps a click,
+    // a ring or a puff over it.
+    for (const char* name : kSceneClips) {
+        const Analysis a = Analyse(app::SynthesizeClip(name));
+        std::printf("[ clips    ] %-12s %5.1f %% above 800 Hz\n", name, 100 * a.aboveCone);
+        EXPECT_GE(a.aboveCone, 0.15) << name << ": too little over 800 Hz for a phone's speaker";
     }
 }
 

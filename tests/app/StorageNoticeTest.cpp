@@ -39,4 +39,30 @@ TEST(StorageNotice, EachNoticeIsShownOnceInTurnAndTakesNoPress) {
     EXPECT_EQ(d.Prefs().TakeNotice(), "") << "every notice was taken";
 }
 
+// A save failing over and over hands the same notice again and again: one already waiting or on
+// the plate is not shown again.
+TEST(StorageNotice, ANoticeWaitingOrShowingIsNotShownAgain) {
+    app::Driver::Options o;
+    o.game.assetsDir = std::string(EYELET_TEST_DATA) + "/assets";
+    app::Driver d(o);
+    ASSERT_TRUE(d.Ok()) << d.Error();
+    engine::GameObject* plate = d.Engine().scene.Find("storageNotice");
+    const auto* text = d.Engine().scene.Find("storageNoticeText")->Get<engine::Text>();
+    d.StepSeconds(2);
+    d.Prefs().notices.Add("FAILED");
+    d.Prefs().notices.Add("FAILED");
+    d.Step();
+    ASSERT_EQ(text->text, "FAILED");
+    for (int i = 0; i < 100; ++i) {
+        d.Prefs().notices.Add("FAILED");
+        d.Step();
+    }
+    d.Prefs().notices.Add("OTHER");
+    d.Prefs().notices.Add("FAILED");
+    d.StepSeconds(7.2f);
+    EXPECT_EQ(text->text, "OTHER") << "the next notice is a new one";
+    d.StepSeconds(7.2f);
+    EXPECT_FALSE(plate->ActiveInHierarchy()) << "the failure was told once";
+}
+
 }  // namespace

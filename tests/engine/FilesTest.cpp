@@ -160,4 +160,43 @@ TEST_F(FilesTest, ALineTornByAFailedWriteNeverSwallowsTheNext) {
     }
 }
 
+// Links and other things planted at the analytics file's names: nothing is written through them,
+// what they point at stays as it was, and it is said once.
+TEST_F(FilesTest, TheAnalyticsFileIsNeverWrittenThroughALink) {
+    const fs::path target = dir / "precious.txt";
+    const auto planted = [&](const std::function<void(const fs::path&)>& plant, size_t limit, const char* what) {
+        const fs::path file = dir / "analytics.jsonl";
+        std::ofstream(target) << "precious document";
+        plant(file);
+        engine::backend::FileAnalytics a(file.string(), "eyelet", limit);
+        ::testing::internal::CaptureStderr();
+        for (int i = 0; i < 20; ++i) a.Send({"missionStart", {{"missionID", std::to_string(i)}}});
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        std::ifstream in(target);
+        std::stringstream kept;
+        kept << in.rdbuf();
+        EXPECT_EQ(kept.str(), "precious document") << what;
+        return said;
+    };
+    const std::string link = planted([&](const fs::path& f) { fs::create_symlink(target, f); }, 1 << 20, "a link");
+    EXPECT_NE(link.find("is a link"), std::string::npos) << link;
+    EXPECT_EQ(link.find("analytics", link.find("analytics.jsonl") + 16), std::string::npos) << "said once: " << link;
+    EXPECT_TRUE(fs::is_symlink(dir / "analytics.jsonl"));
+    fs::remove(dir / "analytics.jsonl");
+
+    // A link at the rotated file's name is replaced by the rotation, not written through.
+    const std::string rotated = planted([&](const fs::path& f) { fs::create_symlink(target, f.string() + ".1"); }, 300,
+                                        "a link at the rotated name");
+    EXPECT_EQ(rotated, "");
+    EXPECT_FALSE(fs::is_symlink(dir / "analytics.jsonl.1"));
+    fs::remove_all(dir / "analytics.jsonl");
+    fs::remove_all(dir / "analytics.jsonl.1");
+
+    const std::string folder =
+        planted([&](const fs::path& f) { fs::create_directories(f / "x"); }, 1 << 20, "a directory in its place");
+    EXPECT_NE(folder.find("cannot write the analytics"), std::string::npos) << folder;
+    EXPECT_EQ(folder.find("analytics", folder.find("analytics.jsonl") + 16), std::string::npos)
+        << "said once: " << folder;
+}
+
 }  // namespace

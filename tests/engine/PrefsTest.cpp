@@ -3,7 +3,9 @@
 // values, tells the player once and is tried again.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +39,13 @@ struct PrefsTest : ::testing::Test {
     void Write(const std::string& path, const std::string& bytes) const {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     }
+    // Temporary files left in the folder.
+    int Temporaries() const {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir))
+            n += e.path().filename().string().find(".tmp") != std::string::npos;
+        return n;
+    }
     static std::string Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream s;
@@ -64,7 +73,7 @@ TEST_F(PrefsTest, ValuesSurviveAReloadAndAbsentKeysReadZero) {
     EXPECT_EQ(again.GetInt("CurrentLevel"), 12);
     EXPECT_EQ(again.GetInt("SoundOff"), -1);
     EXPECT_EQ(again.GetInt("Coin"), 0);
-    EXPECT_FALSE(fs::exists(File() + ".tmp"));
+    EXPECT_EQ(Temporaries(), 0) << "every save's temporary file is renamed into place";
 }
 
 TEST_F(PrefsTest, AnInterruptedSaveLeavesTheLastGoodOne) {
@@ -88,15 +97,26 @@ TEST_F(PrefsTest, ForgivingReadingAndDamagedLinesDropOnlyTheirKey) {
         bool damaged;
     };
     const Case cases[] = {
-        {"CRLF line ends", "CurrentLevel=17\r\nCoin=340\r\n", {{"CurrentLevel", 17}, {"Coin", 340}}, false},
+        {"CRLF line ends",
+         "# eyelet preferences\r\nCurrentLevel=17\r\nCoin=340\r\n",
+         {{"CurrentLevel", 17}, {"Coin", 340}},
+         false},
         {"a byte-order mark", "\xEF\xBB\xBF# eyelet preferences\nCurrentLevel=17\n", {{"CurrentLevel", 17}}, false},
-        {"spaces round =", "  CurrentLevel = 17\nCoin=\t340 \n", {{"CurrentLevel", 17}, {"Coin", 340}}, false},
+        {"spaces round =",
+         "# eyelet preferences \n  CurrentLevel = 17\nCoin=\t340 \n",
+         {{"CurrentLevel", 17}, {"Coin", 340}},
+         false},
         {"two comment lines", "# eyelet preferences\n# kept by hand\n\nCurrentLevel=17", {{"CurrentLevel", 17}}, false},
         {"the int limits",
-         "Coin=2147483647\nAttempt=-2147483648\n",
+         "# eyelet preferences\nCoin=2147483647\nAttempt=-2147483648\n",
          {{"Coin", 2147483647}, {"Attempt", INT32_MIN}},
          false},
         {"a value not a number", "CurrentLevel=17\nCoin=12abc\n", {{"CurrentLevel", 17}}, true},
+        // Every save the game writes begins with its header: a file without one was cut short or
+        // is not ours, and an empty one is never a fresh game.
+        {"an empty file", "", {}, true},
+        {"no header line", "CurrentLevel=17\nCoin=340\n", {{"CurrentLevel", 17}, {"Coin", 340}}, true},
+        {"another program's header", "# other preferences\nCurrentLevel=17\n", {{"CurrentLevel", 17}}, true},
         {"a value beyond int", "CurrentLevel=17\nCoin=2147483648\n", {{"CurrentLevel", 17}}, true},
         {"a huge value", "Coin=99999999999999999999\nCurrentLevel=17\n", {{"CurrentLevel", 17}}, true},
         {"no equals sign", "CurrentLevel=17\nno equals sign\n", {{"CurrentLevel", 17}}, true},
@@ -170,13 +190,6 @@ TEST_F(PrefsTest, AFileThatCannotBeReadIsNeverOverwritten) {
          },
          false},
         {"a named pipe in its place", [](PrefsTest& t) { ASSERT_EQ(::mkfifo(t.File().c_str(), 0644), 0); }, false},
-        {"damaged with every copy name taken",
-         [](PrefsTest& t) {
-             t.Write(t.File(), "CurrentLevel=17\nCoin=x\n");
-             t.Write(t.File() + ".corrupt", "old");
-             for (int n = 2; n <= 99; ++n) t.Write(t.File() + ".corrupt." + std::to_string(n), "old");
-         },
-         false},
     };
     for (const Case& c : cases) {
         if (c.needsNonRoot && Root()) continue;
@@ -202,9 +215,110 @@ TEST_F(PrefsTest, AFileThatCannotBeReadIsNeverOverwritten) {
         if (!bytes.empty()) {
             EXPECT_EQ(Read(File()), bytes) << c.what;
         }
-        EXPECT_FALSE(fs::exists(File() + ".tmp")) << c.what;
+        EXPECT_EQ(Temporaries(), 0) << c.what;
         TearDown();
     }
+}
+
+// Damaged, read, but every copy name is taken: the values play, the damaged file stays as it was
+// (it is the only copy of what it held), and the player and stderr are told why nothing is saved.
+TEST_F(PrefsTest, ADamagedFileWithNoFreeCopyNameIsLoadedAndSaidSo) {
+    const std::string text = "# eyelet preferences\nCurrentLevel=17\nCoin=x\n";
+    Write(File(), text);
+    Write(File() + ".corrupt", "old");
+    for (int n = 2; n <= 99; ++n) Write(File() + ".corrupt." + std::to_string(n), "old");
+    ::testing::internal::CaptureStderr();
+    {
+        FilePrefs p(File(), "eyelet");
+        EXPECT_EQ(p.HowLoaded(), FilePrefs::Loaded::NotKeptAside);
+        EXPECT_EQ(p.GetInt("CurrentLevel"), 17) << "the good lines are loaded";
+        p.SetInt("CurrentLevel", 30);
+        EXPECT_EQ(p.TakeNotice(), FilePrefs::kNotKeptAsideNotice);
+        EXPECT_EQ(p.TakeNotice(), "");
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("could not be kept aside"), std::string::npos) << said;
+    EXPECT_NE(said.find("remove old copies from " + dir.string()), std::string::npos) << said;
+    EXPECT_EQ(Read(File()), text);
+    EXPECT_EQ(Read(File() + ".corrupt.99"), "old");
+    EXPECT_EQ(Temporaries(), 0);
+}
+
+// Links planted where the game writes: whatever they point at stays as it was, and the save is
+// still made (through no link).
+TEST_F(PrefsTest, PlantedLinksAreNeverWrittenThrough) {
+    const std::string target = (dir / "precious.txt").string();
+    Write(target, "precious document");
+    fs::create_symlink(target, File() + ".tmp");
+    FilePrefs p(File(), "eyelet");
+    p.SetInt("Coin", 12);
+    EXPECT_EQ(Read(target), "precious document");
+    EXPECT_TRUE(fs::is_symlink(File() + ".tmp"));
+    EXPECT_FALSE(p.SaveFailing());
+    FilePrefs again(File(), "eyelet");
+    EXPECT_EQ(again.HowLoaded(), FilePrefs::Loaded::Whole);
+    EXPECT_EQ(again.GetInt("Coin"), 12);
+}
+
+// Two copies of the game saving into one folder at once, and killed together at a moment of
+// their saves: the file is always one whole save, never empty, never torn; once both are done it
+// is the last writer's.
+TEST_F(PrefsTest, TwoProcessesSavingAtOnceNeverTearTheFile) {
+    const auto saver = [&](int who, int saves) {
+        const pid_t pid = ::fork();
+        if (pid != 0) return pid;
+        FilePrefs p(File(), "eyelet");
+        for (int i = 1; i <= saves; ++i) {
+            p.SetInt("Writer", who);
+            p.SetInt("Coin", who * 1000000 + i);
+        }
+        ::_exit(p.SaveFailing() ? 3 : 0);
+    };
+    const auto whole = [](const std::string& text) {
+        const FilePrefs::Parsed parsed = FilePrefs::Parse(text);
+        return FilePrefs::HasHeader(text, "eyelet") && parsed.badLines.empty() && parsed.values.count("Coin") == 1;
+    };
+    {
+        FilePrefs first(File(), "eyelet");
+        first.SetInt("Coin", 1000001);
+    }
+    int torn = 0, looks = 0;
+    ::testing::internal::CaptureStderr();
+    for (int round = 0; round < 12; ++round) {
+        const pid_t a = saver(1, 400), b = saver(2, 400);
+        ASSERT_GT(a, 0);
+        ASSERT_GT(b, 0);
+        if (round % 2 == 0) {
+            // Killed together in the middle of their saves.
+            for (int i = 0; i < 40 + round * 10; ++i, ++looks) torn += !whole(Read(File()));
+            ::kill(a, SIGKILL);
+            ::kill(b, SIGKILL);
+            int status = 0;
+            ::waitpid(a, &status, 0);
+            ::waitpid(b, &status, 0);
+        } else {
+            int done = 0;
+            while (done < 2) {
+                torn += !whole(Read(File()));
+                ++looks;
+                int status = 0;
+                const pid_t gone = ::waitpid(-1, &status, WNOHANG);
+                if (gone > 0) {
+                    ++done;
+                    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed in round " << round;
+                }
+            }
+            // Both done: the last save of one of them, whole.
+            const Values last = FilePrefs::Parse(Read(File())).values;
+            EXPECT_TRUE(last == (Values{{"Writer", 1}, {"Coin", 1000400}}) ||
+                        last == (Values{{"Writer", 2}, {"Coin", 2000400}}))
+                << "round " << round << ": " << Read(File());
+        }
+        EXPECT_TRUE(whole(Read(File()))) << "round " << round << ": " << Read(File());
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(torn, 0) << "of " << looks << " looks at the file";
+    EXPECT_EQ(said.find("could not save"), std::string::npos) << said.substr(0, 400);
 }
 
 // Saves that cannot reach the disk: the game keeps the values, is told once, and the next change
@@ -218,17 +332,9 @@ TEST_F(PrefsTest, AFailedSaveKeepsTheValuesTellsOnceAndTriesAgain) {
     };
     const auto inDir = [](const fs::path& d) { return (d / "prefs.txt").string(); };
     const Case cases[] = {
-        {"a directory where the temporary file goes", inDir,
-         [](const fs::path& d) { fs::create_directories(d / "prefs.txt.tmp" / "x"); },
-         [](const fs::path& d) { fs::remove_all(d / "prefs.txt.tmp"); }, false},
         {"a directory where the file goes", inDir,
          [](const fs::path& d) { fs::create_directories(d / "prefs.txt" / "x"); },
          [](const fs::path& d) { fs::remove_all(d / "prefs.txt"); }, false},
-        {"a full disk", inDir,
-         [](const fs::path& d) {
-             if (!fs::is_symlink(d / "prefs.txt.tmp")) fs::create_symlink("/dev/full", d / "prefs.txt.tmp");
-         },
-         [](const fs::path& d) { fs::remove(d / "prefs.txt.tmp"); }, false},
         {"the data folder is a file", [](const fs::path& d) { return (d / "data" / "eyelet" / "prefs.txt").string(); },
          [](const fs::path& d) { std::ofstream(d / "data") << "x"; }, [](const fs::path& d) { fs::remove(d / "data"); },
          false},
@@ -238,7 +344,6 @@ TEST_F(PrefsTest, AFailedSaveKeepsTheValuesTellsOnceAndTriesAgain) {
     };
     for (const Case& c : cases) {
         if (c.needsNonRoot && Root()) continue;
-        if (std::string(c.what) == "a full disk" && !fs::exists("/dev/full")) continue;
         SetUp();
         const std::string file = c.path(dir);
         FilePrefs p(file, "eyelet");

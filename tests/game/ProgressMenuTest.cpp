@@ -70,9 +70,12 @@ TEST_F(ProgressMenuTest, ALoadedCodeWaitsForTheConfirmation) {
     ASSERT_TRUE(d.PressButton("btnConfirmLoad"));
     ASSERT_TRUE(d.RunUntil([] { return LevelManager::currentLevel == 9; }, 3)) << "the loaded level never started";
     WaitForDock();
-    // The device now holds the code's save: its keys, and 0 for every key it left out.
+    // The device now holds the code's save: its keys, and 0 for every key it left out (less what
+    // the loaded level writes as it starts: its attempt, the record, the tips it shows).
     for (const auto& [key, value] : d.Prefs().values) {
-        if (key == "Attempt" || key == "Session" || key == "RecordAttempts" || key == "RecordHighestLevel") continue;
+        if (key == "Attempt" || key == "Session" || key == "RecordAttempts" || key == "RecordHighestLevel" ||
+            key == "TipsSeen")
+            continue;
         const auto it = kThere.find(key);
         EXPECT_EQ(value, it == kThere.end() ? 0 : it->second) << key;
     }

@@ -85,6 +85,7 @@ protected:
 TEST_F(WholeGameTest, ALevelWonThroughThePointer) {
     auto& d = Start({{"CurrentLevel", 2}});
     WaitForDock();
+    EXPECT_EQ(d.Audio().Count("startGame"), 1) << "the level starts silent";
     const int drops = Play(false, 240);
     ASSERT_TRUE(LevelManager::finished) << "not won after " << drops << " drops; goal "
                                         << LevelManager::totalGoalFinished << "/" << LevelManager::totalGoalCount;
@@ -96,10 +97,11 @@ TEST_F(WholeGameTest, ALevelWonThroughThePointer) {
         std::find_if(events.begin(), events.end(), [](const auto& e) { return e.name == "missionComplete"; });
     ASSERT_NE(complete, events.end());
     EXPECT_EQ(complete->Arg("missionName"), "Level_2");
+    EXPECT_EQ(d.Audio().Count("complete"), 1) << "the goal's last box is packed in silence";
     // The payout runs, and the buttons panel offers the next level.
     d.StepSeconds(3.5f);
     EXPECT_EQ(SceneManager::gameState, "GameOver");
-    EXPECT_EQ(LevelManager::coin, 49);  // 7 steps of 50 div 7
+    EXPECT_EQ(LevelManager::coin, 50);  // the whole reward the win panel shows
     EXPECT_TRUE(Managers::sceneManager->btnsCanvanGroup->gameObject->ActiveSelf());
     EXPECT_EQ(Managers::levelManager->btnPlayText->text, "NEXT LEVEL");
     // Level 3 brings the hammer: its popup comes first and takes presses until it is closed.
@@ -110,6 +112,7 @@ TEST_F(WholeGameTest, ALevelWonThroughThePointer) {
     ASSERT_TRUE(d.PressButton("btnPlay"));
     d.StepSeconds(2.0f);
     EXPECT_EQ(SceneManager::gameState, "Scene");
+    EXPECT_EQ(d.Audio().Count("startGame"), 2);
     EXPECT_EQ(events.back().name, "missionStart");
     EXPECT_EQ(events.back().Arg("missionName"), "Level_3");
 }

@@ -31,6 +31,7 @@
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
 #include "game/play/Shoebox.h"
+#include "game/play/Tips.h"
 #include "game/shoes/Shoes.h"
 #include "tests/app/ColorMath.h"
 #include "tools/SimScript.h"
@@ -182,17 +183,24 @@ protected:
 
     // Runs the twin and the game; false when the game did not write its picture.
     bool Shoot(const Case& c) {
+        // Past level 1 the cases play as a returning player, who has seen every line for new
+        // things: the pictures then show the level label where a line would stand at first.
+        std::map<std::string, int> prefs = c.prefs;
+        if (prefs.count("CurrentLevel") && prefs["CurrentLevel"] > 1 && !prefs.count(game::Tips::kSeenKey))
+            prefs[game::Tips::kSeenKey] = (1 << game::Tips::kCount) - 1;
         app::Driver::Options o;
         o.game.screenWidth = c.width;
         o.game.screenHeight = c.height;
         o.game.seed = 1;
         if (c.testAssets) o.game.assetsDir = std::string(EYELET_TEST_DATA) + "/assets";
-        o.prefs = c.prefs;
+        o.prefs = prefs;
         const auto blockedFile = [&](const std::string& who) {
             const std::filesystem::path d = artifacts_ + "/" + c.name + "-" + who;
             std::filesystem::remove_all(d);
-            std::filesystem::create_directories(d / "prefs.txt.tmp" / "x");
-            return (d / "prefs.txt").string();
+            // A file where the save's folder should be: every save fails, for root too.
+            std::filesystem::create_directories(d);
+            std::ofstream(d / "data") << "x";
+            return (d / "data" / "prefs.txt").string();
         };
         if (c.saveBlocked) o.prefsFile = blockedFile("twin");
         twin_ = std::make_unique<app::Driver>(o);
@@ -209,7 +217,7 @@ protected:
         // Mesa keeps allocations alive to the end; a sanitizer build must not call them leaks.
         std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + Quote(bin_) + " --screenshot " + Quote(png) + " --script " +
                           Quote(script) + " --screen " + std::to_string(c.width) + "x" + std::to_string(c.height);
-        for (const auto& [k, v] : c.prefs) cmd += " --pref " + k + "=" + std::to_string(v);
+        for (const auto& [k, v] : prefs) cmd += " --pref " + k + "=" + std::to_string(v);
         if (c.testAssets) cmd += " --assets " + Quote(o.game.assetsDir);
         if (c.saveBlocked) cmd += " --prefs-file " + Quote(blockedFile("game"));
         if (c.frames > 0) cmd += " --frames " + std::to_string(c.frames) + " --every " + std::to_string(c.every);
@@ -442,7 +450,17 @@ TEST_P(RenderScreenshots, Picture) {
         return;
     }
     ExpectBoardDrawn();
-    ExpectTextShown("levelText");
+    // The level label, or the line telling a new thing that stands in its place for a while.
+    if (const engine::GameObject* tip = twin_->Engine().scene.Find("tipLine"); tip && tip->ActiveInHierarchy())
+        ExpectTextShown("tipText");
+    else
+        ExpectTextShown("levelText");
+    if (n.rfind("level1_", 0) == 0) {
+        // A first level played from fresh storage says what to do from its first frames.
+        const engine::GameObject* tip = twin_->Engine().scene.Find("tipText");
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->Get<engine::Text>()->text, "Drag a shoe onto the lit tile");
+    }
     ExpectTextShown("progressText");
     ExpectTextHidden("outOfSpace");
     ExpectTextHidden("wellDone");
@@ -459,7 +477,7 @@ TEST_P(RenderScreenshots, Picture) {
         ASSERT_EQ(LevelManager::activatingBoosterIndex, game::Booster::kHammer);
         ExpectTextShown("boosterHint");
         const Rect cancel = RectOf("btnCancelBooster");
-        const Color face = pic_.Patch({cancel.x + cancel.w * 0.2f, cancel.y + cancel.h * 0.5f});
+        const Color face = pic_.Patch({cancel.x + cancel.w * 0.1f, cancel.y + cancel.h * 0.5f});
         EXPECT_GT(Chroma(face), 0.25f) << "the cancel button is not drawn";
     }
     // Dock shoes stand on their stands, and the boxes on their shelves, where the layout put

@@ -219,6 +219,25 @@ describe("Eyelet in a phone browser", () => {
     await context.close();
   });
 
+  test("a notch and a home bar: the page hands their safe-area insets to the game", async () => {
+    const context = await env.browser.newContext(quickPhone);
+    const page = await openPage(context);
+    // As a phone with a notch pads the page's safe-area element (env(safe-area-inset-*)).
+    await page.addInitScript(() => {
+      document.addEventListener("DOMContentLoaded", () => {
+        const s = document.createElement("style");
+        s.textContent = "#safe-area { padding: 47px 0 34px 0 !important; }";
+        document.head.appendChild(s);
+      });
+    });
+    await start(page, env.url);
+    const s = await playable(page);
+    assert.deepEqual(s.safeArea, { left: 0, top: 47, right: 0, bottom: 34 });
+    for (const d of (await board(page)).dock) assert.ok(d.point.y < 844 - 34, "a dock shoe lies under the home bar");
+    await screenshot(page, "06-safe-area.png");
+    await context.close();
+  });
+
   test("a damaged save is ignored and the rest of the saves still count", async () => {
     const context = await env.browser.newContext(quickPhone);
     await context.addInitScript(() => {
@@ -236,8 +255,11 @@ describe("Eyelet in a phone browser", () => {
     assert.equal(s.coins, 0, "the damaged coin entry reads as none");
     assert.equal(s.gameState, "Scene");
     assert.ok(page.log.some((l) => l.includes("ignored the damaged saved entry eyelet.Coin")), page.log.join("\n"));
-    // The damaged entry is replaced by the next write of that key.
+    // The damaged entry is replaced by the next write of that key, once a copy of it is kept.
     assert.match(await look(page, () => localStorage.getItem("eyelet.Attempt")), /^-?\d+$/);
+    const copies = await look(page, () => [localStorage.getItem("eyelet-damaged.Attempt"), localStorage.getItem("eyelet-damaged.Coin")]);
+    assert.deepEqual(copies, ["99999999999999", "12abc"]);
+    assert.ok(page.log.some((l) => l.includes("kept as eyelet-damaged.Attempt")), page.log.join("\n"));
     await context.close();
   });
 

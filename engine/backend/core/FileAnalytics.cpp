@@ -37,9 +37,13 @@ std::string FileAnalytics::ToJsonLine(const AnalyticsEvent& e) {
 
 void FileAnalytics::Send(const AnalyticsEvent& e) {
     std::string line = ToJsonLine(e);
-    const auto open = [&] { return ::open(path_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644); };
+    // Never through a link: a link planted at the name would have the game append to, or rotate
+    // away, a file of the link's choosing.
+    const auto open = [&] {
+        return ::open(path_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    };
     int fd = open();
-    std::string why = fd < 0 ? std::strerror(errno) : "";
+    std::string why = fd >= 0 ? "" : errno == ELOOP ? "it is a link, which is not followed" : std::strerror(errno);
     struct stat st {};
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd);
@@ -51,6 +55,12 @@ void FileAnalytics::Send(const AnalyticsEvent& e) {
         // A file that cannot be rotated takes no more events: it stays bounded.
         fd = std::rename(path_.c_str(), OldPath().c_str()) == 0 ? open() : -1;
         if (fd < 0) why = std::string("cannot rotate it: ") + std::strerror(errno);
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            // Something other than a file took the name between the rename and the open.
+            ::close(fd);
+            fd = -1;
+            why = "cannot rotate it: not a regular file";
+        }
         st.st_size = 0;
     }
     if (fd < 0) {

@@ -7,9 +7,11 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <random>
 #include <sstream>
 
 #include "engine/backend/core/Files.h"
@@ -50,17 +52,33 @@ std::string LineList(const std::vector<int>& lines) {
     return s;
 }
 
+// A temporary file beside `path` of this save's own: a name no other save uses (the process and
+// a random number nobody can guess ahead), created exclusively and never through a link, so that
+// two copies of the game saving at once never write into one file and a link planted at the name
+// is refused, not followed.
+int OpenTemporary(const std::string& path, std::string& tmp) {
+    static std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, ".tmp.%ld.%08x", static_cast<long>(::getpid()), random());
+        tmp = path + name;
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 // Writes the whole text to a temporary file beside `path`, syncs it, renames it over `path` and
 // syncs the folder, so that after a crash the file is either the old one or the new one.
 bool WriteAtomically(const std::string& path, const std::string& text, std::string* why) {
-    const std::string tmp = path + ".tmp";
-    const auto open = [&] { return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644); };
-    int fd = open();
+    std::string tmp;
+    int fd = OpenTemporary(path, tmp);
     if (fd < 0 && errno == ENOENT) {
         // The folder is gone (or could not be made at start): made again, so that a retry after
         // the player mended the cause succeeds.
         MakeDirs(FolderOf(path));
-        fd = open();
+        fd = OpenTemporary(path, tmp);
     }
     if (fd < 0) {
         *why = "cannot write " + tmp + ": " + std::strerror(errno);
@@ -193,6 +211,16 @@ void FilePrefs::LeaveUntouched(const std::string& why) {
     notices_.Add(kUnreadableNotice);
 }
 
+// Whether the text begins with the program's own first line (after a byte-order mark, with CRLF or
+// trailing blanks allowed): every save this game writes does, so a file without it is not a whole
+// save of ours (an empty file, a file cut short, another program's file).
+bool FilePrefs::HasHeader(std::string_view text, const std::string& program) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::string_view first = text.substr(0, text.find('\n'));
+    if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+    return Trim(first) == Header(program);
+}
+
 void FilePrefs::Load() {
     const FileRead f = ReadFile(path_, kMaxFileBytes);
     using Status = FileRead::Status;
@@ -201,14 +229,33 @@ void FilePrefs::Load() {
         return LeaveUntouched("cannot be read: " + Describe(f));
     Parsed p = Parse(f.bytes);
     values_ = std::move(p.values);
-    if (f.status == Status::Ok && p.badLines.empty()) {
+    const bool headed = HasHeader(f.bytes, program_);
+    if (f.status == Status::Ok && p.badLines.empty() && headed) {
         loaded_ = Loaded::Whole;
         return;
     }
-    const std::string damage = f.status == Status::TooLarge ? "are " + Describe(f) + " (only the start was read)"
-                                                            : "had damaged " + LineList(p.badLines) + ", left out";
+    std::string damage;
+    if (f.bytes.empty()) {
+        damage = "are an empty file";
+    } else if (f.status == Status::TooLarge) {
+        damage = "are " + Describe(f) + " (only the start was read)";
+    } else {
+        if (!headed) damage = "do not begin with \"" + Header(program_) + "\"";
+        if (!p.badLines.empty())
+            damage += (headed ? "had damaged " : " and had damaged ") + LineList(p.badLines) + ", left out";
+    }
     std::string why;
-    if (!MoveAside(path_, aside_, &why)) return LeaveUntouched(damage + " and could not be moved aside (" + why + ")");
+    if (!MoveAside(path_, aside_, &why)) {
+        // The values are read, but the damaged file is the only copy of what they were: it stays
+        // where it is, and nothing is written over it until the player makes room for a copy.
+        loaded_ = Loaded::NotKeptAside;
+        std::cerr << program_ << ": the saved preferences in " << path_ << " " << damage
+                  << "; the rest is loaded, but the damaged file could not be kept aside (" << why
+                  << "), so it is left as it is and the game saves nothing this time; remove old copies from "
+                  << FolderOf(path_) << " to make room\n";
+        notices_.Add(kNotKeptAsideNotice);
+        return;
+    }
     loaded_ = Loaded::MovedAside;
     std::cerr << program_ << ": the saved preferences in " << path_ << " " << damage
               << "; the damaged file was moved to " << aside_ << " and the rest is kept\n";
@@ -230,7 +277,7 @@ void FilePrefs::SetInt(const std::string& key, int value) {
 }
 
 void FilePrefs::Save() {
-    if (loaded_ == Loaded::Untouched) return;
+    if (loaded_ == Loaded::Untouched || loaded_ == Loaded::NotKeptAside) return;
     std::string why;
     if (WriteAtomically(path_, Serialize(values_, Header(program_)), &why)) {
         if (saveFailing_) std::cerr << program_ << ": the preferences are saved to " << path_ << " again\n";

@@ -84,6 +84,15 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 namespace engine::backend::web {
 
+EM_JS(double, page_safe_inset, (int side), {
+    const e = document.getElementById("safe-area");
+    if (!e) return 0;
+    const s = getComputedStyle(e);
+    const v = [ s.paddingLeft, s.paddingTop, s.paddingRight, s.paddingBottom ][side];
+    const px = parseFloat(v);
+    return isFinite(px) && px > 0 ? px : 0;
+});
+
 CanvasSize FitCanvas(const char* selector) {
     CanvasSize s;
     emscripten_get_element_css_size(selector, &s.cssWidth, &s.cssHeight);
@@ -100,6 +109,8 @@ CanvasSize FitCanvas(const char* selector) {
     int w = 0, h = 0;
     emscripten_get_canvas_element_size(selector, &w, &h);
     if (w != s.width || h != s.height) emscripten_set_canvas_element_size(selector, s.width, s.height);
+    const auto inset = [&](int side) { return static_cast<float>(page_safe_inset(side) * ratio); };
+    s.safeLeft = inset(0), s.safeTop = inset(1), s.safeRight = inset(2), s.safeBottom = inset(3);
     return s;
 }
 

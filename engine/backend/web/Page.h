@@ -12,9 +12,13 @@ namespace engine::backend::web {
 struct CanvasSize {
     int width = 0, height = 0;           // drawing buffer, device pixels
     double cssWidth = 0, cssHeight = 0;  // on the page, CSS pixels
+    // The screen's safe-area insets (a notch, a home bar), device pixels: the page's #safe-area
+    // element is padded by them (env(safe-area-inset-*)); none where the page has no such element.
+    float safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
 };
 
-// Sizes the canvas's drawing buffer to its CSS size times devicePixelRatio.
+// Sizes the canvas's drawing buffer to its CSS size times devicePixelRatio, and reads the safe
+// area with it (both change as the screen turns).
 CanvasSize FitCanvas(const char* selector);
 
 // A WebGL2 context on the canvas, made current; false when the browser has none.

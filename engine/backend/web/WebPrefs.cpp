@@ -98,15 +98,21 @@ WebPrefs::WebPrefs(std::string program) : program_(std::move(program)), prefix_(
         Refused("cannot be read");
         return;
     }
+    bool kept = false;
     for (const auto& [key, value] : entries.items()) {
         int v = 0;
         if (ValidPrefKey(key) && value.is_string() && ParsePrefValue(value.get<std::string>(), v)) {
             values_[key] = v;
-        } else {
-            std::fprintf(stderr, "%s: ignored the damaged saved entry %s%s\n", program_.c_str(), prefix_.c_str(),
-                         key.c_str());
+            continue;
         }
+        // The game writes a key of its own again at the next change: what the entry held is kept
+        // first, under a copy key outside the game's prefix (never replacing an older copy).
+        const std::string copy = ValidPrefKey(key) && value.is_string() ? KeepCopy(key, value.get<std::string>()) : "";
+        std::fprintf(stderr, "%s: ignored the damaged saved entry %s%s%s%s\n", program_.c_str(), prefix_.c_str(),
+                     key.c_str(), copy.empty() ? "" : "; kept as ", copy.c_str());
+        kept = kept || !copy.empty();
     }
+    if (kept) notices_.Add(FilePrefs::kDamagedNotice);
     if (!page_storage_writable()) Refused("refuses to be written");
     page_storage_persist();
 }
@@ -122,6 +128,23 @@ std::string WebPrefs::KeepState() const {
         default:
             return {};
     }
+}
+
+// The first free name of <program>-damaged.<key>, .2, ... .99 takes the text; "" when none was
+// free or storage refused.
+std::string WebPrefs::KeepCopy(const std::string& key, const std::string& text) {
+    const std::string base = program_ + "-damaged." + key;
+    char* raw = page_storage_entries(base.c_str());
+    const nlohmann::json taken = nlohmann::json::parse(raw, nullptr, false);
+    std::free(raw);
+    if (!taken.is_object()) return "";
+    for (int n = 1; n <= 99; ++n) {
+        const std::string suffix = n == 1 ? "" : "." + std::to_string(n);
+        if (taken.contains(suffix)) continue;
+        const std::string name = base + suffix;
+        return page_storage_set(name.c_str(), text.c_str()) ? name : "";
+    }
+    return "";
 }
 
 // Told once while storage refuses; a write that works again clears it, so that a later refusal is

@@ -1,8 +1,9 @@
 // The web build's persistent preferences: one localStorage entry per key under the program's
 // name ("<program>.Volume" = "3"), each written at once when it changes, so a closed tab never
 // loses progress. An entry that does not hold a whole number in range is ignored (the key reads
-// as absent). Storage that is missing or refuses to be read or written (private modes, a full
-// quota, storage switched off) leaves the game playing with its values held in memory, and the
+// as absent); under a key the game writes, its text is kept first under "<program>-damaged.<key>"
+// and the player told. Storage that is missing or refuses to be read or written (private modes, a
+// full quota, storage switched off) leaves the game playing with its values held in memory, and the
 // player is told once that the progress will not be kept; the next change tries again.
 #pragma once
 
@@ -30,6 +31,7 @@ public:
 
 private:
     void Store(const std::string& key, int value);
+    std::string KeepCopy(const std::string& key, const std::string& text);
     void Refused(const std::string& what);
     std::string program_;
     std::string prefix_;

@@ -218,8 +218,9 @@ TEST_F(LevelManagerBoosters, ShuffleRefusedForLackOfCoins) {
     EXPECT_EQ(LevelManager::coin, 5);
     ExpectNotEnoughCoinsOver(2);
     EXPECT_EQ(d.Audio().Count("wrong"), 1);
-    // The refusal's own haptic and the one of leaving the (idle) booster mode.
-    EXPECT_EQ(d.Haptics().Count(engine::HapticKind::LightImpact), haptics + 2);
+    // The refusal's own haptic and the one of leaving the (idle) booster mode, in the same moment:
+    // felt as one.
+    EXPECT_EQ(d.Haptics().Count(engine::HapticKind::LightImpact), haptics + 1);
 }
 
 TEST_F(LevelManagerBoosters, ShuffleWhileTheSwapWaitsOnlyCancelsIt) {

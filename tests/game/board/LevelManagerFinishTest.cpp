@@ -2,6 +2,9 @@
 // timing of the buttons panel, booster unlocks, the review request and the completion event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <string>
 
 #include "game/board/LevelManager.h"
@@ -64,10 +67,10 @@ TEST_F(LevelManagerFinish, WinAdvancesTheLevelAndPaysOut) {
     EXPECT_EQ(e.Arg("userScore"), "0");
 
     d.StepSeconds(3.0f);
-    // 50 coins in 7 steps: 7 x 7 = 49.
-    EXPECT_EQ(LevelManager::coin, 10 + 49);
-    EXPECT_EQ(d.Prefs().GetInt("Coin"), 59);
-    EXPECT_EQ(lm().coinText->text, "59");
+    // 50 coins in 7 steps: six of 7 and a last one of 8.
+    EXPECT_EQ(LevelManager::coin, 10 + 50);
+    EXPECT_EQ(d.Prefs().GetInt("Coin"), 60);
+    EXPECT_EQ(lm().coinText->text, "60");
     EXPECT_EQ(lm().finishModuleCoinText->text, "50");
     EXPECT_EQ(lm().coinAnim->LastTrigger(), "Reset");
     EXPECT_EQ(SceneManager::gameState, "GameOver");
@@ -95,8 +98,42 @@ TEST_F(LevelManagerFinish, SecondFinishCallDoesNothing) {
     d.StepSeconds(3.0f);
     EXPECT_EQ(Events(d, "missionComplete"), 1);
     EXPECT_EQ(LevelManager::currentLevel, 7);
-    const int payout = lm().coinHapticCount * (lm().coinPerLevel / lm().coinHapticCount);
-    EXPECT_EQ(LevelManager::coin, payout);
+    EXPECT_EQ(LevelManager::coin, lm().coinPerLevel);
+}
+
+TEST(CoinPayout, StepsAddUpToTheWholeForEveryAmountAndStepCount) {
+    // Every step count the scene accepts, against small amounts (fewer coins than steps
+    // included) and large ones: the steps never go negative and add up to the whole.
+    std::vector<int> amounts;
+    for (int a = 0; a <= 250; ++a) amounts.push_back(a);
+    for (int a : {999, 1000, 4999, 65537, 999999, 1000000}) amounts.push_back(a);
+    for (int steps = 1; steps <= 100; ++steps) {
+        for (int total : amounts) {
+            int sum = 0;
+            int smallest = total;
+            for (int step = 0; step < steps; ++step) {
+                const int paid = LevelManager::CoinPayoutStep(total, steps, step);
+                sum += paid;
+                smallest = std::min(smallest, paid);
+            }
+            ASSERT_EQ(sum, total) << total << " coins in " << steps << " steps";
+            ASSERT_GE(smallest, 0) << total << " coins in " << steps << " steps";
+        }
+    }
+}
+
+TEST_F(LevelManagerFinish, WalletGainsWhatTheWinPanelShows) {
+    const struct { int coins, steps; } cases[] = {{50, 7}, {3, 7}, {100, 1}, {99, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.coins) + " in " + std::to_string(c.steps));
+        auto& d = PlayLevel(6, {{"Coin", 5}});
+        lm().coinPerLevel = c.coins;
+        lm().coinHapticCount = c.steps;
+        lm().coinHapticIntervalMin = lm().coinHapticIntervalMax = 0.01f;
+        lm().FinishLevel();
+        d.StepSeconds(3.0f);
+        EXPECT_EQ(d.Prefs().GetInt("Coin") - 5, c.coins);
+    }
 }
 
 TEST_F(LevelManagerFinish, ReviewIsRequestedAfterLevelsTenTwentyOneAndThirtyTwo) {

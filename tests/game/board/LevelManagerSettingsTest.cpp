@@ -40,7 +40,8 @@ TEST_F(LevelManagerSettings, OpeningClosesTheGateAtOnceAndClosingReopensItLater)
     EXPECT_FALSE(CharacterManager::canTouch);
     s.StepSeconds(0.05f);
     EXPECT_TRUE(CharacterManager::canTouch);
-    EXPECT_EQ(s.haptics().Count(HapticKind::LightImpact), 2);
+    // Both presses in the same moment: felt as one tap.
+    EXPECT_EQ(s.haptics().Count(HapticKind::LightImpact), 1);
 }
 
 TEST_F(LevelManagerSettings, ToggleDoesNothingOnceTheLevelIsOver) {

@@ -87,7 +87,8 @@ TEST_F(LevelManagerTiles, LockedTilesCountDownAndOpenAtZero) {
     EXPECT_EQ(game::ViewCell(1).kind, game::CellKind::Tile);
     EXPECT_EQ(game::ViewCell(3).kind, game::CellKind::Tile);
     EXPECT_EQ(s.audio().Count("tileUnlock"), 2);
-    EXPECT_EQ(s.haptics().Count(HapticKind::LightImpact), 2);
+    // Two tiles opening at once are felt as one tap.
+    EXPECT_EQ(s.haptics().Count(HapticKind::LightImpact), 1);
     EXPECT_EQ(s.lm->tileUnlockParticles[0]->gameObject->Position(), s.lm->CellCenter(1));
     EXPECT_EQ(s.lm->tileUnlockParticles[1]->gameObject->Position(), s.lm->CellCenter(3));
     EXPECT_EQ(LevelManager::allLockedTiles[1]->Child(0)->Get<engine::Text>()->text, "0");

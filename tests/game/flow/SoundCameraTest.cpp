@@ -85,6 +85,31 @@ TEST_F(SoundCameraTest, HapticsOffSilencesEveryHapticUntilSwitchedOn) {
     EXPECT_EQ(d.Haptics().played[0], engine::HapticKind::LightImpact);
 }
 
+TEST_F(SoundCameraTest, HapticsCloserThanTheMergeTimeAreFeltAsOne) {
+    auto& d = Start();
+    d.StepSeconds(3);
+    using K = engine::HapticKind;
+    const struct {
+        float after;  // seconds since the last call
+        K kind;
+        bool played;
+    } calls[] = {
+        {0.5f, K::LightImpact, true},    // a quiet moment before
+        {0.0f, K::LightImpact, false},   // the same frame
+        {0.05f, K::MediumImpact, true},  // stronger: it plays, and its own window starts
+        {0.05f, K::LightImpact, false},  // 50 ms after the medium one
+        {0.05f, K::Success, true},       // stronger again
+        {0.1f, K::LightImpact, true},    // past the window
+    };
+    for (size_t i = 0; i < std::size(calls); ++i) {
+        SCOPED_TRACE(i);
+        if (calls[i].after > 0) d.StepSeconds(calls[i].after);
+        const size_t before = d.Haptics().played.size();
+        Haptic(calls[i].kind);
+        EXPECT_EQ(d.Haptics().played.size() - before, calls[i].played ? 1u : 0u);
+    }
+}
+
 TEST_F(SoundCameraTest, CoinSoundsPlayInTurn) {
     auto& d = Start();
     d.Audio().played.clear();

@@ -70,8 +70,10 @@ TEST_F(TouchAnswers, AShoeThatCannotBeTakenShakesAtAPress) {
     Shoes* locked = DockShoe(0);
     ASSERT_NE(locked, nullptr);
     ASSERT_FALSE(locked->collider->enabled);
+    const int refusals = Plays(&SoundManager::dropRefused);
     d.Tap(d.DockPoint(0));
     EXPECT_TRUE(Shaking(locked));
+    EXPECT_EQ(Plays(&SoundManager::dropRefused), refusals + 1) << "the refusal is not heard";
     EXPECT_EQ(CharacterManager::selectingShoes, nullptr);
     EXPECT_FALSE(Shaking(DockShoe(1))) << "a shoe beside the pressed one shook";
 
@@ -102,8 +104,10 @@ TEST_F(TouchAnswers, AShoeThatCannotBeTakenShakesAtAPress) {
     EXPECT_TRUE(Shaking(onBoard));
     // A press on an empty tile shakes nothing.
     Shoes* other = ShoeManager::activeShoes[18];
+    const int before = Plays(&SoundManager::dropRefused);
     d5.Tap(d5.CellPoint(12));
     EXPECT_FALSE(Shaking(other));
+    EXPECT_EQ(Plays(&SoundManager::dropRefused), before);
 }
 
 }  // namespace

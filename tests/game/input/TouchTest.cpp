@@ -2,6 +2,8 @@
 // count; the player's death.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <functional>
 #include <string>
 
@@ -101,7 +103,8 @@ TEST_F(TouchTest, ATapOnADockShoeDropsItBehindItsSlotAndItFliesBack) {
     d.StepSeconds(0.6f);
     EXPECT_EQ(shoe->index, -1);
     EXPECT_TRUE(shoe->collider->enabled);
-    EXPECT_EQ(d.Haptics().Count(engine::HapticKind::LightImpact), 2);
+    // The pick and the release a frame later are felt as one tap.
+    EXPECT_EQ(d.Haptics().Count(engine::HapticKind::LightImpact), 1);
 }
 
 TEST_F(TouchTest, TapsOnTilesForSaleBuyWithEnoughCoins) {
@@ -130,6 +133,35 @@ TEST_F(TouchTest, TapsOnTilesForSaleBuyWithEnoughCoins) {
     }
 }
 
+TEST_F(TouchTest, TheSwapLiftsABoardShoeOverTheFingerAsADockShoeIs) {
+    // Held still after its press, a carried shoe settles where its lift puts it: as far over the
+    // finger on screen for a board shoe the swap takes as for a dock shoe, so the cell behind it
+    // is the one the player looks at.
+    auto& d = Start({{"CurrentLevel", 6}, {"BoosterCount1", 2}});
+    WaitForDock();
+    if (!ShoeOn(16)) GTEST_SKIP() << "level 6 no longer starts with a shoe on 16";
+    const auto liftSeen = [&](engine::Vec2 finger) {
+        d.Press(finger);
+        const Shoes* carried = CharacterManager::selectingShoes;
+        EXPECT_NE(carried, nullptr);
+        if (!carried) return 0.0f;
+        for (int f = 0; f < 60; ++f) d.Move(finger);
+        const float lift = finger.y - d.Engine().WorldToScreenPoint(carried->gameObject->Position()).y;
+        d.Release(finger);
+        d.StepSeconds(0.6f);
+        return lift;
+    };
+    const float dock = liftSeen(d.DockPoint(1));
+    ASSERT_TRUE(d.PressButton("1"));
+    ASSERT_EQ(LevelManager::activatingBoosterIndex, Booster::kSwap);
+    d.StepSeconds(0.3f);
+    const float board = liftSeen(d.CellPoint(16));
+    EXPECT_GT(dock, 40.0f);
+    std::printf("[ lift     ] dock %.0f px, board %.0f px over the finger\n", dock, board);
+    EXPECT_GT(board, 0.75f * dock) << "the board shoe hides under the finger";
+    EXPECT_LT(board, 1.25f * dock);
+}
+
 TEST_F(TouchTest, SwapMovesKeepTheFreeTileCountHonest) {
     // A swap to a free cell, a swap with a partner and a drop back home each leave the number of
     // free tiles as it was: no cell changes between taken and free.
@@ -152,6 +184,52 @@ TEST_F(TouchTest, SwapMovesKeepTheFreeTileCountHonest) {
         EXPECT_EQ(LevelManager::availableTileCount, before);
         EXPECT_EQ(LevelManager::swapIndex0, -1);
         EXPECT_EQ(LevelManager::swapIndex1, -1);
+    }
+}
+
+// One pointer at a time: a second finger's press while a shoe is carried picks nothing and does
+// not fling the carried shoe to it; the shoe waits where it is and lands on the cell it is seen
+// over at the release. A dock shoe (level 5) and a board shoe lifted by the swap (level 6).
+TEST_F(TouchTest, ASecondFingersPressWhileAShoeIsCarriedIsIgnored) {
+    struct Case {
+        const char* what;
+        int level;
+        bool swap;
+        int over;  // the cell the finger carries the shoe to before the second finger comes
+    };
+    const Case cases[] = {{"a dock shoe", 5, false, 9}, {"the swap's board shoe", 6, true, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& d =
+            c.swap ? Start({{"CurrentLevel", c.level}, {"BoosterCount1", 2}}) : Start({{"CurrentLevel", c.level}});
+        WaitForDock();
+        if (c.swap) {
+            ASSERT_TRUE(d.PressButton("1"));
+            d.StepSeconds(0.3f);
+            ASSERT_NE(ShoeOn(16), nullptr);
+        }
+        const engine::Vec2 from = c.swap ? d.CellPoint(16) : d.DockPoint(1);
+        d.Press(from);
+        Shoes* carried = CharacterManager::selectingShoes;
+        ASSERT_NE(carried, nullptr);
+        const engine::Vec2 to = d.CellPoint(c.over);
+        for (int f = 1; f <= 20; ++f) d.Move(from + (to - from) * (static_cast<float>(f) / 20.0f));
+        d.Step(20);
+        const engine::Vec3 held = carried->gameObject->Position();
+        // Where the landing marker stands: the cell the shoe is seen over.
+        const int seen = Managers::levelManager->IndexAt(Managers::characterManager->landingArea->Position());
+        ASSERT_NE(seen, -1);
+
+        d.Press(d.DockPoint(2));  // the other finger, on another dock shoe
+        EXPECT_EQ(CharacterManager::selectingShoes, carried) << "the other finger took nothing";
+        for (int f = 0; f < 10; ++f) d.Move(d.CellPoint(3));
+        EXPECT_LT((carried->gameObject->Position() - held).Length(), 1e-4f) << "the carried shoe stayed put";
+        d.Release(d.CellPoint(3));
+        EXPECT_EQ(CharacterManager::selectingShoes, nullptr);
+        ASSERT_TRUE(d.RunUntil([&] { return !carried->landing; }, 2));
+        EXPECT_EQ(carried->index, seen) << "landed where it was seen at the release";
+        EXPECT_EQ(ShoeOn(seen), carried);
+        EXPECT_EQ(LevelManager::swapIndex0, -1);
     }
 }
 

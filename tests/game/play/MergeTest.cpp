@@ -118,7 +118,7 @@ TEST_F(MergePass, NoTouchingShoeMovesNothingAndEndsAtOnce) {
     EXPECT_EQ(driver->Haptics().played.size(), haptics);
 }
 
-TEST_F(MergePass, EachCyclePlaysALightHaptic) {
+TEST_F(MergePass, TheCyclesOfOnePassAreFeltAsOneLightHaptic) {
     StartLevel(2);
     ClearBoard();
     KeepBoxesAway();
@@ -127,7 +127,8 @@ TEST_F(MergePass, EachCyclePlaysALightHaptic) {
     Place(6, {1, 0});
     const int before = driver->Haptics().Count(engine::HapticKind::LightImpact);
     LandAt(5);
-    EXPECT_EQ(driver->Haptics().Count(engine::HapticKind::LightImpact) - before, 2);
+    // Two cycles in the same frame: one tap, not two.
+    EXPECT_EQ(driver->Haptics().Count(engine::HapticKind::LightImpact) - before, 1);
 }
 
 // The gatherer is smashed while the laces it received are still flying: the pass must still
@@ -148,6 +149,50 @@ TEST_F(MergePass, HammeringTheGathererWhileLacesFlyDoesNotFreezeThePass) {
     EXPECT_EQ(Colors(1), (std::vector<int>{2}));
     EXPECT_EQ(Colors(6), (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(ShoeManager::activeShoes[5], nullptr);
+}
+
+// A second landing while the first pass's laces still fly: the second pass rebuilds the group and
+// runs its cycles at once (here it takes the 1 back from shoe 5, whose new 0 is still on its
+// way); both wait for the same laces and end in the same frame, and the first to start its
+// after-pass takes the second group and empties the list, so the first group's after-pass (which
+// alone would have let 1 pull the 2s of shoe 0) never runs.
+TEST_F(MergePass, ASecondLandingWhileTheFirstPasssLacesFlyEndsBothPassesTogether) {
+    StartLevel(2);
+    ClearBoard();
+    KeepBoxesAway();
+    Place(0, {2, 2});
+    Place(1, {0, 2});
+    Place(5, {0, 1});
+    LandAt(5);
+    EXPECT_EQ(Colors(1), (std::vector<int>{2}));
+    EXPECT_EQ(Colors(5), (std::vector<int>{0, 0, 1}));
+    driver->Step();
+    ASSERT_GT(LaceManager::movingLaceCount, 0) << "the first pass's lace is on its way";
+
+    Place(6, {1, 3});
+    LandAt(6);
+    EXPECT_EQ(Colors(5), (std::vector<int>{0, 0}));
+    EXPECT_EQ(Colors(6), (std::vector<int>{1, 1, 3}));
+    SettlePass();
+    driver->Step(3);
+
+    const std::map<int, std::vector<int>> board{{0, {2, 2}}, {1, {2}}, {5, {0, 0}}, {6, {1, 1, 3}}};
+    for (int cell = 0; cell < 16; ++cell) {
+        const auto it = board.find(cell);
+        EXPECT_EQ(Colors(cell), it == board.end() ? std::vector<int>{} : it->second) << "cell " << cell;
+    }
+    // Every lace has landed in its own shoe, the k-th lace in the k-th slot.
+    EXPECT_EQ(LaceManager::movingLaceCount, 0);
+    for (const Shoes* shoe : ShoeManager::activeShoes) {
+        if (!shoe) continue;
+        for (size_t k = 0; k < shoe->laces.size(); ++k) {
+            const Lace* lace = shoe->laces[k];
+            EXPECT_EQ(lace->flightsInProgress, 0) << "cell " << shoe->index;
+            EXPECT_EQ(lace->slot, shoe->slots[k]) << "cell " << shoe->index << ", lace " << k;
+            EXPECT_EQ(lace->target, shoe->slots[k]) << "cell " << shoe->index << ", lace " << k;
+        }
+    }
+    EXPECT_TRUE(ShoeManager::connectingShoes.empty());
 }
 
 // A group member smashed in the frame between the pass's end and its after-pass has left the

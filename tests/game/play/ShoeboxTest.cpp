@@ -131,6 +131,49 @@ TEST_F(Shoeboxes, RainbowBoxTakesAShoeOfAnyColour) {
     EXPECT_EQ(LevelManager::lastCollectShoeBoxIndex, Box(1).index);
 }
 
+// The box search of a finished shoe: a ready box of its colour before a ready rainbow box, each
+// looked for from the box that packed last, wrapping round; with no ready box that fits it waits.
+TEST_F(Shoeboxes, TheBoxSearchTakesItsColourFirstFromTheBoxThatPackedLast) {
+    struct Case {
+        const char* what;
+        int colors[2];
+        bool ready[2];
+        int lastPacked;  // position of the box that packed last
+        int packs;       // position of the box that takes the shoe, -1: it waits
+    };
+    constexpr int R = kRainbowColorID;
+    const Case cases[] = {
+        {"its colour after a rainbow box", {R, 3}, {true, true}, 0, 1},
+        {"its colour before a rainbow box", {3, R}, {true, true}, 1, 0},
+        {"two boxes of its colour: from the last packer", {3, 3}, {true, true}, 1, 1},
+        {"two boxes of its colour: from the first", {3, 3}, {true, true}, 0, 0},
+        {"two rainbow boxes: from the last packer", {R, R}, {true, true}, 1, 1},
+        {"its colour but not ready: the rainbow box", {3, R}, {false, true}, 0, 1},
+        {"no box fits", {4, 5}, {true, true}, 0, -1},
+        {"nothing ready", {3, R}, {false, false}, 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartLevel(2);
+        ClearBoard();
+        ASSERT_EQ(SM().shoeboxes.size(), 2u);
+        for (int b = 0; b < 2; ++b) {
+            ASSERT_EQ(Box(b).index, b) << "a box's number is its place in the list";
+            Box(b).SetColor(c.colors[b]);
+            Box(b).ready = c.ready[b];
+        }
+        LevelManager::lastCollectShoeBoxIndex = c.lastPacked;
+        Shoes* shoe = Place(5, {3, 3, 3, 3});
+        shoe->Finished();
+        shoe->colorID = 3;
+        EXPECT_EQ(SM().FindBoxFor(shoe), c.packs != -1);
+        for (int b = 0; b < 2; ++b) EXPECT_EQ(Box(b).ready, c.ready[b] && b != c.packs) << "box " << b;
+        if (c.packs != -1) {
+            EXPECT_EQ(LevelManager::lastCollectShoeBoxIndex, c.packs);
+        }
+    }
+}
+
 TEST_F(Shoeboxes, QueuedShoesArePackedInQueueOrderAndTheRecheckServesTheRest) {
     StartLevel(2);
     ClearBoard();

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/Spline.h"
+#include "game/board/Booster.h"
+#include "game/play/Tips.h"
 #include "tests/game/play/PlayFixture.h"
 
 namespace game::testing {
@@ -177,6 +179,39 @@ TEST_F(Tutorial, FollowingTheHandLandsEachShoeOnItsCell) {
                     EXPECT_EQ(ShoeManager::activeShoes[static_cast<size_t>(moves[m].cell)], shoe);
                 }
             }
+}
+
+// The swap's first use: the hand drags a board shoe over the cell beside it, and a finger that
+// follows it makes that move; the next use shows no hand.
+TEST_F(Tutorial, TheSwapsFirstUseShowsTheHandAndFollowingItSwaps) {
+    Start({{"CurrentLevel", 6},
+           {"BoosterCount1", 2},
+           {Tips::kSeenKey, ((1 << Tips::kCount) - 1) & ~(1 << Tips::kSwapHand)}});
+    WaitForDock();
+    ASSERT_FALSE(HandShown());
+    ASSERT_TRUE(driver->PressButton("1"));
+    ASSERT_EQ(LevelManager::activatingBoosterIndex, Booster::kSwap);
+    const std::vector<engine::Vec2> sweep = WatchOneSweep();
+    ASSERT_GT(sweep.size(), 10u);
+    driver->Press(sweep.front());
+    ASSERT_NE(CharacterManager::selectingShoes, nullptr) << "the hand starts off any board shoe";
+    Shoes* shoe = CharacterManager::selectingShoes;
+    const int from = LevelManager::swapIndex0;
+    ASSERT_GE(from, 0);
+    for (size_t k = 1; k < sweep.size(); ++k) driver->Move(sweep[k]);
+    // The hand saw the lift at its next sweep frame (the finger took the shoe in its pause).
+    EXPECT_FALSE(HandShown()) << "the hand stays up once a shoe is lifted";
+    driver->Release(sweep.back());
+    driver->StepSeconds(1.0f);
+    const int w = LevelManager::width;
+    EXPECT_TRUE(shoe->index == from + 1 || shoe->index == from - 1 || shoe->index == from + w ||
+                shoe->index == from - w)
+        << "moved from " << from << " to " << shoe->index;
+    EXPECT_EQ(LevelManager::boosterCounts[Booster::kSwap], 1);
+
+    ASSERT_TRUE(driver->PressButton("1"));
+    driver->StepSeconds(1.5f);
+    EXPECT_FALSE(HandShown()) << "the hand shows only the first use";
 }
 
 // The copy of the shoe that the hand carries ends over the cell the hand points at, where a
