@@ -29,118 +29,229 @@ def L(goal, colors, *rows):
     return Level(goal, colors, list(rows))
 
 
-# Boards used more than once. The peaks are small: ten cells or so, where every drop counts and
-# the deal decides as much as the player, so that a good player meets a real peak while a hasty
-# one still has a chance. The middle levels spread out: a good player wins them, a hasty one
-# less often the further the set goes.
-# The two-row peaks lie across the screen: a board two cells wide would leave a phone's width
-# half empty.
-PEAK_SALE_5X2 = ["$....", "....$"]
-PEAK_SALE_5X2_SHOE = ["$....", "..R.$"]
-PEAK_SALE_4X2 = ["$...", "...$"]
-PEAK_SALE_4X2_SHOE = ["$...", ".R.$"]
-PEAK_SALE_3X3 = ["$.$", "...", "..."]
-SQUARE_4 = ["....", "....", "....", "...."]
-SQUARE_4_CUT = ["#..#", "....", "....", "#..#"]
-SQUARE_5 = [".....", ".....", ".....", ".....", "....."]
-SQUARE_5_SALE = ["$...$", ".....", ".....", ".....", "....."]
-SQUARE_5_LOCKED = [".....", ".2.2.", ".....", ".....", "....."]
-WIDE_6X5 = ["......", "......", "......", "......", "......"]
-WIDE_6X5_SHOES = ["......", ".R..R.", "......", "......", "......"]
-SQUARE_6 = ["......", "......", "......", "......", "......", "......"]
+def shape(w, h, cut='rect'):
+    """A board outline of w columns and h rows (top row first) with holes cut by name: 'rect'
+    none; 'corners' the four corners; 'diag' two opposite corners; 'notch' the middle of the top
+    and bottom rows; 'bites' the middle of the left and right columns; 'hole' the centre; 'ring'
+    the centre two by two; 'steps' a stair in the top left; 'cup' a slot down from the top's
+    middle; 'arch' a slot up from the bottom's middle; 'tee' the two lower corners, two cells
+    wide; 'diamond' a stair in every corner; 'zig' the ends of the rows, left and right by turns."""
+    g = [['.'] * w for _ in range(h)]
+
+    def off(c, r):
+        if 0 <= c < w and 0 <= r < h:
+            g[r][c] = '#'
+
+    mc, mr = (w - 1) // 2, (h - 1) // 2
+    if cut in ('corners', 'diamond'):
+        for c, r in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
+            off(c, r)
+    if cut == 'diamond':
+        for c, r in ((1, 0), (w - 2, 0), (1, h - 1), (w - 2, h - 1), (0, 1), (w - 1, 1), (0, h - 2), (w - 1, h - 2)):
+            off(c, r)
+    if cut == 'diag':
+        off(0, 0), off(w - 1, h - 1)
+    if cut == 'notch':
+        off(mc, 0), off(w - 1 - mc, 0), off(mc, h - 1), off(w - 1 - mc, h - 1)
+    if cut == 'bites':
+        off(0, mr), off(w - 1, h - 1 - mr)
+    if cut == 'hole':
+        off(mc, mr)
+    if cut == 'ring':
+        for c in (mc, mc + 1):
+            for r in (mr, mr + 1):
+                off(c, r)
+    if cut == 'steps':
+        off(0, 0), off(1, 0), off(0, 1)
+    if cut == 'cup':
+        for r in range(h // 2):
+            off(mc, r)
+    if cut == 'arch':
+        for r in range(h - h // 2, h):
+            off(w - 1 - mc, r)
+    if cut == 'tee':
+        for c in (0, 1, w - 2, w - 1) if w >= 5 else (0, w - 1):
+            off(c, h - 1)
+    if cut == 'zig':
+        for r in range(h):
+            off(0 if r % 2 == 0 else w - 1, r)
+    return [''.join(row) for row in g]
 
 
-def peak(goal, colors, rows):
-    return Level(goal, colors, rows)
+def marks(rows, sale=0, locked=0, opens=2, shoes=0):
+    """The same outline with tiles for sale on its edge (from the top corners inwards), locked
+    tiles opening after `opens` packed boxes on its inner cells, and shoes at the start spread over
+    what is left."""
+    g = [list(r) for r in rows]
+    h, w = len(g), len(g[0])
+    edge = [(c, r) for r in (0, h - 1) for c in (0, w - 1)] + [(c, 0) for c in range(w)] + \
+        [(c, h - 1) for c in range(w)]
+    inner = [(c, r) for r in range(1, h - 1) for c in range(1, w - 1)]
+    for c, r in edge:
+        if sale and g[r][c] == '.':
+            g[r][c] = '$'
+            sale -= 1
+    for c, r in inner[len(inner) // 3::2] + inner:
+        if locked and g[r][c] == '.':
+            g[r][c] = str(opens)
+            locked -= 1
+    free = [(c, r) for r in range(h) for c in range(w) if g[r][c] == '.']
+    step = max(1, len(free) // (shoes + 1)) if shoes else 1
+    for c, r in free[step - 1::step][:shoes]:
+        g[r][c] = 'R'
+    assert sale == 0 and locked == 0, rows
+    return [''.join(r) for r in g]
 
 
-# The peaks, each measured over 400 runs of both players before it was placed: the expert wins
-# about three in four, the greedy player about two in five.
+def cells(rows):
+    return sum(ch != '#' for row in rows for ch in row)
+
+
+def B(w, h, cut='rect', **kw):
+    return marks(shape(w, h, cut), **kw)
+
+
+# Every level has a board, goal and colour count of its own. The set is a curve in blocks of ten:
+# each block ramps up to a peak on its 5th and 10th level (block 1 peaks on its 10th only, its
+# first five levels being the welcome), the level before a peak is the hardest of its stretch, and
+# the level after a peak is an easy one. Colours widen from 3 to 9 over the blocks and the middle
+# levels' goals grow; easy goals bring a rainbow box every other box (scene.json's
+# rainbowEveryColors). Each new thing, and each new pairing of things, first comes on an easy level: the hammer
+# on 3, the swap on 5, tiles for sale on 6, the shuffle on 7, a cut board with tiles for sale on
+# 11, locked tiles on 12, six-slot shoes on 16, six-slot shoes with locked tiles on 21, shoes at
+# the start on a six-slot board on 26, locked tiles and tiles for sale together on 31.
+# Tuned with eyelet-bot report (docs/balance.md).
+
+# The peaks: boards of eight to ten cells, two of them tiles for sale, and a hard goal of four
+# to six boxes, where a good player who plans its drops wins about four in five and a hasty one
+# about three in ten. The two-row peaks lie across the screen: a board two cells wide would leave
+# a phone's width half empty. The first three are of four-slot shoes, which the set brings before
+# six-slot ones.
 PEAKS = [
-    lambda: peak('5_hard_6', 6, PEAK_SALE_5X2),
-    lambda: peak('5_hard_6', 6, PEAK_SALE_3X3),
-    lambda: peak('5_hard', 7, PEAK_SALE_5X2_SHOE),
-    lambda: peak('4_hard', 7, PEAK_SALE_4X2_SHOE),
-    lambda: peak('5_hard_6', 8, PEAK_SALE_5X2),
-    lambda: peak('5_hard', 7, PEAK_SALE_3X3),
-    lambda: peak('4_hard_6', 6, PEAK_SALE_4X2),
-    lambda: peak('4_hard_6', 8, PEAK_SALE_5X2_SHOE),
+    ('4_hard_6', 6, ["$...", "...$"]),
+    ('5_hard', 7, ["..$", "...", "$.."]),
+    ('5_hard', 7, ["$....", "..R.$"]),
+    ('5_hard_6', 6, ["$....", "....$"]),
+    ('5_hard', 7, [".$.", "...", ".$."]),
+    ('4_hard', 7, ["$...", ".R.$"]),
+    ('6_hard', 6, ["#..$", "....", "$..#"]),
+    ('5_hard_6', 8, ["$....", "....$"]),
+    ('6_hard', 6, ["..$", "...", "$.."]),
+    ('5_hard', 7, ["$.$", "...", "..."]),
+    ('6_hard', 6, ["$..#", "....", "#..$"]),
+    ('6_hard', 6, ["$..", "...", "..$"]),
+    ('5_hard_6', 6, ["$.$", "...", "..."]),
+    ('5_hard', 7, ["...", "...", "$.$"]),
+    ('5_hard_6', 6, ["$..", "...", "..$"]),
+    ('5_hard', 7, ["$...$", "..R.."]),
+    ('5_hard', 7, ["$.R..", "....$"]),
+    ('5_hard', 7, ["$..", "...", ".$."]),
+    ('4_hard', 7, ["$R..", "...$"]),
+    ('6_hard', 6, ["$..#", "...#", "...$"]),
+    ('5_hard_6', 8, ["$...$", "....."]),
+    ('5_hard', 7, ["$..", "...", "..$"]),
+    ('6_hard', 6, ["#..$", "#...", "$..."]),
+    ('4_hard_6', 6, ["$..$", "...."]),
 ]
 
-# The set is a curve in blocks of ten: each block ramps up to a peak on its 5th and 10th level
-# (a hard goal on a small board; block 1 peaks on its 10th only, its first five levels being the
-# welcome), and the level after a peak is an easy one. Colours widen from 3 to 9 over the
-# blocks, the middle levels' goals grow, and each new thing first comes on an easy level: the
-# hammer on 3, the swap on 5, tiles for sale on 6, the shuffle on 7, locked tiles on 12, six-slot
-# shoes on 16. Tuned with eyelet-bot report (docs/balance.md).
+# The levels before the peaks: small boards with a middle goal that a good player nearly always
+# wins and a hasty one wins two times in five or so.
+STEPS = [('6_mid', 7, [row[:c] + '#' + row[c + 1:] if r == h else row for r, row in enumerate([".....", "....."])])
+         for h in (0, 1) for c in range(5)]
+STEPS += [('7_mid', 7, rows) for rows in (["...#", "....", "#..."], ["#...", "....", "...#"], ["#..#", "....", "...."],
+                                          ["....", "....", "#..#"], [".#..", "....", "..#."], ["..#.", "....", ".#.."],
+                                          ["#...", "....", "#..."], ["...#", "....", "...#"], ["....", "#..#", "...."],
+                                          [".##.", "....", "...."], ["....", "....", ".##."], ["#...", "#...", "...."])]
+STEPS += [('7_mid', 6, ["...", "...", "..."]), ('6_mid', 6, ["..#", "...", "..."])]
+STEPS = [STEPS[k // 2 if k % 2 == 0 else 10 + k // 2] for k in range(20)] + STEPS[20:]
+
+
 LEVELS = [
     # Block 1: the welcome.
     # 1: the tutorial board. Cells 5 and 6 touch, and so do 6 and 2, so that each of the
-    # tutorial's three shoes meets the one before it.
-    L('4_easy', 3, "....", "....", "...."),
-    L('8_easy', 3, *SQUARE_4),
-    L('10_easy', 4, ".....", "..R..", ".....", "....."),
-    L('12_easy', 4, "#...#", ".R...", ".....", "...R.", "#...#"),
-    L('14_easy', 5, ".....", ".R.R.", ".....", "..R..", "....."),
-    L('12_easy', 4, *SQUARE_5_SALE),
-    L('14_easy', 5, ".....", ".R...", ".....", "...R.", "....."),
-    L('12_mid', 6, ".....", ".....", ".....", "....."),
-    L('8_mid', 6, *SQUARE_4),
+    # tutorial's three shoes meets the one before it. Four rows, and a rainbow box as the fourth
+    # box of easy goals, keep a hasty player from filling the board with finished shoes of the
+    # one colour neither box asks for (on four by three with a rainbow box only every fifth box,
+    # about two games in a thousand ended so).
+    L('4_easy', 3, "....", "....", "....", "...."),
+    L('8_easy', 3, *B(4, 4, 'corners')),
+    L('10_easy', 4, *B(5, 4, 'notch', shoes=1)),
+    L('12_easy', 4, *B(5, 5, 'corners', shoes=2)),
+    L('14_easy', 5, *B(5, 5, 'hole', shoes=3)),
+    L('12_easy', 4, *B(5, 5, 'diag', sale=2)),
+    L('14_easy', 5, *B(5, 5, 'bites', shoes=2)),
+    L('12_mid', 6, *B(5, 4)),
+    L('6_mid', 6, "....#", "....."),
     # 10: five boxes are too few for the colours to pass eight, so this peak plays the same when
     # the cycle brings it back with every colour.
-    peak('5_hard', 8, PEAK_SALE_5X2_SHOE),
-    # Block 2: locked tiles, six-slot shoes.
-    L('10_easy', 5, *SQUARE_5),
-    L('12_easy', 5, "......", "..22..", "......", "......", "......"),
-    L('14_mid', 6, ".....", ".R...", ".....", "...R.", "....."),
-    L('10_mid', 6, *SQUARE_4_CUT),
-    PEAKS[3](),
-    L('10_easy_6', 5, *SQUARE_5),
-    L('14_mid', 6, *SQUARE_5_LOCKED),
-    L('16_mid', 7, *WIDE_6X5),
-    L('12_mid', 7, *SQUARE_4),
-    PEAKS[0](),
+    L('5_hard', 8, "$....", "..R.$"),
 ]
+
+# The outlines the middle levels take in turn, so that a board comes back only with other marks,
+# another goal or other colours.
+CUTS = ['corners', 'diag', 'notch', 'bites', 'hole', 'ring', 'steps', 'cup', 'arch', 'tee', 'diamond']
+
+
+def scaled(goal, rows, full):
+    """The goal string with its count scaled from a full board of `full` cells to this board: by
+    the square of the share of cells left, a board with holes being harder than its cells say."""
+    count, rest = goal.split('_', 1)
+    left = cells(rows)
+    return f'{max(4, round(int(count) * (left / full) ** 2))}_{rest}'
 
 
 def block(n, colors, mids, relief):
-    """Block n (from 3) of the rhythm: relief, two middle levels, a step up, a peak; relief, two
-    middle levels, a step up, a peak. mids: four (goal, board) pairs; relief: two."""
-    p = 2 * n - 5
-    return [
-        L(relief[0][0], colors - 1, *relief[0][1]),
-        L(mids[0][0], colors, *mids[0][1]),
-        L(mids[1][0], colors, *mids[1][1]),
-        L('12_mid', 7, *SQUARE_4),
-        PEAKS[p % len(PEAKS)](),
-        L(relief[1][0], colors - 1, *relief[1][1]),
-        L(mids[2][0], colors, *mids[2][1]),
-        L(mids[3][0], colors, *mids[3][1]),
-        L('10_mid', 6, *SQUARE_4_CUT),
-        PEAKS[(p + 1) % len(PEAKS)](),
-    ]
+    """Block n (from 2) of the rhythm: relief, two middle levels, a step up, a peak; relief, two
+    middle levels, a step up, a peak. mids: four (goal, w, h, marks) of a full board's goal;
+    relief: two of the same."""
+    out = []
+    cut = 5 * n
+
+    def middle(goal, w, h, kw, c):
+        nonlocal cut
+        cut += 1
+        rows = B(w, h, CUTS[cut % len(CUTS)], **kw)
+        return L(scaled(goal, rows, w * h), c, *rows)
+
+    for half in range(2):
+        r = relief[half]
+        out.append(middle(r[0], r[1], r[2], r[3], colors - 1))
+        for m in mids[2 * half:2 * half + 2]:
+            out.append(middle(m[0], m[1], m[2], m[3], colors))
+        k = 2 * n - 3 + half
+        out.append(L(STEPS[k][0], STEPS[k][1], *STEPS[k][2]))
+        p = PEAKS[k]
+        out.append(L(p[0], p[1], *p[2]))
+    return out
 
 
-LEVELS += block(3, 7, [('16_mid', WIDE_6X5), ('16_mid_6', SQUARE_5_LOCKED), ('18_mid', WIDE_6X5_SHOES),
-                       ('14_mid', SQUARE_5)], [('14_easy', WIDE_6X5), ('14_easy_6', WIDE_6X5_SHOES)])
-LEVELS += block(4, 8, [('16_easy', SQUARE_5_SALE), ('16_mid_6', SQUARE_5_LOCKED), ('20_mid', WIDE_6X5_SHOES),
-                       ('24_mid', SQUARE_6)], [('14_easy', SQUARE_6), ('16_easy_6', WIDE_6X5)])
-LEVELS += block(5, 8, [('16_easy', SQUARE_5_SALE), ('20_mid', SQUARE_5), ('24_easy', WIDE_6X5_SHOES),
-                       ('18_mid_6', SQUARE_5_SALE)], [('16_easy', SQUARE_6), ('16_easy_6', WIDE_6X5_SHOES)])
-LEVELS += block(6, 8, [('20_mid', SQUARE_5), ('18_mid_6', SQUARE_5_SALE), ('24_mid', WIDE_6X5_SHOES),
-                       ('10_easy_6', SQUARE_4)], [('18_easy', SQUARE_6), ('18_easy_6', WIDE_6X5)])
-LEVELS += block(7, 9, [('16_mid_6', SQUARE_5_LOCKED), ('20_mid', WIDE_6X5_SHOES), ('24_easy', WIDE_6X5),
-                       ('20_mid', SQUARE_5)], [('20_easy', SQUARE_6), ('18_easy_6', WIDE_6X5)])
-LEVELS += block(8, 9, [('24_easy', WIDE_6X5), ('26_mid_6', SQUARE_5), ('20_mid', WIDE_6X5_SHOES),
-                       ('16_mid_6', SQUARE_5_LOCKED)], [('20_easy', SQUARE_6), ('20_easy_6', WIDE_6X5)])
-LEVELS += block(9, 9, [('20_mid', SQUARE_5), ('24_easy', WIDE_6X5), ('26_mid', WIDE_6X5_SHOES),
-                       ('18_mid_6', SQUARE_5_SALE)], [('20_easy', SQUARE_6), ('20_easy_6', WIDE_6X5_SHOES)])
-LEVELS += block(10, 9, [('26_mid_6', SQUARE_5), ('24_mid', SQUARE_6), ('20_mid', SQUARE_5),
-                        ('26_mid', WIDE_6X5_SHOES)], [('22_easy', SQUARE_6), ('20_easy_6', WIDE_6X5)])
-LEVELS += block(11, 9, [('24_easy', WIDE_6X5), ('26_mid', WIDE_6X5_SHOES), ('18_mid_6', SQUARE_5_SALE),
-                        ('24_mid', SQUARE_6)], [('22_easy', SQUARE_6), ('22_easy_6', WIDE_6X5_SHOES)])
-LEVELS += block(12, 9, [('20_mid', WIDE_6X5_SHOES), ('24_easy', WIDE_6X5), ('26_mid_6', SQUARE_5),
-                        ('16_mid_6', SQUARE_5_LOCKED)], [('24_easy', SQUARE_6), ('22_easy_6', WIDE_6X5)])
+SALE = {'sale': 2}
+LOCK = {'locked': 2}
+SHOES = {'shoes': 2}
+NONE = {}
+
+LEVELS += block(2, 6, [('12_mid', 5, 5, SHOES), ('14_mid', 5, 5, LOCK), ('16_mid', 6, 5, NONE), ('12_mid', 5, 4, NONE)],
+                [('10_easy', 5, 5, SALE), ('10_easy_6', 5, 5, NONE)])
+LEVELS += block(3, 7, [('16_mid', 6, 5, NONE), ('16_mid_6', 5, 5, LOCK), ('18_mid', 6, 5, SHOES), ('14_mid', 5, 5, NONE)],
+                [('14_easy_6', 6, 5, LOCK), ('14_easy_6', 6, 5, SHOES)])
+LEVELS += block(4, 8, [('16_easy', 5, 5, SALE), ('16_mid_6', 5, 5, LOCK), ('20_mid', 6, 5, SHOES), ('24_mid', 6, 6, NONE)],
+                [('14_easy', 6, 6, {'sale': 2, 'locked': 2}), ('16_easy_6', 6, 5, NONE)])
+LEVELS += block(5, 8, [('16_easy', 5, 5, SALE), ('20_mid', 5, 5, NONE), ('24_easy', 6, 5, SHOES), ('18_mid_6', 5, 5, SALE)],
+                [('16_easy', 6, 6, NONE), ('16_easy_6', 6, 5, SHOES)])
+LEVELS += block(6, 8, [('20_mid', 5, 5, NONE), ('18_mid_6', 5, 5, SALE), ('24_mid', 6, 5, SHOES), ('10_easy_6', 4, 4, NONE)],
+                [('18_easy', 6, 6, NONE), ('18_easy_6', 6, 5, NONE)])
+LEVELS += block(7, 9, [('16_mid_6', 5, 5, LOCK), ('20_mid', 6, 5, SHOES), ('24_easy', 6, 5, NONE), ('20_mid', 5, 5, NONE)],
+                [('20_easy', 6, 6, NONE), ('18_easy_6', 6, 5, NONE)])
+LEVELS += block(8, 9, [('24_easy', 6, 5, NONE), ('20_mid_6', 5, 5, NONE), ('20_mid', 6, 5, SHOES), ('16_mid_6', 5, 5, LOCK)],
+                [('20_easy', 6, 6, NONE), ('20_easy_6', 6, 5, NONE)])
+LEVELS += block(9, 9, [('20_mid', 5, 5, NONE), ('24_easy', 6, 5, NONE), ('26_mid', 6, 5, SHOES), ('16_mid_6', 5, 5, SALE)],
+                [('20_easy', 6, 6, NONE), ('20_easy_6', 6, 5, SHOES)])
+LEVELS += block(10, 9, [('24_mid_6', 5, 5, NONE), ('24_mid', 6, 6, NONE), ('20_mid', 5, 5, NONE), ('26_mid', 6, 5, SHOES)],
+                [('22_easy', 6, 6, NONE), ('20_easy_6', 6, 5, NONE)])
+LEVELS += block(11, 9, [('24_easy', 6, 5, NONE), ('26_mid', 6, 5, SHOES), ('16_mid_6', 5, 5, SALE), ('24_mid', 6, 6, NONE)],
+                [('22_easy', 6, 6, NONE), ('22_easy_6', 6, 5, SHOES)])
+LEVELS += block(12, 9, [('21_mid', 6, 5, SHOES), ('24_easy', 6, 5, NONE), ('22_mid_6', 5, 5, NONE), ('16_mid_6', 5, 5, LOCK)],
+                [('24_easy', 6, 6, {'locked': 2, 'shoes': 2}), ('22_easy_6', 6, 5, NONE)])
 
 # After the last level the cycle takes level 1's board and goal again, level 2's after that, and
 # so on; the colour count of every level past the table is this one.

@@ -103,4 +103,63 @@ TEST(BotCurve, TheLoopKeepsTheLastBlocksDifficulty) {
     EXPECT_FALSE(Find(bot::JudgeCurve(set, easy, rules), "After the last level").met);
 }
 
+// Two blocks in which the expert's choices decide: a ramp to each peak, a wide lead there, losses
+// the box draw does not decide, long peaks, a board of its own on every level.
+std::vector<LevelTally> DecisionSet() {
+    const std::vector<int> greedy{200, 200, 199, 200, 190, 170, 40, 170, 160, 40};
+    const std::vector<int> expert{200, 200, 200, 198, 190, 176, 140, 196, 176, 144};
+    auto set = Block(1, greedy, expert);
+    const auto second = Block(11, greedy, expert);
+    set.insert(set.end(), second.begin(), second.end());
+    for (auto& l : set) {
+        l.board = "....../board " + std::to_string(l.level);
+        l.irregular = l.level % 2 == 0;
+        l.goal = std::to_string(10 + l.level) + "_mid";
+        l.colours = 6;
+        const int lost = 200 - l.by["expert"].wins;
+        l.play["expert"] = {lost, lost / 2, lost / 3, lost / 2, l.peak ? 40.0 : 25.0};
+    }
+    return set;
+}
+
+TEST(BotCurve, DecisionClaimsFollowTheirFigures) {
+    bot::CurveRules rules;
+    rules.boards = 20;
+    const bot::Tally opening{1000, 1000};
+    const auto set = DecisionSet();
+    for (const auto& c : bot::JudgeDecisions(set, opening, rules)) EXPECT_TRUE(c.met) << c.what << ": " << c.detail;
+
+    struct Change {
+        const char* claim;
+        void (*change)(std::vector<LevelTally>&);
+    } changes[] = {
+        // The greedy player at 50% on one peak: the pooled lead drops under 40 points.
+        {"On the peaks", [](std::vector<LevelTally>& s) { s[6].by["greedy"].wins = 100; }},
+        // Every loss on the second block's peaks decided by the box draw: over half of all.
+        {"In at most",
+         [](std::vector<LevelTally>& s) {
+             for (size_t i : {16u, 19u}) s[i].play["expert"].boxBound = s[i].play["expert"].lost;
+         }},
+        // The level before the peak at 7 as easy as the block's first.
+        {"Every block ramps", [](std::vector<LevelTally>& s) { s[5].by["expert"].wins = 199; }},
+        // A peak the expert wins less than half the time.
+        {"Every block ramps", [](std::vector<LevelTally>& s) { s[19].by["expert"].wins = 90; }},
+        {"Every peak takes", [](std::vector<LevelTally>& s) { s[9].play["expert"].wonDrops = 34; }},
+        {"No two levels alike", [](std::vector<LevelTally>& s) { s[4].board = s[3].board, s[4].goal = s[3].goal; }},
+        {"At least 20 distinct boards", [](std::vector<LevelTally>& s) { s[4].board = s[3].board; }},
+        {"At least 20 distinct boards", [](std::vector<LevelTally>& s) { s[1].irregular = false; }},
+        {"Every block of 10 levels brings",
+         [](std::vector<LevelTally>& s) {
+             for (size_t i = 10; i < 20; ++i) s[i].board = s[i - 10].board;
+         }},
+    };
+    for (const auto& c : changes) {
+        auto changed = set;
+        c.change(changed);
+        EXPECT_FALSE(Find(bot::JudgeDecisions(changed, opening, rules), c.claim).met) << c.claim;
+    }
+    // A single loss of the first level in a thousand runs.
+    EXPECT_FALSE(Find(bot::JudgeDecisions(set, {999, 1000}, rules), "Level 1:").met);
+}
+
 }  // namespace

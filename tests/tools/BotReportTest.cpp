@@ -21,7 +21,7 @@ std::string ReadAll(const std::filesystem::path& p) {
     return s.str();
 }
 
-TEST(BotReport, WritesTheClaimsForBothSeedsATablePerLevelAndTheSpeed) {
+TEST(BotReport, WritesTheClaimsForBothSeedsATablePerLevelAndThePacing) {
     const auto dir = std::filesystem::temp_directory_path() / "eyelet_bot_report_test";
     std::filesystem::create_directories(dir);
     const auto md = dir / "balance.md", svg = dir / "balance.svg";
@@ -32,7 +32,9 @@ TEST(BotReport, WritesTheClaimsForBothSeedsATablePerLevelAndTheSpeed) {
     const std::string text = ReadAll(md);
     EXPECT_NE(text.find("--runs 3 --seed 5 --second-seed 6 --levels 2-3"), std::string::npos);
     EXPECT_NE(text.find("SplitMix64(SplitMix64(S) xor (L × 2³² + k))"), std::string::npos);
-    EXPECT_NE(text.find("levels per second per core"), std::string::npos);
+    // Three runs of two levels by two policies from two seeds.
+    EXPECT_NE(text.find("24 runs, "), std::string::npos);
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(\| 2–3 \| \d+ \| [0-9.]+ \| \d+ \| [0-9.]+ \|)"))) << "pacing";
     EXPECT_NE(text.find("| claim | seed 5 | seed 6 |"), std::string::npos);
     EXPECT_TRUE(text.find("Both seeds give the same verdicts.") != std::string::npos ||
                 text.find("do not give the same verdicts") != std::string::npos);
@@ -91,13 +93,62 @@ TEST(BotReport, RunSeedsOfTwoReportSeedsShareNoGame) {
         for (int k = 0; k < 200; ++k) ASSERT_EQ(one.count(bot::RunSeed(2, level, k)), 0u) << level << " " << k;
 }
 
+// Three shards played on their own and merged give the report of the whole run, byte for byte;
+// a merge that misses a shard, or mixes in another report's table, is refused.
+TEST(BotReport, ThreeShardsMergeIntoTheWholeRunsReport) {
+    const auto dir = std::filesystem::temp_directory_path() / "eyelet_bot_shard_test";
+    std::filesystem::create_directories(dir / "whole");
+    std::filesystem::create_directories(dir / "merged");
+    const std::vector<std::string> common{"--runs",          "4",    "--seed", "11", "--second-seed", "12",
+                                          "--levels",        "9-11", "--loop", "1",  "--policies",    "random,greedy",
+                                          "--tutorial-runs", "5"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = common;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    auto out = [&](const char* sub) {
+        return std::vector<std::string>{"--out", (dir / sub / "balance.md").string(), "--svg",
+                                        (dir / sub / "balance.svg").string()};
+    };
+    auto whole = out("whole");
+    whole.insert(whole.end(), {"--jobs", "3"});
+    ASSERT_EQ(bot::ReportMain(with(whole)), 0);
+    std::string tables;
+    for (int k = 1; k <= 3; ++k) {
+        const std::string t = (dir / ("shard" + std::to_string(k) + ".tsv")).string();
+        ASSERT_EQ(bot::ReportMain(with({"--shard", std::to_string(k) + "/3", "--table", t, "--jobs", "2"})), 0) << k;
+        tables += (tables.empty() ? "" : ",") + t;
+    }
+    auto merged = out("merged");
+    merged.insert(merged.end(), {"--merge", tables});
+    ASSERT_EQ(bot::ReportMain(with(merged)), 0);
+    EXPECT_EQ(ReadAll(dir / "merged" / "balance.md"), ReadAll(dir / "whole" / "balance.md"));
+    EXPECT_EQ(ReadAll(dir / "merged" / "balance.svg"), ReadAll(dir / "whole" / "balance.svg"));
+    EXPECT_NE(ReadAll(dir / "whole" / "balance.md").find("### Level 12"), std::string::npos);
+
+    auto missing = out("merged");
+    missing.insert(missing.end(), {"--merge", (dir / "shard1.tsv").string() + "," + (dir / "shard3.tsv").string()});
+    EXPECT_EQ(bot::ReportMain(with(missing)), 1);
+    std::vector<std::string> other{"--runs", "4",          "--seed",        "13",      "--levels", "9-11", "--loop",
+                                   "1",      "--policies", "random,greedy", "--merge", tables};
+    const auto o = out("merged");
+    other.insert(other.end(), o.begin(), o.end());
+    EXPECT_EQ(bot::ReportMain(other), 1);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(BotReport, RefusesArgumentsItCannotUse) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"--runs", "0"},
                                                                                       {"--levels", "5-2"},
                                                                                       {"--policies", "clever"},
                                                                                       {"--jobs", "0"},
                                                                                       {"--second-seed", "-1"},
-                                                                                      {"--bogus", "1"}})
+                                                                                      {"--bogus", "1"},
+                                                                                      {"--shard", "2/3"},
+                                                                                      {"--shard", "0/3"},
+                                                                                      {"--shard", "4/3"},
+                                                                                      {"--shard", "1"}})
         EXPECT_EQ(bot::ReportMain(args), 2) << args[0];
 }
 

@@ -37,10 +37,11 @@ struct Record {
     int32_t state = Waiting;
     int32_t end = 0, level = 0, moves = 0, misdrops = 0, boosters = 0, tilesBought = 0, coinsSpent = 0;
     int32_t width = 0, height = 0, tiles = 0, forSale = 0, locked = 0, preplaced = 0, goal = 0, maxColors = 0,
-            slots = 0;
+            slots = 0, finishedLeft = 0, boxesLeft = 0;
     double seconds = 0, cpu = 0;
     int64_t frames = 0;
     char goalText[32] = {};
+    char board[176] = {};
     char loss[96] = {};
     char stuck[96] = {};
     char error[200] = {};
@@ -83,6 +84,9 @@ void Play(const RunPlan& plan, const SceneFacts& facts, Record& rec) {
     rec.maxColors = f.maxColors;
     rec.slots = f.slots;
     Copy(rec.goalText, f.goalText);
+    Copy(rec.board, f.board);
+    rec.finishedLeft = o.finishedLeft;
+    rec.boxesLeft = o.boxesLeft;
     Copy(rec.loss, o.loss);
     Copy(rec.stuck, o.stuck);
     rec.state = Record::Played;
@@ -101,8 +105,10 @@ BatchResult ToResult(const Record& rec) {
     o.seconds = rec.seconds;
     o.loss = rec.loss;
     o.stuck = rec.stuck;
-    o.facts = {rec.width,     rec.height, rec.tiles,     rec.forSale, rec.locked,
-               rec.preplaced, rec.goal,   rec.maxColors, rec.slots,   rec.goalText};
+    o.finishedLeft = rec.finishedLeft;
+    o.boxesLeft = rec.boxesLeft;
+    o.facts = {rec.width, rec.height,    rec.tiles, rec.forSale,  rec.locked, rec.preplaced,
+               rec.goal,  rec.maxColors, rec.slots, rec.goalText, rec.board};
     b.frames = rec.frames;
     b.cpu = rec.cpu;
     return b;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "game/board/Booster.h"
 
@@ -199,6 +200,137 @@ std::vector<Claim> JudgeCurve(const std::vector<LevelTally>& set, const std::vec
                            std::to_string(static_cast<int>(100 * r.loopMargin + 0.5)) + " points, the " + weak +
                            " floor kept)",
                        met, detail});
+    }
+    return out;
+}
+
+std::vector<Claim> JudgeDecisions(const std::vector<LevelTally>& set, const Tally& opening, const CurveRules& r) {
+    std::vector<Claim> out;
+    if (set.empty()) return out;
+    const std::string& weak = r.floorPlayer;
+    const std::string& good = r.peakPlayer;
+    auto figures = [](const LevelTally& l, const std::string& p) {
+        static const PlayFigures none;
+        const auto it = l.play.find(p);
+        return it == l.play.end() ? none : it->second;
+    };
+
+    {
+        // The peaks pooled: the good player's lower bound against the weak one's upper bound.
+        Tally g, w;
+        for (const auto& l : set)
+            if (l.peak) {
+                g.wins += Of(l, good).wins, g.runs += Of(l, good).runs;
+                w.wins += Of(l, weak).wins, w.runs += Of(l, weak).runs;
+            }
+        const double lead = g.Ci().lo - w.Ci().hi;
+        out.push_back({"On the peaks the " + good + " player leads the " + weak + " player by at least " +
+                           std::to_string(static_cast<int>(100 * r.peakLead + 0.5)) + " points",
+                       g.runs > 0 && lead >= r.peakLead - 1e-9,
+                       good + " " + RateText(g) + " against " + RateText(w) + ": at least " +
+                           std::to_string(static_cast<int>(std::floor(100 * lead + 0.5))) + " points"});
+    }
+    {
+        std::string detail;
+        bool met = true;
+        for (const std::string& p : {good, weak}) {
+            PlayFigures sum;
+            for (const auto& l : set) {
+                const PlayFigures f = figures(l, p);
+                sum.lost += f.lost, sum.stranded += f.stranded, sum.boxBound += f.boxBound, sum.nearGoal += f.nearGoal;
+            }
+            const Tally bound{sum.boxBound, sum.lost};
+            if (p == good) met = sum.lost == 0 || bound.Ci().hi <= r.boxBoundShare;
+            detail += (detail.empty() ? "" : "; ") + p + ": " + RateText(bound) + " of " + std::to_string(sum.lost) +
+                      " losses, a finished shoe waiting in " + Percent(Tally{sum.stranded, sum.lost}.Rate()) +
+                      ", 1–2 boxes short in " + Percent(Tally{sum.nearGoal, sum.lost}.Rate());
+        }
+        out.push_back({"In at most " + Percent(r.boxBoundShare) + " of the " + good +
+                           " player's losses the board holds as many finished shoes as boxes still needed",
+                       met, detail});
+    }
+    {
+        // Inside each block: the level before each peak clearly harder than the block's first.
+        std::vector<int> flat, low;
+        double beforeLo = 1, beforeHi = 0;
+        for (size_t from = 0; from < set.size(); from += static_cast<size_t>(r.block)) {
+            const size_t to = std::min(set.size(), from + static_cast<size_t>(r.block));
+            for (size_t i = from; i < to; ++i) {
+                if (Of(set[i], good).Ci().lo < r.rampFloor) low.push_back(set[i].level);
+                if (!set[i].peak || i == from || set[i - 1].peak) continue;
+                const LevelTally& before = set[i - 1];
+                beforeLo = std::min(beforeLo, Of(before, good).Rate());
+                beforeHi = std::max(beforeHi, Of(before, good).Rate());
+                if (i - 1 == from || Of(before, good).Ci().hi >= Of(set[from], good).Ci().lo)
+                    flat.push_back(set[i].level);
+            }
+        }
+        out.push_back(
+            {"Every block ramps for the " + good +
+                 " player: the level before each peak clearly harder than the block's first, no level under " +
+                 Percent(r.rampFloor),
+             flat.empty() && low.empty(),
+             "before the peaks " + Percent(beforeLo) + " to " + Percent(beforeHi) +
+                 (flat.empty() ? "" : "; no ramp before level " + Levels(flat)) +
+                 (low.empty() ? "" : "; under the floor: level " + Levels(low))});
+    }
+    {
+        std::vector<int> shortPeaks;
+        double lo = 1e9, hi = 0;
+        for (const auto& l : set) {
+            if (!l.peak) continue;
+            const double d = figures(l, good).wonDrops;
+            lo = std::min(lo, d), hi = std::max(hi, d);
+            if (d < r.peakDrops) shortPeaks.push_back(l.level);
+        }
+        out.push_back({"Every peak takes the " + good + " player at least " +
+                           std::to_string(static_cast<int>(r.peakDrops)) + " drops (the median of its wins)",
+                       hi > 0 && shortPeaks.empty(),
+                       hi > 0 ? "from " + std::to_string(static_cast<int>(lo)) + " to " +
+                                    std::to_string(static_cast<int>(hi)) + " drops" +
+                                    (shortPeaks.empty() ? "" : "; shorter: level " + Levels(shortPeaks))
+                              : "no peak"});
+    }
+    {
+        std::set<std::string> levels;
+        std::vector<int> repeated;
+        for (const auto& l : set)
+            if (!levels.insert(l.board + " " + l.goal + " " + std::to_string(l.colours)).second)
+                repeated.push_back(l.level);
+        out.push_back({"No two levels alike (board, goal or colours)", repeated.empty(),
+                       std::to_string(levels.size()) + " distinct of " + std::to_string(set.size()) +
+                           (repeated.empty() ? "" : "; repeats: level " + Levels(repeated))});
+    }
+    {
+        std::set<std::string> boards, irregular;
+        std::vector<int> stale;
+        for (size_t from = 0; from < set.size(); from += static_cast<size_t>(r.block)) {
+            const size_t to = std::min(set.size(), from + static_cast<size_t>(r.block));
+            bool fresh = false;
+            for (size_t i = from; i < to; ++i) {
+                fresh = boards.insert(set[i].board).second || fresh;
+                if (set[i].irregular) irregular.insert(set[i].board);
+            }
+            if (!fresh) stale.push_back(set[from].level);
+        }
+        const int need = static_cast<int>(std::ceil(r.irregularShare * r.boards));
+        out.push_back({"At least " + std::to_string(r.boards) + " distinct boards, " + std::to_string(need) +
+                           " of them with holes or a cut outline",
+                       static_cast<int>(boards.size()) >= r.boards && static_cast<int>(irregular.size()) >= need,
+                       std::to_string(boards.size()) + " boards, " + std::to_string(irregular.size()) +
+                           " with holes or a cut outline"});
+        out.push_back({"Every block of " + std::to_string(r.block) + " levels brings a board not seen before",
+                       stale.empty(), stale.empty() ? "" : "none new in the block from level " + Levels(stale)});
+    }
+    {
+        const int lost = opening.runs - opening.wins;
+        char rate[64];
+        std::snprintf(rate, sizeof rate, "%.3f%%, at most %.3f%% on the interval",
+                      100.0 * lost / std::max(1, opening.runs), 100 * (1 - opening.Ci().lo));
+        out.push_back(
+            {"Level " + std::to_string(set.front().level) + ": the " + weak + " player loses none of its runs",
+             opening.runs > 0 && lost == 0,
+             std::to_string(lost) + " lost of " + std::to_string(opening.runs) + " (" + rate + ")"});
     }
     return out;
 }

@@ -2,6 +2,7 @@
 // and the waiting between them, all through the real input path of the game.
 #include "tools/bot/Player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -186,6 +187,9 @@ LevelFacts Player::Facts() {
         f.forSale += c == Cell::ForSale;
         f.locked += c == Cell::Locked;
         f.preplaced += b.HasShoe(i);
+        if (i > 0 && i % b.width == 0) f.board += '/';
+        static constexpr char kLetter[] = {'#', '.', '.', '$', 'L'};
+        f.board += b.HasShoe(i) ? 'R' : kLetter[static_cast<size_t>(c)];
     }
     f.goal = b.goal;
     f.maxColors = b.maxColorCount;
@@ -207,6 +211,13 @@ std::string Player::LossReason() {
     if (locked) return "full, locked tiles still closed";
     if (forSale) return "full, tiles for sale left";
     return "full of unfinished shoes";
+}
+
+void Player::LossCounts(LevelOutcome& out) {
+    const Board b = ReadBoard();
+    out.finishedLeft = 0;
+    for (int i = 0; i < b.Size(); ++i) out.finishedLeft += b.HasShoe(i) && b.shoes[static_cast<size_t>(i)].finished;
+    out.boxesLeft = std::max(0, b.goal - b.packed);
 }
 
 LevelOutcome Player::PlayLevel(double maxSeconds) {
@@ -237,6 +248,7 @@ LevelOutcome Player::PlayLevel(double maxSeconds) {
             } else {
                 out.end = LevelOutcome::End::Lost;
                 out.loss = LossReason();
+                LossCounts(out);
             }
             break;
         }

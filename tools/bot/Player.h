@@ -24,6 +24,9 @@ struct LevelFacts {
     int tiles = 0, forSale = 0, locked = 0, preplaced = 0;
     int goal = 0, maxColors = 0, slots = 4;
     std::string goalText;
+    // The board's cells row by row from the bottom, one letter each ('#' hole, '.' free, '$' for
+    // sale, 'L' locked, 'R' a shoe at the start), rows joined by '/': what tells two boards apart.
+    std::string board;
 };
 
 struct LevelOutcome {
@@ -36,7 +39,10 @@ struct LevelOutcome {
     int boosters = 0;    // hammers and shuffles used
     int tilesBought = 0;
     int coinsSpent = 0;
-    std::string loss;   // how a lost level was lost
+    std::string loss;  // how a lost level was lost
+    // At a loss: the finished shoes still on the board (queued for a box or not) and the boxes the
+    // goal still needed.
+    int finishedLeft = 0, boxesLeft = 0;
     std::string stuck;  // why a level was given up as stuck
     LevelFacts facts;
 };
@@ -94,6 +100,7 @@ private:
     bool RestartThroughMenu();
     bool WaitAndTap(const std::string& name, double maxSeconds);
     static std::string LossReason();
+    static void LossCounts(LevelOutcome& out);
     static LevelFacts Facts();
 
     app::Driver& driver_;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -21,6 +22,7 @@
 #include "tools/bot/Plot.h"
 #include "tools/bot/Runs.h"
 #include "tools/bot/Sweep.h"
+#include "tools/bot/Table.h"
 
 namespace bot {
 
@@ -40,6 +42,10 @@ struct Options {
     std::string assets = EYELET_ASSETS_DIR;
     bool sweep = false;
     int jobs = 4;
+    int tutorialRuns = 0;            // more runs of the first level by the weak player, for its loss rate
+    int shard = 1, shards = 1;       // this process plays every shards-th run, from run shard - 1
+    std::string table;               // where the runs played go, a line each
+    std::vector<std::string> merge;  // tables of shards to make the report from, instead of playing
 };
 
 using Runs = std::vector<BatchResult>;
@@ -48,6 +54,7 @@ using Runs = std::vector<BatchResult>;
 struct Pass {
     uint64_t seed = 0;
     std::map<std::pair<int, std::string>, Runs> runs;
+    Tally opening;  // the weak player on the first level, the extra runs included
     std::vector<Claim> claims;
     std::vector<LevelTally> set, loop;
 };
@@ -206,20 +213,71 @@ bool ParseArgs(const std::vector<std::string>& args, Options& o) {
             o.svg = v;
         } else if (a == "--assets") {
             o.assets = v;
+        } else if (a == "--tutorial-runs") {
+            if (!number(0, 10000000, o.tutorialRuns)) return false;
+        } else if (a == "--shard") {
+            const auto slash = v.find('/');
+            if (slash == std::string::npos) return false;
+            const std::string k = v.substr(0, slash), n = v.substr(slash + 1);
+            const long kk = std::strtol(k.c_str(), &end, 10);
+            if (k.empty() || *end) return false;
+            const long nn = std::strtol(n.c_str(), &end, 10);
+            if (n.empty() || *end || nn < 1 || nn > 1000000 || kk < 1 || kk > nn) return false;
+            o.shard = static_cast<int>(kk);
+            o.shards = static_cast<int>(nn);
+        } else if (a == "--table") {
+            o.table = v;
+        } else if (a == "--merge") {
+            std::stringstream ss(v);
+            std::string f;
+            while (std::getline(ss, f, ','))
+                if (!f.empty()) o.merge.push_back(f);
+            if (o.merge.empty()) return false;
         } else {
             return false;
         }
     }
+    // A shard writes its runs, and a merge plays none.
+    if (o.shards > 1 && o.table.empty()) return false;
+    if (!o.merge.empty() && o.shards > 1) return false;
     return true;
 }
 
+// The arguments that decide which runs a report plays and what it says of them: the same for
+// every shard of one report, whatever the processes.
 std::string Command(const Options& o) {
     std::string c = "eyelet-bot report --runs " + std::to_string(o.runs) + " --seed " + std::to_string(o.seed);
     if (o.second) c += " --second-seed " + std::to_string(o.secondSeed);
     c += " --levels " + std::to_string(o.first) + "-" + std::to_string(o.last) + " --loop " + std::to_string(o.loop);
     if (o.policies != kDefaultPolicies) c += " --policies " + Join(o.policies);
+    if (o.tutorialRuns > 0) c += " --tutorial-runs " + std::to_string(o.tutorialRuns);
     if (o.sweep) c += " --sweep";
-    return c + " --jobs " + std::to_string(o.jobs);
+    return c;
+}
+
+template <class F>
+double MedianOf(std::vector<double> v, F keep) {
+    std::erase_if(v, [&](double x) { return !keep(x); });
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+PlayFigures FiguresOf(const Runs& runs) {
+    PlayFigures f;
+    std::vector<double> won;
+    for (const auto& r : runs) {
+        const LevelOutcome& o = r.outcome;
+        if (o.end == LevelOutcome::End::Won) won.push_back(o.moves);
+        if (o.end != LevelOutcome::End::Lost) continue;
+        ++f.lost;
+        f.stranded += o.finishedLeft > 0;
+        f.boxBound += o.finishedLeft >= o.boxesLeft;
+        f.nearGoal += o.boxesLeft >= 1 && o.boxesLeft <= 2;
+    }
+    f.wonDrops = MedianOf(won, [](double) { return true; });
+    return f;
 }
 
 // The claims' view of a pass: a tally per level and policy, and what each level brings.
@@ -235,7 +293,14 @@ void Judge(Pass& pass, const std::vector<int>& levels, const std::vector<int>& l
             t.forSale = f.forSale > 0;
             t.locked = f.locked > 0;
             t.sixSlots = f.slots == 6;
-            for (const auto& p : o.policies) t.by[p] = TallyOf(pass.runs[{level, p}]);
+            t.board = f.board;
+            t.goal = f.goalText;
+            t.colours = f.maxColors;
+            t.irregular = f.tiles < f.width * f.height;
+            for (const auto& p : o.policies) {
+                t.by[p] = TallyOf(pass.runs[{level, p}]);
+                t.play[p] = FiguresOf(pass.runs[{level, p}]);
+            }
             out.push_back(std::move(t));
         }
         return out;
@@ -250,22 +315,68 @@ void Judge(Pass& pass, const std::vector<int>& levels, const std::vector<int>& l
     if (!has(rules.floorPlayer)) rules.floorPlayer = o.policies.front();
     if (!has(rules.peakPlayer)) rules.peakPlayer = o.policies.back();
     pass.claims = JudgeCurve(pass.set, pass.loop, rules);
+    if (has(rules.floorPlayer) && has(rules.peakPlayer) && rules.floorPlayer != rules.peakPlayer) {
+        Tally opening = pass.opening;
+        const Tally& played = pass.set.front().by[rules.floorPlayer];
+        opening.wins += played.wins, opening.runs += played.runs;
+        for (auto& c : JudgeDecisions(pass.set, opening, rules)) pass.claims.push_back(std::move(c));
+    }
+}
+
+// How long the levels of each block take: the median drops and game time per policy, and the
+// minutes a person would take at 2.5 s a drop.
+void PacingTable(std::ostream& md, const Pass& pass, const Options& o) {
+    md << "## Pacing\n\nMedians over every run of the block's levels (won or lost); a person's minutes at 2.5 s a "
+          "drop. The peaks' column: the median drops of the "
+       << o.policies.back() << " player's wins on each peak.\n\n| levels |";
+    for (const auto& p : o.policies) md << " " << p << " drops | " << p << " game minutes |";
+    md << " " << o.policies.back() << ", a person's minutes | peaks (" << o.policies.back() << " drops) |\n|---|";
+    for (size_t i = 0; i < o.policies.size(); ++i) md << "---|---|";
+    md << "---|---|\n";
+    for (size_t from = 0; from < pass.set.size(); from += 10) {
+        const size_t to = std::min(pass.set.size(), from + 10);
+        md << "| " << pass.set[from].level << "–" << pass.set[to - 1].level << " |";
+        double lastDrops = 0;
+        for (const auto& p : o.policies) {
+            std::vector<double> drops, minutes;
+            for (size_t i = from; i < to; ++i)
+                for (const auto& r : pass.runs.at({pass.set[i].level, p})) {
+                    drops.push_back(r.outcome.moves);
+                    minutes.push_back(r.outcome.seconds / 60);
+                }
+            lastDrops = MedianOf(drops, [](double) { return true; });
+            md << " " << Fixed(lastDrops, 0) << " | " << Fixed(MedianOf(minutes, [](double) { return true; }), 2)
+               << " |";
+        }
+        std::string peaks;
+        for (size_t i = from; i < to; ++i)
+            if (pass.set[i].peak) {
+                const auto it = pass.set[i].play.find(o.policies.back());
+                peaks += (peaks.empty() ? "" : ", ") + std::to_string(pass.set[i].level) + ": " +
+                         Fixed(it == pass.set[i].play.end() ? 0 : it->second.wonDrops, 0);
+            }
+        md << " " << Fixed(lastDrops * 2.5 / 60, 1) << " | " << (peaks.empty() ? "-" : peaks) << " |\n";
+    }
+    md << "\n";
 }
 
 // What each block of ten levels brings: its boards, goals and colours, and what the player meets
 // there for the first time.
 void BlockTable(std::ostream& md, const Pass& pass, const Options& o, const SceneFacts& facts) {
-    md << "## What each block brings\n\n| levels | boards (cells) | goals (boxes) | colours | peaks | new |\n"
-          "|---|---|---|---|---|---|\n";
+    md << "## What each block brings\n\n| levels | boards (cells) | boards not seen before | goals (boxes) | colours | "
+          "peaks | new |\n|---|---|---|---|---|---|---|\n";
     bool sale = false, locked = false, six = false, preplaced = false;
+    std::set<std::string> boards;
     int colours = 0;
     for (size_t from = 0; from < pass.set.size(); from += 10) {
         const size_t to = std::min(pass.set.size(), from + 10);
         int cellsLo = 1 << 30, cellsHi = 0, goalLo = 1 << 30, goalHi = 0, colLo = 99, colHi = 0;
         std::vector<std::string> fresh, peaks;
+        int newBoards = 0;
         for (size_t i = from; i < to; ++i) {
             const int level = pass.set[i].level;
             const LevelFacts& f = pass.runs.at({level, o.policies.front()}).front().outcome.facts;
+            newBoards += boards.insert(f.board).second;
             cellsLo = std::min(cellsLo, f.tiles);
             cellsHi = std::max(cellsHi, f.tiles);
             goalLo = std::min(goalLo, f.goal);
@@ -298,8 +409,8 @@ void BlockTable(std::ostream& md, const Pass& pass, const Options& o, const Scen
             return a == b ? std::to_string(a) : std::to_string(a) + "–" + std::to_string(b);
         };
         md << "| " << pass.set[from].level << "–" << pass.set[to - 1].level << " | " << range(cellsLo, cellsHi) << " | "
-           << range(goalLo, goalHi) << " | " << range(colLo, colHi) << " | " << (peakList.empty() ? "-" : peakList)
-           << " | " << (news.empty() ? "-" : news) << " |\n";
+           << newBoards << " | " << range(goalLo, goalHi) << " | " << range(colLo, colHi) << " | "
+           << (peakList.empty() ? "-" : peakList) << " | " << (news.empty() ? "-" : news) << " |\n";
     }
     md << "\n";
 }
@@ -342,7 +453,8 @@ int ReportMain(const std::vector<std::string>& args) {
     o.jobs = std::max(1, std::min(4, static_cast<int>(std::thread::hardware_concurrency())));
     if (!ParseArgs(args, o)) {
         std::cerr << "usage: eyelet-bot report [--runs N] [--seed S] [--second-seed S] [--levels A-B] [--loop N] "
-                     "[--policies a,b] [--jobs N] [--sweep] [--out FILE.md] [--svg FILE.svg] [--assets DIR]\n";
+                     "[--policies a,b] [--tutorial-runs N] [--jobs N] [--sweep] [--shard K/N --table FILE] "
+                     "[--merge FILE,FILE,...] [--out FILE.md] [--svg FILE.svg] [--assets DIR]\n";
         return 2;
     }
     const SceneFacts facts = ReadSceneFacts(o.assets);
@@ -363,46 +475,146 @@ int ReportMain(const std::vector<std::string>& args) {
     std::vector<Pass> passes(o.second ? 2 : 1);
     passes[0].seed = o.seed;
     if (o.second) passes[1].seed = o.secondSeed;
+    // Every run of the report, in a fixed order: a shard plays every shards-th of them.
+    struct Slot {
+        size_t pass;
+        bool opening;  // one of the extra runs of the first level
+    };
     std::vector<RunPlan> plans;
-    for (const auto& pass : passes)
+    std::vector<Slot> slots;
+    auto plan = [&](size_t pass, int level, const std::string& policy, int k, bool opening) {
+        RunPlan p;
+        p.level = level;
+        p.policy = policy;
+        p.seed = RunSeed(passes[pass].seed, level, k);
+        p.purse = purse;
+        p.assetsDir = o.assets;
+        plans.push_back(std::move(p));
+        slots.push_back({pass, opening});
+    };
+    for (size_t pass = 0; pass < passes.size(); ++pass)
         for (int level : played)
             for (const auto& p : o.policies)
-                for (int k = 0; k < o.runs; ++k) {
-                    RunPlan plan;
-                    plan.level = level;
-                    plan.policy = p;
-                    plan.seed = RunSeed(pass.seed, level, k);
-                    plan.purse = purse;
-                    plan.assetsDir = o.assets;
-                    plans.push_back(std::move(plan));
-                }
+                for (int k = 0; k < o.runs; ++k) plan(pass, level, p, k, false);
+    // The extra runs of the first level follow the report's own, with run numbers after theirs.
+    for (size_t pass = 0; pass < passes.size(); ++pass)
+        for (int k = 0; k < o.tutorialRuns; ++k) plan(pass, levels.front(), o.policies.front(), o.runs + k, true);
 
-    const auto t0 = std::chrono::steady_clock::now();
-    auto lastShown = t0;
-    std::string why;
-    const Runs results = PlayBatch(
-        plans, facts, o.jobs,
-        [&](size_t done) {
-            const auto now = std::chrono::steady_clock::now();
-            if (now - lastShown < std::chrono::seconds(10) && done < plans.size()) return;
-            lastShown = now;
-            const double s = std::chrono::duration<double>(now - t0).count();
-            std::cerr << done << " of " << plans.size() << " runs, " << Fixed(s / 60, 1) << " min\n";
-        },
-        &why);
-    if (!why.empty()) {
-        std::cerr << "eyelet-bot: " << why << "\n";
+    const std::string command = Command(o);
+    std::string table = TableHeader(command, o.shard, o.shards);
+    double wall = 0;
+    if (o.merge.empty()) {
+        std::vector<RunPlan> mine;
+        std::vector<size_t> index;
+        for (size_t i = static_cast<size_t>(o.shard - 1); i < plans.size(); i += static_cast<size_t>(o.shards)) {
+            mine.push_back(plans[i]);
+            index.push_back(i);
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        auto lastShown = t0;
+        std::string why;
+        const Runs results = PlayBatch(
+            mine, facts, o.jobs,
+            [&](size_t done) {
+                const auto now = std::chrono::steady_clock::now();
+                if (now - lastShown < std::chrono::seconds(10) && done < mine.size()) return;
+                lastShown = now;
+                const double s = std::chrono::duration<double>(now - t0).count();
+                std::cerr << done << " of " << mine.size() << " runs, " << Fixed(s / 60, 1) << " min\n";
+            },
+            &why);
+        if (!why.empty()) {
+            std::cerr << "eyelet-bot: " << why << "\n";
+            return 1;
+        }
+        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        // The speeds are the machine's, not the level set's: told here, not in the report.
+        std::map<std::string, std::pair<double, int>> cost;  // policy: worker seconds and runs
+        int64_t greedyFrames = 0;
+        for (size_t i = 0; i < results.size(); ++i) {
+            table += TableRow(index[i], results[i]);
+            cost[mine[i].policy].first += results[i].cpu;
+            cost[mine[i].policy].second += 1;
+            if (mine[i].policy == "greedy") greedyFrames += results[i].frames;
+        }
+        std::cout << mine.size() << " runs in " << Fixed(wall / 60, 1) << " min on " << o.jobs
+                  << " processes; per second of a worker's CPU:";
+        for (const auto& [p, c] : cost)
+            if (c.first > 0) std::cout << " " << p << " " << Fixed(c.second / c.first, 1) << " levels;";
+        if (cost.count("greedy") && cost["greedy"].first > 0)
+            std::cout << " the greedy player "
+                      << Fixed(static_cast<double>(greedyFrames) / cost["greedy"].first / 1000, 0)
+                      << " thousand game frames";
+        std::cout << "\n";
+        if (!o.table.empty()) {
+            std::ofstream t(o.table);
+            if (!(t << table)) {
+                std::cerr << "eyelet-bot: cannot write " << o.table << "\n";
+                return 1;
+            }
+        }
+        if (o.shards > 1) {
+            std::cout << "wrote shard " << o.shard << "/" << o.shards << " to " << o.table << "\n";
+            return 0;
+        }
+    } else {
+        // The shards' rows, put back in the report's order; each run exactly once.
+        std::vector<std::string> rows(plans.size());
+        for (const auto& file : o.merge) {
+            std::ifstream in(file);
+            std::stringstream text;
+            text << in.rdbuf();
+            std::string theirs, why;
+            std::vector<TableRun> runs;
+            if (!in || !ReadTable(text.str(), theirs, runs, &why)) {
+                std::cerr << "eyelet-bot: " << file << ": " << (why.empty() ? "not readable" : why) << "\n";
+                return 1;
+            }
+            if (theirs != command) {
+                std::cerr << "eyelet-bot: " << file << " holds the runs of `" << theirs << "`, not of `" << command
+                          << "`\n";
+                return 1;
+            }
+            for (const auto& r : runs) {
+                if (r.index >= plans.size() || !rows[r.index].empty() || r.run.outcome.level != plans[r.index].level) {
+                    std::cerr << "eyelet-bot: " << file << ": run " << r.index << " is not one of this report's or "
+                              << "comes twice\n";
+                    return 1;
+                }
+                rows[r.index] = TableRow(r.index, r.run);
+            }
+        }
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].empty()) {
+                std::cerr << "eyelet-bot: no table holds run " << i << " (level " << plans[i].level << ", "
+                          << plans[i].policy << ")\n";
+                return 1;
+            }
+            table += rows[i];
+        }
+        if (!o.table.empty()) std::ofstream(o.table) << table;
+    }
+
+    // The report is made from the table's lines alone, so that a merge and a whole run agree.
+    std::string tableCommand, why;
+    std::vector<TableRun> rows;
+    if (!ReadTable(table, tableCommand, rows, &why) || rows.size() != plans.size()) {
+        std::cerr << "eyelet-bot: the runs do not read back: " << why << "\n";
         return 1;
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::map<std::string, std::pair<double, int>> cost;  // policy: worker seconds and runs
-    int64_t greedyFrames = 0;
-    for (size_t i = 0; i < results.size(); ++i) {
-        Pass& pass = passes[o.second && i >= results.size() / 2 ? 1 : 0];
-        pass.runs[{plans[i].level, plans[i].policy}].push_back(results[i]);
-        cost[plans[i].policy].first += results[i].cpu;
-        cost[plans[i].policy].second += 1;
-        if (plans[i].policy == "greedy") greedyFrames += results[i].frames;
+    int64_t frames = 0;
+    double gameSeconds = 0;
+    for (const auto& r : rows) {
+        const Slot& slot = slots[r.index];
+        Pass& pass = passes[slot.pass];
+        frames += r.run.frames;
+        gameSeconds += r.run.outcome.seconds;
+        if (slot.opening) {
+            ++pass.opening.runs;
+            pass.opening.wins += r.run.outcome.end == LevelOutcome::End::Won;
+        } else {
+            pass.runs[{plans[r.index].level, plans[r.index].policy}].push_back(r.run);
+        }
     }
     for (auto& pass : passes) Judge(pass, levels, loop, o, facts);
 
@@ -433,13 +645,11 @@ int ReportMain(const std::vector<std::string>& args) {
           "best next drop; the yardstick for a good player). All but `random` buy a tile when room runs short and "
           "use the hammer and the shuffle when no drop helps. Levels marked ▲ have a hard goal: the planned "
           "peaks.\n\n";
-    md << "Time: " << plans.size() << " runs in " << Fixed(wall / 60, 1) << " min on " << o.jobs
-       << " processes; speeds per second of a worker's CPU.";
-    for (const auto& [p, c] : cost)
-        md << " `" << p << "`: " << Fixed(c.second / c.first, 1) << " levels per second per core.";
-    if (cost.count("greedy") && cost["greedy"].first > 0)
-        md << " The greedy player steps " << Fixed(static_cast<double>(greedyFrames) / cost["greedy"].first / 1000, 0)
-           << " thousand game frames per second per core.";
+    md << plans.size() << " runs, " << Fixed(static_cast<double>(frames) / 1e6, 1) << " million game frames, "
+       << Fixed(gameSeconds / 3600, 1)
+       << " hours of game time. The report can be played in shards (`--shard K/N "
+          "--table FILE`, each playing every N-th run) and made from their tables (`--merge A,B,...`), on any "
+          "number of processes and machines: the same arguments give the same report.";
     md << "\n\n![win rate by level](" << o.svg.substr(o.svg.find_last_of('/') + 1) << ")\n\n";
 
     md << "## Claims\n\n| claim | seed " << passes[0].seed << " |";
@@ -465,6 +675,7 @@ int ReportMain(const std::vector<std::string>& args) {
     md << "\n";
 
     BlockTable(md, passes[0], o, facts);
+    PacingTable(md, passes[0], o);
 
     md << "## Win rate by level\n\nSeed " << passes[0].seed << " with 95% intervals"
        << (o.second ? ", and the rates from seed " + std::to_string(passes[1].seed) : "") << ". " << o.runs
@@ -487,7 +698,7 @@ int ReportMain(const std::vector<std::string>& args) {
             if (level % 5 == 0 || level % 5 == 4) sample.push_back(level);
         const int sweepRuns = std::max(10, o.runs / 4);
         std::cerr << "sweep over " << sample.size() << " levels, " << sweepRuns << " runs each\n";
-        const auto rows = SweepTuning(o.assets, sample, sweepRuns, o.seed, &why);
+        const auto sweepRows = SweepTuning(o.assets, sample, sweepRuns, o.seed, &why);
         if (!why.empty()) {
             std::cerr << "eyelet-bot: " << why << "\n";
             return 1;
@@ -498,7 +709,7 @@ int ReportMain(const std::vector<std::string>& args) {
            << " runs each, the same seeds for every row), with one value of scene.json changed "
               "at a time; **shipped** marks the value in the file.\n\n| field | value | mean win rate | lowest |\n"
               "|---|---|---|---|\n";
-        for (const auto& r : rows)
+        for (const auto& r : sweepRows)
             md << "| `" << r.field << "` | " << (r.shipped ? "**" : "") << "`" << r.value << "`"
                << (r.shipped ? " shipped**" : "") << " | " << Percent(r.meanWin) << " | " << Percent(r.lowestWin)
                << " (level " << r.lowestLevel << ") |\n";
@@ -560,7 +771,7 @@ int ReportMain(const std::vector<std::string>& args) {
     }
     mdFile << md.str();
     svgFile << svg;
-    std::cout << "wrote " << o.out << " and " << o.svg << " (" << Fixed(wall / 60, 1) << " min)\n";
+    std::cout << "wrote " << o.out << " and " << o.svg << "\n";
     for (size_t c = 0; c < passes[0].claims.size(); ++c) {
         std::cout << (passes[0].claims[c].met ? "met     " : "NOT MET ");
         if (o.second) std::cout << (passes[1].claims[c].met ? "met     " : "NOT MET ");
