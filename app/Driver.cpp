@@ -69,6 +69,11 @@ void Driver::Release(Vec2 p) {
     Step();
 }
 
+void Driver::Keys(std::vector<engine::Key> keys) {
+    engine_->keys = std::move(keys);
+    Step();
+}
+
 void Driver::Tap(Vec2 p) {
     Press(p);
     Release(p);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Game.h"
 #include "engine/Engine.h"
@@ -58,6 +59,8 @@ public:
     bool DragCellToCell(int fromCell, int toCell) { return DragTo(CellPoint(fromCell), toCell); }
 
     void Type(const std::string& text) { engine_->TypeText(text); }
+    // Keys pressed before the next frame, which this steps.
+    void Keys(std::vector<engine::Key> keys);
 
     [[nodiscard]] engine::RecordingAudio& Audio() const;
     [[nodiscard]] engine::RecordingHaptics& Haptics() const;

@@ -25,6 +25,10 @@ inline constexpr std::array<Color, kColorCount> kLace = {
     Color::FromBytes(21, 138, 130),   // 8 teal (dark: a grey well below the shoe's for red-green blindness)
 };
 
+// The lace colours' names, as a player says them (the screen reader's words).
+inline constexpr std::array<const char*, kColorCount> kLaceNames = {
+    "orange", "sky blue", "green", "yellow", "deep blue", "vermilion", "pink-purple", "brown", "teal"};
+
 inline constexpr Color kTile = Color::FromBytes(250, 246, 238);
 inline constexpr Color kBoard = Color::FromBytes(250, 205, 170);  // the platform under the tiles
 inline constexpr Color kTileDisabled = Color::FromBytes(226, 214, 202);

@@ -88,6 +88,7 @@ void GameLoop::Frame(const PlatformInput& in) {
     if (!canvas_) canvas_ = engine_.scene.Find("canvas");
     if (auto* rt = canvas_ ? canvas_->Get<engine::RectTransform>() : nullptr) rt->safeArea = in.safeArea;
     if (!in.typed.empty()) engine_.TypeText(in.typed);
+    engine_.keys = in.keys;
     RunFrame(engine_, clock_, pointer_, in.now);
     const bool drew = !engine_.renderer || engine_.renderer->DrewLastFrame();
     stillFrames_ = drew ? 0 : stillFrames_ + 1;
@@ -96,7 +97,7 @@ void GameLoop::Frame(const PlatformInput& in) {
 double GameLoop::SleepSeconds() const {
     const engine::Engine& e = engine_;
     if (e.paused || stillFrames_ < 2 || pointer_.Pending() > 0 || pointer_.WillBeDown()) return -1;
-    if (e.scheduler.WantsNextFrame() || (e.audio && e.audio->Playing())) return -1;
+    if (e.scheduler.WantsNextFrame() || e.wantsNextFrame || (e.audio && e.audio->Playing())) return -1;
     // Game time runs at the clock's pace while awake: a wait due in s game seconds is s away.
     return std::clamp(e.scheduler.NextDueTime() - e.time, 0.0, kMaxSleepSeconds);
 }

@@ -65,6 +65,7 @@ struct PlatformInput {
     int width = 1, height = 1;                  // the picture's size in pixels
     double now = 0;                             // the platform's clock, seconds
     engine::Insets safeArea;                    // the picture's edges the interface keeps off, pixels
+    std::vector<engine::Key> keys;              // the keys that steer the game, in order
 };
 
 // The main loop's side of the game, the same on every platform: each frame takes what the
@@ -82,7 +83,8 @@ public:
     static constexpr double kMaxSleepSeconds = 0.5;
     // Whether the loop may stop running frames after the last one, and for how long (seconds of
     // the clock, at most kMaxSleepSeconds): nothing was drawn in the last two frames, the finger
-    // is up with no event waiting, no sequence wants the next frame, no sound is being mixed.
+    // is up with no event waiting, no sequence or component wants the next frame
+    // (Engine::wantsNextFrame), no sound is being mixed.
     // Less than 0 when it may not. The next input or the time given wakes it; call Slept first.
     [[nodiscard]] double SleepSeconds() const;
     // The loop stopped running frames after the last one: the next frame counts the time since.

@@ -400,6 +400,16 @@ struct UIParts {
                  if (engine->onPrefsWritten) engine->onPrefsWritten();
              },
              true, [engine] { return engine->prefs && engine->prefs->GetInt("ColorBlind") == 1; }, "noColorBlind"},
+            // Motion: off while it is kept small. Until it is first pressed it follows what the
+            // system asks for; a press saves the opposite of what is seen now.
+            {"btnMotion", "motion", "MOTION", palette::kGreenButton,
+             [engine] {
+                 auto& p = *engine->prefs;
+                 p.SetInt("ReduceMotion", engine::ReduceMotion(*engine) ? -1 : 1);
+                 p.Save();
+                 if (engine->onPrefsWritten) engine->onPrefsWritten();
+             },
+             true, [engine] { return !engine::ReduceMotion(*engine); }, "noMotion"},
             {"btnProgress", "star", "PROGRESS", palette::kGreenButton, [progress] { progress->Open(); }, true, {}},
         };
         // Below the top bar's rows (the progress bar ends at 272), from the gear's left edge; the

@@ -151,7 +151,8 @@ int main(int argc, char** argv) {
                     window.FramebufferWidth(),
                     window.FramebufferHeight(),
                     std::chrono::duration<double>(start - began).count(),
-                    {}});
+                    {},
+                    window.TakeKeys()});
         if (drawing.DrewLastFrame()) window.SwapBuffers();
         // Without a synchronised swap (nothing drawn, or a virtual display) hold the pace at 60
         // frames a second, waking at once for the player's input.

@@ -8,6 +8,7 @@
 
 #include <emscripten.h>
 
+#include "app/Accessible.h"
 #include "app/Game.h"
 #include "app/PageQuery.h"
 #include "app/ReviewDialog.h"
@@ -77,14 +78,16 @@ void Frame() {
                           c.width,
                           c.height,
                           web::NowSeconds(),
-                          {c.safeLeft, c.safeTop, c.safeRight, c.safeBottom}};
+                          {c.safeLeft, c.safeTop, c.safeRight, c.safeBottom},
+                          g.page.TakeKeys()};
     // No browser plays a sound before the player's first touch, click or key, so the sound is
     // opened then and is no part of the start. (Its Web Audio context may start suspended; the
     // page resumes it at the gesture's end, see web::UnlockAudioOnGesture.)
-    if (!g.audioOpened && (!in.pointer.empty() || !in.typed.empty())) {
+    if (!g.audioOpened && (!in.pointer.empty() || !in.typed.empty() || !in.keys.empty())) {
         g.audioOpened = true;
         app::platform::OpenAudio(*g.audio, kProgram);
     }
+    g.engine->prefersReducedMotion = web::PrefersReducedMotion();
     g.loop->Frame(in);
     if (!g.firstFrameDone) {
         g.firstFrameDone = true;
@@ -201,6 +204,16 @@ EMSCRIPTEN_KEEPALIVE const char* eyelet_state() {
     state["gpu"] = gGame->gpu;
     state["samples"] = gGame->samples;
     return Reply(state);
+}
+
+// The game in words for the page's screen-reader layer, and what happened since the last ask.
+EMSCRIPTEN_KEEPALIVE const char* eyelet_words() {
+    return Running() ? Reply(app::accessible::Describe(*gGame->engine)) : "null";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* eyelet_announce() {
+    if (!Running()) return "\"\"";
+    return Reply(app::accessible::Announce(game::Narration::Take()));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* eyelet_board() {

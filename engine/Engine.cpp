@@ -1,6 +1,7 @@
 // The frame loop, pointer reading and camera projections.
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace engine {
@@ -69,6 +70,55 @@ void Engine::ReadPointer(const PointerState& p) {
     input = in;
 }
 
+bool ReduceMotion(const Engine& e) {
+    const int saved = e.prefs ? e.prefs->GetInt("ReduceMotion") : 0;
+    return saved == 1 || (saved == 0 && e.prefersReducedMotion);
+}
+
+void Engine::ReadKeys() {
+    const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    focusRing = {};
+    // A frame with no keys and no control focused (every frame of a touch player) costs nothing.
+    if (keys.empty() && !focusedButton) return;
+    // A control that went away (its panel hid) or stopped taking taps loses the focus.
+    std::vector<GameObject*> order;
+    auto refresh = [&] { order = ui::Focusables(scene, w, h); };
+    refresh();
+    if (focusedButton && std::find(order.begin(), order.end(), focusedButton) == order.end()) focusedButton = nullptr;
+    std::vector<Key> left;
+    for (const Key k : keys) {
+        if (k == Key::Next || k == Key::Previous) {
+            refresh();
+            // Past the last control (or before the first) the focus goes back into the scene.
+            auto it = std::find(order.begin(), order.end(), focusedButton);
+            if (k == Key::Next) {
+                focusedButton = it == order.end() ? (order.empty() ? nullptr : order.front())
+                                                  : (it + 1 == order.end() ? nullptr : *(it + 1));
+            } else {
+                focusedButton = it == order.end() ? (order.empty() ? nullptr : order.back())
+                                                  : (it == order.begin() ? nullptr : *(it - 1));
+            }
+        } else if (focusedButton && k == Key::Activate) {
+            // The same as a tap on it: the control is the selected object while its handler runs.
+            selectedObject = focusedButton;
+            if (auto* b = focusedButton->Get<Button>(); b && b->onClick) b->onClick();
+            refresh();
+            if (std::find(order.begin(), order.end(), focusedButton) == order.end()) focusedButton = nullptr;
+        } else if (focusedButton && k == Key::Back) {
+            focusedButton = nullptr;
+        } else if (focusedButton && (k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down)) {
+            // The arrows take the focus back into the scene, where they move its cursor.
+            focusedButton = nullptr;
+            left.push_back(k);
+        } else {
+            left.push_back(k);
+        }
+    }
+    keys = std::move(left);
+    focusedId_ = focusedButton ? focusedButton->Id() : 0;
+    if (focusedButton) focusRing = {true, ui::ScreenRect(*focusedButton, w, h)};
+}
+
 void Engine::AdvanceEffects(float dt) {
     for (auto* a : scene.Cached<Animator>()) a->stateTime += dt;
     for (auto* pe : scene.Cached<ParticleEffect>()) {
@@ -87,6 +137,8 @@ void Engine::Step(float dt, const PointerState& pointer) {
     gCurrent = this;
     SetCurrentScheduler(&scheduler);
     ReadPointer(pointer);
+    ReadKeys();
+    wantsNextFrame = false;
     if (paused) dt = 0;
     deltaTime = dt;
     time += static_cast<double>(dt);
@@ -98,7 +150,10 @@ void Engine::Step(float dt, const PointerState& pointer) {
     AdvanceEffects(dt);
     if (audio) audio->Update();
     if (renderer) renderer->Draw(*this);
+    keys.clear();
     scene.Collect();
+    // A focused control destroyed this frame is not left behind as a dangling focus.
+    if (focusedButton && scene.ById(focusedId_) != focusedButton) focusedButton = nullptr;
 }
 
 void Engine::TypeText(const std::string& text) {

@@ -36,6 +36,17 @@ struct PointerEvent {
     Vec2 pos;  // screen pixels, origin top left
 };
 
+// Keys that steer the game without a pointer, as a platform names them: the arrows, Enter or
+// Space (Activate), Escape (Back), Tab and Shift+Tab (Next, Previous) and the digits 1 to 3.
+enum class Key { Left, Right, Up, Down, Activate, Back, Next, Previous, Digit1, Digit2, Digit3 };
+
+// Where the keyboard's focus is drawn this frame: round a control Tab reached, or round what the
+// scene's own cursor stands on.
+struct FocusRing {
+    bool shown = false;
+    Rect rect;
+};
+
 struct Input {
     bool pressed = false;   // went down this frame
     bool held = false;      // is down (and was down last frame)
@@ -82,6 +93,18 @@ public:
     int screenHeight = 1920;
 
     Input input;
+    // This frame's keys, in the order they were pressed. Tab, Shift+Tab, and Enter, Space or
+    // Escape while a control has the focus belong to the controls and are taken out before the
+    // scene's components run; the rest is the scene's to read.
+    std::vector<Key> keys;
+    // The control that Tab reached (none while the focus is in the scene itself).
+    GameObject* focusedButton = nullptr;
+    FocusRing focusRing;
+    // A component that must see the next frame though nothing may be drawn in it (an input of its
+    // own half done) says so during its Update; a loop that sleeps while nothing moves keeps going.
+    bool wantsNextFrame = false;
+    // The platform says its user asked for less motion (the system's accessibility setting).
+    bool prefersReducedMotion = false;
     Camera* mainCamera = nullptr;
 
     // Services. The null ones record what they were asked.
@@ -113,8 +136,10 @@ public:
 
 private:
     void ReadPointer(const PointerState& p);
+    void ReadKeys();
     void AdvanceEffects(float dt);
     bool wasDown_ = false;
+    uint64_t focusedId_ = 0;
     Engine* previous_ = nullptr;
 };
 
@@ -124,6 +149,13 @@ inline float DeltaTime() {
 }
 inline Random& Rng() {
     return Engine::Current().random;
+}
+
+// Motion kept small: the saved switch "ReduceMotion" (1 on, -1 off), or while it was never set
+// (0) what the platform says its user asked for.
+[[nodiscard]] bool ReduceMotion(const Engine& engine);
+inline bool ReduceMotion() {
+    return ReduceMotion(Engine::Current());
 }
 
 }  // namespace engine

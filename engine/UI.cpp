@@ -2,6 +2,7 @@
 #include "engine/UI.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::ui {
 
@@ -92,6 +93,29 @@ GameObject* HitTest(const Scene& scene, Vec2 p, float w, float h) {
         if (ScreenRect(*o, w, h).Contains(p)) return o;
     }
     return nullptr;
+}
+
+std::vector<GameObject*> Focusables(const Scene& scene, float w, float h) {
+    std::vector<GameObject*> out;
+    for (GameObject* o : DrawOrder(scene)) {
+        const auto* b = o->Get<Button>();
+        if (!b || !b->enabled || !b->onClick || b->invisibleHit || !o->ActiveInHierarchy()) continue;
+        // Half faded in or out is not there yet for the eye, and a control under a modal backdrop
+        // or another control is not the one a tap would reach.
+        if (EffectiveAlpha(*o) < 0.5f) continue;
+        const Rect r = ScreenRect(*o, w, h);
+        if (r.w <= 0 || r.h <= 0) continue;
+        if (HitTest(scene, {r.x + r.w / 2, r.y + r.h / 2}, w, h) != o) continue;
+        out.push_back(o);
+    }
+    // Reading order: rows a third of the shorter control's height apart count as one row.
+    std::stable_sort(out.begin(), out.end(), [&](GameObject* a, GameObject* b) {
+        const Rect ra = ScreenRect(*a, w, h), rb = ScreenRect(*b, w, h);
+        const float ca = ra.y + ra.h / 2, cb = rb.y + rb.h / 2;
+        if (std::fabs(ca - cb) > std::min(ra.h, rb.h) / 3) return ca < cb;
+        return ra.x < rb.x;
+    });
+    return out;
 }
 
 }  // namespace engine::ui

@@ -90,6 +90,9 @@ Rect ScreenRect(const GameObject& obj, float screenW, float screenH);
 float EffectiveAlpha(const GameObject& obj);
 // The topmost visible button (or modal panel) under a point; nullptr when the point is free.
 GameObject* HitTest(const Scene& scene, Vec2 point, float screenW, float screenH);
+// The buttons Tab reaches, in reading order (top to bottom, then left to right): active, enabled,
+// clearly visible and the control a tap on their middle would reach.
+std::vector<GameObject*> Focusables(const Scene& scene, float screenW, float screenH);
 // The UI roots in drawing order, and the children of an object in drawing order.
 std::vector<GameObject*> DrawOrder(const Scene& scene);
 }  // namespace ui

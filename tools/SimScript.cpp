@@ -1,6 +1,7 @@
 // eyelet-sim: builds the real scene with null backends and plays a script of pointer actions.
 #include "tools/SimScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -241,6 +242,23 @@ bool RunScript(app::Driver& d, std::istream& script, std::ostream& out, std::str
             std::string name;
             in >> name;
             if (!d.PressButton(ControlName(name))) return fail("no visible control named " + name);
+        } else if (cmd == "key") {
+            // One or more keys, all pressed before one frame: key up, key 2 enter, key shift-tab.
+            static const std::pair<const char*, engine::Key> kKeys[] = {
+                {"left", engine::Key::Left},   {"right", engine::Key::Right},    {"up", engine::Key::Up},
+                {"down", engine::Key::Down},   {"enter", engine::Key::Activate}, {"space", engine::Key::Activate},
+                {"escape", engine::Key::Back}, {"tab", engine::Key::Next},       {"shift-tab", engine::Key::Previous},
+                {"1", engine::Key::Digit1},    {"2", engine::Key::Digit2},       {"3", engine::Key::Digit3}};
+            std::vector<engine::Key> keys;
+            for (std::string name; in >> name;) {
+                const auto it =
+                    std::find_if(std::begin(kKeys), std::end(kKeys), [&](const auto& k) { return name == k.first; });
+                if (it == std::end(kKeys)) return fail("unknown key " + name);
+                keys.push_back(it->second);
+            }
+            if (keys.empty())
+                return fail("key needs a key: left, right, up, down, enter, space, escape, tab, shift-tab, 1, 2 or 3");
+            d.Keys(std::move(keys));
         } else if (cmd == "type") {
             std::string rest;
             std::getline(in, rest);

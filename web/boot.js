@@ -103,11 +103,87 @@
     cellPoint: function (index) { return ask("eyelet_cell_point", ["number"], [index]); },
     dockPoint: function (slot) { return ask("eyelet_dock_point", ["number"], [slot]); },
     controlPoint: function (name) { return ask("eyelet_control_point", ["string"], [name]); },
+    // The game in words: { level, goal, coins, cells, dock, boxes, cursor, carrying }.
+    words: function () { return ask("eyelet_words"); },
+    // Everything the live region has announced, oldest first.
+    announced: [],
     // States of the page's Web Audio contexts (none until the first touch, then "running").
     audio: function () {
       return (window.pageAudioContexts || []).map(function (c) { return c.state; });
     },
   };
+
+  // The screen-reader layer, kept in step with the game a few times a second: the board as a
+  // grid of cells that say what stands there, the dock, the boxes, the goal, the coins, where the
+  // cursor is, and a live region that says what each move did, the level's end and the notices.
+  function keepWordsInStep() {
+    var byId = function (id) { return document.getElementById(id); };
+    var lastNotice = null;
+    var setText = function (el, text) { if (el.textContent !== text) el.textContent = text; };
+    var setList = function (el, items) {
+      while (el.children.length > items.length) el.removeChild(el.lastChild);
+      while (el.children.length < items.length) el.appendChild(document.createElement("li"));
+      items.forEach(function (t, i) { setText(el.children[i], t); });
+    };
+    var say = function (text) {
+      if (!text) return;
+      window.eyelet.announced.push(text);
+      var news = byId("words-news");
+      // A new node each time, so that the same words twice are read twice.
+      news.textContent = "";
+      var line = document.createElement("p");
+      line.textContent = text;
+      news.appendChild(line);
+    };
+    setInterval(function () {
+      var w = ask("eyelet_words");
+      if (!w) return;
+      setText(byId("words-level"), w.level);
+      setText(byId("words-goal"), w.goal);
+      setText(byId("words-coins"), w.coins);
+      setList(byId("words-boxes"), w.boxes);
+      setList(byId("words-dock"), w.dock);
+      var board = byId("words-board");
+      var rows = board.children;
+      if (rows.length !== w.height || (rows[0] && rows[0].children.length !== w.width)) {
+        board.textContent = "";
+        // The top row of the screen first: row 0 of the level is its bottom row.
+        for (var r = w.height - 1; r >= 0; r--) {
+          var row = document.createElement("div");
+          row.setAttribute("role", "row");
+          for (var c = 0; c < w.width; c++) {
+            var cell = document.createElement("div");
+            cell.setAttribute("role", "gridcell");
+            cell.id = "words-cell-" + (r * w.width + c);
+            row.appendChild(cell);
+          }
+          board.appendChild(row);
+        }
+      }
+      for (var i = 0; i < w.cells.length; i++) {
+        var el = byId("words-cell-" + i);
+        if (el) setText(el, w.cells[i]);
+      }
+      var where = "";
+      if (w.cursor.place === "board") {
+        var ci = w.cursor.index;
+        where = "row " + (w.height - Math.floor(ci / w.width)) + ", column " + (ci % w.width + 1) + ": " + w.cells[ci];
+        board.setAttribute("aria-activedescendant", "words-cell-" + ci);
+      } else if (w.cursor.place === "dock") {
+        where = "dock, " + w.dock[w.cursor.index];
+      }
+      if (w.carrying && where) where = "carrying a shoe, " + where;
+      if (w.focus) where = w.focus.said + ", button";
+      setText(byId("words-cursor"), where);
+      say(ask("eyelet_announce"));
+      var state = ask("eyelet_state");
+      if (state && state.notice !== lastNotice) {
+        lastNotice = state.notice;
+        say(state.notice);
+      }
+    }, 250);
+  }
+  ready.then(keepWordsInStep, function () {});
 
   if (typeof WebAssembly !== "object") {
     showError("This browser cannot run Eyelet (no WebAssembly).");

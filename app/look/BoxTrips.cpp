@@ -36,12 +36,12 @@ float Smooth(float u) {
 
 }  // namespace
 
-Vec3 BoxTrips::PointOnTrip(Vec3 shelf, Vec3 cell, float t) {
+Vec3 BoxTrips::PointOnTrip(Vec3 shelf, Vec3 cell, float t, float arc) {
     // A cubic curve whose middle points stand high over the shelf and over the cell: the box lifts
     // off its shelf, crosses the board high above the shoes and comes down onto its cell from
     // straight above, never low across the neighbouring cells.
     const float e = Smooth(t / kSeconds);
-    const Vec3 up{0, kArcHeight, 0};
+    const Vec3 up{0, arc, 0};
     const float a = (1 - e) * (1 - e) * (1 - e), b = 3 * e * (1 - e) * (1 - e), c = 3 * e * e * (1 - e), d = e * e * e;
     return shelf * a + (shelf + up) * b + (cell + up) * c + cell * d;
 }
@@ -53,6 +53,7 @@ float BoxTrips::ScaleOnTrip(float t, float shelfScale) {
 
 void BoxTrips::BeginFrame(const engine::Engine& e) {
     away_.clear();
+    calm_ = engine::ReduceMotion(e);
     // The scene's list of animators, not every object searched for one: this runs every frame.
     for (const engine::Animator* anim : e.scene.Cached<engine::Animator>()) {
         const GameObject* o = anim->gameObject;
@@ -81,10 +82,13 @@ Motion BoxTrips::Box(const GameObject& box, const engine::Animator& anim, Motion
         m.hingeAngle = kLidOpenDegrees + (kBoardLidDegrees - kLidOpenDegrees) * turn;
         // The trip is drawn as an offset from where the game has the box (the box and its shelf
         // are not turned, so world and local offsets agree).
-        m.offset = m.offset + (PointOnTrip(box.Parent()->Position(), box.Position(), t) - box.Position()) / shelfScale;
+        // With motion kept small the trip stays low over the board (a quarter of the height).
+        const float arc = calm_ ? kArcHeight * 0.25f : kArcHeight;
+        m.offset =
+            m.offset + (PointOnTrip(box.Parent()->Position(), box.Position(), t, arc) - box.Position()) / shelfScale;
         // Landing: a short squash, as the lid's weight settles.
         const float after = t - kSeconds;
-        if (after > 0 && after < 0.16f) {
+        if (!calm_ && after > 0 && after < 0.16f) {
             const float squash = 0.1f * std::sin(after / 0.16f * kPi);
             m.scale = {m.scale.x * (1 + squash * 0.5f), m.scale.y * (1 - squash), m.scale.z * (1 + squash * 0.5f)};
         }

@@ -43,7 +43,8 @@ public:
 
     // Where a box flying from `shelf` to `cell` is drawn `t` seconds into its trip, and its size
     // against its shelf's (a shelf of `shelfScale` holds a box that much smaller than a cell).
-    static engine::Vec3 PointOnTrip(engine::Vec3 shelf, engine::Vec3 cell, float t);
+    // arc: the height of the curve's middle points (lower while motion is kept small).
+    static engine::Vec3 PointOnTrip(engine::Vec3 shelf, engine::Vec3 cell, float t, float arc = kArcHeight);
     static float ScaleOnTrip(float t, float shelfScale = 1);
 
 private:
@@ -52,6 +53,7 @@ private:
         float shoeScale;  // of a shoe dropping into it (1: none is)
     };
     std::vector<Away> away_;
+    bool calm_ = false;  // motion kept small: a low trip and no squash
 };
 
 }  // namespace app::look

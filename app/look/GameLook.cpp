@@ -145,6 +145,7 @@ class GameHooks final : public engine::gl::LookHooks {
 public:
     void BeginFrame(const engine::Engine& e) override {
         colorBlind_ = e.prefs && e.prefs->GetInt("ColorBlind") == 1;
+        reduceMotion_ = engine::ReduceMotion(e);
         sawBoard_ = false;
         tileMin_ = {1e9f, 0, 1e9f};
         tileMax_ = {-1e9f, 0, -1e9f};
@@ -155,8 +156,10 @@ public:
     }
 
     engine::gl::Motion MotionOf(const GameObject& o, const engine::Animator& anim) override {
-        const engine::gl::Motion m = look::MotionOf(o, anim);
-        switch (MotionSetFor(o, anim)) {
+        const MotionSet set = MotionSetFor(o, anim);
+        engine::gl::Motion m = look::MotionOf(o, anim);
+        if (reduceMotion_) m = look::Calm(set, anim.state, m);
+        switch (set) {
             case MotionSet::Shoebox:
                 return trips_.Box(o, anim, m);
             case MotionSet::Shoe:
@@ -264,6 +267,7 @@ private:
     BoxTrips trips_;
     HammerStrike hammer_;
     bool colorBlind_ = false;
+    bool reduceMotion_ = false;
     bool sawBoard_ = false;   // the scene has a board of its own
     Vec3 tileMin_, tileMax_;  // where the tiles on the board are
     std::vector<CoinSpot> coins_;

@@ -167,8 +167,8 @@ const std::vector<IconName>& IconNames() {
     static const std::vector<IconName> kNames = {
         {"gear", true},     {"hammer", true},     {"swap", true},      {"shuffle", true}, {"sound", true},
         {"soundOff", true}, {"haptic", true},     {"hapticOff", true}, {"restart", true}, {"close", true},
-        {"lock", true},     {"colorblind", true}, {"cross", true},     {"coin", false},   {"badge", false},
-        {"logo", false},    {"star", false},      {"hand", false},     {"hint", true}};
+        {"lock", true},     {"colorblind", true}, {"cross", true},     {"motion", true},  {"coin", false},
+        {"badge", false},   {"logo", false},      {"star", false},     {"hand", false},   {"hint", true}};
     return kNames;
 }
 
@@ -240,6 +240,12 @@ void DrawIcon(Painter& p, const std::string& s, const Rect& r, Color c) {
         p.Line(b.P(0.5f, 0.65f), b.P(0.5f, 0.76f), b.L(0.05f), Darker(body, 0.55f));
     } else if (s == "colorblind") {
         Eye(p, b, c);
+    } else if (s == "motion") {
+        // A ball on the move: the setting is about things moving on the screen.
+        p.Circle(b.P(0.62f, 0.5f), b.L(0.2f), c);
+        p.Line(b.P(0.12f, 0.36f), b.P(0.34f, 0.36f), b.L(0.08f), c);
+        p.Line(b.P(0.06f, 0.5f), b.P(0.34f, 0.5f), b.L(0.08f), c);
+        p.Line(b.P(0.12f, 0.64f), b.P(0.34f, 0.64f), b.L(0.08f), c);
     } else if (s == "badge") {
         p.Circle(b.P(0.5f, 0.53f), b.L(0.47f), WithAlpha({0.3f, 0.15f, 0.1f, 1}, 0.18f));
         p.Circle(b.P(0.5f, 0.5f), b.L(0.47f), {1, 1, 1, c.a});

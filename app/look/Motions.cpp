@@ -2,6 +2,7 @@
 // fades well under half a second, settling with a small overshoot.
 #include "app/look/Motions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace app::look {
@@ -242,6 +243,33 @@ bool HasMesh(const engine::GameObject& o, const std::string& name, int depth) {
     return false;
 }
 }  // namespace
+
+Motion Calm(MotionSet set, const std::string& state, Motion m) {
+    switch (set) {
+        case MotionSet::Ui:
+        case MotionSet::UiShowHide:
+            // Pops, pulses, breathing and shakes become plain fades: the size and place stay, the
+            // opacity, the red wash and the glow still say what happened.
+            m.scale = {1, 1, 1};
+            m.offset = {};
+            return m;
+        case MotionSet::Shoe:
+            // The hop and the wobble stay still; a shoe leaving still shrinks away, as it must go.
+            if (state == "Finished" || state == "Shake" || state == "Appear" || state == "Tap") {
+                m.scale = {1, 1, 1};
+                m.offset = {};
+                m.euler = {};
+            }
+            return m;
+        case MotionSet::Shoebox:
+            // No overshoot and no squash: the box grows to its size and the lid settles open.
+            m.scale = {std::min(m.scale.x, 1.0f), std::min(m.scale.y, 1.0f), std::min(m.scale.z, 1.0f)};
+            if (state == "Close") m.scale = {1, 1, 1};
+            m.hingeAngle = std::min(m.hingeAngle, kLidOpenDegrees);
+            return m;
+    }
+    return m;
+}
 
 MotionSet MotionSetFor(const engine::GameObject& obj, const engine::Animator& anim) {
     if (obj.Get<engine::RectTransform>()) return anim.hiddenAtRest ? MotionSet::UiShowHide : MotionSet::Ui;

@@ -30,6 +30,9 @@ Motion Evaluate(MotionSet set, const std::string& state, float t, const std::str
 
 // Chooses the set for an animator: shoeboxes and shoes by their meshes, widgets by their
 // rectangle, show/hide widgets by the animator's flag.
+// The motion with little movement, for players who asked for less of it.
+Motion Calm(MotionSet set, const std::string& state, Motion m);
+
 MotionSet MotionSetFor(const engine::GameObject& obj, const engine::Animator& anim);
 
 // The motion an object's animator stands for now.

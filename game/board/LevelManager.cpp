@@ -2,6 +2,7 @@
 // their display, and the finish of a won level with its coin payout.
 #include "game/board/LevelManager.h"
 #include "game/board/PlayRecord.h"
+#include "game/flow/Narration.h"
 
 #include <algorithm>
 #include <climits>
@@ -243,6 +244,7 @@ engine::Seq LevelManager::SetupGoal_() {
 void LevelManager::UpdateProgress() {
     ++totalGoalFinished;
     PlayRecord::BoxPacked();
+    Narration::Say(Narration::What::BoxPacked, totalGoalFinished, totalGoalCount);
     ShoeManager* sm = Managers::shoeManager;
     // The pool only grows: a smaller count removes nothing, and an id may be listed twice.
     sm->currentMaxColorCount =
@@ -281,6 +283,7 @@ void LevelManager::FinishLevel() {
     // A level no longer played (lost, or being left by a restart) is not won afterwards by a box
     // that was still packing.
     if (finished || !CharacterManager::isAlive) return;
+    Narration::Say(Narration::What::LevelWon);
     Managers::characterManager->Deselect();
     SetText(btnPlayText, "NEXT LEVEL");
     if (btnPlayImg) btnPlayImg->color = nextLevelColor;

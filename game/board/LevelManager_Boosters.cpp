@@ -9,6 +9,7 @@
 #include "game/board/PlayRecord.h"
 #include "game/expert/GameReader.h"
 #include "game/expert/Search.h"
+#include "game/flow/Narration.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
@@ -40,6 +41,7 @@ void SetActive(engine::GameObject* o, bool active) {
 // A booster that can be neither used nor paid: the warning says so over the pressed button,
 // and the coin counter warns as it does for a tile the coins do not reach.
 void WarnNotEnoughCoins(LevelManager& lm, size_t pressed) {
+    Narration::Say(Narration::What::NotEnoughCoins);
     if (engine::GameObject* warning = ObjectOf(lm.booserWarningAnim))
         if (engine::GameObject* button = ObjectOf(At(lm.boosterAnims, pressed))) warning->SetParent(button, false);
     Trigger(lm.booserWarningAnim, "Warning");

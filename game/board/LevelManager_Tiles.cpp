@@ -6,6 +6,7 @@
 #include "game/GameCommon.h"
 #include "game/board/LevelManager.h"
 #include "game/board/LevelManager_Internal.h"
+#include "game/flow/Narration.h"
 #include "game/flow/SoundManager.h"
 
 namespace game {
@@ -85,6 +86,7 @@ void LevelManager::PutALockedTileAt(int index, int value) {
 
 void LevelManager::PurchaseTileForSale(int index) {
     if (coin < tileForSalePrice) {
+        Narration::Say(Narration::What::NotEnoughCoins);
         Trigger(notEnoughCoinWarningAnim, "Warning");
         Play(Managers::soundManager->wrong);
     } else {
@@ -93,6 +95,7 @@ void LevelManager::PurchaseTileForSale(int index) {
             availableTileCount += 1;
             tile->object->SetPosition(kParkingPosition);
             activeTileForSales.erase(activeTileForSales.begin() + (tile - activeTileForSales.data()));
+            Narration::Say(Narration::What::TileOpened, index);
             PlayTileUnlockParticle(index);
             PlayTileUnlockSound();
         }
@@ -108,6 +111,7 @@ void LevelManager::UpdateLockedTiles() {
         if (!opens) continue;
         availableTileCount += 1;
         tile.object->SetPosition(kParkingPosition);
+        Narration::Say(Narration::What::TileOpened, tile.cell);
         PlayTileUnlockParticle(tile.cell);
         PlayTileUnlockSound();
         Haptic(engine::HapticKind::LightImpact);

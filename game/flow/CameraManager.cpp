@@ -63,8 +63,10 @@ engine::Seq CameraManager::SingleShake_() {
     const Vec3 start = gameObject->Position();
     Vec3 target = camPlayPosTransform ? camPlayPosTransform->Position() : start;
     if (shakeCount >= 2) {
+        // With motion kept small the camera stays put, but the leg draws its numbers and takes its
+        // time all the same, so that what follows the shake plays as it would.
         const Vec3 p = rng.InsideUnitSphere();
-        if (p.Length() > 1e-5f) target += p.Normalized() * shakeAmount;
+        if (p.Length() > 1e-5f && !engine::ReduceMotion()) target += p.Normalized() * shakeAmount;
     }
     const float duration = rng.Range(minShakeDuration, maxShakeDuration);
     // A leg stops short of its target: the next leg starts from where this one stands.

@@ -1,5 +1,6 @@
 // Start-up, the level cycle and the frame counter.
 #include "game/flow/SceneManager.h"
+#include "game/flow/Narration.h"
 
 #include <limits>
 
@@ -22,6 +23,7 @@ namespace game {
 using engine::DeltaTime;
 
 void SceneManager::ResetStatics() {
+    Narration::events.clear();
     gameState = "Menu";
     session = 0;
     hapticOff = 0;

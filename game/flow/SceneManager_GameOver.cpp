@@ -4,6 +4,7 @@
 #include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/Managers.h"
+#include "game/flow/Narration.h"
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
 
@@ -12,6 +13,7 @@ namespace game {
 void SceneManager::LoadGameOver() {
     if (gameState != "Scene") return;
     gameState = "GameOver";
+    Narration::Say(Narration::What::LevelLost);
     StartSequence(LoadGameOver_(0));
     if (LevelManager::finished) return;
     SendLevelEvent("missionFail", LevelManager::currentLevel, LevelManager::attempt,

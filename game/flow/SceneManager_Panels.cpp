@@ -62,7 +62,8 @@ engine::Seq SceneManager::AnimateButton_(engine::GameObject* button) {
     engine::Scene& scene = GetScene();
     const auto known = pulses_.find(id);
     const engine::Vec3 rest = known != pulses_.end() ? known->second.rest : button->localScale;
-    const engine::Vec3 top = rest * buttonAnimateScaleMult;
+    // With motion kept small the button does not swell; the pulse keeps its length all the same.
+    const engine::Vec3 top = engine::ReduceMotion() ? rest : rest * buttonAnimateScaleMult;
     const float grow = buttonAnimateTime * 0.268f;
     const float shrink = buttonAnimateTime * 0.732f;
     for (engine::Tween tw(grow); tw.Running(); co_await tw.NextFrame())

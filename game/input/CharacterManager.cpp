@@ -47,13 +47,18 @@ void CharacterManager::Awake() {
 }
 
 void CharacterManager::Update() {
-    if (isAlive) CheckTouch();
+    if (!isAlive) return;
+    auto& e = engine::Engine::Current();
+    pointer_ = keyCursor.Next(e.keys, e.input);
+    if (keyCursor.Shown() && !e.focusedButton) e.focusRing = {true, keyCursor.ScreenRect()};
+    CheckTouch();
 }
 
 void CharacterManager::Init() {
     isAlive = true;
     canTouch = false;
     selectingShoes = nullptr;
+    keyCursor.Reset();
     if (landingArea) landingArea->SetPosition(kParkingPosition);
     if (finishParticle) {
         finishParticle->Stop();
@@ -127,7 +132,8 @@ bool CharacterManager::IsSwapPartner(int index) {
 
 void CharacterManager::CheckTouch() {
     auto& e = engine::Engine::Current();
-    const engine::Input& in = e.input;
+    // The frame's pointer: the real one, or the keyboard's finger while it is down.
+    const engine::Input& in = pointer_;
     // One pointer at a time. A second finger's press is ignored, and from then until the pointer
     // is up the position may be either finger's: a carried shoe waits where it is (a jump to the
     // other finger would fling it across the board) and lands where it is seen at the release.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "game/input/KeyCursor.h"
 
 namespace game {
 
@@ -25,6 +26,9 @@ public:
     float shoesDragMult = 1.0f;
     float shoesFollowSpeed = 28;
     engine::GameObject* landingArea = nullptr;
+
+    // The keyboard's cursor; its finger stands in for the pointer while it is down.
+    KeyCursor keyCursor;
 
     engine::Ray theRay;
     engine::RaycastHit rayCastHit;
@@ -84,6 +88,8 @@ private:
     // theRay from the camera through the carried shoe.
     void AimAtCarriedShoe();
 
+    // This frame's pointer: the real one, or the keyboard's finger.
+    engine::Input pointer_;
     // A second finger went down while the pointer was held; cleared when the pointer is up.
     bool otherFingerDown_ = false;
 };

@@ -181,4 +181,10 @@ int ShoeManager::GetAColorID(const std::vector<int>& colIDs_) {
     return rules::GetAColorID(colIDs_, in.Context(), draws);
 }
 
+Shoes* ShoeManager::DockSlotShoe(int slot) {
+    for (Shoes* s : allShoes)
+        if (s->dockIndex == slot && s->index == -1 && !s->leaving && s->gameObject->ActiveSelf()) return s;
+    return nullptr;
+}
+
 }  // namespace game

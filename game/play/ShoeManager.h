@@ -145,6 +145,9 @@ public:
     // from lastCollectShoeBoxIndex onwards. Returns true when a box took the shoe.
     bool FindBoxFor(Shoes* shoe);
 
+    // The shoe whose place is dock slot `slot`: waiting there (also after a refused drop sent it
+    // back, when it is no longer listed in dockShoes), flying in or back, or carried; else none.
+    [[nodiscard]] static Shoes* DockSlotShoe(int slot);
     // A shoe flies after a drop (to a cell or back to the dock) with the input gate closed.
     [[nodiscard]] static bool AnyShoeLanding();
     // Under the finger now: the shoe cannot be packed or queued for a box meanwhile.

@@ -1,5 +1,6 @@
 // One lace: placing it in a slot, returning it to the pool, and its flight to a new slot.
 #include "game/shoes/Lace.h"
+#include "game/flow/Narration.h"
 
 #include <algorithm>
 
@@ -75,6 +76,7 @@ void Lace::MoveToTargetSlot() {
     if (slot == target || !target || !slot) return;
     LaceManager::movingLaceCount += 1;
     flightsInProgress += 1;
+    Narration::Say(Narration::What::LacesMoved, colorID, 1);
     gameObject->SetPosition({});
     gameObject->SetParent(SlotHolder(target), true);
     gameObject->localScale = engine::Vec3::One();

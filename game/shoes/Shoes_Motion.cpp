@@ -9,6 +9,7 @@
 #include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
+#include "game/flow/Narration.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/RulesReplay.h"
@@ -29,6 +30,8 @@ using engine::NextFrame;
 using engine::Seconds;
 
 namespace {
+// With motion kept small, the share of its way (or its height) a flight still makes.
+constexpr float kCalmPathShare = 0.25f;
 
 bool OnBoard(int index) {
     return index >= 0 && static_cast<size_t>(index) < ShoeManager::activeShoes.size();
@@ -125,10 +128,18 @@ engine::Seq Shoes::Appear_(int index_, std::vector<int> cols, bool givenColors) 
     auto dockPos = [&] {
         return haveSlot ? sm->shoesDockSlots[static_cast<size_t>(index_)]->Position() : gameObject->Position();
     };
-    // The curve is not clamped: a curve above 1 overshoots the slot.
+    // The curve is not clamped: a curve above 1 overshoots the slot. With motion kept small the
+    // shoe comes in from close by its stand, with no overshoot; the flight takes its time all the
+    // same (it cannot be picked before it ends).
+    const bool calm = engine::ReduceMotion();
     for (engine::Tween tw(sm->shoesAppearDuration); tw.Running(); co_await tw.NextFrame()) {
-        const Vec3 start = sm->shoesStartPos ? sm->shoesStartPos->Position() : gameObject->Position();
-        gameObject->SetPosition(start + (dockPos() - start) * sm->appearCurve.Evaluate(tw.Ratio()));
+        Vec3 start = sm->shoesStartPos ? sm->shoesStartPos->Position() : gameObject->Position();
+        float a = sm->appearCurve.Evaluate(tw.Ratio());
+        if (calm) {
+            start = dockPos() + (start - dockPos()) * kCalmPathShare;
+            a = engine::Clamp01(a);
+        }
+        gameObject->SetPosition(start + (dockPos() - start) * a);
     }
     gameObject->SetPosition(dockPos());
     appearing = false;
@@ -408,6 +419,7 @@ engine::Seq Shoes::Vanish_() {
 // The finish effects, then the box search: a ready box of the shoe's colour, else a ready
 // rainbow box, else the queue of finished shoes.
 engine::Seq Shoes::SetColor_() {
+    Narration::Say(Narration::What::ShoeFinished, colorID);
     if (anim) anim->SetTrigger("Finished");
     ShoeManager* sm = Managers::shoeManager;
     const size_t col = static_cast<size_t>(colorID);
@@ -448,7 +460,8 @@ engine::Seq Shoes::JumpIntoBox_(Shoebox* box_) {
     for (engine::Tween tw(sm->shoeJumpingDuration); tw.Running(); co_await tw.NextFrame()) {
         const float u = tw.Ratio();
         const Vec3 b = place->Position();
-        const float lift = sm->shoeJumpingMaxHeight * sm->shoeJumpingHeightCurve.Evaluate(u);
+        const float lift = sm->shoeJumpingMaxHeight * sm->shoeJumpingHeightCurve.Evaluate(u) *
+                           (engine::ReduceMotion() ? kCalmPathShare : 1.0f);
         gameObject->SetPosition(s0 + (b - s0) * u + Vec3::Up() * lift);
         gameObject->SetRotation(engine::Nlerp(r0, place->Rotation(), u));
     }

@@ -113,23 +113,23 @@ TEST(RunFrame, GameLoopHandsTheEngineWhatThePlatformGathered) {
     app::GameLoop loop(e);
     using Kind = engine::PointerEvent::Kind;
     const engine::Insets notch{0, 141, 0, 102};
-    loop.Frame({{{Kind::Down, {30, 40}}, {Kind::Up, {30, 40}}}, "12\b3", 390, 844, 10.0, notch});
+    loop.Frame({{{Kind::Down, {30, 40}}, {Kind::Up, {30, 40}}}, "12\b3", 390, 844, 10.0, notch, {}});
     EXPECT_EQ(canvas->safeArea, notch) << "the safe area reaches the interface's root";
     EXPECT_EQ(e.screenWidth, 390);
     EXPECT_EQ(e.screenHeight, 844);
     EXPECT_EQ(input->text, "13") << "typed text, backspace included, reaches the shown field";
     EXPECT_TRUE(e.input.pressed);
-    loop.Frame({{}, "", 0, -5, 10.02, {}});
+    loop.Frame({{}, "", 0, -5, 10.02, {}, {}});
     EXPECT_TRUE(e.input.released) << "the release of a quick tap is seen a frame later";
     EXPECT_EQ(e.screenWidth, 1) << "a picture of no size is drawn at one pixel";
     EXPECT_EQ(e.screenHeight, 1);
 
     loop.SetHidden(true);
     const double time = e.time;
-    loop.Frame({{}, "", 390, 844, 11.0, {}});
+    loop.Frame({{}, "", 390, 844, 11.0, {}, {}});
     EXPECT_EQ(e.time, time) << "a hidden game stands still";
     loop.SetHidden(false);
-    loop.Frame({{}, "", 390, 844, 50.0, {}});
+    loop.Frame({{}, "", 390, 844, 50.0, {}, {}});
     EXPECT_FLOAT_EQ(e.deltaTime, 1.0f / 60.0f) << "the hidden time is not a frame";
 }
 
@@ -144,7 +144,15 @@ struct SoundThatPlays : engine::IAudio {
     void Play(const std::string&, float) override {}
     [[nodiscard]] bool Playing() const override { return playing; }
 };
-class Owner : public engine::ComponentT<Owner> {};
+class Owner : public engine::ComponentT<Owner> {
+public:
+    // An input of its own half done (the keyboard's finger between its press and release).
+    bool busy = false;
+    [[nodiscard]] bool WantsUpdate() const override { return true; }
+    void Update() override {
+        if (busy) engine::Engine::Current().wantsNextFrame = true;
+    }
+};
 
 struct SleepTest : ::testing::Test {
     engine::Engine e;
@@ -164,7 +172,7 @@ struct SleepTest : ::testing::Test {
     }
     void Frame(std::vector<engine::PointerEvent> events = {}, double after = 1.0 / 60) {
         now += after;
-        loop.Frame({std::move(events), "", 390, 844, now, {}});
+        loop.Frame({std::move(events), "", 390, 844, now, {}, {}});
     }
 };
 
@@ -190,6 +198,7 @@ TEST_F(SleepTest, SleepsOnlyWhenNothingCanChange) {
          [&] {
              Frame({{Kind::Up, {5, 5}}});
          }},
+        {"a component asking for the next frame", [&] { owner->busy = true; }, [&] { owner->busy = false; }},
         {"a sequence waiting for the next frame",
          [&] {
              owner->StartSequence([](bool* on) -> engine::Seq {
@@ -211,7 +220,7 @@ TEST_F(SleepTest, SleepsOnlyWhenNothingCanChange) {
     // A tap of two events in one frame leaves its release for the next frame: no sleep between.
     Frame();
     Frame();
-    loop.Frame({{{Kind::Down, {5, 5}}, {Kind::Up, {5, 5}}}, "", 390, 844, now += 0.016, {}});
+    loop.Frame({{{Kind::Down, {5, 5}}, {Kind::Up, {5, 5}}}, "", 390, 844, now += 0.016, {}, {}});
     EXPECT_LT(loop.SleepSeconds(), 0) << "a release still queued";
     e.paused = true;
     Frame();

@@ -12,6 +12,7 @@ import { isCopy } from "../tools/compress.mjs";
 import {
   artifacts,
   board,
+  chooseMove,
   dragDockToCell,
   finger,
   frames,
@@ -40,35 +41,6 @@ function recordVibrations() {
       return true;
     },
   });
-}
-
-// A move for the level after the tutorial: the pickable dock shoe and the free tile whose
-// neighbours share the most lace colours with it.
-function chooseMove(b) {
-  const neighbours = (i) => {
-    const r = Math.floor(i / b.width), c = i % b.width;
-    return [
-      [r + 1, c],
-      [r - 1, c],
-      [r, c + 1],
-      [r, c - 1],
-    ]
-      .filter(([rr, cc]) => rr >= 0 && rr < b.height && cc >= 0 && cc < b.width)
-      .map(([rr, cc]) => rr * b.width + cc);
-  };
-  let best = null;
-  for (const d of b.dock.filter((x) => x.pickable)) {
-    b.cells.forEach((cell, i) => {
-      if (cell.kind !== "tile" || cell.laces) return;
-      let score = 0;
-      for (const n of neighbours(i)) {
-        const laces = b.cells[n].laces;
-        if (laces) score += d.laces.filter((colour) => laces.includes(colour)).length;
-      }
-      if (!best || score > best.score) best = { score, slot: d.slot, cell: i };
-    });
-  }
-  return best;
 }
 
 describe("Eyelet in a phone browser", () => {

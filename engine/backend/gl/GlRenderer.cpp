@@ -310,6 +310,7 @@ void GlRenderer::Draw(Engine& e) {
     const auto start = std::chrono::steady_clock::now();
     stats_ = {};
     drew_ = false;
+    reduceMotion_ = ReduceMotion(e);
     if (passTiming_) {
         glFinish();
         lap_ = std::clock();
@@ -433,7 +434,9 @@ std::vector<const ScreenEffect*> GlRenderer::ActiveEffects(const Engine& e) cons
         const auto* fx = dynamic_cast<const ScreenEffect*>(c.get());
         if (!fx || !fx->enabled || !fx->mat) continue;
         if (fx->effect == "grayscale" && fx->mat->GetFloat("_Intensity") <= 0) continue;
-        if (fx->effect == "pixelate" && fx->mat->GetInt("_Pixelate") <= 1) continue;
+        // Pixelation is motion for the eye (the picture breaks up and settles): none while motion
+        // is kept small.
+        if (fx->effect == "pixelate" && (fx->mat->GetInt("_Pixelate") <= 1 || ReduceMotion(e))) continue;
         if (fx->effect != "grayscale" && fx->effect != "pixelate") continue;
         effects.push_back(fx);
     }

@@ -211,6 +211,8 @@ private:
 
     // The user interface (GlRenderer_Ui.cpp): its stream built, then drawn.
     void BuildUi(Engine& e, int w, int h);
+    void DrawFocusRing(const FocusRing& ring, float w, float h);
+    bool reduceMotion_ = false;  // this frame's: fewer particles
     void FlushUi(int w, int h);
     // A digest of everything the frame gathered to draw.
     [[nodiscard]] uint64_t Digest(const Camera* camera, const std::vector<const ScreenEffect*>& effects,

@@ -298,6 +298,23 @@ void GlRenderer::BuildUi(Engine& e, int w, int h) {
     painter_.Begin(fw, fh);
     UiPass(painter_, font_, look_, e, fw, fh, time_).Run();
     if (look_.hooks) look_.hooks->InterfaceDrawn(painter_, fw, fh);
+    DrawFocusRing(e.focusRing, fw, fh);
+}
+
+// The keyboard's focus, over everything: a white ring inside a dark one, so that it shows on light
+// and dark ground alike, a little outside what it marks.
+void GlRenderer::DrawFocusRing(const FocusRing& ring, float w, float h) {
+    if (!ring.shown) return;
+    const float unit = std::max(2.0f, std::min(w, h) / 180);
+    Rect r = ring.rect;
+    const float grow = unit * 1.5f;
+    r = {r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow};
+    const float radius = std::min(r.w, r.h) * 0.22f;
+    painter_.SetAlpha(1);
+    painter_.SetTint(0, 0);
+    painter_.RoundRect({r.x - unit, r.y - unit, r.w + 2 * unit, r.h + 2 * unit}, radius + unit,
+                       Color(0.1f, 0.12f, 0.2f, 1), Color(0.1f, 0.12f, 0.2f, 1), 0, unit * 3);
+    painter_.RoundRect(r, radius, Color(1, 1, 1, 1), Color(1, 1, 1, 1), 0, unit * 1.6f);
 }
 
 int GlRenderer::UiGroupOf(int kind) {

@@ -312,7 +312,11 @@ void GlRenderer::AddParticles(const GameObject& o, const ParticleEffect& p, cons
     const Vec3 up{view.At(1, 0), view.At(1, 1), view.At(1, 2)};
     const uint64_t seed = o.Id() * 1315423911ull + static_cast<uint64_t>(p.playCount);
     std::vector<SpriteVertex>& out = frame_.sprites;
+    // With motion kept small a burst is a few bits, not a spray: one quad in four is drawn.
+    const uint32_t keepEvery = reduceMotion_ ? 4 : 1;
+    uint32_t made = 0;
     auto quad = [&](Vec3 c, Vec3 ax, Vec3 ay, Color col, float shape) {
+        if (made++ % keepEvery != 0) return;
         const Vec3 corners[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
         const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         const int order[6] = {0, 1, 2, 0, 2, 3};

@@ -123,10 +123,45 @@ void Window::OnChar(GLFWwindow* w, unsigned int cp) {
     if (self && cp >= 32 && cp < 127) self->typed_.push_back(static_cast<char>(cp));
 }
 
-void Window::OnKey(GLFWwindow* w, int key, int, int action, int) {
+std::vector<Key> Window::TakeKeys() {
+    std::vector<Key> k;
+    k.swap(keys_);
+    return k;
+}
+
+void Window::OnKey(GLFWwindow* w, int key, int, int action, int mods) {
     auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
-    if (self && key == GLFW_KEY_BACKSPACE && (action == GLFW_PRESS || action == GLFW_REPEAT))
-        self->typed_.push_back('\b');
+    if (!self || (action != GLFW_PRESS && action != GLFW_REPEAT)) return;
+    if (key == GLFW_KEY_BACKSPACE) self->typed_.push_back('\b');
+    const bool repeat = action == GLFW_REPEAT;
+    switch (key) {
+        // Held arrows repeat; a held Enter or Space is one press.
+        case GLFW_KEY_LEFT:
+            return self->keys_.push_back(Key::Left);
+        case GLFW_KEY_RIGHT:
+            return self->keys_.push_back(Key::Right);
+        case GLFW_KEY_UP:
+            return self->keys_.push_back(Key::Up);
+        case GLFW_KEY_DOWN:
+            return self->keys_.push_back(Key::Down);
+        case GLFW_KEY_ENTER:
+        case GLFW_KEY_KP_ENTER:
+        case GLFW_KEY_SPACE:
+            if (!repeat) self->keys_.push_back(Key::Activate);
+            return;
+        case GLFW_KEY_ESCAPE:
+            if (!repeat) self->keys_.push_back(Key::Back);
+            return;
+        case GLFW_KEY_TAB:
+            return self->keys_.push_back((mods & GLFW_MOD_SHIFT) ? Key::Previous : Key::Next);
+        case GLFW_KEY_1:
+        case GLFW_KEY_2:
+        case GLFW_KEY_3:
+            if (!repeat) self->keys_.push_back(static_cast<Key>(static_cast<int>(Key::Digit1) + (key - GLFW_KEY_1)));
+            return;
+        default:
+            return;
+    }
 }
 
 bool WindowClipboard::Put(const std::string& text) {

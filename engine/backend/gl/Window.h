@@ -45,6 +45,8 @@ public:
     std::vector<PointerEvent> TakePointerEvents();
     // Text typed since the last call; backspace arrives as '\b'.
     std::string TakeTypedText();
+    // The keys that steer the game (arrows, Enter, Space, Escape, Tab, 1 to 3) since the last call.
+    std::vector<Key> TakeKeys();
 
     [[nodiscard]] GLFWwindow* Handle() const { return window_; }
 
@@ -57,6 +59,7 @@ private:
     [[nodiscard]] Vec2 ToFramebuffer(double x, double y) const;
     GLFWwindow* window_ = nullptr;
     std::string typed_;
+    std::vector<Key> keys_;
     std::vector<PointerEvent> pointer_;
     bool refresh_ = false;
     bool initialised_ = false;

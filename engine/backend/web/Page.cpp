@@ -40,6 +40,13 @@ EM_JS(void, page_track_audio_contexts, (), {
 // clang-format on
 
 // clang-format off
+// The system's "reduce motion" setting, as the page's media query sees it now.
+EM_JS(int, page_prefers_reduced_motion, (), {
+    if (!window.matchMedia) return 0;
+    if (!Module.reducedMotionQuery) Module.reducedMotionQuery = window.matchMedia("(prefers-reduced-motion: reduce)");
+    return Module.reducedMotionQuery.matches ? 1 : 0;
+});
+
 EM_JS(void, page_report_error, (const char* program, const char* message), {
     var text = UTF8ToString(message);
     console.error(UTF8ToString(program) + ": " + text);
@@ -194,6 +201,10 @@ void ReportError(const std::string& program, const std::string& message) {
 void WatchVisibility(std::function<void(bool)> onChange) {
     gOnVisibility = std::move(onChange);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+}
+
+bool PrefersReducedMotion() {
+    return page_prefers_reduced_motion() != 0;
 }
 
 bool PageHidden() {

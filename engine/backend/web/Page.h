@@ -57,6 +57,8 @@ void ReportError(const std::string& program, const std::string& message);
 // and with false when it is shown again.
 void WatchVisibility(std::function<void(bool hidden)> onChange);
 [[nodiscard]] bool PageHidden();
+// The system asks for less motion (prefers-reduced-motion: reduce).
+[[nodiscard]] bool PrefersReducedMotion();
 
 // Must run before any audio context exists: keeps a list of the page's Web Audio contexts and
 // resumes any that is not running on every touchend, pointerup, click or keydown (the gestures

@@ -29,6 +29,10 @@ std::string PageInput::TakeTypedText() {
     return std::exchange(typed_, {});
 }
 
+std::vector<Key> PageInput::TakeKeys() {
+    return std::exchange(keys_, {});
+}
+
 // The canvas sits at the page's origin.
 Vec2 PageInput::ToCanvas(double cssX, double cssY) const {
     const double sx = canvas_.cssWidth > 0 ? canvas_.width / canvas_.cssWidth : 1.0;
@@ -95,6 +99,22 @@ EM_BOOL PageInput::OnKey(int, const EmscriptenKeyboardEvent* e, void* self) {
     in.Wake();
     if (e->ctrlKey || e->metaKey || e->altKey) return EM_FALSE;
     const std::string key = e->key;
+    static const std::pair<const char*, Key> kSteering[] = {
+        {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},  {"ArrowDown", Key::Down},
+        {"Enter", Key::Activate}, {" ", Key::Activate},       {"Escape", Key::Back}, {"1", Key::Digit1},
+        {"2", Key::Digit2},       {"3", Key::Digit3}};
+    if (key == "Tab") {
+        in.keys_.push_back(e->shiftKey ? Key::Previous : Key::Next);
+        return EM_TRUE;
+    }
+    bool steered = false;
+    for (const auto& [name, k] : kSteering)
+        if (key == name) {
+            // Held arrows repeat; a held Enter or Space is one press.
+            if (!e->repeat || k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down)
+                in.keys_.push_back(k);
+            steered = true;
+        }
     if (key == "Backspace") {
         in.typed_ += '\b';
         return EM_TRUE;
@@ -103,7 +123,8 @@ EM_BOOL PageInput::OnKey(int, const EmscriptenKeyboardEvent* e, void* self) {
         in.typed_ += key;
         return EM_TRUE;
     }
-    return EM_FALSE;
+    // The arrows would scroll the page, Space and Enter press whatever the browser has focused.
+    return steered ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL PageInput::OnResize(int, const EmscriptenUiEvent*, void* self) {

@@ -1,8 +1,9 @@
 // The finger on the page: the first touch drives the pointer until it lifts (other fingers are
 // ignored); without a touch, the left mouse button pressed on the canvas, moved and released
-// anywhere in the window. Printable keys and backspace are typed text; every other key stays the
-// browser's. Positions are the canvas's drawing pixels, the canvas sized at the device's pixel
-// ratio (and again whenever the window changes size).
+// anywhere in the window. Printable keys and backspace are typed text; the arrows, Enter, Space,
+// Escape, Tab and the digits 1 to 3 also steer the game (Tab stays in the game: it goes round the
+// game's own controls); every other key stays the browser's. Positions are the canvas's drawing pixels, the canvas
+// sized at the device's pixel ratio (and again whenever the window changes size).
 #pragma once
 
 #include <functional>
@@ -29,6 +30,7 @@ public:
     // What happened since the last call, in order.
     std::vector<PointerEvent> TakePointerEvents();
     std::string TakeTypedText();
+    std::vector<Key> TakeKeys();
 
     [[nodiscard]] const CanvasSize& Canvas() const { return canvas_; }
     // A point of the canvas's drawing pixels in the page's CSS pixels.
@@ -54,6 +56,7 @@ private:
     CanvasSize canvas_;
     std::vector<PointerEvent> pointer_;
     std::string typed_;
+    std::vector<Key> keys_;
     int touchId_ = -1;  // the finger that is the pointer
     bool mouseDown_ = false;
     std::function<void()> onActivity_;

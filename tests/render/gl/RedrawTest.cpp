@@ -13,6 +13,7 @@
 #include "app/platform/Platform.h"
 #include "engine/backend/gl/GlRenderer.h"
 #include "engine/backend/gl/Window.h"
+#include "game/play/Tips.h"
 #include "tools/bot/BusyPlay.h"
 
 namespace {
@@ -65,7 +66,8 @@ TEST_F(RedrawTest, EveryFrameThatShowsSomethingNewIsDrawnAndAStillScreenIsNot) {
     o.game.seed = 7;
     o.game.screenWidth = 216;
     o.game.screenHeight = 384;
-    o.prefs = {{"CurrentLevel", 5}, {"Coin", 500}};
+    // Every first-time line already seen: a line fading in would make the still level move.
+    o.prefs = {{"CurrentLevel", 5}, {"Coin", 500}, {game::Tips::kSeenKey, (1 << game::Tips::kCount) - 1}};
     app::Driver d(o);
     ASSERT_TRUE(d.Ok()) << d.Error();
     bot::BusyPlay play(d, {});
