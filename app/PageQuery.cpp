@@ -5,9 +5,11 @@
 #include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/board/ProgressMenu.h"
+#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
 #include "game/input/CharacterManager.h"
+#include "game/input/Replay.h"
 #include "game/play/ShoeManager.h"
 #include "game/shoes/Lace.h"
 #include "game/shoes/Shoes.h"
@@ -55,6 +57,10 @@ json State(const engine::Engine& e) {
         {"paused", e.paused},
         {"screen", {{"width", e.screenWidth}, {"height", e.screenHeight}}},
         {"notice", nullptr},
+        {"daily", game::Daily::active ? json(game::DateText(game::Daily::level.day)) : json(nullptr)},
+        {"replaying", game::Replay::playing},
+        {"moves", game::Replay::recording.moves.size()},
+        {"wonFrame", game::Replay::wonFrame},
         {"safeArea", nullptr},
     };
     // The safe area the interface keeps within, device pixels.

@@ -2,6 +2,10 @@
 #include "app/RunFrame.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "game/input/Replay.h"
 
 namespace app {
 
@@ -81,23 +85,61 @@ void RunFrame(engine::Engine& engine, FrameClock& clock, PointerQueue& pointer, 
     engine.Step(dt, pointer.Next());
 }
 
-void GameLoop::Frame(const PlatformInput& in) {
+int StepsFor(float backlog, float step, int most) {
+    if (!(step > 0) || !(backlog > 0)) return 0;
+    return std::clamp(static_cast<int>(std::lround(backlog / step)), 0, most);
+}
+
+int GameLoop::Frame(const PlatformInput& in) {
     for (const engine::PointerEvent& e : in.pointer) pointer_.Push(e);
     engine_.screenWidth = std::max(1, in.width);
     engine_.screenHeight = std::max(1, in.height);
     if (!canvas_) canvas_ = engine_.scene.Find("canvas");
     if (auto* rt = canvas_ ? canvas_->Get<engine::RectTransform>() : nullptr) rt->safeArea = in.safeArea;
     if (!in.typed.empty()) engine_.TypeText(in.typed);
-    engine_.keys = in.keys;
-    RunFrame(engine_, clock_, pointer_, in.now);
-    const bool drew = !engine_.renderer || engine_.renderer->DrewLastFrame();
+    // Keys wait for the next step that runs (a frame may run none); that step takes them all.
+    engine_.keys.insert(engine_.keys.end(), in.keys.begin(), in.keys.end());
+    const float step = 1.0f / static_cast<float>(std::max(1, engine_.targetFrameRate));
+    const float dt = clock_.Tick(in.now, engine_.targetFrameRate);
+    if (engine_.paused) {
+        backlog_ = 0;
+        engine_.Step(step, pointer_.Next());
+        stillFrames_ = 0;
+        return 1;
+    }
+    // The clock's clamp (a stall, or the end of a sleep) bounds the steps of one frame too.
+    backlog_ += dt;
+    const int steps = StepsFor(backlog_, step, kMaxStepsPerFrame);
+    backlog_ = std::max(-step, backlog_ - static_cast<float>(steps) * step);
+    // After a sleep the steps before the next due wait only move the clock: nothing in them could
+    // change (the screen was still, no input came, no sound played), so the clock stands where the
+    // equal steps would have put it, at no cost. A shared win being played
+    // back has its moves by frame, and never sleeps.
+    int quiet = 0;
+    if (std::exchange(slept_, false)) {
+        const double due = engine_.scheduler.NextDueTime();
+        while (quiet < steps - 1 && engine_.time + static_cast<double>(step) < due) {
+            engine_.QuietStep(step);
+            ++quiet;
+        }
+    }
+    // Only the last step of the frame is drawn: a slow device does not fall further behind by
+    // drawing pictures that are never shown.
+    for (int i = quiet; i < steps; ++i) {
+        engine_.drawStep = i == steps - 1;
+        engine_.Step(step, pointer_.Next());
+    }
+    engine_.drawStep = true;
+    const bool drew = steps > 0 && (!engine_.renderer || engine_.renderer->DrewLastFrame());
     stillFrames_ = drew ? 0 : stillFrames_ + 1;
+    return steps;
 }
 
 double GameLoop::SleepSeconds() const {
     const engine::Engine& e = engine_;
     if (e.paused || stillFrames_ < 2 || pointer_.Pending() > 0 || pointer_.WillBeDown()) return -1;
-    if (e.scheduler.WantsNextFrame() || e.wantsNextFrame || (e.audio && e.audio->Playing())) return -1;
+    if (e.scheduler.WantsNextFrame() || e.wantsNextFrame || (e.audio && e.audio->Playing()) || game::Replay::playing)
+        return -1;
     // Game time runs at the clock's pace while awake: a wait due in s game seconds is s away.
     return std::clamp(e.scheduler.NextDueTime() - e.time, 0.0, kMaxSleepSeconds);
 }

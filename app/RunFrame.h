@@ -69,11 +69,15 @@ struct PlatformInput {
 };
 
 // The main loop's side of the game, the same on every platform: each frame takes what the
-// platform gathered and runs the game's frame.
+// platform gathered and runs the game in steps of one target frame time (1/60 s), as many as the
+// time since the last frame holds (mostly one; none on a faster screen's in-between frames, two
+// or more after a slow one). Game time then moves in equal steps on every device, so that a
+// level's record of moves by frame plays back exactly anywhere.
 class GameLoop {
 public:
     explicit GameLoop(engine::Engine& engine) : engine_(engine) {}
-    void Frame(const PlatformInput& input);
+    // Returns the number of steps run (0: nothing ran and nothing was drawn).
+    int Frame(const PlatformInput& input);
     // Hidden (a page in the background): time stands still and the sound stops; shown again, the
     // gap is not counted as a frame.
     void SetHidden(bool hidden);
@@ -81,6 +85,8 @@ public:
     // The longest a loop sleeps at once: a component that counts its own time in Update (a
     // notice shown for some seconds) is looked at again at least this often.
     static constexpr double kMaxSleepSeconds = 0.5;
+    // The most steps of one frame: the whole of a sleep's gap (or the clock's clamp after a stall).
+    static constexpr int kMaxStepsPerFrame = 40;
     // Whether the loop may stop running frames after the last one, and for how long (seconds of
     // the clock, at most kMaxSleepSeconds): nothing was drawn in the last two frames, the finger
     // is up with no event waiting, no sequence or component wants the next frame
@@ -88,14 +94,23 @@ public:
     // Less than 0 when it may not. The next input or the time given wakes it; call Slept first.
     [[nodiscard]] double SleepSeconds() const;
     // The loop stopped running frames after the last one: the next frame counts the time since.
-    void Slept() { clock_.Slept(static_cast<float>(kMaxSleepSeconds) + 0.1f); }
+    void Slept() {
+        clock_.Slept(static_cast<float>(kMaxSleepSeconds) + 0.1f);
+        slept_ = true;
+    }
 
 private:
     engine::Engine& engine_;
     engine::GameObject* canvas_ = nullptr;  // the interface's root, which takes the safe area
     PointerQueue pointer_;
     FrameClock clock_;
+    float backlog_ = 0;    // measured time not yet stepped, seconds
     int stillFrames_ = 0;  // frames in a row the renderer left the picture as it was
+    bool slept_ = false;   // the loop slept after the last frame
 };
+
+// The whole steps of `step` seconds a backlog holds, the nearest count (so that a frame a little
+// early or late still steps once), at most `most`.
+[[nodiscard]] int StepsFor(float backlog, float step, int most);
 
 }  // namespace app

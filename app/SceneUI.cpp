@@ -9,9 +9,12 @@
 #include "app/Palette.h"
 #include "app/SceneParts.h"
 #include "app/ScreenFit.h"
+#include "app/ShareWin.h"
+#include "app/SharedLink.h"
 #include "app/UiArrange.h"
 #include "game/board/LevelManager.h"
 #include "game/board/ProgressMenu.h"
+#include "game/flow/Daily.h"
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
@@ -105,6 +108,28 @@ struct UIBuilder {
     }
 };
 
+// The end screen's daily parts: the streak line after a daily, the share button after a win.
+class EndScreenDaily : public engine::ComponentT<EndScreenDaily> {
+public:
+    engine::Text* streak = nullptr;
+    GameObject* share = nullptr;
+    [[nodiscard]] bool WantsUpdate() const override { return true; }
+    void Update() override {
+        const bool daily = game::Daily::active;
+        if (streak) {
+            std::string line;
+            if (daily) {
+                const game::Streak s = game::StreakOn(game::ReadStreak(), game::Daily::level.day);
+                line = "STREAK " + std::to_string(s.current) + "   BEST " + std::to_string(s.best) + "   DAYS " +
+                       std::to_string(s.daysPlayed);
+            }
+            if (streak->text != line) streak->text = line;
+        }
+        if (share && share->ActiveSelf() != game::LevelManager::finished)
+            share->SetActive(game::LevelManager::finished);
+    }
+};
+
 // Shows the "content" child of a menu exactly while its animator's state is "Appear", so the
 // settings menu's buttons take presses only while the menu is open.
 class MenuVisibility : public engine::ComponentT<MenuVisibility> {
@@ -163,6 +188,7 @@ public:
         if (!panel || !text) return;
         // Notices are taken as they come; one that says what the plate says now, or what already
         // waits its turn, is told once.
+        if (std::string n = TakeLinkNotice(); !n.empty()) waiting_.push_back(std::move(n));
         for (std::string n = e.prefs ? e.prefs->TakeNotice() : std::string(); !n.empty(); n = e.prefs->TakeNotice())
             if (!(shown_ >= 0 && n == text->text) && std::find(waiting_.begin(), waiting_.end(), n) == waiting_.end())
                 waiting_.push_back(std::move(n));
@@ -170,10 +196,12 @@ public:
             if (waiting_.empty()) return;
             text->text = std::move(waiting_.front());
             waiting_.pop_front();
+            shownAt_ = e.time;
             shown_ = 0;
             panel->gameObject->SetActive(true);
         }
-        shown_ += e.deltaTime;
+        // By the game's clock, which also moves across the steps a sleeping loop only counts.
+        shown_ = static_cast<float>(e.time - shownAt_) + e.deltaTime;
         const float in = shown_ / kFadeSeconds, out = (kShownSeconds - shown_) / kFadeSeconds;
         panel->alpha = engine::Clamp01(std::min(in, out));
         if (shown_ >= kShownSeconds) {
@@ -184,6 +212,7 @@ public:
 
 private:
     float shown_ = -1;  // seconds the current notice has been up; -1 while none is
+    double shownAt_ = 0;
     std::deque<std::string> waiting_;
 };
 
@@ -520,6 +549,25 @@ struct UIParts {
         auto* playRim = play->Add<RimFollowsPlate>();
         playRim->text = lm->btnPlayText;
         playRim->plate = lm->btnPlayImg;
+        // The daily is one tap away whenever a level has ended, beside the play button; a win can
+        // be shared from its other side; the streak line sits under them after a daily.
+        constexpr Vec2 kSideButton{220, 140};
+        GameObject* daily = u.LabelledBtn(btns, "btnDaily", "DAILY", 46, {0.5f, 0}, {-405, 175}, kSideButton,
+                                          palette::kOrangeButton, [sm] {
+                                              game::Daily::Open();
+                                              sm->LoadScene();
+                                          });
+        UIBuilder::Arrange(daily, {{0.5f, 0}, {-405, 175}, kSideButton},
+                           {{0, 0.5f}, {UiBands::kColumn / 2, -205}, {300, 140}});
+        GameObject* share = u.LabelledBtn(btns, "btnShare", "SHARE", 46, {0.5f, 0}, {405, 175}, kSideButton,
+                                          palette::kGreenButton, [eng = &e] { ShareWin(*eng); });
+        UIBuilder::Arrange(share, {{0.5f, 0}, {405, 175}, kSideButton},
+                           {{0, 0.5f}, {UiBands::kColumn / 2, -360}, {300, 140}});
+        auto* endDaily = btns->Add<EndScreenDaily>();
+        endDaily->share = share;
+        endDaily->streak = u.Label(btns, "dailyStreak", "", 40, {0.5f, 0}, {0, 55}, {900, 56}, palette::kInk);
+        UIBuilder::Arrange(endDaily->streak->gameObject, {{0.5f, 0}, {0, 55}, {900, 56}},
+                           {{0, 0.5f}, {UiBands::kColumn / 2, 90}, {440, 56}});
         GameObject* winBadge = u.Node(canvas, "winBadge", {0.5f, 1}, {-290, -130}, {110, 110}, 6);
         u.Img(winBadge, "star", Color::FromBytes(255, 206, 64));
         lm->winningBadgeAnim = winBadge->Add<engine::Animator>();

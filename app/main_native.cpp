@@ -1,6 +1,7 @@
 // eyelet: the game in a desktop window (the mouse is the finger).
 //   eyelet [--screen WxH] [--seed N] [--assets DIR] [--font FILE] [--frames N] [--samples N]
 //   eyelet --bench-idle SECONDS [--screen WxH]
+//   eyelet --link '#r=...'   plays a shared win back (the link's fragment), the saves untouched
 // Screenshots and frame timings are eyelet-render's (tools/render); the CPU of a still screen is
 // the play loop's own to measure.
 #include <algorithm>
@@ -13,6 +14,8 @@
 
 #include "app/Game.h"
 #include "app/RunFrame.h"
+#include "app/ShareWin.h"
+#include "app/SharedLink.h"
 #include "app/platform/Desktop.h"
 #include "app/platform/Platform.h"
 #include "engine/backend/core/FileAnalytics.h"
@@ -26,6 +29,7 @@ constexpr const char* kProgram = "eyelet";
 struct Args : app::platform::DesktopArgs {
     int frames = 0;        // play this many frames, then quit (a smoke test of the window)
     double benchIdle = 0;  // seconds of a still screen to measure
+    std::string link;      // a shared link's fragment to play back
 };
 
 bool ParseArgs(int argc, char** argv, Args& a, std::string* error) {
@@ -36,6 +40,8 @@ bool ParseArgs(int argc, char** argv, Args& a, std::string* error) {
         const std::string s = argv[i];
         if (s == "--frames" && i + 1 < argc) {
             a.frames = std::max(0, std::atoi(argv[++i]));
+        } else if (s == "--link" && i + 1 < argc) {
+            a.link = argv[++i];
         } else if (s == "--bench-idle" && i + 1 < argc) {
             a.benchIdle = std::atof(argv[++i]);
             if (!(a.benchIdle >= 1 && a.benchIdle <= 3600)) {
@@ -120,12 +126,22 @@ int main(int argc, char** argv) {
     e.audio = app::platform::MakeAudio(kProgram);
     e.renderer = std::move(renderer);
 
+    if (const std::string line = app::PrepareSharedLink(e, a.link); !line.empty())
+        std::cerr << kProgram << ": " << line << "\n";
+
     app::GameOptions go;
     go.assetsDir = a.assets;
     go.seed = seed;
     go.screenWidth = window.FramebufferWidth();
     go.screenHeight = window.FramebufferHeight();
     if (!app::BuildGame(e, go, &error)) return Fail(error);
+    app::StartSharedLink();
+    // A win is shared through the clipboard: the text and the link to the web build's page.
+    e.share = [&window](const std::string& text, const std::string& fragment) {
+        const std::string line = fragment.empty() ? text : text + " " + app::kSharePage + fragment;
+        window.SetClipboard(line);
+        std::cout << kProgram << ": copied to the clipboard: " << line << "\n";
+    };
 
     // The frames: the window's events into the game's frame, then the picture to the screen.
     app::GameLoop loop(e);
@@ -146,14 +162,14 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         window.PollEvents();
         if (window.TakeRefresh()) drawing.Invalidate();
-        loop.Frame({window.TakePointerEvents(),
-                    window.TakeTypedText(),
-                    window.FramebufferWidth(),
-                    window.FramebufferHeight(),
-                    std::chrono::duration<double>(start - began).count(),
-                    {},
-                    window.TakeKeys()});
-        if (drawing.DrewLastFrame()) window.SwapBuffers();
+        const int steps = loop.Frame({window.TakePointerEvents(),
+                                      window.TakeTypedText(),
+                                      window.FramebufferWidth(),
+                                      window.FramebufferHeight(),
+                                      std::chrono::duration<double>(start - began).count(),
+                                      {},
+                                      window.TakeKeys()});
+        if (steps > 0 && drawing.DrewLastFrame()) window.SwapBuffers();
         // Without a synchronised swap (nothing drawn, or a virtual display) hold the pace at 60
         // frames a second, waking at once for the player's input.
         const auto spent = std::chrono::steady_clock::now() - start;

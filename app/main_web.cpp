@@ -2,6 +2,7 @@
 // finger (or the mouse) as the pointer, sound through OpenAL on Web Audio, saves in localStorage,
 // haptics through navigator.vibrate, and the game paused while the page is hidden. The exports at
 // the bottom are what web/boot.js reads for window.eyelet (app/PageQuery.h).
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "app/PageQuery.h"
 #include "app/ReviewDialog.h"
 #include "app/RunFrame.h"
+#include "app/SharedLink.h"
 #include "app/platform/Platform.h"
 #include "engine/backend/web/Page.h"
 #include "engine/backend/web/PageInput.h"
@@ -163,7 +165,12 @@ int main() {
     options.seed = web::SeedFromPage();
     options.screenWidth = game.page.Canvas().width;
     options.screenHeight = game.page.Canvas().height;
+    // A shared win in the address is played back (or said to be damaged) from the first frame.
+    if (const std::string line = app::PrepareSharedLink(e, web::TakeAddressFragment()); !line.empty())
+        std::printf("%s: %s\n", kProgram, line.c_str());
     if (!app::BuildGame(e, options, &error)) return Fail(error);
+    app::StartSharedLink();
+    e.share = [](const std::string& text, const std::string& fragment) { web::Share(text, fragment); };
     web::MarkStart("game");
 
     // The frames.

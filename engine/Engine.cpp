@@ -149,11 +149,18 @@ void Engine::Step(float dt, const PointerState& pointer) {
     scheduler.ResumeDue(frameCount, time);
     AdvanceEffects(dt);
     if (audio) audio->Update();
-    if (renderer) renderer->Draw(*this);
+    if (renderer && drawStep) renderer->Draw(*this);
     keys.clear();
     scene.Collect();
     // A focused control destroyed this frame is not left behind as a dangling focus.
     if (focusedButton && scene.ById(focusedId_) != focusedButton) focusedButton = nullptr;
+}
+
+void Engine::QuietStep(float dt) {
+    if (paused) dt = 0;
+    deltaTime = dt;
+    time += static_cast<double>(dt);
+    scheduler.time = time;
 }
 
 void Engine::TypeText(const std::string& text) {

@@ -115,6 +115,9 @@ public:
     std::unique_ptr<IPrefs> prefs;
     std::unique_ptr<IClipboard> clipboard;
     std::unique_ptr<IRenderer> renderer;
+    // False for a step whose picture nobody will see (one of several run in the same display
+    // frame): the step runs, the renderer is not asked to draw.
+    bool drawStep = true;
 
     // The UI object that took the current press (the "selected" button), if any.
     GameObject* selectedObject = nullptr;
@@ -123,6 +126,9 @@ public:
 
     // Runs one frame with the given frame time and pointer.
     void Step(float dt, const PointerState& pointer);
+    // A step of a still screen in which nothing is due: the clock moves exactly as Step moves it;
+    // no component, sequence, effect or sound runs, nothing is drawn, and no frame is counted.
+    void QuietStep(float dt);
     // Typed text goes to the focused field.
     void TypeText(const std::string& text);
 
@@ -133,6 +139,9 @@ public:
 
     // Called when a preference is written, so web saves can be flushed at once.
     std::function<void()> onPrefsWritten;
+    // Hands a text and a page fragment to the platform's share (a share sheet, else the
+    // clipboard), which puts the page's own address before the fragment.
+    std::function<void(const std::string& text, const std::string& fragment)> share;
 
 private:
     void ReadPointer(const PointerState& p);

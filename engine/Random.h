@@ -24,6 +24,18 @@ public:
     // A point inside the unit sphere (length at most 1).
     Vec3 InsideUnitSphere();
 
+    // The whole state, to continue the same draws elsewhere.
+    struct State {
+        uint64_t state = 0, inc = 1;
+        bool operator==(const State&) const = default;
+    };
+    [[nodiscard]] State GetState() const { return {state_, inc_}; }
+    // The increment of a PCG stream is odd; an even one is made odd.
+    void SetState(const State& s) {
+        state_ = s.state;
+        inc_ = s.inc | 1u;
+    }
+
 private:
     uint64_t state_ = 0;
     uint64_t inc_ = 0;

@@ -8,10 +8,12 @@
 #include <limits>
 #include <sstream>
 
+#include "app/SharedLink.h"
 #include "engine/backend/core/FilePrefs.h"
 #include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
+#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
@@ -264,6 +266,12 @@ bool RunScript(app::Driver& d, std::istream& script, std::ostream& out, std::str
             std::getline(in, rest);
             const auto b = rest.find_first_not_of(' ');
             d.Type(b == std::string::npos ? "" : rest.substr(b));
+        } else if (cmd == "daily") {
+            // As the daily's button does, from whatever screen the game shows.
+            game::CharacterManager::isAlive = false;
+            game::Daily::Open();
+            game::Managers::sceneManager->LoadScene();
+            d.Step();
         } else if (cmd == "dump") {
             out << DumpState(d).dump() << "\n";
         } else {
@@ -275,7 +283,7 @@ bool RunScript(app::Driver& d, std::istream& script, std::ostream& out, std::str
 
 int SimMain(int argc, char** argv) {
     app::Driver::Options o;
-    std::string scriptFile;
+    std::string scriptFile, link;
     int benchHint = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -322,9 +330,12 @@ int SimMain(int argc, char** argv) {
                 std::cerr << "eyelet-sim: --bench-hint wants a number of positions (1 to 100000)\n";
                 return 2;
             }
+        } else if (a == "--link") {
+            link = next();
         } else if (a == "-h" || a == "--help") {
             std::cout << "usage: eyelet-sim [--seed N] [--screen WxH] [--dt S] [--pref Key=Value]... [--assets DIR] "
-                         "[--script FILE] [--bench-hint N]\n(the script is read from standard input without --script; "
+                         "[--script FILE] [--link '#r=...'] [--bench-hint N]\n(the script is read from standard input "
+                         "without --script; "
                          "see docs/sim.md)\n";
             return 0;
         } else {
@@ -338,6 +349,11 @@ int SimMain(int argc, char** argv) {
         std::cerr << "eyelet-sim: " << d.Error() << "\n";
         return 1;
     }
+    // A shared link's win is played back from the first level start, as the page plays it.
+    // (Its saves are held in memory anyway; the first start's writes go there too.)
+    if (const std::string line = app::PrepareSharedLink(d.Engine(), link); !line.empty())
+        std::cerr << "eyelet-sim: " << line << "\n";
+    app::StartSharedLink();
     std::string error;
     bool ok;
     if (!scriptFile.empty()) {

@@ -15,10 +15,12 @@
 #include "game/GameCommon.h"
 #include "game/Waits.h"
 #include "game/board/LevelManager_Internal.h"
+#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
+#include "game/input/Replay.h"
 #include "game/play/ShoeManager.h"
 #include "game/play/Shoebox.h"
 #include "game/rules/Boxes.h"
@@ -108,6 +110,8 @@ void LevelManager::ResetStatics() {
     hintSlot = hintCell = -1;
     settingsShown = false;
     cheat.clear();
+    Daily::ResetStatics();
+    Replay::ResetStatics();
 }
 
 void LevelManager::Awake() {
@@ -152,8 +156,12 @@ void LevelManager::Init() {
     finished = false;
     // The booster bar of the level before may still be waiting to press a booster by itself.
     if (IsRunning(showBoosters_)) StopSequence(showBoosters_);
-    attempt = OneMore(attempt);
-    SetPref("Attempt", attempt);
+    Daily::BeginLevel(static_cast<int>(std::min({maps.size(), goals.size(), maxColorCounts.size()})));
+    // The daily is played beside the level cycle: it counts no attempt of the cycle's level.
+    if (!Daily::active) {
+        attempt = OneMore(attempt);
+        SetPref("Attempt", attempt);
+    }
     Shoebox::spawnIndex = -1;
     Trigger(finishModuleAnim, "Reset");
     lastCollectShoeBoxIndex = 0;
@@ -173,10 +181,14 @@ void LevelManager::Init() {
 
     PlayRecord::LevelStarted(currentLevel);
 
-    const bool listed = currentLevel <= static_cast<int>(maxColorCounts.size());
+    const int rulesLevel = RulesLevel();
+    const bool listed = rulesLevel <= static_cast<int>(maxColorCounts.size());
     Managers::shoeManager->maxColorCount =
-        listed ? maxColorCounts[static_cast<size_t>(currentLevel - 1)] : maxColorCountLimit;
+        listed ? maxColorCounts[static_cast<size_t>(rulesLevel - 1)] : maxColorCountLimit;
     rainbowCountDown = 0;
+    // Every player's daily deals the same shoes and boxes: the game's draws start from its seed.
+    if (Daily::active) Daily::SeedDraws();
+    Replay::LevelStarted();
     LoadMap();
     StartSequence(SetupGoal_());
 
@@ -186,12 +198,13 @@ void LevelManager::Init() {
     }
     if (cheatCanvasGroup) cheatCanvasGroup->alpha = 0;
     cheat.clear();
-    SetText(levelText, "LEVEL " + std::to_string(currentLevel));
+    SetText(levelText,
+            Daily::active ? "DAILY " + DateLabel(Daily::level.day) : "LEVEL " + std::to_string(currentLevel));
 }
 
 engine::Seq LevelManager::SetupGoal_() {
-    const std::string goal =
-        goals.empty() ? std::string() : goals[static_cast<size_t>(currentLevel - 1) % goals.size()];
+    const int rulesLevel = RulesLevel();
+    const std::string goal = goals.empty() ? std::string() : goals[static_cast<size_t>(rulesLevel - 1) % goals.size()];
     const std::vector<std::string_view> fields = Split(goal, '_');
     const std::string_view difficulty = fields.size() > 1 ? fields[1] : std::string_view();
     const bool sixSlots = fields.size() >= 3;
@@ -218,10 +231,10 @@ engine::Seq LevelManager::SetupGoal_() {
     SetText(progressText, "0/" + std::to_string(totalGoalCount));
     if (progressBarTransform) progressBarTransform->localScale = {0, 1, 1};
 
-    sm->currentMaxColorCount = currentLevel <= 2 ? 3 : std::min(sm->maxColorCount, 4);
+    sm->currentMaxColorCount = rulesLevel <= 2 ? 3 : std::min(sm->maxColorCount, 4);
     ShoeManager::availableColorIDs_ForShoeboxes.clear();
     for (int id = 0; id < sm->currentMaxColorCount; ++id) ShoeManager::availableColorIDs_ForShoeboxes.push_back(id);
-    if (currentLevel == 1) {
+    if (rulesLevel == 1) {
         ShoeManager::scoreToIncreaseColor = kRainbowColorID;  // never reached: level 1 keeps 3 colours
     } else {
         const int m = engine::RoundHalfEven(sm->maxColorAtMilestone * static_cast<float>(totalGoalCount));
@@ -285,8 +298,9 @@ void LevelManager::FinishLevel() {
     if (finished || !CharacterManager::isAlive) return;
     Narration::Say(Narration::What::LevelWon);
     Managers::characterManager->Deselect();
-    SetText(btnPlayText, "NEXT LEVEL");
+    SetText(btnPlayText, Replay::playing ? "PLAY IT" : Daily::active ? "CONTINUE" : "NEXT LEVEL");
     if (btnPlayImg) btnPlayImg->color = nextLevelColor;
+    Replay::wonFrame = Replay::FramesSinceStart();
     const int wonLevel = currentLevel;
     const int wonAttempt = attempt;
     PlayRecord::LevelWon();
@@ -301,14 +315,20 @@ engine::Seq LevelManager::FinishLevelDelay_() {
     engine::Panel* boosterPanel = scm->boosterCanvasGroup;
 
     finished = true;
-    attempt = 0;
-    SetPref("Attempt", 0);
-    SetPref("ReloadLevel", 0);
+    // A shared win played back is offered to the player next: it moves no level on.
+    const bool daily = Daily::active || Replay::playing;
     CharacterManager::isAlive = false;
     CharacterManager::canTouch = false;
-    // The last level an int can name is replayed rather than wrapping round to a negative one.
-    if (currentLevel < INT_MAX) ++currentLevel;
-    SetPref("CurrentLevel", currentLevel);
+    if (daily) {
+        if (Daily::active) Daily::Won();
+    } else {
+        attempt = 0;
+        SetPref("Attempt", 0);
+        SetPref("ReloadLevel", 0);
+        // The last level an int can name is replayed rather than wrapping round to a negative one.
+        if (currentLevel < INT_MAX) ++currentLevel;
+        SetPref("CurrentLevel", currentLevel);
+    }
     SetText(levelText, "");
     Trigger(progressModuleAnim, "Disappear");
     HidePanel(coinPanel);
@@ -331,13 +351,14 @@ engine::Seq LevelManager::FinishLevelDelay_() {
     co_await engine::Seconds(waits::kCoinPayout);
 
     HidePanel(coinPanel);
-    for (size_t i = 0; i < levelToUnlockBoosters.size() && i < boosterCounts.size(); ++i) {
+    for (size_t i = 0; i < levelToUnlockBoosters.size() && i < boosterCounts.size() && !daily; ++i) {
         if (currentLevel != levelToUnlockBoosters[i]) continue;
         ShowUnlockBooster(static_cast<int>(i));
         boosterCounts[i] = 1;
         SetPref(BoosterKind::CountKey(static_cast<int>(i)), 1);
     }
-    if (currentLevel == 11 || currentLevel == 22 || currentLevel == 33) scm->StartSequence(scm->AttemptToShowReview_());
+    if (!daily && (currentLevel == 11 || currentLevel == 22 || currentLevel == 33))
+        scm->StartSequence(scm->AttemptToShowReview_());
     ShowPanel(scm->btnsCanvanGroup, 0);
     SceneManager::gameState = "GameOver";
 }
@@ -361,7 +382,7 @@ engine::Seq LevelManager::StartCoinHaptic_() {
         Managers::soundManager->PlayCoinSound();
         Haptic(engine::HapticKind::LightImpact);
         AddCoin(CoinPayoutStep(coinPerLevel, coinHapticCount, step));
-        co_await engine::Seconds(engine::Rng().Range(coinHapticIntervalMin, coinHapticIntervalMax));
+        co_await engine::Seconds(MotionRng().Range(coinHapticIntervalMin, coinHapticIntervalMax));
     }
     Trigger(coinAnim, "Reset");
 }

@@ -9,9 +9,11 @@
 #include "game/board/PlayRecord.h"
 #include "game/expert/GameReader.h"
 #include "game/expert/Search.h"
+#include "game/flow/Daily.h"
 #include "game/flow/Narration.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
+#include "game/input/Replay.h"
 #include "game/play/ShoeManager.h"
 #include "game/rules/Boosters.h"
 
@@ -108,7 +110,7 @@ engine::Seq LevelManager::ShowBoosters_() {
 
     for (size_t i = 0; i < boosterIconAnims.size(); ++i) {
         const int unlockLevel = At(levelToUnlockBoosters, i);
-        if (!rules::BoosterUnlocked(currentLevel, unlockLevel)) {
+        if (!rules::BoosterUnlocked(RulesLevel(), unlockLevel)) {
             SetText(At(btnBoosterCaptions, i), "LEVEL " + std::to_string(unlockLevel));
             Trigger(At(boosterAnims, i), "Lock");
             SetActive(ParentOf(At(boosterCountTexts, i)), false);
@@ -125,7 +127,7 @@ engine::Seq LevelManager::ShowBoosters_() {
     // works. When both unlock together the swap's press cancels the hammer. A level that ended
     // meanwhile (lost, or left by a restart) gets no press.
     for (size_t i = 0; i < 2 && i < boosterCounts.size(); ++i) {
-        if (currentLevel == At(levelToUnlockBoosters, i) && boosterCounts[i] >= 1) {
+        if (RulesLevel() == At(levelToUnlockBoosters, i) && boosterCounts[i] >= 1) {
             co_await engine::Seconds(waits::kBoosterShowsItself);
             if (!CharacterManager::isAlive) co_return;
             ActivateBooster(static_cast<int>(i));
@@ -138,7 +140,7 @@ void LevelManager::ActivateBooster(int index) {
     if (index < 0 || static_cast<size_t>(index) >= boosterCounts.size() || !CharacterManager::isAlive) return;
     const size_t i = static_cast<size_t>(index);
     SceneManager* scm = Managers::sceneManager;
-    if (!rules::BoosterUnlocked(currentLevel, At(levelToUnlockBoosters, i))) {
+    if (!rules::BoosterUnlocked(RulesLevel(), At(levelToUnlockBoosters, i))) {
         // A locked button only buzzes.
     } else if (activatingBoosterIndex != Booster::kNone) {
         DeactivateBooster(true);
@@ -162,7 +164,8 @@ void LevelManager::ActivateBooster() {
     // The pressed button's object is named with its booster number.
     const engine::GameObject* button = engine::Engine::Current().selectedObject;
     int index = -1;
-    if (!button || !ParseInt(button->name, index)) return;
+    if (!button || !ParseInt(button->name, index) || Replay::playing) return;
+    Replay::Record(ReplayMove::Kind::Booster, index);
     ActivateBooster(index);
 }
 
@@ -205,7 +208,7 @@ void LevelManager::Shuffle() {
     // Not in a level being left or not yet started: the dock dealt would be thrown away at once,
     // and the shuffle paid for nothing.
     constexpr size_t kShuffle = Booster::kShuffle;
-    if (!rules::BoosterUnlocked(currentLevel, At(levelToUnlockBoosters, kShuffle)) || !CharacterManager::isAlive)
+    if (!rules::BoosterUnlocked(RulesLevel(), At(levelToUnlockBoosters, kShuffle)) || !CharacterManager::isAlive)
         return;
     if (activatingBoosterIndex == Booster::kNone) {
         if (!rules::BoosterAffordable(boosterCounts[kShuffle], coin, At(boosterPrices, kShuffle))) {
@@ -229,7 +232,7 @@ uint64_t LevelManager::HintSeed() {
 
 void LevelManager::Hint() {
     constexpr size_t kHint = Booster::kHint;
-    if (!rules::BoosterUnlocked(currentLevel, At(levelToUnlockBoosters, kHint, 1 << 30)) || !CharacterManager::isAlive)
+    if (!rules::BoosterUnlocked(RulesLevel(), At(levelToUnlockBoosters, kHint, 1 << 30)) || !CharacterManager::isAlive)
         return;
     Haptic(engine::HapticKind::LightImpact);
     // Pressed while a hammer or swap waits, it only cancels that one; pressed while a hint is

@@ -7,6 +7,7 @@
 
 #include "game/board/LevelManager.h"
 #include "game/board/LevelManager_Internal.h"
+#include "game/flow/Daily.h"
 #include "game/play/ShoeManager.h"
 
 namespace game {
@@ -38,7 +39,7 @@ void LevelManager::LoadMap() {
     }
 
     const int count = static_cast<int>(maps.size());
-    const int pick = ((currentLevel - 1) % count + count) % count;
+    const int pick = ((RulesLevel() - 1) % count + count) % count;
     const LevelImage& image = maps[static_cast<size_t>(pick)];
     width = std::max(0, image.width);
     height = std::max(0, image.height);
@@ -74,7 +75,7 @@ void LevelManager::LoadMap() {
         }
     }
 
-    if (currentLevel == 1) {
+    if (RulesLevel() == 1) {
         // The tutorial leads the first shoe onto cell 5; every other cell refuses shoes.
         for (const BoardTile& tile : activeTiles)
             if (tile.cell != 5) DisableTileAt(tile.cell);

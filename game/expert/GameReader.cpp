@@ -8,6 +8,7 @@
 
 #include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
+#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/play/ShoeManager.h"
 #include "game/play/Shoebox.h"
@@ -95,7 +96,7 @@ Board ReadBoard() {
     b.boxes = sm->Boxes();
     b.pool = ShoeManager::availableColorIDs_ForShoeboxes;
     b.maxColorCount = sm->maxColorCount;
-    b.level = LevelManager::currentLevel;
+    b.level = game::RulesLevel();
     b.goal = LevelManager::totalGoalCount;
     b.packed = LevelManager::totalGoalFinished;
     b.coin = LevelManager::coin;

@@ -4,6 +4,7 @@
 
 #include "engine/Tween.h"
 #include "game/GameCommon.h"
+#include "game/flow/Daily.h"
 
 namespace game {
 
@@ -50,7 +51,7 @@ void CameraManager::Init() {
 }
 
 void CameraManager::Shake() {
-    auto& rng = engine::Rng();
+    auto& rng = MotionRng();
     const int span = maxShakeCount - minShakeCount + 1;
     shakeCount = minShakeCount + (span > 0 ? static_cast<int>(rng.NextU32() % 1000u) % span : 0);
     shakeAmount = rng.Range(minShakeAmount, maxShakeAmount);
@@ -59,7 +60,7 @@ void CameraManager::Shake() {
 
 // One leg: toward a random point around the play position, or back toward it on the last leg.
 engine::Seq CameraManager::SingleShake_() {
-    auto& rng = engine::Rng();
+    auto& rng = MotionRng();
     const Vec3 start = gameObject->Position();
     Vec3 target = camPlayPosTransform ? camPlayPosTransform->Position() : start;
     if (shakeCount >= 2) {

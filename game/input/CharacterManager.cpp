@@ -11,6 +11,7 @@
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
+#include "game/input/Replay.h"
 #include "game/play/RulesReplay.h"
 #include "game/play/ShoeManager.h"
 #include "game/rules/Boosters.h"
@@ -48,6 +49,11 @@ void CharacterManager::Awake() {
 
 void CharacterManager::Update() {
     if (!isAlive) return;
+    // A record played back makes its moves here, where the touches it stands for were handled.
+    if (Replay::playing) {
+        Replay::PlayFrame();
+        return;
+    }
     auto& e = engine::Engine::Current();
     pointer_ = keyCursor.Next(e.keys, e.input);
     if (keyCursor.Shown() && !e.focusedButton) e.focusRing = {true, keyCursor.ScreenRect()};
@@ -203,6 +209,7 @@ void CharacterManager::PickDockShoe() {
         // A press beside the dock shoes buys the tile for sale under it.
         const int index = DragIndex(theRay);
         if (ViewCell(index).kind == CellKind::ForSale) {
+            Replay::Record(ReplayMove::Kind::Buy, 0, index);
             Managers::levelManager->PurchaseTileForSale(index);
         } else {
             ShakeShoeThatCannotBeTaken(theRay, ShoeAt(index));
@@ -221,6 +228,12 @@ void CharacterManager::PickDockShoe() {
 void CharacterManager::SmashWithHammer() {
     const int index = DragIndex(theRay);
     if (!rules::HammerTakes(RulesCell(index))) return;
+    Replay::Record(ReplayMove::Kind::Hammer, 0, index);
+    SmashAt(index);
+}
+
+void CharacterManager::SmashAt(int index) {
+    if (!rules::HammerTakes(RulesCell(index))) return;
     Shoes* s = ShoeAt(index);
     LevelManager* lm = Managers::levelManager;
     s->Hammered();
@@ -237,6 +250,7 @@ void CharacterManager::LiftForSwap() {
         return;
     }
     selectingShoes = s;
+    Replay::RecordUnplayable();
     // Lifted, its cell is free in the board list until the swap settles.
     ShoeManager::activeShoes[static_cast<size_t>(s->index)] = nullptr;
     // Lifted as a dock shoe is, by the whole offset: it floats over the finger, not under it, so
@@ -295,6 +309,7 @@ void CharacterManager::Drop() {
             index = swapping ? selectingShoes->index : -1;
         }
         Shoes* carried = selectingShoes;
+        if (!swapping && index != -1) Replay::Record(ReplayMove::Kind::Drop, carried->dockIndex, index);
         carried->Land(index, swapping);
         selectingShoes = nullptr;
         if (swapping) FinishSwap(carried, index);

@@ -42,6 +42,8 @@ public:
     [[nodiscard]] bool WantsUpdate() const override { return true; }
 
     void Init();
+    // The hammer smashes the shoe on a cell (a touch, or a record played back).
+    void SmashAt(int index);
     // Opens the input gate unless something holds it closed: a dropped shoe still in flight (a
     // second shoe could be dropped on its cell), the settings menu open, or the goal reached.
     static void ReopenGate();

@@ -8,6 +8,7 @@
 
 #include "game/GameCommon.h"
 #include "game/board/LevelManager.h"
+#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/play/Shoebox.h"
 #include "game/shoes/Shoes.h"
@@ -112,12 +113,11 @@ bool ShoeManager::FirstTwoBoxesReady() const {
 engine::Seq ShoeManager::SpawnFirstShoes_() {
     co_await engine::NextFrame();
     while (!FirstTwoBoxesReady()) co_await engine::NextFrame();
-    if (LevelManager::currentLevel == 1)
+    if (RulesLevel() == 1)
         SpawnShoes_Tut();
     else
         SpawnShoes();
-    if (LevelManager::currentLevel == 1 || LevelManager::currentLevel == 2)
-        tutHand_ = StartSequence(AnimateTutHand_(2, 5));
+    if (RulesLevel() == 1 || RulesLevel() == 2) tutHand_ = StartSequence(AnimateTutHand_(2, 5));
 }
 
 void ShoeManager::SpawnShoes() {

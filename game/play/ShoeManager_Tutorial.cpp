@@ -9,6 +9,7 @@
 #include "game/Waits.h"
 #include "game/board/Booster.h"
 #include "game/board/LevelManager.h"
+#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
@@ -84,7 +85,7 @@ void ShoeManager::SpawnShoes_Tut() {
 
 void ShoeManager::TutorialStepAfterLanding() {
     LevelManager* lm = Managers::levelManager;
-    if (LevelManager::currentLevel != 1) return;
+    if (RulesLevel() != 1) return;
     switch (landedShoeCount) {
         case 1:
             lm->DisableTileAt(5);
@@ -121,7 +122,7 @@ void ShoeManager::AnimateSwapHand(int fromCell, int index) {
 void ShoeManager::ShowTutorialHandAgain() {
     // The hand of a step ends when a shoe is picked up; a drop that flew back to the dock leaves
     // the step where it was, so its move is shown again (unless that hand never saw the pick).
-    if (LevelManager::currentLevel != 1 || landedShoeCount < 0 || landedShoeCount >= 3 || IsRunning(tutHand_)) return;
+    if (RulesLevel() != 1 || landedShoeCount < 0 || landedShoeCount >= 3 || IsRunning(tutHand_)) return;
     const Move& m = kMoves[landedShoeCount];
     AnimateTutHand(m.slot, m.cell);
 }

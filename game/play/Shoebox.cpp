@@ -9,6 +9,7 @@
 #include "game/GameCommon.h"
 #include "game/Waits.h"
 #include "game/board/LevelManager.h"
+#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SoundManager.h"
 #include "game/play/ShoeManager.h"
@@ -44,9 +45,9 @@ void Shoebox::Appear() {
 engine::Seq Shoebox::Appear_() {
     gameObject->localPosition = homePosition;
     // Every box counts in the colour test, this one with the colour it still has.
-    rules::BoxOpening opening{LevelManager::currentLevel, spawnIndex, LevelManager::rainbowCountDown,
+    rules::BoxOpening opening{RulesLevel(), spawnIndex, LevelManager::rainbowCountDown,
                               LevelManager::rainbowEveryColor};
-    EngineDraws draws(engine::Rng());
+    EngineDraws draws(BoxRng());
     const int colID = rules::ChooseBoxColor(opening, Managers::shoeManager->Boxes(),
                                             ShoeManager::availableColorIDs_ForShoeboxes, draws);
     LevelManager::rainbowCountDown = opening.rainbowCountDown;

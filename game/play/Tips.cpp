@@ -7,6 +7,7 @@
 #include "game/board/Booster.h"
 #include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
+#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
 #include "game/input/CharacterManager.h"
@@ -53,7 +54,7 @@ bool BoosterShown(int booster) {
         sm->boosterCanvasGroup->alpha < 0.5f)
         return false;
     const auto at = static_cast<size_t>(booster);
-    return at < lm->levelToUnlockBoosters.size() && LevelManager::currentLevel >= lm->levelToUnlockBoosters[at];
+    return at < lm->levelToUnlockBoosters.size() && RulesLevel() >= lm->levelToUnlockBoosters[at];
 }
 
 }  // namespace
@@ -98,7 +99,7 @@ bool Tips::Holds(int tip) {
 bool Tips::Due(int tip) const {
     switch (tip) {
         case kDrag:
-            return LevelManager::currentLevel == 1 && ShoeManager::landedShoeCount == 0;
+            return RulesLevel() == 1 && ShoeManager::landedShoeCount == 0;
         case kGather:
             return LaceManager::movingLaceCount > 0;
         case kIntoBox:

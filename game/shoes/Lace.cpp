@@ -7,6 +7,7 @@
 #include "engine/Tween.h"
 
 #include "game/GameCommon.h"
+#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SoundManager.h"
 #include "game/shoes/LaceManager.h"
@@ -96,7 +97,7 @@ engine::Seq Lace::MoveToTheNewSlot_() {
         EndFlight();
         co_return;
     }
-    co_await engine::Seconds(engine::Rng().Range(0.0f, lm->movingDuration));
+    co_await engine::Seconds(MotionRng().Range(0.0f, lm->movingDuration));
 
     gameObject->SetPosition({});
     Managers::laceManager->SetASplineToConnectSlots(movingSpline, slot, target);

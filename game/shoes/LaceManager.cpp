@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "game/GameCommon.h"
+#include "game/flow/Daily.h"
 #include "game/play/ShoeManager.h"
 #include "game/shoes/Lace.h"
 #include "game/shoes/Shoes.h"
@@ -117,7 +118,7 @@ void LaceManager::SetASplineToConnectSlots(engine::Spline* spline, Slot* fromSlo
     const float dLength = d.Length();
     const float height =
         dLength < laceMovingHeight_Min ? laceMovingHeight_Min : std::min(dLength, laceMovingHeight_Max);
-    const float r = engine::Rng().Range(-laceMovingOffset, laceMovingOffset);
+    const float r = MotionRng().Range(-laceMovingOffset, laceMovingOffset);
 
     const Vec3 fromMiddle = (f0 + f1) / 2 + up * h + back * z;
     const Vec3 peak = (f1 + t0) / 2 + up * height + (right * d.z + back * d.x) * r;

@@ -8,6 +8,7 @@
 #include "game/Waits.h"
 #include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
+#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/flow/Narration.h"
 #include "game/flow/SoundManager.h"
@@ -175,11 +176,10 @@ engine::Seq Shoes::GetLaces_PreSpawn_() {
     ShoeManager* sm = Managers::shoeManager;
     const ShoeManager::PickInputs in = sm->ReadPickInputs();
     EngineDraws draws(engine::Rng());
-    const std::vector<int> cols =
-        rules::GetLacesPreSpawn(sm->DealTuning(SlotCount()),
-                                rules::PreSpawnCandidates(LevelManager::currentLevel, sm->maxColorCount,
-                                                          ShoeManager::availableColorIDs_ForShoeboxes),
-                                in.Context(), draws);
+    const std::vector<int> cols = rules::GetLacesPreSpawn(
+        sm->DealTuning(SlotCount()),
+        rules::PreSpawnCandidates(RulesLevel(), sm->maxColorCount, ShoeManager::availableColorIDs_ForShoeboxes),
+        in.Context(), draws);
     for (int c : cols) PutALaceToSlot(static_cast<int>(laces.size()), c);
 }
 
@@ -260,7 +260,7 @@ engine::Seq Shoes::Land_(int index_, bool swapping_) {
     if (refused) {
         if (collider) collider->enabled = true;
         // On the tutorial level the hand points at the move again.
-        if (LevelManager::currentLevel == 1 && CharacterManager::isAlive) sm->ShowTutorialHandAgain();
+        if (RulesLevel() == 1 && CharacterManager::isAlive) sm->ShowTutorialHandAgain();
         co_return;
     }
     Haptic(HapticKind::LightImpact);
@@ -278,7 +278,7 @@ engine::Seq Shoes::Land_(int index_, bool swapping_) {
         sm->Sort();
     }
     FinishIfCompleteAlone();
-    if (LevelManager::currentLevel == 1 && ShoeManager::landedShoeCount <= 3) sm->TutorialStepAfterLanding();
+    if (RulesLevel() == 1 && ShoeManager::landedShoeCount <= 3) sm->TutorialStepAfterLanding();
 }
 
 void Shoes::EndFlight() {

@@ -133,6 +133,31 @@ TEST(RunFrame, GameLoopHandsTheEngineWhatThePlatformGathered) {
     EXPECT_FLOAT_EQ(e.deltaTime, 1.0f / 60.0f) << "the hidden time is not a frame";
 }
 
+TEST(RunFrame, GameTimeMovesInEqualStepsWhateverTheScreensRate) {
+    const float step = 1.0f / 60.0f;
+    const struct {
+        float backlog;
+        int steps;
+    } cases[] = {{0, 0},           {-0.01f, 0},   {step * 0.4f, 0}, {step * 0.6f, 1}, {step, 1},
+                 {step * 1.4f, 1}, {step * 2, 2}, {0.1f, 6},        {5.0f, 6}};
+    for (const auto& c : cases) EXPECT_EQ(app::StepsFor(c.backlog, step, 6), c.steps) << c.backlog;
+
+    // A second of frames at 120, 60 (with a jittery clock) and 30 a second: 60 steps of 1/60 s.
+    for (const double rate : {120.0, 60.0, 30.0}) {
+        engine::Engine e;
+        app::GameLoop loop(e);
+        int steps = 0;
+        double now = 3.0;
+        for (int f = 0; f <= static_cast<int>(rate); ++f) {
+            steps += loop.Frame({{}, "", 390, 844, now, {}, {}});
+            EXPECT_FLOAT_EQ(e.deltaTime, step);
+            now += 1.0 / rate + (rate == 60.0 ? ((f % 3) - 1) * 0.003 : 0.0);
+        }
+        EXPECT_NEAR(steps, 61, 1) << rate << " frames a second";
+        EXPECT_NEAR(e.time, steps * step, 1e-4);
+    }
+}
+
 // A renderer that draws only when told, and a sound that plays while told: what decides sleep.
 struct StillRenderer : engine::IRenderer {
     bool drawing = false;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tools/bot/Batch.h"
+#include "tools/bot/DailyCheck.h"
 #include "tools/bot/Plot.h"
 #include "tools/bot/Report.h"
 #include "tools/bot/Runs.h"
@@ -174,6 +175,27 @@ TEST(BotPlot, PlacesWinRatesAndTheirBandsBetweenTheAxes) {
     EXPECT_NE(svg.find("60.0,40.0 555.0,180.0 1050.0,355.0 1050.0,390.0 555.0,250.0 60.0,75.0"), std::string::npos)
         << svg;
     EXPECT_NE(svg.find("stroke-dasharray"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BotDailySection, TheDailysSectionIsReplacedOrAddedAndKeptByItsHeading) {
+    const std::string section = "## The daily level\n\nnew figures\n";
+    const struct {
+        std::string doc, kept, after;
+    } cases[] = {
+        {"# Balance report\n\n## Claims\n\nmet\n", "", "# Balance report\n\n## Claims\n\nmet\n\n" + section},
+        {"# R\n\n## The daily level\n\nold\n\n## Levels\n\nx\n", "## The daily level\n\nold\n\n",
+         "# R\n\n## Levels\n\nx\n\n" + section},
+        {"# R\n\n## The daily level\n\nold\n", "## The daily level\n\nold\n", "# R\n\n" + section},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bot::DailySection(c.doc), c.kept) << c.doc;
+        EXPECT_EQ(bot::WithDailySection(c.doc, section), c.after) << c.doc;
+        EXPECT_EQ(bot::DailySection(bot::WithDailySection(c.doc, section)), section);
+    }
 }
 
 }  // namespace

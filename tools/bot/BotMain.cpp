@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/bot/DailyCheck.h"
 #include "tools/bot/Report.h"
 #include "tools/bot/Runs.h"
 #include "tools/bot/Soak.h"
@@ -29,16 +30,11 @@ const char* kUsage =
     "  eyelet-bot soak [--levels N] [--quick] [--seed S] [--policy NAME] [--session N] [--assets DIR]\n"
     "      plays N levels through the real level cycle, checking the invariants after every frame;\n"
     "      --policy chaos plays like an impatient person, with coins and boosters to spare;\n"
-    "      --session N plays only session N of a report again\n";
-
-bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(s.c_str(), &end, 10);
-    if (s.empty() || errno != 0 || *end != '\0' || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
+    "      --session N plays only session N of a report again\n"
+    "  eyelet-bot daily [--from YYYY-MM-DD] [--days N] [--runs K] [--seed S] [--policy NAME] [--jobs N]\n"
+    "                   [--doc FILE.md]\n"
+    "      plays the daily of N days (730 from today, UTC) K times each (20) with the expert and fails when a day\n"
+    "      is won in fewer than half of its runs; --doc writes the figures into the balance report\n";
 
 const char* End(LevelOutcome::End e) {
     switch (e) {
@@ -118,6 +114,15 @@ int Play(const std::vector<std::string>& args) {
 
 }  // namespace
 
+bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(s.c_str(), &end, 10);
+    if (s.empty() || errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
 int BotMain(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "-h" || args[0] == "--help") {
@@ -129,6 +134,7 @@ int BotMain(int argc, char** argv) {
     if (cmd == "play") return Play(args);
     if (cmd == "report") return ReportMain(args);
     if (cmd == "soak") return SoakMain(args);
+    if (cmd == "daily") return DailyMain(args);
     std::cerr << "eyelet-bot: unknown command " << cmd << "\n" << kUsage;
     return 2;
 }

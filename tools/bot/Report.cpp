@@ -4,6 +4,8 @@
 // writes it all as docs/balance.md with a plot of the win rates in docs/balance.svg.
 #include "tools/bot/Report.h"
 
+#include "tools/bot/DailyCheck.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -764,12 +766,22 @@ int ReportMain(const std::vector<std::string>& args) {
                     "Win rate by level, " + std::to_string(o.runs) + " runs per level and policy (seed " +
                         std::to_string(o.seed) + "), 95% intervals; tinted: peaks");
 
+    // The daily's section is written by its own command; a new report keeps it.
+    std::string daily;
+    {
+        std::ifstream before(o.out);
+        std::stringstream text;
+        text << before.rdbuf();
+        daily = DailySection(text.str());
+    }
+    std::string report = md.str();
+    if (!daily.empty()) report = WithDailySection(report, daily);
     std::ofstream mdFile(o.out), svgFile(o.svg);
     if (!mdFile || !svgFile) {
         std::cerr << "eyelet-bot: cannot write " << o.out << " or " << o.svg << "\n";
         return 1;
     }
-    mdFile << md.str();
+    mdFile << report;
     svgFile << svg;
     std::cout << "wrote " << o.out << " and " << o.svg << "\n";
     for (size_t c = 0; c < passes[0].claims.size(); ++c) {

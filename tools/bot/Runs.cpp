@@ -6,6 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/board/LevelManager.h"
+#include "game/flow/Daily.h"
+#include "game/flow/Managers.h"
+#include "game/flow/SceneManager.h"
+#include "game/input/CharacterManager.h"
 #include "tools/bot/Invariants.h"
 
 namespace bot {
@@ -58,11 +63,25 @@ RunResult PlayRun(const RunPlan& plan, const SceneFacts& facts, bool checkInvari
     app::Driver::Options o;
     o.game.assetsDir = plan.assetsDir;
     o.game.seed = plan.seed;
-    o.prefs = StartingPrefs(plan.level, plan.purse, facts);
+    const bool daily = plan.dailyDay >= 0;
+    const int level = daily ? game::DailyFor(plan.dailyDay, facts.levelCount).board : plan.level;
+    o.prefs = StartingPrefs(level, plan.purse, facts);
+    if (daily) game::Daily::clock = [day = plan.dailyDay] { return day * 86400 + 43200; };
     app::Driver driver(o);
     if (!driver.Ok()) {
         result.error = driver.Error();
         return result;
+    }
+    if (daily) {
+        // The level the game opened with is left at once for the daily, as the button does.
+        game::CharacterManager::isAlive = false;
+        game::Daily::Open();
+        game::Managers::sceneManager->LoadScene();
+        driver.RunUntil([] { return game::Daily::active; }, 5.0f);
+        if (!game::Daily::active) {
+            result.error = "the daily of day " + std::to_string(plan.dailyDay) + " did not start";
+            return result;
+        }
     }
     auto policy = MakePolicy(plan.policy);
     if (!policy) {

@@ -24,6 +24,9 @@ struct RunPlan {
     uint64_t seed = 1;  // the game's random source; the bot's own is derived from it
     Purse purse;
     std::string assetsDir = EYELET_ASSETS_DIR;
+    // When set, the run plays the daily of this day (days since 1970-01-01) instead of `level`:
+    // the daily's deal is the day's, and `seed` steers only the player.
+    int64_t dailyDay = -1;
 };
 
 struct RunResult {

@@ -194,7 +194,7 @@ export async function pickable(page) {
 
 export const playable = (page) => until(page, "a dock shoe to pick", pickable);
 
-// A move for the level after the tutorial: the pickable dock shoe and the free tile whose
+// A sensible move: the pickable dock shoe and the free tile whose
 // neighbours share the most lace colours with it.
 export function chooseMove(b) {
   const neighbours = (i) => {

@@ -66,6 +66,9 @@ void Window::PollEvents() {
 void Window::SwapBuffers() {
     glfwSwapBuffers(window_);
 }
+void Window::SetClipboard(const std::string& text) {
+    if (window_) glfwSetClipboardString(window_, text.c_str());
+}
 void Window::SetSwapInterval(int interval) {
     glfwSwapInterval(interval);
 }

@@ -36,6 +36,8 @@ public:
     // frame must be drawn even if it shows nothing new.
     bool TakeRefresh();
     void SwapBuffers();
+    // Puts a text on the desktop's clipboard.
+    void SetClipboard(const std::string& text);
     void SetSwapInterval(int interval);
 
     [[nodiscard]] int FramebufferWidth() const;

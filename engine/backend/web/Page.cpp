@@ -60,6 +60,41 @@ EM_JS(void, page_mark_start, (const char* moment), {
 });
 // clang-format on
 
+// The fragment is read once and taken out of the address (the page is not reloaded), so that a
+// reload starts the game as usual. At most 16 KiB of it is handed over; a longer one is refused
+// by its reader anyway.
+// clang-format off
+EM_JS(char*, page_take_fragment, (), {
+    var hash = String(location.hash || "");
+    if (hash.length > 0) {
+        try { history.replaceState(null, "", location.pathname + location.search); } catch (e) {}
+    }
+    if (hash.length > 16384) hash = hash.substring(0, 16384);
+    var size = lengthBytesUTF8(hash) + 1;
+    var out = _malloc(size);
+    stringToUTF8(hash, out, size);
+    return out;
+});
+// clang-format on
+
+// The page's own address with the fragment; the Web Share API where the browser has it (a
+// refused or cancelled share falls back to the clipboard, as does a browser without it).
+// clang-format off
+EM_JS(void, page_share, (const char* text, const char* fragment), {
+    var t = UTF8ToString(text);
+    var url = location.origin + location.pathname + UTF8ToString(fragment);
+    var copy = function() {
+        var line = url.length > 0 ? t + " " + url : t;
+        if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(line).catch(function() {});
+    };
+    if (navigator.share) {
+        navigator.share({ text: t, url: url }).catch(function(e) { if (!e || e.name !== "AbortError") copy(); });
+    } else {
+        copy();
+    }
+});
+// clang-format on
+
 // clang-format off
 EM_JS(char*, page_gpu_name, (), {
     var ext = GLctx.getExtension("WEBGL_debug_renderer_info");
@@ -149,6 +184,17 @@ uint64_t SeedFromPage() {
     });
     // clang-format on
     return static_cast<uint64_t>(seed);
+}
+
+std::string TakeAddressFragment() {
+    char* s = page_take_fragment();
+    std::string out(s);
+    free(s);
+    return out;
+}
+
+void Share(const std::string& text, const std::string& fragment) {
+    page_share(text.c_str(), fragment.c_str());
 }
 
 double NowSeconds() {

@@ -27,6 +27,12 @@ bool OpenWebGl2(const char* selector, std::string* error);
 // The seed the page's address asks for (?seed=N, a whole number), else one from the clock.
 uint64_t SeedFromPage();
 
+// The address's fragment ("#..." or ""), taken out of the address so that a reload starts afresh.
+std::string TakeAddressFragment();
+// Hands a text and the page's own address with `fragment` after it to the Web Share API where the
+// browser has it, else to the clipboard.
+void Share(const std::string& text, const std::string& fragment);
+
 // The page's clock in seconds.
 double NowSeconds();
 
