@@ -4,6 +4,7 @@
 #include "app/ScreenPoints.h"
 #include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
+#include "game/board/ProgressMenu.h"
 #include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
@@ -72,6 +73,18 @@ json State(const engine::Engine& e) {
     // The storage notice while it is shown.
     if (const engine::GameObject* n = e.scene.Find("storageNoticeText"); n && n->ActiveInHierarchy())
         if (const auto* t = n->Get<engine::Text>()) j["notice"] = t->text;
+    // The progress popup's lines while it is open.
+    j["progressPopup"] = nullptr;
+    for (const auto& o : e.scene.Objects()) {
+        const auto* pm = o->Get<game::ProgressMenu>();
+        if (!pm || !o->ActiveInHierarchy()) continue;
+        const auto text = [](const engine::Text* t) { return t ? t->text : std::string(); };
+        j["progressPopup"] = {{"record", text(pm->recordText)},
+                              {"keep", text(pm->keepText)},
+                              {"status", text(pm->statusText)},
+                              {"changes", text(pm->changesText)},
+                              {"waiting", pm->Waiting()}};
+    }
     return j;
 }
 

@@ -13,6 +13,7 @@
 #include "app/SharedLink.h"
 #include "app/UiArrange.h"
 #include "game/board/LevelManager.h"
+#include "game/board/ProgressMenu.h"
 #include "game/flow/Daily.h"
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
@@ -315,7 +316,7 @@ struct UIParts {
         tips->stepsAside = r.levelManager->levelText ? r.levelManager->levelText->gameObject : nullptr;
     }
 
-    // The three booster buttons with their badges and captions (along the bottom of a tall
+    // The booster buttons with their badges and captions (along the bottom of a tall
     // screen, down the right edge of a wide one), the waiting booster's hint and cancel button,
     // and the cover over the dock.
     void BoosterBar() {
@@ -325,15 +326,16 @@ struct UIParts {
         UIBuilder::Arrange(boosters, {{0.5f, 0}, {0, 175}, {900, 260}},
                            {{1, 0.5f}, {-UiBands::kColumn / 2, -50}, {330, 880}});
         sm->boosterCanvasGroup = u.Panel(boosters, 0, false);
-        // The buttons stand in a row 290 apart centred on the bar (a column in landscape).
+        // Four across a tall screen 225 apart, four down a wide one's edge 220 apart (the bar
+        // holds four at these steps; at three buttons' wider steps the outer ones would leave it).
         const float middle = static_cast<float>(game::Booster::kCount - 1) / 2;
         for (int i = 0; i < game::Booster::kCount; ++i) {
             const game::BoosterKind& kind = game::kBoosters[static_cast<size_t>(i)];
-            const float x = (static_cast<float>(i) - middle) * 290, y = (middle - static_cast<float>(i)) * 290;
+            const float x = (static_cast<float>(i) - middle) * 225, y = (middle - static_cast<float>(i)) * 220;
             auto action = [lm, i] { lm->PressBooster(i); };
             GameObject* b = u.Btn(boosters, std::to_string(i), "circle", {0.5f, 0.5f}, {x, 25}, {180, 180},
                                   palette::kPanel, action);
-            UIBuilder::Arrange(b, {{0.5f, 0.5f}, {x, 25}, {180, 180}}, {{0.5f, 0.5f}, {0, y + 30}, {180, 180}});
+            UIBuilder::Arrange(b, {{0.5f, 0.5f}, {x, 25}, {180, 180}}, {{0.5f, 0.5f}, {0, y + 25}, {150, 150}});
             lm->boosterAnims.push_back(b->Add<engine::Animator>());
             // The picture above the price, clear of the count's badge at the corner.
             GameObject* icon = u.Node(b, "icon", {0.5f, 0.5f}, {0, 22}, {80, 80});
@@ -350,9 +352,9 @@ struct UIParts {
             lm->boosterPriceTexts.push_back(
                 u.Label(priceBadge, "price", "", 36, {0.5f, 0.5f}, {18, 0}, {92, 50}, kWhite));
             engine::Text* caption =
-                u.Label(boosters, "caption" + std::to_string(i), "", 38, {0.5f, 0.5f}, {x, -95}, {280, 56});
-            UIBuilder::Arrange(caption->gameObject, {{0.5f, 0.5f}, {x, -95}, {280, 56}},
-                               {{0.5f, 0.5f}, {0, y - 95}, {310, 56}});
+                u.Label(boosters, "caption" + std::to_string(i), "", 38, {0.5f, 0.5f}, {x, -95}, {220, 56});
+            UIBuilder::Arrange(caption->gameObject, {{0.5f, 0.5f}, {x, -95}, {220, 56}},
+                               {{0.5f, 0.5f}, {0, y - 78}, {310, 50}});
             lm->btnBoosterCaptions.push_back(caption);
         }
         // A press that can be neither used nor paid: the game puts this on the pressed button, where
@@ -402,6 +404,7 @@ struct UIParts {
         auto* lm = r.levelManager;
         auto* snd = r.soundManager;
         engine::Engine* engine = &e;
+        game::ProgressMenu* progress = progressMenu;
         struct Row {
             const char* name;
             const char* sprite;
@@ -436,6 +439,7 @@ struct UIParts {
                  if (engine->onPrefsWritten) engine->onPrefsWritten();
              },
              true, [engine] { return !engine::ReduceMotion(*engine); }, "noMotion"},
+            {"btnProgress", "star", "PROGRESS", palette::kGreenButton, [progress] { progress->Open(); }, true, {}},
         };
         // Below the top bar's rows (the progress bar ends at 272), from the gear's left edge; the
         // rows apart and inside the panel.
@@ -480,6 +484,34 @@ struct UIParts {
             }
             shown->Update();
         }
+    }
+
+    // The record of play, the storage's answer and the save code, opened from the settings menu.
+    game::ProgressMenu* progressMenu = nullptr;
+    void ProgressPopup() {
+        engine::Panel* panel = nullptr;
+        GameObject* box = Popup("progressPopup", 7, panel, {900, 1300});
+        auto* pm = box->Add<game::ProgressMenu>();
+        progressMenu = pm;
+        pm->panel = panel;
+        u.Label(box, "title", "YOUR PROGRESS", 72, {0.5f, 1}, {0, -95}, {820, 110}, palette::kAccentDeep);
+        pm->recordText = u.Label(box, "record", "", 44, {0.5f, 1}, {0, -390}, {800, 440});
+        pm->keepText = u.Label(box, "keep", "", 32, {0.5f, 1}, {0, -645}, {820, 60});
+        pm->statusText = u.Label(box, "status", "", 36, {0.5f, 1}, {0, -720}, {840, 70}, palette::kAccentDeep);
+        pm->changesText = u.Label(box, "changes", "", 36, {0.5f, 1}, {0, -850}, {820, 170});
+        pm->mainButtons = u.Node(box, "saveButtons", {0.5f, 0}, {0, 130}, {820, 420});
+        u.LabelledBtn(pm->mainButtons, "btnCopySaveCode", "COPY SAVE CODE", 44, {0.5f, 1}, {-205, -65}, {390, 120},
+                      palette::kGreenButton, [pm] { pm->CopyCode(); });
+        u.LabelledBtn(pm->mainButtons, "btnLoadSaveCode", "LOAD SAVE CODE", 44, {0.5f, 1}, {205, -65}, {390, 120},
+                      palette::kOrangeButton, [pm] { pm->LoadCode(); });
+        u.LabelledBtn(pm->mainButtons, "btnCloseProgress", "CLOSE", 50, {0.5f, 1}, {0, -215}, {360, 120},
+                      palette::kAccent, [pm] { pm->Close(); });
+        pm->confirmButtons = u.Node(box, "confirmButtons", {0.5f, 0}, {0, 130}, {820, 420});
+        pm->confirmButtons->SetActive(false);
+        u.LabelledBtn(pm->confirmButtons, "btnConfirmLoad", "LOAD", 50, {0.5f, 1}, {-190, -65}, {330, 120},
+                      palette::kOrangeButton, [pm] { pm->ConfirmLoad(); });
+        u.LabelledBtn(pm->confirmButtons, "btnCancelLoad", "KEEP MINE", 44, {0.5f, 1}, {190, -65}, {330, 120},
+                      palette::kGreenButton, [pm] { pm->CancelLoad(); });
     }
 
     // The end of a level, clear of the boxes and the dock: the star, the title and the reward in
@@ -643,6 +675,7 @@ void BuildUI(engine::Engine& e, SceneRefs& r) {
     parts.TopBar();
     parts.TipLine();
     parts.BoosterBar();
+    parts.ProgressPopup();
     parts.SettingsMenu();
     parts.LevelEnd();
     parts.Popups();

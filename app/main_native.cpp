@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
         e.analytics = std::make_unique<engine::backend::FileAnalytics>(dir + "/analytics.jsonl", kProgram);
     }
     e.haptics = std::make_unique<NoHaptics>();
+    e.clipboard = std::make_unique<engine::gl::WindowClipboard>(window);
     e.audio = app::platform::MakeAudio(kProgram);
     e.renderer = std::move(renderer);
 

@@ -19,6 +19,7 @@
 #include "engine/backend/web/Page.h"
 #include "engine/backend/web/PageInput.h"
 #include "engine/backend/web/WebAnalytics.h"
+#include "engine/backend/web/WebClipboard.h"
 #include "engine/backend/web/WebHaptics.h"
 #include "engine/backend/web/WebPrefs.h"
 
@@ -150,6 +151,7 @@ int main() {
     engine::Engine& e = *game.engine;
     e.prefs = std::make_unique<web::WebPrefs>(kProgram);
     e.haptics = std::make_unique<web::WebHaptics>();
+    e.clipboard = std::make_unique<web::WebClipboard>("Paste your Eyelet save code");
     e.analytics = std::make_unique<web::WebAnalytics>();
     auto audio = app::platform::MakeUnopenedAudio();
     game.audio = audio.get();

@@ -19,6 +19,7 @@ Engine::Engine(uint64_t seed) : scene(scheduler), random(seed) {
     analytics = std::make_unique<RecordingAnalytics>();
     review = std::make_unique<RecordingReview>();
     prefs = std::make_unique<MemoryPrefs>();
+    clipboard = std::make_unique<MemoryClipboard>();
 }
 
 Engine::~Engine() {

@@ -113,6 +113,7 @@ public:
     std::unique_ptr<IAnalytics> analytics;
     std::unique_ptr<IReview> review;
     std::unique_ptr<IPrefs> prefs;
+    std::unique_ptr<IClipboard> clipboard;
     std::unique_ptr<IRenderer> renderer;
     // False for a step whose picture nobody will see (one of several run in the same display
     // frame): the step runs, the renderer is not asked to draw.

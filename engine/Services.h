@@ -147,6 +147,9 @@ public:
     // could not be read), one notice a call, each handed over once; "" when there is none.
     // Lines of a notice are separated by '\n'.
     [[nodiscard]] virtual std::string TakeNotice() { return {}; }
+    // Whether the storage will be kept (a browser may clear it), in a line for the player; ""
+    // where there is nothing to say or no answer yet.
+    [[nodiscard]] virtual std::string KeepState() const { return {}; }
 };
 
 // Held in memory only: tests and the simulator never touch a player's saves.
@@ -164,6 +167,43 @@ public:
     [[nodiscard]] std::map<std::string, int> All() const override { return values; }
     NoticeQueue notices;  // what TakeNotice hands out
     [[nodiscard]] std::string TakeNotice() override { return notices.Take(); }
+};
+
+// --- Clipboard: text handed to the system (its clipboard, or a share sheet) and read back. -----
+class IClipboard {
+public:
+    virtual ~IClipboard() = default;
+    // Hands the text over; false when the platform took none.
+    virtual bool Put(const std::string& text) = 0;
+    // Asks for the clipboard's text, which comes through TakeText at once or some frames later (a
+    // browser may ask the player first). A refusal comes as an empty text.
+    virtual void Ask() = 0;
+    // The asked-for text, once, when it has come; false while nothing has.
+    virtual bool TakeText(std::string& out) = 0;
+};
+
+class MemoryClipboard : public IClipboard {
+public:
+    std::string text;
+    int puts = 0, asks = 0;
+    bool Put(const std::string& t) override {
+        text = t;
+        ++puts;
+        return true;
+    }
+    void Ask() override {
+        ++asks;
+        answered_ = true;
+    }
+    bool TakeText(std::string& out) override {
+        if (!answered_) return false;
+        answered_ = false;
+        out = text;
+        return true;
+    }
+
+private:
+    bool answered_ = false;
 };
 
 }  // namespace engine

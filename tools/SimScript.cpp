@@ -23,6 +23,7 @@
 #include "game/shoes/Lace.h"
 #include "game/shoes/LaceManager.h"
 #include "game/shoes/Shoes.h"
+#include "tools/HintBench.h"
 
 namespace tools {
 
@@ -283,6 +284,7 @@ bool RunScript(app::Driver& d, std::istream& script, std::ostream& out, std::str
 int SimMain(int argc, char** argv) {
     app::Driver::Options o;
     std::string scriptFile, link;
+    int benchHint = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -322,11 +324,18 @@ int SimMain(int argc, char** argv) {
             o.game.assetsDir = next();
         } else if (a == "--script") {
             scriptFile = next();
+        } else if (a == "--bench-hint") {
+            benchHint = std::atoi(next().c_str());
+            if (benchHint < 1 || benchHint > 100000) {
+                std::cerr << "eyelet-sim: --bench-hint wants a number of positions (1 to 100000)\n";
+                return 2;
+            }
         } else if (a == "--link") {
             link = next();
         } else if (a == "-h" || a == "--help") {
             std::cout << "usage: eyelet-sim [--seed N] [--screen WxH] [--dt S] [--pref Key=Value]... [--assets DIR] "
-                         "[--script FILE] [--link '#r=...']\n(the script is read from standard input without --script; "
+                         "[--script FILE] [--link '#r=...'] [--bench-hint N]\n(the script is read from standard input "
+                         "without --script; "
                          "see docs/sim.md)\n";
             return 0;
         } else {
@@ -334,6 +343,7 @@ int SimMain(int argc, char** argv) {
             return 2;
         }
     }
+    if (benchHint > 0) return HintBench(o, benchHint);
     app::Driver d(o);
     if (!d.Ok()) {
         std::cerr << "eyelet-sim: " << d.Error() << "\n";

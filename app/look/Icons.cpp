@@ -81,6 +81,22 @@ void Hammer(Painter& p, const Box& b, Color tint) {
     p.RoundRect({hc.x - b.L(0.22f), hc.y - b.L(0.1f), b.L(0.44f), b.L(0.07f)}, b.L(0.03f), shine, shine, a);
 }
 
+// The hint: a lit bulb with three rays.
+void Bulb(Painter& p, const Box& b, Color tint) {
+    const bool nat = IsWhite(tint);
+    const Color glass = nat ? Color::FromBytes(255, 198, 48) : tint;
+    const Color shine = nat ? Color::FromBytes(255, 236, 160) : Mix(tint, {1, 1, 1, 1}, 0.35f);
+    const Color metal = nat ? Color::FromBytes(112, 124, 146) : tint;
+    p.Circle(b.P(0.5f, 0.44f), b.L(0.25f), glass);
+    p.Triangle(b.P(0.3f, 0.52f), b.P(0.7f, 0.52f), b.P(0.5f, 0.74f), glass, b.L(0.03f));
+    p.Circle(b.P(0.42f, 0.37f), b.L(0.08f), shine);
+    p.RoundRect(b.R(0.38f, 0.7f, 0.62f, 0.79f), b.L(0.03f), metal);
+    p.RoundRect(b.R(0.41f, 0.81f, 0.59f, 0.89f), b.L(0.03f), metal);
+    p.Line(b.P(0.5f, 0.04f), b.P(0.5f, 0.11f), b.L(0.06f), glass);
+    p.Line(b.P(0.13f, 0.2f), b.P(0.19f, 0.25f), b.L(0.06f), glass);
+    p.Line(b.P(0.87f, 0.2f), b.P(0.81f, 0.25f), b.L(0.06f), glass);
+}
+
 void Speaker(Painter& p, const Box& b, Color c) {
     p.RoundRect(b.R(0.14f, 0.37f, 0.33f, 0.63f), b.L(0.04f), c);
     p.Triangle(b.P(0.25f, 0.5f), b.P(0.54f, 0.18f), b.P(0.54f, 0.82f), c, b.L(0.03f));
@@ -152,7 +168,7 @@ const std::vector<IconName>& IconNames() {
         {"gear", true},     {"hammer", true},     {"swap", true},      {"shuffle", true}, {"sound", true},
         {"soundOff", true}, {"haptic", true},     {"hapticOff", true}, {"restart", true}, {"close", true},
         {"lock", true},     {"colorblind", true}, {"cross", true},     {"motion", true},  {"coin", false},
-        {"badge", false},   {"logo", false},      {"star", false},     {"hand", false}};
+        {"badge", false},   {"logo", false},      {"star", false},     {"hand", false},   {"hint", true}};
     return kNames;
 }
 
@@ -241,6 +257,8 @@ void DrawIcon(Painter& p, const std::string& s, const Rect& r, Color c) {
         p.Star(b.P(0.5f, 0.53f), b.L(0.3f), 0.5f, 5, Mix(gold, {1, 1, 1, 1}, 0.35f));
     } else if (s == "hand") {
         Hand(p, b, c);
+    } else if (s == "hint") {
+        Bulb(p, b, c);
     } else if (s == "logo") {
         Logo(p, b, c);
     }

@@ -16,12 +16,14 @@ struct Booster {
     static constexpr int kHammer = 0;
     static constexpr int kSwap = 1;
     static constexpr int kShuffle = 2;
-    static constexpr int kCount = 3;
+    // Shows the expert's best next drop with the tutorial's hand; acts at once, as the shuffle does.
+    static constexpr int kHint = 3;
+    static constexpr int kCount = 4;
 };
 
 // What a booster waits for once its button is pressed.
 enum class BoosterTarget {
-    None,       // nothing: it acts at once (LevelManager::Shuffle)
+    None,       // nothing: it acts at once (LevelManager::Shuffle, LevelManager::Hint)
     BoardShoe,  // a press on a board shoe (CharacterManager::SmashWithHammer)
     TwoCells,   // a board shoe lifted and dropped on another cell (CharacterManager::LiftForSwap)
 };
@@ -38,6 +40,15 @@ inline constexpr std::array<BoosterKind, Booster::kCount> kBoosters{{
     {"hammer", "hammer", BoosterTarget::BoardShoe},
     {"swap", "swap", BoosterTarget::TwoCells},
     {"shuffle", "shuffle", BoosterTarget::None},
+    {"hint", "hint", BoosterTarget::None},
 }};
+// A row left out would be a booster with no name and no picture.
+static_assert(
+    [] {
+        for (const BoosterKind& k : kBoosters)
+            if (!k.name || !k.icon) return false;
+        return true;
+    }(),
+    "every booster has its row in kBoosters");
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // LevelManager: creation, the per-level Init, the goal and colour setup, progress, coins and
 // their display, and the finish of a won level with its coin payout.
 #include "game/board/LevelManager.h"
+#include "game/board/PlayRecord.h"
 #include "game/flow/Narration.h"
 
 #include <algorithm>
@@ -106,6 +107,7 @@ void LevelManager::ResetStatics() {
     boosterCounts.assign(Booster::kCount, 0);
     activatingBoosterIndex = Booster::kNone;
     swapIndex0 = swapIndex1 = -1;
+    hintSlot = hintCell = -1;
     settingsShown = false;
     cheat.clear();
     Daily::ResetStatics();
@@ -176,6 +178,8 @@ void LevelManager::Init() {
             SetPref("Attempt", attempt);
         }
     }
+
+    PlayRecord::LevelStarted(currentLevel);
 
     const int rulesLevel = RulesLevel();
     const bool listed = rulesLevel <= static_cast<int>(maxColorCounts.size());
@@ -252,6 +256,7 @@ engine::Seq LevelManager::SetupGoal_() {
 
 void LevelManager::UpdateProgress() {
     ++totalGoalFinished;
+    PlayRecord::BoxPacked();
     Narration::Say(Narration::What::BoxPacked, totalGoalFinished, totalGoalCount);
     ShoeManager* sm = Managers::shoeManager;
     // The pool only grows: a smaller count removes nothing, and an id may be listed twice.
@@ -298,6 +303,7 @@ void LevelManager::FinishLevel() {
     Replay::wonFrame = Replay::FramesSinceStart();
     const int wonLevel = currentLevel;
     const int wonAttempt = attempt;
+    PlayRecord::LevelWon();
     finishLevel_ = StartSequence(FinishLevelDelay_());
     SendLevelEvent("missionComplete", wonLevel, wonAttempt, {{"userScore", "0"}, {"reward", ""}});
 }
@@ -360,6 +366,7 @@ engine::Seq LevelManager::FinishLevelDelay_() {
 void LevelManager::StopLevelSequences() {
     StopSequence(finishLevel_);
     StopSequence(toggleSettings_);
+    StopSequence(hint_);
 }
 
 int LevelManager::CoinPayoutStep(int total, int steps, int step) {

@@ -60,6 +60,9 @@ public:
     static inline int activatingBoosterIndex = Booster::kNone;
     static inline int swapIndex0 = -1;
     static inline int swapIndex1 = -1;
+    // The drop the last hint showed (dock slot and board cell); -1 before any.
+    static inline int hintSlot = -1;
+    static inline int hintCell = -1;
     static inline bool settingsShown = false;
     static inline std::string cheat;
 
@@ -182,8 +185,18 @@ public:
     void DecreaseBooster(int index);
     void Shuffle();
     // The press of booster button `index`: one that waits for a target is switched on
-    // (ActivateBooster), one that waits for none does its work at once (the shuffle).
+    // (ActivateBooster), one that waits for none does its work at once (the shuffle, the hint).
     void PressBooster(int index);
+    // The hint button: the expert's best next drop, worked out over as many frames as it takes
+    // (each no longer than kHintSliceSeconds) once the dock and the boxes have settled, then
+    // shown by the tutorial's hand and paid for.
+    void Hint();
+    engine::Seq Hint_();
+    static constexpr double kHintSliceSeconds = 0.004;
+    // The seed of the hint's own draws, from the position: a hint asked twice names the same
+    // drop, and the game's deals are left as they would have been.
+    [[nodiscard]] static uint64_t HintSeed();
+    [[nodiscard]] bool HintRunning() const { return IsRunning(hint_); }
     void ShowUnlockBooster(int id);
     void HideUnlockBooster();
     void UpdateBoosterBadges(int index);
@@ -208,7 +221,7 @@ public:
     [[nodiscard]] static int ParseLevelNumber(const std::string& text);
 
 private:
-    engine::SeqHandle showBoosters_, finishLevel_, toggleSettings_;
+    engine::SeqHandle showBoosters_, finishLevel_, toggleSettings_, hint_;
 };
 
 }  // namespace game

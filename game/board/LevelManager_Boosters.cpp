@@ -1,11 +1,14 @@
-// LevelManager: the hammer, swap and shuffle boosters: the booster bar, the booster mode that
-// waits for a target, counts and prices, and the unlock popup.
+// LevelManager: the hammer, swap, shuffle and hint boosters: the booster bar, the booster mode
+// that waits for a target, counts and prices, the hint's search, and the unlock popup.
 #include <string>
 
 #include "game/GameCommon.h"
 #include "game/Waits.h"
 #include "game/board/LevelManager.h"
 #include "game/board/LevelManager_Internal.h"
+#include "game/board/PlayRecord.h"
+#include "game/expert/GameReader.h"
+#include "game/expert/Search.h"
 #include "game/flow/Daily.h"
 #include "game/flow/Narration.h"
 #include "game/flow/SoundManager.h"
@@ -55,6 +58,25 @@ void ShowBoosterButtons(LevelManager& lm, int only) {
         SetActive(ObjectOf(lm.boosterAnims[k]), shown);
         SetActive(ObjectOf(At(lm.btnBoosterCaptions, k)), shown);
     }
+}
+
+// Whether two readings of the board show the same position: the cells, their shoes' laces, the
+// dock and the boxes (a hint worked out for one is no hint for the other).
+bool SamePosition(const expert::Board& a, const expert::Board& b) {
+    if (a.cells != b.cells || a.dock.size() != b.dock.size() || a.boxes.size() != b.boxes.size()) return false;
+    for (size_t k = 0; k < a.boxes.size(); ++k)
+        if (a.boxes[k].colorID != b.boxes[k].colorID) return false;
+    for (size_t k = 0; k < a.dock.size(); ++k)
+        if (a.dock[k].slot != b.dock[k].slot || a.dock[k].laces != b.dock[k].laces) return false;
+    for (size_t i = 0; i < a.cells.size(); ++i) {
+        if (a.HasShoe(static_cast<int>(i)) != b.HasShoe(static_cast<int>(i))) return false;
+        if (!a.HasShoe(static_cast<int>(i))) continue;
+        const auto &x = a.shoes[i].laces, &y = b.shoes[i].laces;
+        if (x.size() != y.size()) return false;
+        for (size_t k = 0; k < x.size(); ++k)
+            if (x[k].colorID != y[k].colorID) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -172,6 +194,7 @@ void LevelManager::DeactivateBooster(bool showSettings) {
 void LevelManager::DecreaseBooster(int index) {
     if (index < 0 || static_cast<size_t>(index) >= boosterCounts.size()) return;
     const size_t i = static_cast<size_t>(index);
+    PlayRecord::BoosterUsed();
     if (!rules::TakeFromStock(boosterCounts[i])) {
         AddCoin(-At(boosterPrices, i));  // paid with coins; the count stays 0
     } else {
@@ -202,6 +225,59 @@ void LevelManager::Shuffle() {
     DeactivateBooster(true);
 }
 
+uint64_t LevelManager::HintSeed() {
+    return 0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(currentLevel) << 32) ^
+           (static_cast<uint64_t>(totalGoalFinished) << 16) ^ static_cast<uint64_t>(ShoeManager::shoesOnBoard);
+}
+
+void LevelManager::Hint() {
+    constexpr size_t kHint = Booster::kHint;
+    if (!rules::BoosterUnlocked(RulesLevel(), At(levelToUnlockBoosters, kHint, 1 << 30)) || !CharacterManager::isAlive)
+        return;
+    Haptic(engine::HapticKind::LightImpact);
+    // Pressed while a hammer or swap waits, it only cancels that one; pressed while a hint is
+    // being worked out or its hand still shows the drop, it asks for nothing more (the hand
+    // already shows what a second hint would).
+    if (activatingBoosterIndex != Booster::kNone) return DeactivateBooster(true);
+    if (IsRunning(hint_) || Managers::shoeManager->TutHandShowing()) return;
+    if (!rules::BoosterAffordable(boosterCounts[kHint], coin, At(boosterPrices, kHint)))
+        return WarnNotEnoughCoins(*this, kHint);
+    hint_ = StartSequence(Hint_());
+}
+
+engine::Seq LevelManager::Hint_() {
+    expert::ExpertSearch search;
+    expert::Board board;
+    for (;;) {
+        // As the expert does: the whole dock arrived and the boxes packed what they can.
+        while (!(expert::BoardSettled() && expert::DockShoeReady())) {
+            if (!CharacterManager::isAlive) co_return;
+            co_await engine::NextFrame();
+        }
+        board = expert::ReadBoard();
+        engine::Random rng(HintSeed());
+        // Reading and ranking take a frame of their own, the futures a slice of each later one.
+        search.Start(board, rng);
+        do {
+            co_await engine::NextFrame();
+            if (!CharacterManager::isAlive) co_return;
+        } while (!search.Step(kHintSliceSeconds));
+        // The player may have dropped a shoe meanwhile: the hint is for the board as it stands.
+        if (expert::BoardSettled() && SamePosition(board, expert::ReadBoard())) break;
+        co_await engine::NextFrame();
+    }
+    if (!search.Found()) {
+        // No drop at all (a full board on its way out): nothing to show, nothing paid.
+        Play(Managers::soundManager->wrong);
+        co_return;
+    }
+    const expert::RankedDrop& best = search.Best();
+    hintSlot = board.dock[static_cast<size_t>(best.dock)].slot;
+    hintCell = best.cell;
+    DecreaseBooster(Booster::kHint);
+    Managers::shoeManager->AnimateTutHand(hintSlot, hintCell);
+}
+
 void LevelManager::PressBooster(int index) {
     if (index < 0 || index >= Booster::kCount) return;
     if (kBoosters[static_cast<size_t>(index)].target != BoosterTarget::None) {
@@ -210,6 +286,7 @@ void LevelManager::PressBooster(int index) {
     }
     // The boosters that act at once, each with its own work.
     if (index == Booster::kShuffle) Shuffle();
+    if (index == Booster::kHint) Hint();
 }
 
 void LevelManager::ShowUnlockBooster(int id) {

@@ -156,6 +156,8 @@ public:
     // Tutorial.
     void SpawnShoes_Tut();
     void AnimateTutHand(int shoeIndex_, int index_);
+    // Whether the hand is showing a move (the tutorial's or a hint's); it shows until a shoe is picked.
+    [[nodiscard]] bool TutHandShowing() const { return IsRunning(tutHand_); }
     // After a refused drop on level 1: the hand shows the move of the current step again.
     void ShowTutorialHandAgain();
     // fromCell >= 0: the hand shows the swap instead, from the shoe on that board cell, until the

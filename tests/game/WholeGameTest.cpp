@@ -3,6 +3,7 @@
 
 #include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
+#include "game/board/PlayRecord.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
@@ -145,6 +146,66 @@ TEST_F(WholeGameTest, AFullBoardLosesTheLevel) {
     EXPECT_EQ(events.back().name, "missionStart");
     EXPECT_EQ(events.back().Arg("missionName"), "Level_7");
     EXPECT_EQ(events.back().Arg("missionAttempt"), "2");
+}
+
+// A run of levels across two starts of the game: level 2 won, level 3 restarted from the
+// settings, and (after the game was started again on level 7) a shuffle and a lost level.
+TEST_F(WholeGameTest, TheRecordCountsAScriptedRun) {
+    auto& first = Start({{"CurrentLevel", 2}});
+    WaitForDock();
+    Play(false, 240);
+    ASSERT_TRUE(LevelManager::finished);
+    int boxes = LevelManager::totalGoalFinished;
+    first.StepSeconds(3.5f);
+    ASSERT_TRUE(first.PressButton("btnCloseUnlock"));
+    first.StepSeconds(0.5f);
+    ASSERT_TRUE(first.PressButton("btnPlay"));
+    first.StepSeconds(2.0f);
+    ASSERT_EQ(LevelManager::currentLevel, 3);
+    WaitForDock();
+    // The hammer, new on level 3, switches itself on; cancelled, it is not used.
+    ASSERT_TRUE(first.RunUntil([] { return LevelManager::activatingBoosterIndex == Booster::kHammer; }, 3));
+    ASSERT_TRUE(first.PressButton("btnCancelBooster"));
+    first.StepSeconds(0.5f);
+    ASSERT_TRUE(first.PressButton("btnSettings"));
+    first.StepSeconds(0.5f);
+    ASSERT_TRUE(first.PressButton("btnRestart"));
+    first.StepSeconds(0.5f);
+    ASSERT_TRUE(first.PressButton("btnConfirmRestart"));
+    first.StepSeconds(2.0f);
+    EXPECT_EQ(first.Prefs().GetInt(PlayRecord::kLevelsWon), 1);
+    EXPECT_EQ(first.Prefs().GetInt(PlayRecord::kAttempts), 3);
+    EXPECT_EQ(first.Prefs().GetInt(PlayRecord::kHighestLevel), 3);
+
+    auto saved = first.Prefs().values;
+    saved["CurrentLevel"] = 7;
+    saved["BoosterCount2"] = 1;
+    auto& second = Start(saved);
+    WaitForDock();
+    ASSERT_TRUE(second.PressButton("2"));  // the shuffle
+    second.StepSeconds(1.0f);
+    EXPECT_EQ(LevelManager::boosterCounts[2], 0);
+    Play(true, 240);
+    ASSERT_FALSE(CharacterManager::isAlive);
+    ASSERT_FALSE(LevelManager::finished);
+    boxes += LevelManager::totalGoalFinished;
+
+    const auto& p = second.Prefs();
+    EXPECT_EQ(p.GetInt(PlayRecord::kLevelsWon), 1);
+    EXPECT_EQ(p.GetInt(PlayRecord::kHighestLevel), 7);
+    EXPECT_EQ(p.GetInt(PlayRecord::kAttempts), 4);
+    EXPECT_EQ(p.GetInt(PlayRecord::kBoxesPacked), boxes);
+    EXPECT_GT(boxes, 0);
+    EXPECT_EQ(p.GetInt(PlayRecord::kBoostersUsed), 1);
+    EXPECT_EQ(PlayRecord::Lines(), "LEVELS WON  1\nHIGHEST LEVEL  7\nATTEMPTS  4\nBOXES PACKED  " +
+                                       std::to_string(boxes) + "\nBOOSTERS USED  1");
+}
+
+TEST_F(WholeGameTest, TheRecordShowsTheDailyStreakOnceThereIsOne) {
+    Start({{"CurrentLevel", 2}, {"DailyStreak", 3}, {"DailyBestStreak", 8}, {PlayRecord::kLevelsWon, -4}});
+    const std::string lines = PlayRecord::Lines();
+    EXPECT_NE(lines.find("DAILY STREAK  3 (BEST 8)"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("LEVELS WON  0"), std::string::npos) << lines;  // a damaged count reads 0
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/shoes/Lace.h"
 #include "game/shoes/LaceManager.h"
 #include "game/shoes/Shoes.h"
+#include "tests/game/expert/BoardOf.h"
 #include "tools/bot/Board.h"
 #include "tools/bot/GameReader.h"
 #include "tools/bot/Player.h"
@@ -26,20 +27,8 @@ namespace {
 using bot::Board;
 using bot::Cell;
 
-// A board of free cells; shoes given as lace lists by cell.
 Board Make(int w, int h, int slots, const std::vector<std::pair<int, std::vector<int>>>& shoes) {
-    Board b;
-    b.width = w;
-    b.height = h;
-    b.slotCount = slots;
-    b.cells.assign(static_cast<size_t>(w * h), Cell::Free);
-    b.shoes.assign(static_cast<size_t>(w * h), {});
-    b.lockValue.assign(static_cast<size_t>(w * h), 0);
-    for (const auto& [cell, laces] : shoes) {
-        b.At(cell).present = true;
-        for (int c : laces) b.At(cell).laces.push_back({c, -1, false});
-    }
-    return b;
+    return game::expert::testing::BoardOf(w, h, slots, shoes);
 }
 
 std::vector<int> Colors(const bot::ShoeModel& s) {

@@ -1,18 +1,4 @@
-// Reads the running game's state into the bot's board model (deciding may look at the game;
-// acting goes through the pointer and the controls).
+// The game's state read into the expert's model: see game/expert/GameReader.h.
 #pragma once
 
 #include "tools/bot/Board.h"
-
-namespace bot {
-
-[[nodiscard]] Board ReadBoard();
-// Whether a dock shoe can be taken now: pickable and standing in its slot. Cheap enough to ask
-// every frame.
-[[nodiscard]] bool DockShoeReady();
-// Whether the board is done moving for now: every dock shoe stands in its slot, both boxes are
-// open and waiting, and every finished shoe on the board has looked for a box (and waits in the
-// queue when none took it).
-[[nodiscard]] bool BoardSettled();
-
-}  // namespace bot

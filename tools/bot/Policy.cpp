@@ -26,33 +26,6 @@ std::unique_ptr<Policy> MakePolicy(const std::string& name) {
 
 namespace tactics {
 
-std::vector<Placement> Placements(const Board& b) {
-    std::vector<Placement> out;
-    for (int d = 0; d < static_cast<int>(b.dock.size()); ++d) {
-        if (!b.dock[static_cast<size_t>(d)].pickable) continue;
-        for (int i = 0; i < b.Size(); ++i)
-            if (b.Accepts(i)) out.push_back({d, i});
-    }
-    return out;
-}
-
-int TileToBuy(const Board& b, int roomWanted) {
-    if (b.tilePrice <= 0 || b.coin < b.tilePrice || b.FreeCells() > roomWanted) return -1;
-    int best = -1, bestShoes = -1;
-    for (int i = 0; i < b.Size(); ++i) {
-        if (b.cells[static_cast<size_t>(i)] != Cell::ForSale) continue;
-        int ns[4];
-        const int n = b.Neighbours(i, ns);
-        int shoes = 0;
-        for (int k = 0; k < n; ++k) shoes += b.HasShoe(ns[k]) && !b.shoes[static_cast<size_t>(ns[k])].finished;
-        if (shoes > bestShoes) {
-            best = i;
-            bestShoes = shoes;
-        }
-    }
-    return best;
-}
-
 int ShoeToHammer(const Board& b) {
     int best = -1;
     double worst = -1e9;

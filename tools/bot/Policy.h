@@ -48,32 +48,14 @@ std::unique_ptr<Policy> MakePolicy(const std::string& name);
 // less the room it takes.
 [[nodiscard]] double GreedyScore(const Board& b, const std::vector<int>& laces, int cell);
 
-// The look-ahead player's judgement of a board (finished and pure shoes, the boxes' colours, room
-// to play on) and of what a landing did (shoes finished, for a waiting box, emptied).
-[[nodiscard]] double BoardValue(const Board& b);
-[[nodiscard]] double MergeValue(const Board::MergeResult& r);
-// Every drop a player could make now, judged by that landing (what it did plus the worth of the
-// board after it, with a trace of noise to break ties), best first.
-struct RankedDrop {
-    int dock, cell;
-    double gained;  // what the drop itself brought
-    double value;   // gained plus the worth of the board after it
-    Board after;    // the board after the landing, the dropped shoe gone from the dock
-};
-[[nodiscard]] std::vector<RankedDrop> RankDrops(const Board& b, engine::Random& rng);
-// The best of the next drops with the shoes in b's dock, counting `gained` already won; lowest()
-// when there is none.
-[[nodiscard]] double BestNextDrop(const Board& b, double gained);
+// The look-ahead judgement (BoardValue, MergeValue), RankDrops and BestNextDrop are the expert's
+// (game/expert/Search.h).
 
 // Shared by the policies that spend coins and boosters.
 namespace tactics {
-// Every (dock shoe, free cell) pair a player could drop now.
-struct Placement {
-    int dock, cell;
-};
-std::vector<Placement> Placements(const Board& b);
-// A tile to buy when room runs short and the purse allows it, or -1.
-int TileToBuy(const Board& b, int roomWanted);
+using game::expert::Placement;
+using game::expert::Placements;
+using game::expert::TileToBuy;
 // The board shoe whose loss hurts least (most colours, fewest laces the boxes want), or -1.
 int ShoeToHammer(const Board& b);
 // What comes before choosing a drop: a tile bought when `roomWanted` free cells or fewer are left,

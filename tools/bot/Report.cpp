@@ -635,7 +635,9 @@ int ReportMain(const std::vector<std::string>& args) {
           "level is clearly easier than another when their intervals do not overlap.\n\n";
     md << "Every run starts with " << purse.coins
        << " coins (preference `Coin`) and one of each booster the level has unlocked (preferences "
-          "`BoosterCount0..2`), what a player arriving there would hold. Policies: `random` (any accepted cell, never "
+          "`BoosterCount0.."
+       << game::Booster::kCount - 1
+       << "`), what a player arriving there would hold. Policies: `random` (any accepted cell, never "
           "spends), `greedy` (shared colours with the neighbours and the open boxes, room left; drops as fast as the "
           "game lets it), `lookahead` (plays each drop on a copy of the board with the game's merge rules, one drop "
           "further with the rest of the dock; waits for the laces to land), `expert` (waits until the whole dock "

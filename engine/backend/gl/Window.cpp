@@ -167,4 +167,19 @@ void Window::OnKey(GLFWwindow* w, int key, int, int action, int mods) {
     }
 }
 
+bool WindowClipboard::Put(const std::string& text) {
+    if (!window_.Handle()) return false;
+    glfwSetClipboardString(window_.Handle(), text.c_str());
+    return true;
+}
+
+bool WindowClipboard::TakeText(std::string& out) {
+    if (!asked_) return false;
+    asked_ = false;
+    // Null when the clipboard holds no text (or something else, a picture).
+    const char* text = window_.Handle() ? glfwGetClipboardString(window_.Handle()) : nullptr;
+    out = text ? text : "";
+    return true;
+}
+
 }  // namespace engine::gl

@@ -67,4 +67,17 @@ private:
     bool initialised_ = false;
 };
 
+// The system clipboard through GLFW: the text is there at once when asked for.
+class WindowClipboard : public IClipboard {
+public:
+    explicit WindowClipboard(const Window& window) : window_(window) {}
+    bool Put(const std::string& text) override;
+    void Ask() override { asked_ = true; }
+    bool TakeText(std::string& out) override;
+
+private:
+    const Window& window_;
+    bool asked_ = false;
+};
+
 }  // namespace engine::gl

@@ -60,6 +60,32 @@ EM_JS(int, page_storage_writable, (), {
 });
 // clang-format on
 
+// Asks the browser to keep the page's storage (not cleared when space runs short) and notes its
+// answer in Module.pageStorageKept: 1 kept, 2 may be cleared, 3 nothing to ask.
+// clang-format off
+EM_JS(void, page_storage_persist, (), {
+    Module.pageStorageKept = 0;
+    try {
+        if (!navigator.storage || !navigator.storage.persist) {
+            Module.pageStorageKept = 3;
+            return;
+        }
+        navigator.storage.persisted()
+            .then(function(p) { return p || navigator.storage.persist(); })
+            .then(function(kept) { Module.pageStorageKept = kept ? 1 : 2; },
+                  function() { Module.pageStorageKept = 2; });
+    } catch (e) {
+        Module.pageStorageKept = 3;
+    }
+});
+// clang-format on
+
+// clang-format off
+EM_JS(int, page_storage_kept, (), {
+    return Module.pageStorageKept | 0;
+});
+// clang-format on
+
 }  // namespace
 
 namespace engine::backend::web {
@@ -88,6 +114,20 @@ WebPrefs::WebPrefs(std::string program) : program_(std::move(program)), prefix_(
     }
     if (kept) notices_.Add(FilePrefs::kDamagedNotice);
     if (!page_storage_writable()) Refused("refuses to be written");
+    page_storage_persist();
+}
+
+std::string WebPrefs::KeepState() const {
+    switch (page_storage_kept()) {
+        case 1:
+            return "This browser will keep your progress";
+        case 2:
+            return "This browser may clear your progress: keep a save code";
+        case 3:
+            return "This browser does not say if it keeps your progress";
+        default:
+            return {};
+    }
 }
 
 // The first free name of <program>-damaged.<key>, .2, ... .99 takes the text; "" when none was

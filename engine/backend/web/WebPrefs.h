@@ -24,6 +24,8 @@ public:
     void Save() override;
     [[nodiscard]] std::map<std::string, int> All() const override { return values_; }
     [[nodiscard]] std::string TakeNotice() override { return notices_.Take(); }
+    // The browser's answer to keeping the storage, asked at start.
+    [[nodiscard]] std::string KeepState() const override;
 
     static constexpr const char* kNotKeptNotice = "Your progress will not be kept\nBrowser storage is off or full";
 

@@ -41,7 +41,7 @@ TEST_F(LevelManagerProgress, FirstRunStartsAtLevelOneWithNothing) {
     EXPECT_EQ(LevelManager::attempt, 0);
     EXPECT_EQ(LevelManager::coin, 0);
     EXPECT_EQ(s.lm->coinText->text, "0");
-    EXPECT_EQ(LevelManager::boosterCounts, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(LevelManager::boosterCounts, (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(LevelManager::activatingBoosterIndex, game::Booster::kNone);
 
     s.lm->Init();
@@ -64,7 +64,7 @@ TEST_F(LevelManagerProgress, CreationReadsTheSavedGame) {
     EXPECT_EQ(s.lm->coinText->text, "12.3k");
     EXPECT_EQ(s.lm->finishModuleCoinText->text, "40");
     EXPECT_EQ(s.lm->tileForSaleTemplate->Child(0)->Get<engine::Text>()->text, "75");
-    EXPECT_EQ(LevelManager::boosterCounts, (std::vector<int>{0, 2, 0}));
+    EXPECT_EQ(LevelManager::boosterCounts, (std::vector<int>{0, 2, 0, 0}));
     EXPECT_EQ(s.lm->boosterCountTexts[1]->text, "2");
     EXPECT_EQ(s.lm->boosterPriceTexts[0]->text, std::to_string(s.lm->boosterPrices[0]));
 }

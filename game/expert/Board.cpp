@@ -1,6 +1,6 @@
-// The bot's board model: the game's rules (game/rules) run on the picture, with the counting a
+// The expert's board model: the game's rules (game/rules) run on the picture, with the counting a
 // policy's forecast needs and the boxes played without time.
-#include "tools/bot/Board.h"
+#include "game/expert/Board.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "game/rules/Boxes.h"
 #include "game/rules/Deal.h"
 
-namespace bot {
+namespace game::expert {
 
 namespace rules = game::rules;
 
@@ -185,4 +185,4 @@ Board::MergeResult Board::Drop(int d, int cell, engine::Random& rng) {
     return r;
 }
 
-}  // namespace bot
+}  // namespace game::expert

@@ -1,5 +1,5 @@
-// The game's static state as the bot's board model.
-#include "tools/bot/GameReader.h"
+// The game's static state as the expert's board model.
+#include "game/expert/GameReader.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +16,7 @@
 #include "game/shoes/Lace.h"
 #include "game/shoes/Shoes.h"
 
-namespace bot {
+namespace game::expert {
 
 namespace {
 
@@ -122,4 +122,4 @@ Board ReadBoard() {
     return b;
 }
 
-}  // namespace bot
+}  // namespace game::expert
