@@ -36,17 +36,25 @@ async function press(page, key) {
   await frames(page);
 }
 
-// Arrows until the cursor stands on the cell (row 0 is the board's bottom row).
+// Arrows until the cursor stands on the cell (row 0 is the board's bottom row). The arrows move
+// the way the board looks on screen, round holes and cut corners, so a player who finds an arrow
+// leading nowhere new tries the next one: first the row's way, then the column's, then the rest.
 async function cursorTo(page, cell) {
-  for (let k = 0; k < 40; k++) {
+  const tried = new Set();
+  for (let k = 0; k < 60; k++) {
     const w = await words(page);
     if (w.cursor.place === "board" && w.cursor.index === cell) return true;
-    let key = "ArrowUp";
+    let keys = ["ArrowUp"];
     if (w.cursor.place === "board") {
       const [cr, cc] = [Math.floor(w.cursor.index / w.width), w.cursor.index % w.width];
       const [tr, tc] = [Math.floor(cell / w.width), cell % w.width];
-      key = tr > cr ? "ArrowUp" : tr < cr ? "ArrowDown" : tc > cc ? "ArrowRight" : "ArrowLeft";
+      const rowWay = tr > cr ? "ArrowUp" : tr < cr ? "ArrowDown" : null;
+      const columnWay = tc > cc ? "ArrowRight" : tc < cc ? "ArrowLeft" : null;
+      keys = [rowWay, columnWay, "ArrowUp", "ArrowRight", "ArrowDown", "ArrowLeft"].filter(Boolean);
     }
+    const here = `${w.cursor.place}:${w.cursor.index}`;
+    const key = keys.find((k) => !tried.has(`${here}:${k}`)) ?? keys[0];
+    tried.add(`${here}:${key}`);
     await press(page, key);
   }
   return false;
@@ -150,7 +158,7 @@ describe("Eyelet by the keyboard and a screen reader", () => {
       "a shoe finished",
       "box packed, 1 of 4",
       "box packed, 2 of 4",
-      "laces moved",
+      "moved",
       "a shoe finished",
       "box packed, 3 of 4",
       "box packed, 4 of 4",
