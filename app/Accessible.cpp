@@ -13,6 +13,7 @@
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
 #include "game/play/Shoebox.h"
+#include "game/play/Tips.h"
 #include "game/shoes/Lace.h"
 #include "game/shoes/Shoes.h"
 
@@ -41,6 +42,13 @@ std::string ShoeText(const game::Shoes& s) {
         out += lace ? ColourName(lace->colorID) : "empty";
     }
     return out;
+}
+
+// Where a board cell stands, as the cursor's words say it: "row 3, column 1", rows counted from
+// the top of the screen.
+std::string CellPlace(int index) {
+    const int w = std::max(1, LevelManager::width);
+    return "row " + std::to_string(LevelManager::height - index / w) + ", column " + std::to_string(index % w + 1);
 }
 
 // What a control Tab reached is called aloud.
@@ -173,12 +181,19 @@ std::string Announce(const std::vector<Event>& events) {
                 add("no free tile left: level lost");
                 break;
             case What::TileOpened:
-                add("a tile opened at row " +
-                    std::to_string(LevelManager::height - e.a / std::max(1, LevelManager::width)) + ", column " +
-                    std::to_string(e.a % std::max(1, LevelManager::width) + 1));
+                add("a tile opened at " + CellPlace(e.a));
                 break;
             case What::NotEnoughCoins:
                 add("not enough coins");
+                break;
+            case What::TipShown:
+                add(game::Tips::Line(e.a));
+                break;
+            case What::HintShown:
+                add("hint: dock " + std::to_string(e.a + 1) + " to " + CellPlace(e.b));
+                break;
+            case What::NoticeShown:
+                add(e.text);
                 break;
         }
     }

@@ -23,7 +23,8 @@ namespace app::accessible {
 //   focus: the control Tab reached, { name, said }, or null }
 [[nodiscard]] nlohmann::json Describe(const engine::Engine& engine);
 // A move's events as one announcement, "3 green laces moved; a shoe finished; box packed, 5 of
-// 12", in the order they happened ("" for none).
+// 12", in the order they happened ("" for none), with the first-play lines, the hints ("hint:
+// dock 2 to row 3, column 1") and the notices that came up among them.
 [[nodiscard]] std::string Announce(const std::vector<game::Narration::Event>& events);
 
 }  // namespace app::accessible

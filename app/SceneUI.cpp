@@ -15,6 +15,7 @@
 #include "game/board/LevelManager.h"
 #include "game/board/ProgressMenu.h"
 #include "game/flow/Daily.h"
+#include "game/flow/Narration.h"
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
@@ -196,6 +197,7 @@ public:
             if (waiting_.empty()) return;
             text->text = std::move(waiting_.front());
             waiting_.pop_front();
+            game::Narration::Tell(text->text);
             shownAt_ = e.time;
             shown_ = 0;
             panel->gameObject->SetActive(true);

@@ -118,7 +118,6 @@
   // cursor is, and a live region that says what each move did, the level's end and the notices.
   function keepWordsInStep() {
     var byId = function (id) { return document.getElementById(id); };
-    var lastNotice = null;
     var setText = function (el, text) { if (el.textContent !== text) el.textContent = text; };
     var setList = function (el, items) {
       while (el.children.length > items.length) el.removeChild(el.lastChild);
@@ -175,12 +174,8 @@
       if (w.carrying && where) where = "carrying a shoe, " + where;
       if (w.focus) where = w.focus.said + ", button";
       setText(byId("words-cursor"), where);
+      // Moves, first-play lines, hints and notices, in the order they came.
       say(ask("eyelet_announce"));
-      var state = ask("eyelet_state");
-      if (state && state.notice !== lastNotice) {
-        lastNotice = state.notice;
-        say(state.notice);
-      }
     }, 250);
   }
   ready.then(keepWordsInStep, function () {});

@@ -276,6 +276,7 @@ engine::Seq LevelManager::Hint_() {
     hintCell = best.cell;
     DecreaseBooster(Booster::kHint);
     Managers::shoeManager->AnimateTutHand(hintSlot, hintCell);
+    Narration::Say(Narration::What::HintShown, hintSlot, hintCell);
 }
 
 void LevelManager::PressBooster(int index) {

@@ -6,6 +6,7 @@
 #include "game/board/LevelManager.h"
 #include "game/board/LevelManager_Internal.h"
 #include "game/board/PlayRecord.h"
+#include "game/flow/Narration.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
 
@@ -14,6 +15,12 @@ namespace game {
 using namespace board;
 
 namespace {
+
+// The menu's answer line, told aloud as well when it says something.
+void SetStatus(engine::Text* status, const std::string& s) {
+    SetText(status, s);
+    if (!s.empty()) Narration::Tell(s);
+}
 
 int Get(const SaveCode::Values& v, const std::string& key) {
     const auto it = v.find(key);
@@ -59,7 +66,7 @@ void ProgressMenu::Open() {
     // The menu closes under the popup, as it does for the restart question.
     if (LevelManager::settingsShown) Managers::levelManager->ToggleSettings();
     CancelLoad();
-    SetText(statusText, "");
+    SetStatus(statusText, "");
     ShowPanel(panel, 0);
     Update();
 }
@@ -77,7 +84,7 @@ void ProgressMenu::CopyCode() {
     const bool put = e.clipboard && e.clipboard->Put(code);
     // The code is shown either way: it can be written down where nothing could take it.
     SetText(changesText, code);
-    SetText(statusText, put ? "SAVE CODE COPIED" : "COPY THIS SAVE CODE");
+    SetStatus(statusText, put ? "SAVE CODE COPIED" : "COPY THIS SAVE CODE");
 }
 
 void ProgressMenu::LoadCode() {
@@ -85,26 +92,26 @@ void ProgressMenu::LoadCode() {
     CancelLoad();
     if (!e.clipboard) return;
     asked_ = true;
-    SetText(statusText, "READING THE CLIPBOARD...");
+    SetStatus(statusText, "READING THE CLIPBOARD...");
     e.clipboard->Ask();
     Update();
 }
 
 void ProgressMenu::Take(const std::string& text) {
     if (text.empty()) {
-        SetText(statusText, "No save code on the clipboard");
+        SetStatus(statusText, "No save code on the clipboard");
         return;
     }
     const SaveCode::Read read = SaveCode::Parse(text);
     if (read.refusal != SaveCode::Refusal::None) {
-        SetText(statusText, SaveCode::Message(read.refusal));
+        SetStatus(statusText, SaveCode::Message(read.refusal));
         return;
     }
     loaded_ = read.values;
     pending_ = true;
     const auto& e = engine::Engine::Current();
     SetText(changesText, Changes(e.prefs ? e.prefs->All() : SaveCode::Values{}, loaded_));
-    SetText(statusText, "LOAD THIS SAVE? IT REPLACES YOURS");
+    SetStatus(statusText, "LOAD THIS SAVE? IT REPLACES YOURS");
     ShowButtons();
 }
 
@@ -145,7 +152,7 @@ void ProgressMenu::ConfirmLoad() {
     if (auto* mark = Managers::soundManager->noSoundSymbol) mark->SetActive(SoundManager::soundOff == 1);
     SceneManager::hapticOff = PrefInt("HapticOff") != 0 ? 1 : 0;
     if (auto* mark = Managers::sceneManager->noHapticSymbol) mark->SetActive(SceneManager::hapticOff != 0);
-    SetText(statusText, "SAVE LOADED");
+    SetStatus(statusText, "SAVE LOADED");
     ShowButtons();
     HidePanel(panel);
     // Started on the level's manager: this popup's object goes off as it fades out.

@@ -3,18 +3,32 @@
 // takes them away.
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace game {
 
 struct Narration {
-    enum class What { LacesMoved, ShoeFinished, BoxPacked, LevelWon, LevelLost, TileOpened, NotEnoughCoins };
+    enum class What {
+        LacesMoved,
+        ShoeFinished,
+        BoxPacked,
+        LevelWon,
+        LevelLost,
+        TileOpened,
+        NotEnoughCoins,
+        TipShown,    // a first-play line came up
+        HintShown,   // the hand shows the hint's drop
+        NoticeShown  // a notice came up on the screen (a storage problem, a save code's answer)
+    };
     struct Event {
         What what;
-        int a = 0;  // LacesMoved: the colour; ShoeFinished: its colour; BoxPacked: boxes packed;
-                    // TileOpened: the cell
-        int b = 0;  // LacesMoved: how many (one per lace as it sets off); BoxPacked: the goal
+        int a = 0;              // LacesMoved: the colour; ShoeFinished: its colour; BoxPacked: boxes packed;
+                                // TileOpened: the cell; TipShown: the tip; HintShown: the dock slot
+        int b = 0;              // LacesMoved: how many (one per lace as it sets off); BoxPacked: the goal;
+                                // HintShown: the cell
+        std::string text = {};  // NoticeShown: the notice's words
     };
 
     static inline std::vector<Event> events;
@@ -23,6 +37,10 @@ struct Narration {
         // Nobody listening (the bot, a long soak) must not grow it for ever.
         if (events.size() >= 256) events.erase(events.begin());
         events.push_back({what, a, b});
+    }
+    static void Tell(std::string notice) {
+        Say(What::NoticeShown);
+        events.back().text = std::move(notice);
     }
     static std::vector<Event> Take() { return std::exchange(events, {}); }
 };

@@ -9,6 +9,7 @@
 #include "game/board/LevelManager.h"
 #include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
+#include "game/flow/Narration.h"
 #include "game/flow/SceneManager.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
@@ -138,6 +139,7 @@ void Tips::Show(int tip) {
     shown_ = 0;
     if (text) text->text = Line(tip);
     if (panel) panel->gameObject->SetActive(true);
+    Narration::Say(Narration::What::TipShown, tip);
     if (!Holds(tip)) MarkSeen(tip);
 }
 

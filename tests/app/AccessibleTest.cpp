@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "app/Accessible.h"
+#include "game/board/Booster.h"
 #include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Narration.h"
+#include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
+#include "game/play/Tips.h"
 #include "game/shoes/Lace.h"
 #include "game/shoes/Shoes.h"
 #include "tests/game/GameFixture.h"
@@ -101,6 +104,53 @@ TEST_F(Words, AMovesAnnouncementKeepsTheOrderOfItsEvents) {
     }
     EXPECT_GE(packed, 1) << "the moves should pack at least one box";
     EXPECT_TRUE(moved) << "and move laces";
+}
+
+// The first-play lines, a hint's drop and the on-screen notices come through the live region in
+// the order they came up, among the moves.
+TEST_F(Words, FirstPlayLinesHintsAndNoticesAreToldInTurn) {
+    auto& d = Start();
+    Narration::Take();
+    std::string heard;
+    auto listen = [&] {
+        const std::string now = Announce(Narration::Take());
+        if (!now.empty()) heard += (heard.empty() ? "" : " | ") + now;
+    };
+    ASSERT_TRUE(d.RunUntil([&] { return !Narration::events.empty(); }, 1.5f));
+    listen();
+    EXPECT_EQ(heard, Tips::Line(Tips::kDrag)) << "the first line before any move";
+    WaitForDock();
+    d.Prefs().notices.Add("YOUR PROGRESS WILL NOT BE KEPT");
+    const struct { int slot, cell; } moves[] = {{2, 5}, {1, 6}};
+    for (const auto& m : moves) {
+        ASSERT_TRUE(d.RunUntil([&] { return CharacterManager::canTouch; }, 5));
+        ASSERT_TRUE(d.DragDockToCell(m.slot, m.cell));
+        for (int k = 0; k < 24; ++k) {
+            d.StepSeconds(0.25f);
+            listen();
+        }
+    }
+    const size_t notice = heard.find("YOUR PROGRESS WILL NOT BE KEPT");
+    // The shoe on cell 5 fills at once and packs: its box's line follows the packing.
+    const size_t packed = heard.find("box packed, 1 of");
+    const size_t intoBox = heard.find(Tips::Line(Tips::kIntoBox));
+    EXPECT_NE(notice, std::string::npos) << heard;
+    EXPECT_NE(intoBox, std::string::npos) << heard;
+    EXPECT_LT(heard.find(Tips::Line(Tips::kDrag)), notice) << heard;
+    EXPECT_LT(packed, intoBox) << heard;
+
+    // The hint: which dock shoe to which cell, in the cursor's words (rows from the top).
+    auto& hinted = Start({{"CurrentLevel", 8}, {"BoosterCount3", 1}, {Tips::kSeenKey, (1 << Tips::kCount) - 1}});
+    WaitForDock();
+    hinted.StepSeconds(1);
+    Narration::Take();
+    LevelManager::hintCell = -1;
+    ASSERT_TRUE(hinted.PressButton(std::to_string(Booster::kHint)));
+    ASSERT_TRUE(hinted.RunUntil([] { return LevelManager::hintCell >= 0; }, 3));
+    const int w = LevelManager::width, cell = LevelManager::hintCell;
+    EXPECT_EQ(Announce(Narration::Take()), "hint: dock " + std::to_string(LevelManager::hintSlot + 1) + " to row " +
+                                               std::to_string(LevelManager::height - cell / w) + ", column " +
+                                               std::to_string(cell % w + 1));
 }
 
 }  // namespace

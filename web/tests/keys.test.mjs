@@ -153,8 +153,9 @@ describe("Eyelet by the keyboard and a screen reader", () => {
     const heard = (await dom(page)).news.join("; ");
     // What the moves did, in the order it happened: the tutorial's first shoes come whole and
     // finish at once; later laces move before the shoe they finish, a shoe before its box, the
-    // boxes counted up, the win last.
+    // boxes counted up, the win last; the first-play lines among them, the first before any move.
     const order = [
+      "Drag a shoe onto the lit tile",
       "a shoe finished",
       "box packed, 1 of 4",
       "box packed, 2 of 4",
