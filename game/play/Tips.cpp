@@ -83,6 +83,8 @@ const char* Tips::Line(int tip) {
             return "Swap: tap it, then drag a shoe onto another";
         case kShuffle:
             return "Shuffle: tap it for three new shoes";
+        case kHint:
+            return "Hint: tap it and the hand shows a good drop";
         default:
             return "";
     }
@@ -124,6 +126,8 @@ bool Tips::Due(int tip) const {
             return BoosterShown(Booster::kSwap);
         case kShuffle:
             return BoosterShown(Booster::kShuffle);
+        case kHint:
+            return BoosterShown(Booster::kHint);
         default:
             return false;
     }

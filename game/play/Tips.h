@@ -28,6 +28,8 @@ public:
         kSwap,
         kShuffle,
         kSwapHand,  // not a line: the hand shows the swap's first use
+        // Tips added later take the next bits, so what players have saved keeps its meaning.
+        kHint,
         kCount
     };
     static constexpr const char* kSeenKey = "TipsSeen";

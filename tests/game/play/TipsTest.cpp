@@ -92,7 +92,8 @@ TEST_F(TipsTest, TheFirstLevelSaysWhatToDoAndWhatHappensInTurn) {
 TEST_F(TipsTest, EachBoardThingAndBoosterHasItsLineTheFirstTimeItShows) {
     const struct {
         int tip, level;
-    } cases[] = {{Tips::kForSale, 4}, {Tips::kLocked, 5}, {Tips::kHammer, 3}, {Tips::kSwap, 5}, {Tips::kShuffle, 7}};
+    } cases[] = {{Tips::kForSale, 4}, {Tips::kLocked, 5},  {Tips::kHammer, 3},
+                 {Tips::kSwap, 5},    {Tips::kShuffle, 7}, {Tips::kHint, 8}};
     for (const auto& c : cases) {
         SCOPED_TRACE(Tips::Line(c.tip));
         auto& d = Start({{"CurrentLevel", c.level}, {Tips::kSeenKey, AllSeenBut(c.tip)}});
@@ -113,6 +114,25 @@ TEST_F(TipsTest, EachBoardThingAndBoosterHasItsLineTheFirstTimeItShows) {
     d.StepSeconds(5);
     EXPECT_FALSE(tips().panel->gameObject->ActiveSelf());
     EXPECT_EQ(d.Prefs().GetInt(Tips::kSeenKey), AllSeenBut(Tips::kForSale));
+}
+
+// A save from before the hint had a line: bits 0 to 11, one for each line then and the swap's
+// hand. The hint's line comes up once, and no other line, so each old bit still means what it did.
+TEST_F(TipsTest, ASaveFromBeforeTheHintsLineShowsOnlyThatLineOnce) {
+    constexpr int kOldAllSeen = (1 << 12) - 1;
+    auto& d = Start({{"CurrentLevel", 8}, {Tips::kSeenKey, kOldAllSeen}});
+    ASSERT_TRUE(InPlay());
+    std::vector<std::string> lines;
+    StepNoting(3 * tips().shownSeconds, lines);
+    EXPECT_EQ(lines, std::vector<std::string>{Tips::Line(Tips::kHint)});
+    EXPECT_EQ(d.Prefs().GetInt(Tips::kSeenKey), kOldAllSeen | 1 << Tips::kHint);
+
+    auto& again = Start({{"CurrentLevel", 8}, {Tips::kSeenKey, d.Prefs().GetInt(Tips::kSeenKey)}});
+    ASSERT_TRUE(InPlay());
+    lines.clear();
+    StepNoting(5, lines);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_EQ(again.Prefs().GetInt(Tips::kSeenKey), kOldAllSeen | 1 << Tips::kHint);
 }
 
 TEST_F(TipsTest, ALineGoesWhenTheLevelEnds) {
