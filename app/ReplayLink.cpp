@@ -112,7 +112,10 @@ std::string EncodeReplay(const game::ReplayRecord& r) {
     w.PutNumber(s.boxColors.size(), 0);
     for (int c : s.boxColors) w.PutNumber(static_cast<uint64_t>(c + 1), 2);
     int cells = 1;
-    for (const ReplayMove& m : r.moves) cells = std::max(cells, m.cell + 1);
+    for (const ReplayMove& m : r.moves) {
+        cells = std::max(cells, m.cell + 1);
+        if (m.kind == ReplayMove::Kind::Swap) cells = std::max(cells, m.arg + 1);
+    }
     w.PutNumber(static_cast<uint64_t>(cells - 1), 4);
     const int cellBits = CellBits(cells);
     w.PutNumber(r.moves.size(), 4);
@@ -136,6 +139,10 @@ std::string EncodeReplay(const game::ReplayRecord& r) {
                 break;
             case ReplayMove::Kind::Booster:
                 w.Put(static_cast<uint64_t>(m.arg), 2);
+                break;
+            case ReplayMove::Kind::Swap:
+                w.Put(static_cast<uint64_t>(m.arg), cellBits);
+                w.Put(static_cast<uint64_t>(m.cell), cellBits);
                 break;
             case ReplayMove::Kind::Cancel:
             case ReplayMove::Kind::Shuffle:
@@ -226,8 +233,7 @@ std::optional<game::ReplayRecord> DecodeReplay(std::string_view code, std::strin
             if (!in.Get(2, v) || v > 2) return damaged();
             m.arg = static_cast<int>(v);
         } else {
-            if (!in.Get(kKindBits, v) || v == 0 || v > static_cast<uint64_t>(ReplayMove::Kind::Shuffle))
-                return damaged();
+            if (!in.Get(kKindBits, v) || v == 0 || v > static_cast<uint64_t>(ReplayMove::Kind::Swap)) return damaged();
             m.kind = static_cast<ReplayMove::Kind>(v);
         }
         switch (m.kind) {
@@ -240,6 +246,12 @@ std::optional<game::ReplayRecord> DecodeReplay(std::string_view code, std::strin
             case ReplayMove::Kind::Booster:
                 if (!in.Get(2, v) || v >= static_cast<uint64_t>(kBoosterCount)) return damaged();
                 m.arg = static_cast<int>(v);
+                break;
+            case ReplayMove::Kind::Swap:
+                if (!in.Get(cellBits, v) || v >= static_cast<uint64_t>(cells)) return damaged();
+                m.arg = static_cast<int>(v);
+                if (!in.Get(cellBits, v) || v >= static_cast<uint64_t>(cells)) return damaged();
+                m.cell = static_cast<int>(v);
                 break;
             case ReplayMove::Kind::Cancel:
             case ReplayMove::Kind::Shuffle:

@@ -91,7 +91,8 @@ void LevelManager::UpdateBoosterBadges(int index) {
 void LevelManager::ShowBoosters() {
     SetText(boosterInfoText, "");
     for (size_t i = 0; i < boosterAnims.size() && i < boosterCounts.size(); ++i) {
-        boosterCounts[i] = SavedCount(BoosterKind::CountKey(static_cast<int>(i)));
+        // A record played back keeps the stock its player had, put in place as the level began.
+        if (!Replay::playing) boosterCounts[i] = SavedCount(BoosterKind::CountKey(static_cast<int>(i)));
         SetText(At(boosterCountTexts, i), std::to_string(boosterCounts[i]));
     }
     // A bar still waiting from the level before (a quick restart) must not press a booster in

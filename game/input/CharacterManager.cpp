@@ -250,7 +250,6 @@ void CharacterManager::LiftForSwap() {
         return;
     }
     selectingShoes = s;
-    Replay::RecordUnplayable();
     // Lifted, its cell is free in the board list until the swap settles.
     ShoeManager::activeShoes[static_cast<size_t>(s->index)] = nullptr;
     // Lifted as a dock shoe is, by the whole offset: it floats over the finger, not under it, so
@@ -310,6 +309,9 @@ void CharacterManager::Drop() {
         }
         Shoes* carried = selectingShoes;
         if (!swapping && index != -1) Replay::Record(ReplayMove::Kind::Drop, carried->dockIndex, index);
+        // A swap's shoe let go over its own cell undoes the lift: only a swap made is a move.
+        if (swapping && index != LevelManager::swapIndex0)
+            Replay::Record(ReplayMove::Kind::Swap, LevelManager::swapIndex0, index);
         carried->Land(index, swapping);
         selectingShoes = nullptr;
         if (swapping) FinishSwap(carried, index);
@@ -318,6 +320,33 @@ void CharacterManager::Drop() {
         Haptic(engine::HapticKind::LightImpact);
     }
     if (landingArea) landingArea->SetPosition(kParkingPosition);
+}
+
+void CharacterManager::SwapAt(int from, int to) {
+    // The lift, the hover and the release of a swap in one frame, as a record plays it back.
+    if (LevelManager::activatingBoosterIndex != Booster::kSwap || from == to || selectingShoes ||
+        !rules::IsSwappable(RulesCell(from)))
+        return;
+    Shoes* carried = ShoeAt(from);
+    auto& lifted = ShoeManager::activeShoes[static_cast<size_t>(from)];
+    lifted = nullptr;
+    selectingShoes = carried;
+    LevelManager::swapIndex0 = from;
+    if (IsDropRefused(to)) {
+        lifted = carried;
+        selectingShoes = nullptr;
+        LevelManager::swapIndex0 = -1;
+        return;
+    }
+    if (IsSwapPartner(to)) {
+        LevelManager::swapIndex1 = to;
+        ShoeAt(to)->MoveToSlot(from);
+    }
+    carried->Land(to, true);
+    selectingShoes = nullptr;
+    FinishSwap(carried, to);
+    LevelManager::swapIndex0 = -1;
+    LevelManager::swapIndex1 = -1;
 }
 
 void CharacterManager::FinishSwap(Shoes* carried, int index) {

@@ -44,6 +44,8 @@ public:
     void Init();
     // The hammer smashes the shoe on a cell (a touch, or a record played back).
     void SmashAt(int index);
+    // A swap of the shoe at `from` onto `to` (its partner's cell, or an empty one), as a record has it.
+    void SwapAt(int from, int to);
     // Opens the input gate unless something holds it closed: a dropped shoe still in flight (a
     // second shoe could be dropped on its cell), the settings menu open, or the goal reached.
     static void ReopenGate();

@@ -65,10 +65,6 @@ void Replay::Record(ReplayMove::Kind kind, int arg, int cell) {
     recording.moves.push_back({kind, static_cast<int>(frame), arg, cell});
 }
 
-void Replay::RecordUnplayable() {
-    if (!playing) recording.whole = false;
-}
-
 void Replay::PlayFrame() {
     const int64_t frame = FramesSinceStart();
     LevelManager* lm = Managers::levelManager;
@@ -97,6 +93,9 @@ void Replay::PlayFrame() {
                 break;
             case ReplayMove::Kind::Shuffle:
                 lm->Shuffle();
+                break;
+            case ReplayMove::Kind::Swap:
+                Managers::characterManager->SwapAt(m.arg, m.cell);
                 break;
         }
     }

@@ -12,11 +12,11 @@
 namespace game {
 
 struct ReplayMove {
-    enum class Kind : uint8_t { Drop, Buy, Hammer, Booster, Cancel, Shuffle };
+    enum class Kind : uint8_t { Drop, Buy, Hammer, Booster, Cancel, Shuffle, Swap };
     Kind kind = Kind::Drop;
     int frame = 0;  // frames after the level's start
-    int arg = 0;    // Drop: the dock slot; Booster: its number
-    int cell = 0;   // Drop, Buy, Hammer: the board cell
+    int arg = 0;    // Drop: the dock slot; Booster: its number; Swap: the cell the shoe was lifted from
+    int cell = 0;   // Drop, Buy, Hammer: the board cell; Swap: the cell it was let go over
     bool operator==(const ReplayMove&) const = default;
 };
 
@@ -37,7 +37,7 @@ struct ReplayStart {
 struct ReplayRecord {
     ReplayStart start;
     std::vector<ReplayMove> moves;
-    // Something was done that a record does not hold (the swap booster): it cannot be played back.
+    // Something was done that a record does not hold: it cannot be played back.
     bool whole = true;
     bool operator==(const ReplayRecord&) const = default;
 };
@@ -56,7 +56,6 @@ public:
     // A level starts (its Init): the record begins again, or a playback puts the start in place.
     static void LevelStarted();
     static void Record(ReplayMove::Kind kind, int arg = 0, int cell = 0);
-    static void RecordUnplayable();
     // The moves due in this frame, made as the player's touches would have made them.
     static void PlayFrame();
     // Plays `record` from the next level start on; the player's saves are the caller's to keep.

@@ -51,12 +51,18 @@ TEST(ReplayLink, RecordsRoundTrip) {
     everyKind.push_back({Kind::Booster, everyKind.back().frame, 2, 0});  // the same frame
     everyKind.push_back({Kind::Cancel, everyKind.back().frame + 9, 0, 0});
     everyKind.push_back({Kind::Shuffle, everyKind.back().frame + 300, 0, 0});
+    everyKind.push_back({Kind::Swap, everyKind.back().frame + 12, 33, 2});  // with the shoe on cell 2
+    everyKind.push_back({Kind::Swap, everyKind.back().frame + 40, 35, 0});  // onto an empty cell
     std::vector<ReplayMove> bigBoard{{Kind::Drop, 0, 2, 4095}, {Kind::Drop, kMaxReplayFrames, 0, 0}};
+    // A swap's lifted cell alone may be the board's highest cell named.
+    std::vector<ReplayMove> swapFromLast = Drops(3);
+    swapFromLast.push_back({Kind::Swap, swapFromLast.back().frame + 30, 63, 1});
     const game::ReplayRecord cases[] = {
         LevelRecord(1, Drops(1)),
         LevelRecord(12, Drops(40)),
         LevelRecord(2147483647, everyKind),
         LevelRecord(7, bigBoard),
+        LevelRecord(9, swapFromLast),
         DailyRecord(game::DayFromDate({2027, 1, 3}), Drops(45)),
         DailyRecord(game::DayFromDate({2028, 2, 29}), everyKind),
         LevelRecord(3, {}),
@@ -97,6 +103,10 @@ TEST(ReplayLink, DamagedForeignAndOutOfBoundsCodesAreRefused) {
     other[0] = 'Q';  // version bits 0100
     EXPECT_FALSE(DecodeReplay(other, &error).has_value());
     EXPECT_EQ(error, "the shared link is from another version of the game");
+
+    // A move of a kind this game does not know is refused, even under a good check.
+    EXPECT_FALSE(DecodeReplay(EncodeReplay(LevelRecord(2, {{static_cast<Kind>(7), 5, 0, 0}})), &error));
+    EXPECT_EQ(error, "the shared link is damaged");
 
     // Bounds are kept even under a good check: a frame past half an hour, a dock slot of 3.
     EXPECT_FALSE(DecodeReplay(EncodeReplay(LevelRecord(2, {{Kind::Drop, kMaxReplayFrames + 1, 0, 0}})), &error));

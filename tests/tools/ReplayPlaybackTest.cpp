@@ -5,7 +5,10 @@
 #include "app/Driver.h"
 #include "app/ReplayLink.h"
 #include "app/ShareWin.h"
+#include "game/board/Booster.h"
+#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
+#include "game/expert/GameReader.h"
 #include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
@@ -49,7 +52,41 @@ struct Case {
     int level;  // 0: the daily
     const char* policy;
     uint64_t seed;
+    bool swapFirst = false;  // two shoes dropped, swapped, and one moved to an empty cell first
 };
+
+// The player's own opening: two drops, a swap of the two shoes and a swap of one onto an empty
+// tile, each through the touches and buttons a player uses.
+void OpenWithSwaps(app::Driver& d, bot::Player& player) {
+    const auto settled = [&] {
+        return d.RunUntil([] { return game::CharacterManager::canTouch && game::expert::DockShoeReady(); }, 5.0f);
+    };
+    std::vector<int> free;
+    for (int i = 0; i < game::CellCount(); ++i)
+        if (game::ViewCell(i).kind == game::CellKind::Tile && !game::ViewCell(i).shoe && !game::ViewCell(i).disabled)
+            free.push_back(i);
+    ASSERT_GE(free.size(), 6u);
+    const int a = free[0], b = free[free.size() / 2], empty = free.back();
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(d.DragDockToCell(0, a));
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(d.DragDockToCell(1, b));
+    ASSERT_TRUE(settled());
+    for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, empty}}) {
+        ASSERT_TRUE(d.RunUntil([&] { return player.TapControl(std::to_string(game::Booster::kSwap)); }, 3.0f));
+        ASSERT_TRUE(
+            d.RunUntil([] { return game::LevelManager::activatingBoosterIndex == game::Booster::kSwap; }, 1.0f));
+
+        ASSERT_TRUE(settled());
+        ASSERT_TRUE(game::ViewCell(from).shoe);
+        ASSERT_TRUE(d.DragCellToCell(from, to));
+        ASSERT_TRUE(settled());
+        ASSERT_EQ(
+            game::Replay::recording.moves.back(),
+            (game::ReplayMove{game::ReplayMove::Kind::Swap, game::Replay::recording.moves.back().frame, from, to}));
+    }
+    ASSERT_TRUE(game::ViewCell(empty).shoe);
+}
 
 class ReplayPlayback : public ::testing::TestWithParam<Case> {
 protected:
@@ -72,7 +109,8 @@ TEST_P(ReplayPlayback, TheSharedWinPlaysBackFrameForFrame) {
     {
         app::Driver::Options o;
         o.game.seed = c.seed;
-        o.prefs = bot::StartingPrefs(board, {}, facts);
+        // The swaps are paid for with coins.
+        o.prefs = bot::StartingPrefs(board, {c.swapFirst ? 1000 : 100, true}, facts);
         app::Driver d(o);
         ASSERT_TRUE(d.Ok()) << d.Error();
         d.StepSeconds(2.3f);
@@ -82,6 +120,10 @@ TEST_P(ReplayPlayback, TheSharedWinPlaysBackFrameForFrame) {
         ASSERT_TRUE(d.RunUntil([] { return game::CharacterManager::isAlive; }, 5.0f));
         auto policy = bot::MakePolicy(c.policy);
         bot::Player player(d, *policy, c.seed * 7 + 1);
+        if (c.swapFirst) {
+            OpenWithSwaps(d, player);
+            if (HasFatalFailure()) return;
+        }
         bool seen = false;
         player.SetFrameCheck([&] {
             if (game::CharacterManager::isAlive) history.push_back(Look());
@@ -156,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(Wins, ReplayPlayback,
                          ::testing::Values(Case{"level6_expert", 6, "expert", 5},
                                            Case{"level23_greedy", 23, "greedy", 8},
                                            Case{"level47_lookahead", 47, "lookahead", 3},
-                                           Case{"daily_expert", 0, "expert", 4}),
+                                           Case{"daily_expert", 0, "expert", 4},
+                                           Case{"level23_swaps_expert", 23, "expert", 6, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
