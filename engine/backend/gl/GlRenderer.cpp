@@ -69,6 +69,7 @@ bool GlRenderer::Init(const Options& o, std::string* error) {
     const std::string gpu = !o.gpu.empty() ? o.gpu : named ? named : "";
     samples_ = o.samples >= 0 ? o.samples : SoftwareGpu(gpu) ? 0 : 4;
     smoothEdges_ = samples_ <= 1;
+    backgroundFirst_ = o.backgroundFirst >= 0 ? o.backgroundFirst > 0 : SoftwareGpu(gpu);
     windowIsRgba8_ = o.windowIsRgba8;
     if (o.worldScale > 0 || !SoftwareGpu(gpu))
         worldScale_.Fix(o.worldScale > 0 ? o.worldScale : 1);
@@ -369,10 +370,13 @@ void GlRenderer::Draw(Engine& e) {
     glDepthMask(GL_TRUE);
     if (world) {
         // The background will cover every pixel the world leaves: the old colour need neither be
-        // cleared nor (on a tiled GPU) loaded.
+        // cleared nor (on a tiled GPU) loaded. Drawn first, it writes the far depth everywhere
+        // and so is the depth's clear too. The stencil is cleared with the depth (nothing uses
+        // it): a clear of the whole buffer is a plain fill, one of the depth alone must keep
+        // every pixel's stencil bits.
         const GLenum colour = GL_COLOR_ATTACHMENT0;
         glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &colour);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        if (!backgroundFirst_) glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     } else {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -407,8 +411,8 @@ void GlRenderer::DrawBackground(const Camera& cam, int w, int h) {
     // with a soft light a little above the middle.
     const Color c = cam.background;
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
+    glDepthFunc(backgroundFirst_ ? GL_ALWAYS : GL_LEQUAL);
+    glDepthMask(backgroundFirst_ ? GL_TRUE : GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(backgroundProgram_);

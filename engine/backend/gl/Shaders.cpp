@@ -220,8 +220,9 @@ void main() {
 
 // The background's light is smooth, so it is worked out at the corners of a grid of cells
 // covering the screen and only interpolated between them: a software GL pays for every
-// instruction of a fragment shader at every pixel. The grid lies on the far plane, drawn after
-// the opaque world so that the pixels the world covers are never shaded.
+// instruction of a fragment shader at every pixel. The grid lies on the far plane: drawn first,
+// writing that depth, it is the depth's clear as well (a software GL); drawn after the opaque
+// world, the pixels the world covers are never shaded (a GPU).
 const char* const kBackgroundVertex = R"(#version 300 es
 uniform ivec2 uGrid;    // columns, rows
 uniform vec3 uTop;
