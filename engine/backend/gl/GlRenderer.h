@@ -248,8 +248,9 @@ private:
     GLuint blobProgram_ = 0, labelProgram_ = 0, spriteProgram_ = 0;
     GLuint backgroundProgram_ = 0, copyProgram_ = 0, smoothProgram_ = 0, grayProgram_ = 0, pixelateProgram_ = 0;
     // The interface, a program per group of the Painter's shape kinds: rounded rectangles and
-    // their shadows, whole discs and rings, glyphs, and the rarer shapes.
-    static constexpr int kUiGroups = 4;
+    // their shadows, whole discs and rings, glyphs, parts of rings (the candy buttons' gloss,
+    // whose angles cost dearly), and the rarer shapes.
+    static constexpr int kUiGroups = 5;
     static int UiGroupOf(int kind);
     static int UiGroupKinds(int group);  // the KINDS bits of a group's program
     GLuint uiPrograms_[kUiGroups] = {};

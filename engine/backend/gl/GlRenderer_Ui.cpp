@@ -327,13 +327,15 @@ int GlRenderer::UiGroupOf(int kind) {
         case 6:
         case 7:
             return 2;
-        default:
+        case 8:
             return 3;
+        default:
+            return 4;
     }
 }
 
 int GlRenderer::UiGroupKinds(int group) {
-    constexpr int kKinds[kUiGroups] = {0x3, 0x4, 0xC0, 0x1FF};
+    constexpr int kKinds[kUiGroups] = {0x3, 0x4, 0xC0, 0x100, 0x38};
     return kKinds[group];
 }
 

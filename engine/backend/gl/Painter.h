@@ -61,8 +61,10 @@ public:
     }
 
 private:
+    // A quad about center; the shader's local coordinates are measured from center + origin
+    // (a shape whose quad is not centred on it: part of a ring).
     void Quad(Vec2 center, Vec2 halfExtent, float angle, Color top, Color bottom, const float p0[4], const float p1[4],
-              float pad);
+              float pad, Vec2 origin = {});
     std::vector<Vertex> verts_;
     std::vector<uint32_t> indices_;
     [[nodiscard]] Color Shade(Color c) const;
