@@ -345,10 +345,19 @@ void GlRenderer::Draw(Engine& e) {
         haveLast_ = true;
     }
     drew_ = true;
-    // The world's share of the resolution, from how long the frames since the last change took.
+    // The world's share of the resolution, from how long the frames since the last change took
+    // and, natively, how much CPU they took (in a browser the GL's threads are another process's
+    // and the clock is the wall's).
+    const std::clock_t cpu = std::clock();
+#ifdef __EMSCRIPTEN__
+    const double cpuMs = -1;
+#else
+    const double cpuMs = lastFrameDrawn_ ? 1000.0 * static_cast<double>(cpu - lastCpu_) / CLOCKS_PER_SEC : -1;
+#endif
     worldScale_.Frame(lastFrameDrawn_ ? std::chrono::duration<double, std::milli>(start - lastDrawn_).count() : -1,
-                      1000.0 / std::max(1, e.targetFrameRate));
+                      1000.0 / std::max(1, e.targetFrameRate), cpuMs);
     lastDrawn_ = start;
+    lastCpu_ = cpu;
     lastFrameDrawn_ = true;
     const float share = worldScale_.Scale();
     const int ww = share < 1 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * share))) : w;

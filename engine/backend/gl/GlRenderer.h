@@ -239,6 +239,7 @@ private:
     bool backgroundFirst_ = false;
     WorldScale worldScale_;
     std::chrono::steady_clock::time_point lastDrawn_{};  // the start of the last drawn frame
+    std::clock_t lastCpu_ = 0;                           // the process's CPU time then
     bool lastFrameDrawn_ = false;
     FrameStats stats_;
 
