@@ -64,4 +64,48 @@ TEST(Painter, APartOfARingGetsAQuadRoundThatPartOnly) {
     }
 }
 
+TEST(Painter, AShadowLeavesOutWhatIsCoveredAndNothingElse) {
+    // The shadow of 100 x 60 at (50, 40) with a blur of 9: its quad is 120 x 80 from (40, 30).
+    const engine::Rect shadow{50, 40, 100, 60};
+    const Vec2 centre{100, 70};
+    struct Case {
+        const char* what;
+        engine::Rect covered;
+        int quads;
+        float holeArea;  // of the covered rectangle inside the quad
+    };
+    const Case cases[] = {
+        {"nothing covered", {}, 1, 0},
+        {"the middle covered", {60, 50, 80, 40}, 4, 80 * 40},
+        {"covered past the top edge", {60, 0, 80, 60}, 3, 80 * 30},
+        {"covered beside the quad", {200, 50, 20, 20}, 1, 0},
+        {"all of it covered", {0, 0, 300, 300}, 0, 120 * 80},
+    };
+    for (const Case& c : cases) {
+        Painter p;
+        p.Begin(400, 300);
+        p.Shadow(shadow, 8, 9, Color{0, 0, 0, 0.3f}, c.covered);
+        const auto& v = p.Vertices();
+        ASSERT_EQ(v.size(), static_cast<size_t>(c.quads) * 4) << c.what;
+        float area = 0;
+        for (size_t q = 0; q < v.size(); q += 4) {
+            float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+            for (size_t k = q; k < q + 4; ++k) {
+                // Every part measures from the shadow's own centre, so the bands join seamlessly.
+                EXPECT_NEAR(v[k].pos[0] - v[k].local[0], centre.x, 1e-3f) << c.what;
+                EXPECT_NEAR(v[k].pos[1] - v[k].local[1], centre.y, 1e-3f) << c.what;
+                x0 = std::min(x0, v[k].pos[0]), x1 = std::max(x1, v[k].pos[0]);
+                y0 = std::min(y0, v[k].pos[1]), y1 = std::max(y1, v[k].pos[1]);
+            }
+            area += (x1 - x0) * (y1 - y0);
+            // No part reaches into the covered rectangle.
+            const float ox = std::min(x1, c.covered.x + c.covered.w) - std::max(x0, c.covered.x);
+            const float oy = std::min(y1, c.covered.y + c.covered.h) - std::max(y0, c.covered.y);
+            EXPECT_FALSE(c.covered.w > 0 && ox > 1e-3f && oy > 1e-3f) << c.what;
+        }
+        // The parts tile the quad round the hole: nothing of the shadow that shows is lost.
+        EXPECT_NEAR(area, 120 * 80 - c.holeArea, 1e-2f) << c.what;
+    }
+}
+
 }  // namespace

@@ -70,13 +70,33 @@ void Painter::RoundRect(const Rect& r, float radius, Color top, Color bottom, fl
     Quad({r.x + he.x, r.y + he.y}, he, angle, top, bottom, p0, p1, 1.5f);
 }
 
-void Painter::Shadow(const Rect& r, float radius, float blur, Color c) {
+void Painter::Shadow(const Rect& r, float radius, float blur, Color c, const Rect& covered) {
     if (r.w <= 0 || r.h <= 0 || c.a <= 0 || alpha_ <= 0) return;
     const Vec2 he{r.w * 0.5f, r.h * 0.5f};
     radius = std::min(radius, std::min(he.x, he.y));
     const float p0[4] = {he.x, he.y, radius, std::max(blur, 1.0f)};
     const float p1[4] = {0, 0, 0, 1};
-    Quad({r.x + he.x, r.y + he.y}, he, 0, c, c, p0, p1, blur + 1);
+    const Vec2 centre{r.x + he.x, r.y + he.y};
+    const float pad = blur + 1;
+    // The quad's edges, and the hole's within them.
+    const float x0 = centre.x - he.x - pad, x1 = centre.x + he.x + pad;
+    const float y0 = centre.y - he.y - pad, y1 = centre.y + he.y + pad;
+    const float hx0 = std::max(x0, covered.x), hx1 = std::min(x1, covered.x + covered.w);
+    const float hy0 = std::max(y0, covered.y), hy1 = std::min(y1, covered.y + covered.h);
+    if (hx1 <= hx0 || hy1 <= hy0) {
+        Quad(centre, he, 0, c, c, p0, p1, pad);
+        return;
+    }
+    // Four bands round the hole, each measuring from the shadow's centre.
+    const auto band = [&](float bx0, float by0, float bx1, float by1) {
+        if (bx1 <= bx0 || by1 <= by0) return;
+        const Vec2 mid{(bx0 + bx1) * 0.5f, (by0 + by1) * 0.5f};
+        Quad(mid, {(bx1 - bx0) * 0.5f, (by1 - by0) * 0.5f}, 0, c, c, p0, p1, 0, centre - mid);
+    };
+    band(x0, y0, x1, hy0);
+    band(x0, hy1, x1, y1);
+    band(x0, hy0, hx0, hy1);
+    band(hx1, hy0, x1, hy1);
 }
 
 void Painter::Circle(Vec2 c, float radius, Color col, float thickness, float a0, float a1) {
