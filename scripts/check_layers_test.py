@@ -48,15 +48,15 @@ CLEAN = {
 }
 
 
-def run(tree):
+def run(tree, *options):
     with tempfile.TemporaryDirectory() as root:
         for rel, text in tree.items():
             path = os.path.join(root, rel)
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w") as f:
                 f.write(text)
-        p = subprocess.run([sys.executable, CHECKER, root], capture_output=True, text=True)
-        return p.returncode, p.stdout
+        p = subprocess.run([sys.executable, CHECKER, *options, root], capture_output=True, text=True)
+        return p.returncode, p.stdout + p.stderr
 
 
 class LayeringCheck(unittest.TestCase):
@@ -117,8 +117,8 @@ class LayeringCheck(unittest.TestCase):
              "includes game/play/Tips.h, of play/ above board/"),
             ("game/play/Tips.cpp", '#include "game/input/KeyCursor.h"',
              "includes game/input/KeyCursor.h, of input/ above play/"),
-            ("game/Daily.cpp", '#include "game/input/Replay.h"',
-             "includes game/input/Replay.h, of input/ above the shared level"),
+            ("game/Daily.cpp", '#include "game/play/Tips.h"',
+             "includes game/play/Tips.h, of play/ above the shared level"),
             ("game/shoes/Shoes_Motion.cpp", 'auto* lm = GetScene().Find("levelManager")->Get<LevelManager>();',
              "finds a manager in the scene"),
             ("game/shoes/Shoes_Motion.cpp", "LaceManager* lm = obj->GetInChildren<game::LaceManager>();",
@@ -153,20 +153,12 @@ class LayeringCheck(unittest.TestCase):
         # Shoes_Motion.cpp includes play's RulesReplay.h.
         tree = dict(CLEAN)
         tree["game/shoes/Shoes_Motion.cpp"] += '#include "game/board/LevelManager.h"\n'
-        with tempfile.TemporaryDirectory() as root:
-            for rel, text in tree.items():
-                path = os.path.join(root, rel)
-                os.makedirs(os.path.dirname(path), exist_ok=True)
-                with open(path, "w") as f:
-                    f.write(text)
-            p = subprocess.run([sys.executable, CHECKER, "--figures", "--order", "shoes,board,play", root],
-                               capture_output=True, text=True)
-        self.assertEqual(p.returncode, 0, p.stdout + p.stderr)
-        self.assertIn("ordered pairs of folders with an include between them: 5 of 6", p.stdout)
-        self.assertIn("includes up against the order: 3 (in 3 pairs of folders)", p.stdout)
-        self.assertIn("a source file including a registry manager's header: 2", p.stdout)
-        self.assertIn("the rest, against the order: 1\n    game/shoes/Shoes_Motion.cpp -> game/play/RulesReplay.h",
-                      p.stdout)
+        code, out = run(tree, "--figures", "--order", "shoes,board,play")
+        self.assertEqual(code, 0, out)
+        self.assertIn("ordered pairs of folders with an include between them: 5 of 6", out)
+        self.assertIn("includes up against the order: 3 (in 3 pairs of folders)", out)
+        self.assertIn("a source file including a registry manager's header: 2", out)
+        self.assertIn("the rest, against the order: 1\n    game/shoes/Shoes_Motion.cpp -> game/play/RulesReplay.h", out)
 
     def test_a_file_named_for_the_game_fails(self):
         tree = dict(CLEAN)
