@@ -217,6 +217,20 @@ def check_layer_folders(root):
             faults.append("CMakeLists.txt:%d: the %s layer's include folder links %s" % (line, name, extra))
     for name in sorted(set(LAYER_FOLDERS) - seen) if seen else []:
         faults.append("CMakeLists.txt: no include folder for the %s layer" % name)
+    # The build compiles each game header seeing only what its level may include: its order and
+    # its shared level must be this check's.
+    for var, ours in (("EYELET_GAME_ORDER", GAME_ORDER), ("EYELET_SHARED_FILED", sorted(SHARED_FILED))):
+        sets = list(re.finditer(r"^\s*set\(\s*%s\b([^)]*)\)" % var, text, re.MULTILINE))
+        if not sets and seen:
+            faults.append("CMakeLists.txt: no %s (the game's order for its headers)" % var)
+        for m in sets:
+            theirs = m.group(1).split()
+            if var == "EYELET_SHARED_FILED":
+                theirs = sorted(theirs)
+            if theirs != list(ours):
+                line = text.count("\n", 0, m.start()) + 1
+                faults.append("CMakeLists.txt:%d: %s is %s, the layering check's is %s" %
+                              (line, var, " ".join(theirs), " ".join(ours)))
     return faults
 
 

@@ -44,7 +44,10 @@ CLEAN = {
                                    "const ShoeManager* sm = Managers::shoeManager;\n",
     "CMakeLists.txt": "eyelet_layer_folder(engine engine)\neyelet_layer_folder(rules game/rules)\n"
                       "eyelet_layer_folder(game engine game)\neyelet_layer_folder(app engine game app)\n"
-                      "eyelet_layer_folder(look engine app)\n",
+                      "eyelet_layer_folder(look engine app)\n"
+                      "set(EYELET_GAME_ORDER expert board play shoes input flow)\n"
+                      "set(EYELET_SHARED_FILED game/flow/Managers.h game/shoes/Shoes.h game/shoes/Slot.h\n"
+                      "    game/shoes/Lace.h game/play/Shoebox.h)\n",
 }
 
 
@@ -127,6 +130,11 @@ class LayeringCheck(unittest.TestCase):
             ("game/play/Tips.h", "    LevelManager& level;", "keeps a manager of its own"),
             ("game/play/Tips.cpp", "static LevelManager* cached;", "keeps a manager of its own"),
             ("game/play/Tips.cpp", "LevelManager* lm = cachedLevel;", "keeps a manager of its own"),
+            ("CMakeLists.txt", "set(EYELET_GAME_ORDER board expert play shoes input flow)",
+             "EYELET_GAME_ORDER is board expert play shoes input flow, the layering check's is "
+             "expert board play shoes input flow"),
+            ("CMakeLists.txt", "set(EYELET_SHARED_FILED game/flow/Managers.h game/flow/SceneManager.h)",
+             "EYELET_SHARED_FILED is game/flow/Managers.h game/flow/SceneManager.h, the layering check's is"),
             ("app/main_native.cpp", '#include "tools/SimScript.h"', "includes from tools/"),
             ("app/look/GameLook.cpp", '#include "tools/bot/Board.h"', "includes from tools/"),
         ]
