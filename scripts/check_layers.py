@@ -79,8 +79,8 @@ MANAGER_SEARCH = re.compile(r"\b(?:Get|GetInChildren|FindObjectOfType)\s*<\s*(?:
 # A manager kept: a field or variable of a manager's pointer or reference type, declared in a
 # header, or static in a source file, or filled from anything but the registry.
 MANAGER_KEPT_HEADER = re.compile(r"\b" + _MANAGER + r"\s*[*&]\s*\w+\s*(?:[;={]|$)")
-MANAGER_KEPT_SOURCE = re.compile(r"(?:\bstatic\b[^;(]*\b" + _MANAGER + r"\s*[*&]|\b" + _MANAGER +
-                                 r"\s*[*&]\s*\w+\s*=\s*(?!\s*(?:game::)?Managers::))")
+MANAGER_KEPT_SOURCE = re.compile(r"(?:\bstatic\b[^;(]*\b" + _MANAGER + r"\s*[*&]\s*\w+\s*(?:[;={]|$)|\b" +
+                                 _MANAGER + r"\s*[*&]\s*\w+\s*=(?!\s*\*?\s*(?:game::)?Managers::))")
 
 IDENTIFIER = re.compile(r"[A-Za-z0-9]+")
 # Splits an identifier at its word boundaries: lowerUpper, UPPERLower, letters and digits.

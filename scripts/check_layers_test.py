@@ -41,7 +41,9 @@ CLEAN = {
     "game/play/Tips.cpp": "#include \"game/play/Tips.h\"\n#include \"game/input/CharacterManager.h\"\n",
     "game/shoes/Shoes_Motion.cpp": "#include \"game/shoes/Shoes.h\"\n#include \"game/play/RulesReplay.h\"\n"
                                    "#include \"game/flow/SoundManager.h\"\n"
-                                   "const ShoeManager* sm = Managers::shoeManager;\n",
+                                   "const ShoeManager* sm = Managers::shoeManager;\n"
+                                   "SceneManager& scm = *game::Managers::sceneManager;\n"
+                                   "static LevelManager* Level() { return Managers::levelManager; }\n",
     "CMakeLists.txt": "eyelet_layer_folder(engine engine)\neyelet_layer_folder(rules game/rules)\n"
                       "eyelet_layer_folder(game engine game)\neyelet_layer_folder(app engine game app)\n"
                       "eyelet_layer_folder(look engine app)\n"
