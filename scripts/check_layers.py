@@ -172,6 +172,8 @@ def check_game_order(rel, lines):
             to = game_level(target)
             if to in ("rules", "shared"):
                 pass
+            elif to is None:
+                faults.append("%s:%d: includes %s, of a folder not in the game's order" % (rel, n, target))
             elif level == "shared" and header:
                 faults.append("%s:%d: the shared header includes %s (shared headers include only the rules and "
                               "each other)" % (rel, n, target))

@@ -152,9 +152,12 @@ class LayeringCheck(unittest.TestCase):
     def test_a_game_folder_outside_the_order_fails(self):
         tree = dict(CLEAN)
         tree["game/sound/Voice.cpp"] = "#include \"game/sound/Voice.h\"\n"
+        tree["game/board/LevelManager.cpp"] += "#include \"game/sound/Voice.h\"\n"
         code, out = run(tree)
         self.assertEqual(code, 1, out)
         self.assertIn("game/sound/Voice.cpp: game/sound/ is not in the game's order", out)
+        self.assertIn("game/board/LevelManager.cpp:6: includes game/sound/Voice.h, of a folder not in the game's order",
+                      out)
 
     def test_the_figures_count_includes_up_against_an_order(self):
         # Against shoes < board < play, with Shoes_Motion.cpp reaching LevelManager too: five of the
