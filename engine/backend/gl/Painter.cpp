@@ -110,7 +110,7 @@ void Painter::Circle(Vec2 c, float radius, Color col, float thickness, float a0,
         Quad(c, {e, e}, 0, col, col, p0, p1, 1.5f);
         return;
     }
-    // Part of one covers only the box round its ends and the outermost points between them (a
+    // Part of one covers only the rectangle round its ends and the outermost points between them (a
     // software GL shades every pixel of the quad).
     const float inner = thickness > 0 ? radius - thickness * 0.5f : 0;
     Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
