@@ -136,6 +136,11 @@ void RulesReplay::Sorted(int cell) {
     AtCell(cell)->SortLaces();
 }
 
+void RulesReplay::Holders(std::span<const int> cells) {
+    ShoeManager::sortingShoes.clear();
+    for (const int cell : cells) ShoeManager::sortingShoes.push_back(AtCell(cell));
+}
+
 void RulesReplay::CycleEnded() {
     Haptic(engine::HapticKind::LightImpact);
 }
