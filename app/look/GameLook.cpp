@@ -79,11 +79,11 @@ float Stroke(vec2 p, vec2 a, vec2 b, float w) {
 float Symbol(float id, vec2 p) {
     int k = int(id + 0.5) % 9;
     if (k == 0) return length(p) - 0.36;                                          // dot
-    if (k == 1) return abs(length(p) - 0.27) - 0.09;                              // ring
+    if (k == 1) return abs(length(p) - 0.29) - 0.07;                              // ring
     if (k == 2) return Box(p, vec2(0.1, 0.38));                                   // bar across
     if (k == 3) return Box(vec2(abs(p.x) - 0.2, p.y), vec2(0.08, 0.38));          // two bars
     if (k == 4) {                                                                 // triangle
-        vec2 q = vec2(p.x + 0.08, abs(p.y));
+        vec2 q = vec2(p.x + 0.08, abs(p.y)) * 1.12;
         return max(-q.x - 0.26, dot(q - vec2(0.34, 0.0), normalize(vec2(0.72, 1.0))));
     }
     if (k == 5) return min(Stroke(p, vec2(-0.28, -0.28), vec2(0.28, 0.28), 0.085),
@@ -123,21 +123,21 @@ vec3 LookSurface(vec3 albedo) {
         albedo = mix(uBands[a], uBands[b], f);
     }
     float mark = vMark > 99.0 ? vParams.x : vMark;
-    if (vMark >= kMarkTag) {
+    if (vMark > kMarkTag - 0.5) {
         // A finished shoe's hang tag: a paper disc with the symbol, only while there is one to
         // show.
         vec2 q = vUv - 0.5;
         if (mark < 0.0 || length(q) > 0.5) discard;
         albedo = Card(albedo, mark, q);
-    } else if (vMark >= kMarkLaceTag) {
+    } else if (vMark > kMarkLaceTag - 0.5) {
         // A lace's tag: a disc of its colour edged in paper, like a sticker, so that it stands
-        // apart from the shoe and from a tag it touches; the symbol across three quarters of it
-        // in the lace's mark colour.
+        // apart from the shoe and from a tag it touches; the symbol across four fifths of it in
+        // the lace's mark colour.
         vec2 q = vUv - 0.5;
         float r = length(q);
         if (r > 0.5) discard;
         vec3 face = mix(albedo * (1.0 + 0.1 * q.y), vec3(0.98, 0.96, 0.92), 1.0 - Cover(r - 0.455));
-        albedo = mix(face, MarkColor(albedo), Cover(Symbol(vMark - kMarkLaceTag, q)));
+        albedo = mix(face, MarkColor(albedo), Cover(Symbol(vMark - kMarkLaceTag, q * 0.92)));
     } else if (vMark > 99.0) {
         // The box's card (1.35 times as wide as it is tall): the symbol on a disc, large.
         if (mark >= 0.0) albedo = Card(albedo, mark, (vUv - 0.5) * vec2(1.35, 1.0));

@@ -10,7 +10,7 @@ using engine::Vec3;
 
 // How far beyond its eyelet a tag's centre lies, in lengths of the slot (from eyelet to eyelet):
 // the inner place and the outer one.
-constexpr float kOut[2] = {0.375f, 0.75f};
+constexpr float kOut[2] = {0.375f, 0.85f};
 
 }  // namespace
 

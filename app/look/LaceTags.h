@@ -12,7 +12,7 @@ namespace app::look {
 
 // The tag's radius and how far it is brought toward the camera, at a shoe's scale of 1.
 inline constexpr float kLaceTagRadius = 0.1f;
-inline constexpr float kLaceTagLift = 0.12f;
+inline constexpr float kLaceTagLift = 0.3f;
 // The mark of a tag's vertices: this plus the lace's colour id.
 inline constexpr float kMarkLaceTag = 300;
 
