@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -22,6 +23,13 @@ void ExpectWellFormed(const MeshData& m, const std::string& name) {
     EXPECT_FALSE(m.indices.empty()) << name;
     EXPECT_EQ(m.indices.size() % 3, 0u) << name;
     for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << name;
+}
+
+// Preferences with the colour marks on or off.
+std::unique_ptr<engine::MemoryPrefs> MarksPrefs(bool on) {
+    auto prefs = std::make_unique<engine::MemoryPrefs>();
+    if (on) prefs->values["ColorBlind"] = 1;
+    return prefs;
 }
 
 TEST(GameLook, EveryMeshAndPictureTheSceneNamesIsRegisteredAndBuilds) {
@@ -82,9 +90,7 @@ TEST(GameLook, MaterialsGiveTheSurfacesTheirMarksBandsAndFinish) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mesh) + " " + c.material + (c.colorBlind ? " colour-blind" : ""));
         engine::Engine e;
-        auto prefs = std::make_unique<engine::MemoryPrefs>();
-        if (c.colorBlind) prefs->values["ColorBlind"] = 1;
-        e.prefs = std::move(prefs);
+        e.prefs = MarksPrefs(c.colorBlind);
         engine::Material m{c.material, {}, {}, {}, {}};
         engine::gl::SurfaceParams out;
         if (c.hasFlat) {
@@ -120,9 +126,7 @@ TEST(GameLook, ALaceInASlotOfAShoeBeingFilledCarriesATagWithTheMarksOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.material) + " in " + c.holder + (c.colorBlind ? " colour-blind" : ""));
         engine::Engine e;
-        auto prefs = std::make_unique<engine::MemoryPrefs>();
-        if (c.colorBlind) prefs->values["ColorBlind"] = 1;
-        e.prefs = std::move(prefs);
+        e.prefs = MarksPrefs(c.colorBlind);
         engine::GameObject* lace = e.scene.Create("lace", e.scene.Create(c.holder));
         auto* spline = e.scene.Create("spline", lace)->Add<engine::Spline>();
         for (const float x : {-0.12f, 0.0f, 0.12f}) spline->AddNode({{x, 0.44f, 0}, {x + 0.05f, 0.44f, 0}});
