@@ -575,10 +575,12 @@ const Case kCases[] = {
     {"level5_720x1280", 720, 1280, {{"CurrentLevel", 5}}, false, ThreeShoes},
     {"level5_2532x1170", 2532, 1170, {{"CurrentLevel", 5}, {"ColorBlind", 1}}, false, ThreeShoes},
     {"level5_1600x900", 1600, 900, {{"CurrentLevel", 5}}, false, ThreeShoes},
-    // The colour marks on four-slot and six-slot shoes, on the 390 x 844 phone and a small one.
+    // The colour marks on four-slot and six-slot shoes, on the 390 x 844 phone, a small one and a
+    // desktop window.
     {"marks4_1170x2532", 1170, 2532, {{"CurrentLevel", 5}, {"ColorBlind", 1}}, false, ThreeShoes},
     {"marks6_1170x2532", 1170, 2532, {{"CurrentLevel", 16}, {"ColorBlind", 1}}, false, ThreeShoes},
     {"marks6_720x1280", 720, 1280, {{"CurrentLevel", 16}, {"ColorBlind", 1}}, false, ThreeShoes, false, 0, 1, 2},
+    {"marks4_1600x900", 1600, 900, {{"CurrentLevel", 5}, {"ColorBlind", 1}}, false, ThreeShoes, false, 0, 1, 1},
     {"win_1170x2532", 1170, 2532, {}, false, PlayToTheEnd},
     {"win_2532x1170", 2532, 1170, {}, false, PlayToTheEnd},
     {"gameover_2532x1170", 2532, 1170, {{"CurrentLevel", 7}}, true, PlayToAFullBoard},
