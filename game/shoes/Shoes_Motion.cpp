@@ -31,7 +31,6 @@ using engine::NextFrame;
 using engine::Seconds;
 
 namespace {
-
 bool OnBoard(int index) {
     return index >= 0 && static_cast<size_t>(index) < ShoeManager::activeShoes.size();
 }

@@ -290,14 +290,14 @@ TEST_F(Laces, FlightRunsAlongTheCurveAndLandsOnTheNewSlot) {
 }
 
 // One flight from a shoe to another as it is drawn, frame by frame.
-struct DrawnFlight {
+struct SeenFlight {
     int landedFrame = -1;        // the frame the flight ends
     float highest = -1e9f;       // the drawn lace's highest point
     Vec3 firstFront, lastBack;   // the front end in the first frame, the back end in the last
     std::vector<float> lengths;  // the length the lace is drawn along, each frame
 };
 
-DrawnFlight FlyOnce(ShoeScene& s, bool calm) {
+SeenFlight FlyOnce(ShoeScene& s, bool calm) {
     s.engine.prefs->SetInt("ReduceMotion", calm ? 1 : -1);
     engine::Rng().Seed(42);  // the same sideways lean both times
     Shoes* from = s.MakeShoe(4, "A", Vec3{0, 0, 0});
@@ -305,7 +305,7 @@ DrawnFlight FlyOnce(ShoeScene& s, bool calm) {
     Lace* lace = from->laces[0];
     lace->target = to->slots[1];
     lace->MoveToTargetSlot();
-    DrawnFlight f;
+    SeenFlight f;
     for (int frame = 1; frame < 200 && f.landedFrame < 0; ++frame) {
         s.Step();
         if (LaceManager::movingLaceCount == 0) f.landedFrame = frame;
@@ -328,8 +328,8 @@ DrawnFlight FlyOnce(ShoeScene& s, bool calm) {
 TEST_F(Laces, WithMotionKeptSmallAFlightGlidesLowOverTheSameFrames) {
     s.lam->movingDuration = 0.05f;
     s.lam->laceMovingMaxDuration = 1;  // the flight's frames follow its curve's length, uncapped
-    const DrawnFlight arc = FlyOnce(s, false);
-    const DrawnFlight glide = FlyOnce(s, true);
+    const SeenFlight arc = FlyOnce(s, false);
+    const SeenFlight glide = FlyOnce(s, true);
     ASSERT_GT(arc.landedFrame, 5);
     EXPECT_EQ(glide.landedFrame, arc.landedFrame);
     EXPECT_EQ(glide.lengths.size(), arc.lengths.size());
