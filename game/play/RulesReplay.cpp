@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "game/CellView.h"
 #include "game/GameCommon.h"
-#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/play/ShoeManager.h"

@@ -27,6 +27,9 @@ public:
     static inline int shoesOnBoard = 0;
     static inline int landedShoeCount = 0;
     static inline int lastLandingIndex = -1;
+    // The merge pass's working lists. The pass runs on a copy of the board (rules::RunCycles), so
+    // the cycle's shared colours and holders (sortingShoes, commonColorIDs, commonColorCounts)
+    // are the rule's own and these three stay empty.
     static inline std::vector<Shoes*> connectingShoes, sortingShoes;
     static inline std::vector<int> commonColorIDs, commonColorCounts;
     static inline LaceLocks lockedLaces;

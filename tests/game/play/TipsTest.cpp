@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/UI.h"
+#include "game/Daily.h"
 #include "game/board/LevelManager.h"
-#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
 #include "game/input/CharacterManager.h"
