@@ -208,7 +208,9 @@ void Tips::Update() {
         panel->alpha = fade_;
         if (fade_ <= 0 && current_ < 0) panel->gameObject->SetActive(false);
     }
-    if (stepsAside) stepsAside->SetActive(fade_ <= 0);
+    // The label stays aside from one line to the next one already waiting, which comes up next
+    // frame: it would blink in for that one frame.
+    if (stepsAside) stepsAside->SetActive(fade_ <= 0 && (waiting_.empty() || !playing));
 }
 
 }  // namespace game

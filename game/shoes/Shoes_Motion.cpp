@@ -31,9 +31,6 @@ using engine::NextFrame;
 using engine::Seconds;
 
 namespace {
-// With motion kept small, the share of its way (or its height) a flight still makes.
-constexpr float kCalmPathShare = 0.25f;
-
 bool OnBoard(int index) {
     return index >= 0 && static_cast<size_t>(index) < ShoeManager::activeShoes.size();
 }
