@@ -208,7 +208,7 @@ void Tips::Update() {
         panel->alpha = fade_;
         if (fade_ <= 0 && current_ < 0) panel->gameObject->SetActive(false);
     }
-    if (stepsAside) stepsAside->SetActive(fade_ <= 0);
+    if (stepsAside) stepsAside->SetActive(fade_ <= 0 || (inTheWay && !inTheWay()));
 }
 
 }  // namespace game

@@ -136,7 +136,6 @@ TEST_P(PanelLayout, EveryPanelKeepsItsLabelsInsideAndItsControlsApart) {
     // Read at arm's length: every label's letters at least 12 CSS px, every control at least 44
     // CSS px each way (the smallest of each is printed).
     const float css = static_cast<float>(s.pixelRatio);
-    const bool upright = !app::SideBySide(w, h);  // a screen on its side is not yet held to it
     float smallestLabel = 1e9f, smallestControl = 1e9f;
     std::string smallestLabelName, smallestControlName;
     for (const State& st : kStates) {
@@ -186,10 +185,7 @@ TEST_P(PanelLayout, EveryPanelKeepsItsLabelsInsideAndItsControlsApart) {
                 }
                 pieces.push_back({g, ink, name + " \"" + t->text + "\""});
                 if (g->name != "fpsText") {
-                    if (upright) {
-                        EXPECT_GE(fit.size / css, 12.0f - 0.05f)
-                            << name << " \"" << t->text << "\" is too small to read";
-                    }
+                    EXPECT_GE(fit.size / css, 12.0f - 0.05f) << name << " \"" << t->text << "\" is too small to read";
                     if (fit.size / css < smallestLabel) smallestLabel = fit.size / css, smallestLabelName = name;
                 }
                 continue;
@@ -199,9 +195,7 @@ TEST_P(PanelLayout, EveryPanelKeepsItsLabelsInsideAndItsControlsApart) {
             if (btn && btn->invisibleHit) continue;
             if (btn && btn->enabled) {
                 const float least = std::min(r.w, r.h) / css;
-                if (upright) {
-                    EXPECT_GE(least, 44.0f - 0.05f) << name << " is too small to press";
-                }
+                EXPECT_GE(least, 44.0f - 0.05f) << name << " is too small to press";
                 if (least < smallestControl) smallestControl = least, smallestControlName = name;
             }
             if ((img && img->enabled && img->color.a >= 0.5f && !(rt && rt->stretch)) || (btn && !(rt && rt->stretch)))
