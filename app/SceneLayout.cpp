@@ -139,7 +139,7 @@ private:
         playPos->SetEulerAngles(want);
         if (!applied_ || atPlace) cam->gameObject->SetEulerAngles(want);
     }
-    static constexpr float kWideTilt = 15;  // degrees
+    static constexpr float kWideTilt = 20;  // degrees
 
     // One slab of platform per rectangle of the board's cells, reaching the rim's width beyond
     // them; slabs left from a board with more are hidden.

@@ -531,27 +531,48 @@ struct UIParts {
     void ProgressPopup() {
         engine::Panel* panel = nullptr;
         GameObject* box = Popup("progressPopup", 7, panel, {900, 1300});
+        // On a wide screen in two columns, the record at the left, the save code at the right.
+        u.Arrange(box, {{0.5f, 0.5f}, {0, 0}, {900, 1300}}, {{0.5f, 0.5f}, {0, 0}, {1700, 1000}});
+        constexpr float kRight = 425;  // the right column's middle, wide
         auto* pm = box->Add<game::ProgressMenu>();
         progressMenu = pm;
         pm->panel = panel;
-        u.Label(box, "title", "YOUR PROGRESS", 72, {0.5f, 1}, {0, -95}, {820, 110}, palette::kAccentDeep);
+        engine::Text* title =
+            u.Label(box, "title", "YOUR PROGRESS", 72, {0.5f, 1}, {0, -95}, {820, 110}, palette::kAccentDeep);
+        u.Arrange(title->gameObject, {{0.5f, 1}, {0, -95}, {820, 110}}, {{0.5f, 1}, {0, -95}, {1500, 110}});
         pm->recordText = u.Label(box, "record", "", 44, {0.5f, 1}, {0, -390}, {800, 440});
+        u.Arrange(pm->recordText->gameObject, {{0.5f, 1}, {0, -390}, {800, 440}},
+                  {{0.5f, 1}, {-kRight, -470}, {760, 560}});
         pm->keepText = u.Label(box, "keep", "", 32, {0.5f, 1}, {0, -645}, {820, 60});
+        u.Arrange(pm->keepText->gameObject, {{0.5f, 1}, {0, -645}, {820, 60}}, {{0.5f, 1}, {kRight, -220}, {760, 60}});
         pm->statusText = u.Label(box, "status", "", 36, {0.5f, 1}, {0, -720}, {840, 70}, palette::kAccentDeep);
+        u.Arrange(pm->statusText->gameObject, {{0.5f, 1}, {0, -720}, {840, 70}},
+                  {{0.5f, 1}, {kRight, -295}, {760, 70}});
         pm->changesText = u.Label(box, "changes", "", 36, {0.5f, 1}, {0, -850}, {820, 170});
+        u.Arrange(pm->changesText->gameObject, {{0.5f, 1}, {0, -850}, {820, 170}},
+                  {{0.5f, 1}, {kRight, -420}, {760, 170}});
         pm->mainButtons = u.Node(box, "saveButtons", {0.5f, 0}, {0, 130}, {820, 420});
-        u.LabelledBtn(pm->mainButtons, "btnCopySaveCode", "COPY SAVE CODE", 44, {0.5f, 1}, {-205, -65}, {390, 120},
-                      palette::kGreenButton, [pm] { pm->CopyCode(); });
-        u.LabelledBtn(pm->mainButtons, "btnLoadSaveCode", "LOAD SAVE CODE", 44, {0.5f, 1}, {205, -65}, {390, 120},
-                      palette::kOrangeButton, [pm] { pm->LoadCode(); });
-        u.LabelledBtn(pm->mainButtons, "btnCloseProgress", "CLOSE", 50, {0.5f, 1}, {0, -215}, {360, 120},
-                      palette::kAccent, [pm] { pm->Close(); });
+        u.Arrange(pm->mainButtons, {{0.5f, 0}, {0, 130}, {820, 420}}, {{0.5f, 0}, {kRight, 60}, {820, 420}});
+        // A button of the popup, a finger's height on a wide screen (its rows there are further apart).
+        const auto button = [&](GameObject* row, const char* name, const char* label, float fontSize, Vec2 at,
+                                float width, Color c, std::function<void()> action) {
+            GameObject* b =
+                u.LabelledBtn(row, name, label, fontSize, {0.5f, 1}, at, {width, 120}, c, std::move(action));
+            u.Arrange(b, {{0.5f, 1}, at, {width, 120}}, {{0.5f, 1}, {at.x, at.y * 1.1f - 10}, {width, 140}});
+        };
+        button(pm->mainButtons, "btnCopySaveCode", "COPY SAVE CODE", 44, {-205, -65}, 390, palette::kGreenButton,
+               [pm] { pm->CopyCode(); });
+        button(pm->mainButtons, "btnLoadSaveCode", "LOAD SAVE CODE", 44, {205, -65}, 390, palette::kOrangeButton,
+               [pm] { pm->LoadCode(); });
+        button(pm->mainButtons, "btnCloseProgress", "CLOSE", 50, {0, -215}, 360, palette::kAccent,
+               [pm] { pm->Close(); });
         pm->confirmButtons = u.Node(box, "confirmButtons", {0.5f, 0}, {0, 130}, {820, 420});
+        u.Arrange(pm->confirmButtons, {{0.5f, 0}, {0, 130}, {820, 420}}, {{0.5f, 0}, {kRight, 60}, {820, 420}});
         pm->confirmButtons->SetActive(false);
-        u.LabelledBtn(pm->confirmButtons, "btnConfirmLoad", "LOAD", 50, {0.5f, 1}, {-190, -65}, {330, 120},
-                      palette::kOrangeButton, [pm] { pm->ConfirmLoad(); });
-        u.LabelledBtn(pm->confirmButtons, "btnCancelLoad", "KEEP MINE", 44, {0.5f, 1}, {190, -65}, {330, 120},
-                      palette::kGreenButton, [pm] { pm->CancelLoad(); });
+        button(pm->confirmButtons, "btnConfirmLoad", "LOAD", 50, {-190, -65}, 330, palette::kOrangeButton,
+               [pm] { pm->ConfirmLoad(); });
+        button(pm->confirmButtons, "btnCancelLoad", "KEEP MINE", 44, {190, -65}, 330, palette::kGreenButton,
+               [pm] { pm->CancelLoad(); });
     }
 
     // The end of a level, clear of the boxes and the dock: the star, the title and the reward in
@@ -562,7 +583,11 @@ struct UIParts {
     void LevelEnd() {
         auto* sm = r.sceneManager;
         auto* lm = r.levelManager;
-        constexpr float kLeft = UiBands::kLeftColumn / 2, kInside = UiBands::kLeftColumn - 20;
+        // The column's buttons keep a margin from the screen's edge; the play button is tall
+        // enough for its label in two lines at full size.
+        constexpr float kLeft = UiBands::kLeftColumn / 2, kInside = UiBands::kLeftColumn - 40,
+                        kButtonWidth = UiBands::kLeftColumn - 60;
+        constexpr Vec2 kWidePlay{kButtonWidth, 180};
         GameObject* finishModule = u.Node(canvas, "finishModule", {0.5f, 1}, {0, -182}, {760, 250}, 6);
         u.Arrange(finishModule, {{0.5f, 1}, {0, -182}, {760, 250}},
                   {{0, 1}, {kLeft, -245}, {UiBands::kLeftColumn, 250}});
@@ -583,13 +608,13 @@ struct UIParts {
         u.Img(btns, "", Color(1, 1, 1, 0.2f), 0);
         GameObject* play = u.Btn(btns, "btnPlay", "", {0.5f, 0}, {0, 175}, {560, 150}, palette::kGreenButton,
                                  [sm] { sm->LoadScene(); });
-        u.Arrange(play, {{0.5f, 0}, {0, 175}, {560, 150}}, {{0, 0}, {kLeft, 500}, {kInside, 150}});
+        u.Arrange(play, {{0.5f, 0}, {0, 175}, {560, 150}}, {{0, 0}, {kLeft, 525}, kWidePlay});
         sm->btnPlayObj = play;
         lm->btnPlayImg = play->Get<engine::Image>();
         lm->btnPlayText = u.Label(play, "btnPlayText", "NEXT LEVEL", 64, {0.5f, 0.5f}, {0, 0},
                                   UIBuilder::LabelArea({560, 150}), kWhite);
         u.Arrange(lm->btnPlayText->gameObject, {{0.5f, 0.5f}, {0, 0}, UIBuilder::LabelArea({560, 150})},
-                  {{0.5f, 0.5f}, {0, 0}, UIBuilder::LabelArea({kInside, 150})});
+                  {{0.5f, 0.5f}, {0, 0}, UIBuilder::LabelArea(kWidePlay)});
         auto* playRim = play->Add<RimFollowsPlate>();
         playRim->text = lm->btnPlayText;
         playRim->plate = lm->btnPlayImg;
@@ -601,10 +626,10 @@ struct UIParts {
                                               game::Daily::Open();
                                               sm->LoadScene();
                                           });
-        u.Arrange(daily, {{0.5f, 0}, {-405, 175}, kSideButton}, {{0, 0}, {kLeft, 335}, {300, 140}});
+        u.Arrange(daily, {{0.5f, 0}, {-405, 175}, kSideButton}, {{0, 0}, {kLeft, 345}, {kButtonWidth, 140}});
         GameObject* share = u.LabelledBtn(btns, "btnShare", "SHARE", 46, {0.5f, 0}, {405, 175}, kSideButton,
                                           palette::kGreenButton, [eng = &e] { ShareWin(*eng); });
-        u.Arrange(share, {{0.5f, 0}, {405, 175}, kSideButton}, {{0, 0}, {kLeft, 180}, {300, 140}});
+        u.Arrange(share, {{0.5f, 0}, {405, 175}, kSideButton}, {{0, 0}, {kLeft, 190}, {kButtonWidth, 140}});
         auto* endDaily = btns->Add<EndScreenDaily>();
         endDaily->share = share;
         endDaily->streak = u.Label(btns, "dailyStreak", "", 40, {0.5f, 0}, {0, 55}, {900, 56}, palette::kInk);

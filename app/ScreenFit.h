@@ -28,7 +28,7 @@ struct UiBands {
     // Wide screens: the top bar's parts stand in the side columns instead, leaving the board the
     // screen's height. Left: gear, level, progress, the line for a new thing, a booster's hint,
     // and the end of a level with its buttons; right: coins and boosters.
-    static constexpr float kLeftColumn = 340;
+    static constexpr float kLeftColumn = 360;
     static constexpr float kRightColumn = 320;
     static constexpr float kWideTop = 30;  // above the world on a wide screen
 };
