@@ -552,7 +552,7 @@ struct UIParts {
         u.Arrange(pm->changesText->gameObject, {{0.5f, 1}, {0, -850}, {820, 170}},
                   {{0.5f, 1}, {kRight, -420}, {760, 170}});
         pm->mainButtons = u.Node(box, "saveButtons", {0.5f, 0}, {0, 130}, {820, 420});
-        u.Arrange(pm->mainButtons, {{0.5f, 0}, {0, 130}, {820, 420}}, {{0.5f, 0}, {kRight, 60}, {820, 420}});
+        u.Arrange(pm->mainButtons, {{0.5f, 0}, {0, 130}, {820, 420}}, {{0.5f, 0}, {kRight, 270}, {820, 420}});
         // A button of the popup, a finger's height on a wide screen (its rows there are further apart).
         const auto button = [&](GameObject* row, const char* name, const char* label, float fontSize, Vec2 at,
                                 float width, Color c, std::function<void()> action) {
@@ -567,7 +567,7 @@ struct UIParts {
         button(pm->mainButtons, "btnCloseProgress", "CLOSE", 50, {0, -215}, 360, palette::kAccent,
                [pm] { pm->Close(); });
         pm->confirmButtons = u.Node(box, "confirmButtons", {0.5f, 0}, {0, 130}, {820, 420});
-        u.Arrange(pm->confirmButtons, {{0.5f, 0}, {0, 130}, {820, 420}}, {{0.5f, 0}, {kRight, 60}, {820, 420}});
+        u.Arrange(pm->confirmButtons, {{0.5f, 0}, {0, 130}, {820, 420}}, {{0.5f, 0}, {kRight, 270}, {820, 420}});
         pm->confirmButtons->SetActive(false);
         button(pm->confirmButtons, "btnConfirmLoad", "LOAD", 50, {-190, -65}, 330, palette::kOrangeButton,
                [pm] { pm->ConfirmLoad(); });

@@ -127,6 +127,13 @@ bool Within(const GameObject* o, const GameObject* ancestor) {
     return false;
 }
 
+// A popup's box: the plate its contents stand on.
+const GameObject* BoxOf(const GameObject& popup) {
+    for (const GameObject* c : popup.Children())
+        if (c->name == "box") return c;
+    return nullptr;
+}
+
 // Something on screen that must keep to itself: a control, a picture, or a label's glyphs.
 struct Piece {
     const GameObject* o;
@@ -210,6 +217,14 @@ TEST_P(PanelLayout, EveryPanelKeepsItsLabelsInsideAndItsControlsApart) {
             }
             if ((img && img->enabled && img->color.a >= 0.5f && !(rt && rt->stretch)) || (btn && !(rt && rt->stretch)))
                 pieces.push_back({g, screen::BoxOf(r), name});
+            // A popup's controls and pictures stand on its box.
+            if (const GameObject* box = modal ? BoxOf(*modal) : nullptr;
+                box && g != box && Within(g, box) && (btn || (img && img->color.a >= 0.5f))) {
+                const Rect b = engine::ui::ScreenRect(*box, w, h);
+                EXPECT_TRUE(r.x >= b.x - 1 && r.y >= b.y - 1 && r.x + r.w <= b.x + b.w + 1 &&
+                            r.y + r.h <= b.y + b.h + 1)
+                    << name << " leaves its popup";
+            }
         }
         for (size_t i = 0; i < pieces.size(); ++i)
             for (size_t j = i + 1; j < pieces.size(); ++j) {
