@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "game/Booster.h"
+#include "game/CellView.h"
+#include "game/Daily.h"
 #include "game/GameCommon.h"
-#include "game/board/Booster.h"
-#include "game/board/CellView.h"
+#include "game/Narration.h"
 #include "game/board/LevelManager.h"
-#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
-#include "game/flow/Narration.h"
 #include "game/flow/SceneManager.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"

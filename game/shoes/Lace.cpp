@@ -1,13 +1,13 @@
 // One lace: placing it in a slot, returning it to the pool, and its flight to a new slot.
 #include "game/shoes/Lace.h"
-#include "game/flow/Narration.h"
+#include "game/Narration.h"
 
 #include <algorithm>
 
 #include "engine/Tween.h"
 
+#include "game/Daily.h"
 #include "game/GameCommon.h"
-#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SoundManager.h"
 #include "game/shoes/LaceManager.h"

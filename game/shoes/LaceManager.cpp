@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/Daily.h"
 #include "game/GameCommon.h"
-#include "game/flow/Daily.h"
 #include "game/play/ShoeManager.h"
 #include "game/shoes/Lace.h"
 #include "game/shoes/Shoes.h"

@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "engine/Tween.h"
+#include "game/CellView.h"
+#include "game/Daily.h"
 #include "game/GameCommon.h"
+#include "game/Narration.h"
 #include "game/Waits.h"
-#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
-#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
-#include "game/flow/Narration.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/RulesReplay.h"
