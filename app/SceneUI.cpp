@@ -553,18 +553,19 @@ struct UIParts {
                   {{0.5f, 1}, {kRight, -420}, {760, 170}});
         pm->mainButtons = u.Node(box, "saveButtons", {0.5f, 0}, {0, 130}, {820, 420});
         u.Arrange(pm->mainButtons, {{0.5f, 0}, {0, 130}, {820, 420}}, {{0.5f, 0}, {kRight, 270}, {820, 420}});
-        // A button of the popup, a finger's height on a wide screen (its rows there are further apart).
+        // A button of the popup, a finger's height on the smallest phone upright and on a wide screen
+        // (its rows there are further apart).
         const auto button = [&](GameObject* row, const char* name, const char* label, float fontSize, Vec2 at,
                                 float width, Color c, std::function<void()> action) {
             GameObject* b =
-                u.LabelledBtn(row, name, label, fontSize, {0.5f, 1}, at, {width, 120}, c, std::move(action));
-            u.Arrange(b, {{0.5f, 1}, at, {width, 120}}, {{0.5f, 1}, {at.x, at.y * 1.1f - 10}, {width, 140}});
+                u.LabelledBtn(row, name, label, fontSize, {0.5f, 1}, at, {width, 135}, c, std::move(action));
+            u.Arrange(b, {{0.5f, 1}, at, {width, 135}}, {{0.5f, 1}, {at.x, at.y * 1.1f - 10}, {width, 140}});
         };
         button(pm->mainButtons, "btnCopySaveCode", "COPY SAVE CODE", 44, {-205, -65}, 390, palette::kGreenButton,
                [pm] { pm->CopyCode(); });
         button(pm->mainButtons, "btnLoadSaveCode", "LOAD SAVE CODE", 44, {205, -65}, 390, palette::kOrangeButton,
                [pm] { pm->LoadCode(); });
-        button(pm->mainButtons, "btnCloseProgress", "CLOSE", 50, {0, -215}, 360, palette::kAccent,
+        button(pm->mainButtons, "btnCloseProgress", "CLOSE", 50, {0, -225}, 360, palette::kAccent,
                [pm] { pm->Close(); });
         pm->confirmButtons = u.Node(box, "confirmButtons", {0.5f, 0}, {0, 130}, {820, 420});
         u.Arrange(pm->confirmButtons, {{0.5f, 0}, {0, 130}, {820, 420}}, {{0.5f, 0}, {kRight, 270}, {820, 420}});

@@ -37,7 +37,6 @@ struct State {
     int level;
     std::function<void(app::Driver&)> reach;
     bool overlay = false;  // a menu or popup over the board: the world may lie under it
-    bool wideOnly = false;
 };
 
 void Press(app::Driver& d, const char* control) {
@@ -94,14 +93,12 @@ const State kStates[] = {
          d.Step();
      },
      true},
-    // Held to the sizes on wide screens only for now: upright, its buttons are 120 units tall,
-    // 40 to 43 CSS px on a phone.
     {"progress popup", 5,
      [](app::Driver& d) {
          Press(d, "btnSettings");
          Press(d, "btnProgress");
      },
-     true, true},
+     true},
     {"storage notice", 5,
      [](app::Driver& d) {
          d.Prefs().notices.Add("Your progress could not be saved\nThe game keeps trying");
@@ -155,7 +152,6 @@ TEST_P(PanelLayout, EveryPanelKeepsItsLabelsInsideAndItsControlsApart) {
     float smallestLabel = 1e9f, smallestControl = 1e9f;
     std::string smallestLabelName, smallestControlName;
     for (const State& st : kStates) {
-        if (st.wideOnly && !app::SideBySide(w, h)) continue;
         SCOPED_TRACE(std::string(s.name) + ", " + st.name);
         app::Driver::Options o;
         o.game.screenWidth = s.width;
