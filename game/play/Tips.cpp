@@ -209,8 +209,10 @@ void Tips::Update() {
         if (fade_ <= 0 && current_ < 0) panel->gameObject->SetActive(false);
     }
     // The label stays aside from one line to the next one already waiting, which comes up next
-    // frame: it would blink in for that one frame.
-    if (stepsAside) stepsAside->SetActive(fade_ <= 0 && (waiting_.empty() || !playing));
+    // frame: it would blink in for that one frame. Where the line has a place of its own, the
+    // label is not in its way and stays.
+    const bool noLine = fade_ <= 0 && (waiting_.empty() || !playing);
+    if (stepsAside) stepsAside->SetActive(noLine || (inTheWay && !inTheWay()));
 }
 
 }  // namespace game
