@@ -1,9 +1,12 @@
 // The world's share of the resolution on a software GL, driven by a frame whose cost is mostly
-// its pixels (as llvmpipe's is): it settles where the frame fits its budget, comes back to the
-// whole when frames get quick, never goes below its floor, and stays put when fixed.
+// its pixels (as llvmpipe's is): it settles where the frame fits its budget, in time and, where it
+// is known, in CPU, comes back to the whole when frames get quick, never goes below its floor,
+// and stays put when fixed.
 #include "engine/backend/gl/WorldScale.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -11,34 +14,46 @@ using engine::gl::WorldScale;
 
 constexpr double kBudget = 1000.0 / 60;
 
-// Runs frames whose time is fixedMs plus pixelMs times the share of the pixels drawn.
-float Settle(WorldScale& s, double fixedMs, double pixelMs, int frames = 600) {
-    for (int i = 0; i < frames; ++i) s.Frame(fixedMs + pixelMs * s.Scale() * s.Scale(), kBudget);
+// Runs frames whose CPU is fixedMs plus pixelMs times the share of the pixels drawn, spread over
+// `cores` (the frame takes that CPU over the cores in time); with no cores the CPU is not known
+// and the frame takes that time.
+double Cost(const WorldScale& s, double fixedMs, double pixelMs, double cores) {
+    const double cpu = fixedMs + pixelMs * s.Scale() * s.Scale();
+    return cores > 0 ? std::max(cpu / cores, cpu / WorldScale::kCpuCores) : cpu;
+}
+float Settle(WorldScale& s, double fixedMs, double pixelMs, double cores = 0, int frames = 600) {
+    for (int i = 0; i < frames; ++i) {
+        const double cpu = fixedMs + pixelMs * s.Scale() * s.Scale();
+        s.Frame(cores > 0 ? cpu / cores : cpu, kBudget, cores > 0 ? cpu : -1);
+    }
     return s.Scale();
 }
 
 TEST(WorldScale, FollowsTheFrameTimeToFitTheBudget) {
     struct Case {
         const char* what;
-        double fixedMs, pixelMs;
+        double fixedMs, pixelMs, cores;
         float lowest, highest;  // where it settles
     };
     const Case cases[] = {
-        {"a frame that fits at the whole resolution stays whole", 2, 12, 1, 1},
-        {"a software frame of 72 ms at the whole resolution", 6.5, 65.5, 0.5, 0.5625},
-        {"a frame twice the budget", 3, 30, 0.6875, 0.75},
-        {"a frame no resolution brings within the budget stops at the floor", 20, 60, WorldScale::kLowest,
+        {"a frame that fits at the whole resolution reaches it", 2, 12, 0, 1, 1},
+        {"a software frame of 72 ms at the whole resolution", 6.5, 65.5, 0, 0.5, 0.5625},
+        {"a frame twice the budget", 3, 30, 0, 0.5625, 0.75},
+        {"a frame no resolution brings within the budget stops at the floor", 20, 60, 0, WorldScale::kLowest,
          WorldScale::kLowest},
+        // A software GL on many cores: in time the whole resolution fits, in CPU it is 72 ms.
+        {"72 ms of CPU spread over eight cores", 6.5, 65.5, 8, 0.5, 0.5625},
+        {"a frame cheap in CPU on many cores", 1, 8, 8, 1, 1},
+        {"a frame of 30 ms of CPU at the whole resolution", 2, 28, 4, 0.6875, 0.875},
     };
     for (const Case& c : cases) {
         WorldScale s;
         s.Adapt();
-        const float settled = Settle(s, c.fixedMs, c.pixelMs);
+        const float settled = Settle(s, c.fixedMs, c.pixelMs, c.cores);
         EXPECT_GE(settled, c.lowest) << c.what;
         EXPECT_LE(settled, c.highest) << c.what;
-        const double frame = c.fixedMs + c.pixelMs * settled * settled;
         if (settled > WorldScale::kLowest) {
-            EXPECT_LE(frame, kBudget * 1.1) << c.what << ": the settled frame fits";
+            EXPECT_LE(Cost(s, c.fixedMs, c.pixelMs, c.cores), kBudget * 1.1) << c.what << ": the settled frame fits";
         }
     }
 }

@@ -69,6 +69,7 @@ bool GlRenderer::Init(const Options& o, std::string* error) {
     const std::string gpu = !o.gpu.empty() ? o.gpu : named ? named : "";
     samples_ = o.samples >= 0 ? o.samples : SoftwareGpu(gpu) ? 0 : 4;
     smoothEdges_ = samples_ <= 1;
+    backgroundFirst_ = o.backgroundFirst >= 0 ? o.backgroundFirst > 0 : SoftwareGpu(gpu);
     windowIsRgba8_ = o.windowIsRgba8;
     if (o.worldScale > 0 || !SoftwareGpu(gpu))
         worldScale_.Fix(o.worldScale > 0 ? o.worldScale : 1);
@@ -346,10 +347,19 @@ void GlRenderer::Draw(Engine& e) {
         haveLast_ = true;
     }
     drew_ = true;
-    // The world's share of the resolution, from how long the frames since the last change took.
+    // The world's share of the resolution, from how long the frames since the last change took
+    // and, natively, how much CPU they took (in a browser the GL's threads are another process's
+    // and the clock is the wall's).
+    const std::clock_t cpu = std::clock();
+#ifdef __EMSCRIPTEN__
+    const double cpuMs = -1;
+#else
+    const double cpuMs = lastFrameDrawn_ ? 1000.0 * static_cast<double>(cpu - lastCpu_) / CLOCKS_PER_SEC : -1;
+#endif
     worldScale_.Frame(lastFrameDrawn_ ? std::chrono::duration<double, std::milli>(start - lastDrawn_).count() : -1,
-                      1000.0 / std::max(1, e.targetFrameRate));
+                      1000.0 / std::max(1, e.targetFrameRate), cpuMs);
     lastDrawn_ = start;
+    lastCpu_ = cpu;
     lastFrameDrawn_ = true;
     const float share = worldScale_.Scale();
     const int ww = share < 1 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * share))) : w;
@@ -371,10 +381,13 @@ void GlRenderer::Draw(Engine& e) {
     glDepthMask(GL_TRUE);
     if (world) {
         // The background will cover every pixel the world leaves: the old colour need neither be
-        // cleared nor (on a tiled GPU) loaded.
+        // cleared nor (on a tiled GPU) loaded. Drawn first, it writes the far depth everywhere
+        // and so is the depth's clear too. The stencil is cleared with the depth (nothing uses
+        // it): a clear of the whole buffer is a plain fill, one of the depth alone must keep
+        // every pixel's stencil bits.
         const GLenum colour = GL_COLOR_ATTACHMENT0;
         glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &colour);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        if (!backgroundFirst_) glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     } else {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -409,8 +422,8 @@ void GlRenderer::DrawBackground(const Camera& cam, int w, int h) {
     // with a soft light a little above the middle.
     const Color c = cam.background;
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
+    glDepthFunc(backgroundFirst_ ? GL_ALWAYS : GL_LEQUAL);
+    glDepthMask(backgroundFirst_ ? GL_TRUE : GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(backgroundProgram_);

@@ -77,6 +77,12 @@ public:
         // keeps the whole on a GPU (the windowed builds); otherwise that share (the tools'
         // pictures keep the whole, so they stay the same from run to run).
         float worldScale = 1;
+        // The background drawn first over the whole world picture, writing the far depth, in
+        // place of clearing the depth (1) or after the opaque world, only where it shows (0);
+        // below 0 the renderer chooses: first on a software GL, where clearing is a pass over
+        // every pixel of its own, after on a GPU, whose clears are nearly free and whose depth
+        // test keeps the covered pixels from being shaded. The pictures are the same.
+        int backgroundFirst = -1;
     };
 
     GlRenderer();
@@ -200,7 +206,8 @@ private:
     void DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, int h);
     void DrawSprites(GLuint program, const std::vector<SpriteVertex>& v, const Mat4& viewProj);
 
-    // Screen passes. The background goes behind the opaque world, after it.
+    // Screen passes. The background goes behind the opaque world: first, as the depth's clear
+    // (backgroundFirst_), or after it on the far plane.
     void DrawBackground(const Camera& cam, int w, int h);
     // The camera's effects that change the picture this frame (a grey-scale at 0 or a pixelate
     // of one-pixel cells leaves it as it is).
@@ -229,8 +236,10 @@ private:
     std::clock_t lap_ = 0;
     int samples_ = 4;
     bool smoothEdges_ = false;  // no multisampling: the edge-smoothing pass instead
+    bool backgroundFirst_ = false;
     WorldScale worldScale_;
     std::chrono::steady_clock::time_point lastDrawn_{};  // the start of the last drawn frame
+    std::clock_t lastCpu_ = 0;                           // the process's CPU time then
     bool lastFrameDrawn_ = false;
     FrameStats stats_;
 
@@ -240,8 +249,9 @@ private:
     GLuint blobProgram_ = 0, labelProgram_ = 0, spriteProgram_ = 0;
     GLuint backgroundProgram_ = 0, copyProgram_ = 0, smoothProgram_ = 0, grayProgram_ = 0, pixelateProgram_ = 0;
     // The interface, a program per group of the Painter's shape kinds: rounded rectangles and
-    // their shadows, whole discs and rings, glyphs, and the rarer shapes.
-    static constexpr int kUiGroups = 4;
+    // their shadows, whole discs and rings, glyphs, parts of rings (the candy buttons' gloss,
+    // whose angles cost dearly), and the rarer shapes.
+    static constexpr int kUiGroups = 5;
     static int UiGroupOf(int kind);
     static int UiGroupKinds(int group);  // the KINDS bits of a group's program
     GLuint uiPrograms_[kUiGroups] = {};

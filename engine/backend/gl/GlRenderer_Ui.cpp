@@ -53,22 +53,42 @@ Rect Inset(const Rect& r, float d) {
 const Color kInk = Color::FromBytes(74, 52, 46);
 const Color kShadow{0.36f, 0.2f, 0.14f, 1};
 
-// A raised, glossy button face with a darker lip below it; pressed, it sinks onto the lip.
+// Whether a shape of this colour, drawn now, paints its inside opaque (what lies under it there
+// need not be drawn).
+bool Opaque(const Painter& p, Color c) {
+    return c.a * p.Alpha() >= 0.999f;
+}
+
+// Where a disc, or a rounded rectangle, covers every pixel whole: a square inside the disc, the
+// rectangle without its corners' rounding, each half a pixel inside the soft edge and a little more.
+Rect InsideDisc(Vec2 centre, float radius) {
+    const float h = std::max(0.0f, radius - 1) * 0.7071f;
+    return {centre.x - h, centre.y - h, 2 * h, 2 * h};
+}
+Rect InsideRoundRect(const Rect& r, float radius) {
+    const float inset = std::min(radius, std::min(r.w, r.h) * 0.5f) * 0.2929f + 1;
+    return {r.x + inset, r.y + inset, std::max(0.0f, r.w - 2 * inset), std::max(0.0f, r.h - 2 * inset)};
+}
+
+// A raised, glossy button face with a darker lip below it; pressed, it sinks onto the lip. Its
+// shadow leaves out what the lip covers.
 void CandyRect(Painter& p, const Rect& r, float radius, Color c, bool pressed, bool round) {
     const float lip = std::max(3.0f, r.h * 0.075f);
     const float sink = pressed ? lip * 0.75f : 0;
+    const bool opaque = Opaque(p, c);
     if (round) {
         const float rad = std::min(r.w, r.h) * 0.5f;
         const Vec2 ctr{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
         p.Shadow({ctr.x - rad, ctr.y - rad + lip * 1.4f, rad * 2, rad * 2}, rad, rad * 0.18f,
-                 Alpha(kShadow, 0.22f * c.a));
+                 Alpha(kShadow, 0.22f * c.a), opaque ? InsideDisc({ctr.x, ctr.y + lip}, rad) : Rect{});
         p.Circle({ctr.x, ctr.y + lip}, rad, Darken(c, 0.76f));
         p.Circle({ctr.x, ctr.y + sink}, rad, Lighten(c, 0.08f));
         p.Circle({ctr.x, ctr.y + sink + rad * 0.06f}, rad * 0.9f, c);
         p.Circle({ctr.x, ctr.y + sink}, rad * 0.78f, Alpha({1, 1, 1, 1}, 0.28f * c.a), rad * 0.07f, -2.6f, -1.2f);
         return;
     }
-    p.Shadow(Shifted(r, 0, lip * 1.5f), radius, std::max(4.0f, r.h * 0.09f), Alpha(kShadow, 0.24f * c.a));
+    p.Shadow(Shifted(r, 0, lip * 1.5f), radius, std::max(4.0f, r.h * 0.09f), Alpha(kShadow, 0.24f * c.a),
+             opaque ? InsideRoundRect(Shifted(r, 0, lip), radius) : Rect{});
     p.RoundRect(Shifted(r, 0, lip), radius, Darken(c, 0.76f));
     const Rect face = Shifted(r, 0, sink);
     p.RoundRect(face, radius, Lighten(c, 0.16f), c);
@@ -164,7 +184,7 @@ private:
             } else {
                 if (c.a > 0.9f)
                     painter_.Shadow(Shifted(r, 0, r.h * 0.03f + 3), radius, std::max(6.0f, std::min(r.w, r.h) * 0.08f),
-                                    Alpha(kShadow, 0.2f));
+                                    Alpha(kShadow, 0.2f), Opaque(painter_, c) ? InsideRoundRect(r, radius) : Rect{});
                 painter_.RoundRect(r, radius, Lighten(c, 0.05f), Darken(c, 0.97f));
             }
             return;
@@ -327,13 +347,15 @@ int GlRenderer::UiGroupOf(int kind) {
         case 6:
         case 7:
             return 2;
-        default:
+        case 8:
             return 3;
+        default:
+            return 4;
     }
 }
 
 int GlRenderer::UiGroupKinds(int group) {
-    constexpr int kKinds[kUiGroups] = {0x3, 0x4, 0xC0, 0x1FF};
+    constexpr int kKinds[kUiGroups] = {0x3, 0x4, 0xC0, 0x100, 0x38};
     return kKinds[group];
 }
 

@@ -522,6 +522,10 @@ void GlRenderer::DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, 
         }
     };
 
+    if (backgroundFirst_ && e.mainCamera) {
+        DrawBackground(*e.mainCamera, w, h);
+        Lap(FramePass::Background);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -591,8 +595,10 @@ void GlRenderer::DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, 
         glCullFace(GL_BACK);
     }
 
-    if (e.mainCamera) DrawBackground(*e.mainCamera, w, h);
-    Lap(FramePass::Background);
+    if (!backgroundFirst_ && e.mainCamera) {
+        DrawBackground(*e.mainCamera, w, h);
+        Lap(FramePass::Background);
+    }
 
     // Everything blended from here: shadows, see-through meshes, labels, particles.
     glEnable(GL_BLEND);

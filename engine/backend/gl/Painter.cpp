@@ -38,7 +38,7 @@ void Painter::Begin(float w, float h) {
 }
 
 void Painter::Quad(Vec2 c, Vec2 he, float angle, Color top, Color bottom, const float p0[4], const float p1[4],
-                   float pad) {
+                   float pad, Vec2 origin) {
     const float cs = std::cos(angle), sn = std::sin(angle);
     const Vec2 e{he.x + pad, he.y + pad};
     const Vec2 corners[4] = {{-e.x, -e.y}, {e.x, -e.y}, {e.x, e.y}, {-e.x, e.y}};
@@ -48,8 +48,8 @@ void Painter::Quad(Vec2 c, Vec2 he, float angle, Color top, Color bottom, const 
         Vertex v{};
         v.pos[0] = c.x + l.x * cs - l.y * sn;
         v.pos[1] = c.y + l.x * sn + l.y * cs;
-        v.local[0] = l.x;
-        v.local[1] = l.y;
+        v.local[0] = l.x - origin.x;
+        v.local[1] = l.y - origin.y;
         const Color col = Shade(k < 2 ? top : bottom);
         v.color[0] = Byte(col.r);
         v.color[1] = Byte(col.g);
@@ -70,22 +70,63 @@ void Painter::RoundRect(const Rect& r, float radius, Color top, Color bottom, fl
     Quad({r.x + he.x, r.y + he.y}, he, angle, top, bottom, p0, p1, 1.5f);
 }
 
-void Painter::Shadow(const Rect& r, float radius, float blur, Color c) {
+void Painter::Shadow(const Rect& r, float radius, float blur, Color c, const Rect& covered) {
     if (r.w <= 0 || r.h <= 0 || c.a <= 0 || alpha_ <= 0) return;
     const Vec2 he{r.w * 0.5f, r.h * 0.5f};
     radius = std::min(radius, std::min(he.x, he.y));
     const float p0[4] = {he.x, he.y, radius, std::max(blur, 1.0f)};
     const float p1[4] = {0, 0, 0, 1};
-    Quad({r.x + he.x, r.y + he.y}, he, 0, c, c, p0, p1, blur + 1);
+    const Vec2 centre{r.x + he.x, r.y + he.y};
+    const float pad = blur + 1;
+    // The quad's edges, and the hole's within them.
+    const float x0 = centre.x - he.x - pad, x1 = centre.x + he.x + pad;
+    const float y0 = centre.y - he.y - pad, y1 = centre.y + he.y + pad;
+    const float hx0 = std::max(x0, covered.x), hx1 = std::min(x1, covered.x + covered.w);
+    const float hy0 = std::max(y0, covered.y), hy1 = std::min(y1, covered.y + covered.h);
+    if (hx1 <= hx0 || hy1 <= hy0) {
+        Quad(centre, he, 0, c, c, p0, p1, pad);
+        return;
+    }
+    // Four bands round the hole, each measuring from the shadow's centre.
+    const auto band = [&](float bx0, float by0, float bx1, float by1) {
+        if (bx1 <= bx0 || by1 <= by0) return;
+        const Vec2 mid{(bx0 + bx1) * 0.5f, (by0 + by1) * 0.5f};
+        Quad(mid, {(bx1 - bx0) * 0.5f, (by1 - by0) * 0.5f}, 0, c, c, p0, p1, 0, centre - mid);
+    };
+    band(x0, y0, x1, hy0);
+    band(x0, hy1, x1, y1);
+    band(x0, hy0, hx0, hy1);
+    band(hx1, hy0, x1, hy1);
 }
 
 void Painter::Circle(Vec2 c, float radius, Color col, float thickness, float a0, float a1) {
     if (radius <= 0 || col.a <= 0 || alpha_ <= 0) return;
     const float p0[4] = {radius, thickness, a0, a1};
     // A whole disc or ring is a kind of its own: the arc's angles cost a shader dearly.
-    const float p1[4] = {0, 0, 0, a1 - a0 < 6.28f ? 8.0f : 2.0f};
+    const bool part = a1 - a0 < 6.28f;
+    const float p1[4] = {0, 0, 0, part ? 8.0f : 2.0f};
     const float e = radius + thickness * 0.5f;
-    Quad(c, {e, e}, 0, col, col, p0, p1, 1.5f);
+    if (!part) {
+        Quad(c, {e, e}, 0, col, col, p0, p1, 1.5f);
+        return;
+    }
+    // Part of one covers only the rectangle round its ends and the outermost points between them (a
+    // software GL shades every pixel of the quad).
+    const float inner = thickness > 0 ? radius - thickness * 0.5f : 0;
+    Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    const auto take = [&](float angle, float r) {
+        const Vec2 q{std::cos(angle) * r, std::sin(angle) * r};
+        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+    };
+    for (const float end : {a0, a1}) {
+        take(end, e);
+        take(end, inner);
+    }
+    constexpr float kQuarter = 1.5707963f;
+    for (float k = std::ceil(a0 / kQuarter); k * kQuarter <= a1; ++k) take(k * kQuarter, e);
+    const Vec2 mid{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f};
+    Quad(c + mid, {(hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f}, 0, col, col, p0, p1, 1.5f, mid * -1.0f);
 }
 
 void Painter::Line(Vec2 a, Vec2 b, float width, Color col) {

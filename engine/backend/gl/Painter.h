@@ -30,8 +30,10 @@ public:
     // (top colour, bottom colour). border > 0 draws only a frame of that width.
     void RoundRect(const Rect& r, float radius, Color top, Color bottom, float angle = 0, float border = 0);
     void RoundRect(const Rect& r, float radius, Color c) { RoundRect(r, radius, c, c); }
-    // A soft shadow of a rounded rectangle, spreading `blur` pixels beyond it.
-    void Shadow(const Rect& r, float radius, float blur, Color c);
+    // A soft shadow of a rounded rectangle, spreading `blur` pixels beyond it. `covered`, when
+    // not empty, is a rectangle the next shapes paint over whole and opaque: the shadow leaves it
+    // out (a software GL shades every pixel of a quad, seen or not).
+    void Shadow(const Rect& r, float radius, float blur, Color c, const Rect& covered = {});
     // A disc, or a ring of a thickness; a part of one between two angles (radians, y down).
     void Circle(Vec2 c, float radius, Color col, float thickness = 0, float a0 = -7, float a1 = 7);
     // A thick line with round ends.
@@ -61,8 +63,10 @@ public:
     }
 
 private:
+    // A quad about center; the shader's local coordinates are measured from center + origin
+    // (a shape whose quad is not centred on it: part of a ring).
     void Quad(Vec2 center, Vec2 halfExtent, float angle, Color top, Color bottom, const float p0[4], const float p1[4],
-              float pad);
+              float pad, Vec2 origin = {});
     std::vector<Vertex> verts_;
     std::vector<uint32_t> indices_;
     [[nodiscard]] Color Shade(Color c) const;

@@ -226,8 +226,9 @@ void main() {
 
 // The background's light is smooth, so it is worked out at the corners of a grid of cells
 // covering the screen and only interpolated between them: a software GL pays for every
-// instruction of a fragment shader at every pixel. The grid lies on the far plane, drawn after
-// the opaque world so that the pixels the world covers are never shaded.
+// instruction of a fragment shader at every pixel. The grid lies on the far plane: drawn first,
+// writing that depth, it is the depth's clear as well (a software GL); drawn after the opaque
+// world, the pixels the world covers are never shaded (a GPU).
 const char* const kBackgroundVertex = R"(#version 300 es
 uniform ivec2 uGrid;    // columns, rows
 uniform vec3 uTop;
@@ -397,12 +398,12 @@ void main() {
         a = Coverage(Triangle(p, vP0.xy, vP0.zw, vP1.xy) - vP1.z, 1.0);
     } else if ((KINDS & 32) != 0 && kind == 5) {  // star: radius, inner ratio, points
         a = Coverage(Star(p, vP0.x, vP0.y, vP0.z), 1.0);
-    } else if ((KINDS & 64) != 0 && kind == 6) {  // glyph: local holds atlas uv; p0.x edge width, p0.z edge moved out
+    } else if ((KINDS & 192) != 0 && (kind == 6 || kind == 7)) {
+        // glyph: local holds atlas uv; p0.x edge width, p0.z edge moved out; a soft shadow (7)
+        // spreads p0.y further out. One texture read for both.
         float s = texture(uFont, p).r;
-        a = smoothstep(0.5 - vP0.z - vP0.x, 0.5 - vP0.z + vP0.x, s);
-    } else if ((KINDS & 128) != 0 && kind == 7) { // soft glyph shadow
-        float s = texture(uFont, p).r;
-        a = smoothstep(0.5 - vP0.z - vP0.x - vP0.y, 0.5 - vP0.z + vP0.x, s);
+        float spread = kind == 7 ? vP0.y : 0.0;
+        a = smoothstep(0.5 - vP0.z - vP0.x - spread, 0.5 - vP0.z + vP0.x, s);
     } else if ((KINDS & 256) != 0 && kind == 8) { // a part of a ring or disc between two angles
         float r = length(p);
         float d = vP0.y > 0.0 ? abs(r - vP0.x) - vP0.y * 0.5 : r - vP0.x;
