@@ -16,6 +16,7 @@
 #include "app/RunFrame.h"
 #include "app/SharedLink.h"
 #include "app/platform/Platform.h"
+#include "engine/backend/core/Files.h"
 #include "engine/backend/web/Page.h"
 #include "engine/backend/web/PageInput.h"
 #include "engine/backend/web/WebAnalytics.h"
@@ -129,6 +130,8 @@ int main() {
     web::UnlockAudioOnGesture();
 
     std::string error;
+    // The assets, fetched by the page beside the module (web/tools/pack.mjs packs them).
+    if (!engine::backend::MountPack(web::TakePageData(), "/assets", &error)) return Fail("eyelet.data: " + error);
     if (!web::OpenWebGl2(kCanvas, &error)) return Fail(error);
     web::MarkStart("gl");
     engine::gl::GlRenderer::Options ro;

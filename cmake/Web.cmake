@@ -20,7 +20,8 @@ target_compile_options(eyelet-sim PRIVATE -fexceptions)
 target_link_options(eyelet-sim PRIVATE -fexceptions -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
                     -sEXIT_RUNTIME=1)
 
-# --- The page's module: eyelet.js + eyelet.wasm + eyelet.data (the assets, mounted at /assets).
+# --- The page's module: eyelet.js + eyelet.wasm, and eyelet.data (the assets in one pack that the
+# page fetches beside them and the game mounts at /assets: the page has no file system).
 file(GLOB EYELET_WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/web/*.cpp)
 add_library(eyelet_backend_web STATIC ${EYELET_WEB_BACKEND_SOURCES})
 target_link_libraries(eyelet_backend_web PUBLIC eyelet_backend_core)
@@ -66,13 +67,16 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E touch ${EYELET_WEB_ASSETS}/.stamp
   DEPENDS ${EYELET_ASSET_FILES} ${EYELET_FONT_SOURCE} eyelet-font-bake
   COMMENT "Collecting the web build's assets and baking the font")
-add_custom_target(eyelet_web_assets DEPENDS ${EYELET_WEB_ASSETS}/.stamp)
+add_custom_command(
+  OUTPUT ${EYELET_SITE}/eyelet.data
+  COMMAND ${EYELET_NODE} ${CMAKE_SOURCE_DIR}/web/tools/pack.mjs ${EYELET_WEB_ASSETS} ${EYELET_SITE}/eyelet.data
+  DEPENDS ${EYELET_WEB_ASSETS}/.stamp ${CMAKE_SOURCE_DIR}/web/tools/pack.mjs
+  COMMENT "Packing the web build's assets")
+add_custom_target(eyelet_web_assets DEPENDS ${EYELET_SITE}/eyelet.data)
 
 add_executable(eyelet_web app/main_web.cpp)
 set_target_properties(eyelet_web PROPERTIES OUTPUT_NAME eyelet SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${EYELET_SITE})
 add_dependencies(eyelet_web eyelet_web_assets)
-# The assets are packed at link time: a changed asset links again.
-set_target_properties(eyelet_web PROPERTIES LINK_DEPENDS ${EYELET_WEB_ASSETS}/.stamp)
 target_link_libraries(eyelet_web PRIVATE eyelet_platform eyelet_backend_web)
 target_compile_options(eyelet_web PRIVATE ${EYELET_WARNINGS})
 target_compile_definitions(eyelet_web PRIVATE EYELET_FONT_FILE="/assets/fonts/${EYELET_FONT_NAME}")
@@ -82,9 +86,13 @@ target_link_options(eyelet_web PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -lopenal
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_eyelet_state,_eyelet_board,_eyelet_carried_point,_eyelet_cell_point,_eyelet_dock_point,_eyelet_control_point"
-  "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString"
-  --preload-file ${EYELET_WEB_ASSETS}@/assets
-  --exclude-file ${EYELET_WEB_ASSETS}/.stamp)
+  "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,addRunDependency,removeRunDependency"
+  -sFILESYSTEM=0)
+# Its script's local names shortened (web/tools/minify.mjs).
+add_custom_command(
+  TARGET eyelet_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${EYELET_NODE} ${CMAKE_SOURCE_DIR}/web/tools/minify.mjs
+          ${EYELET_SITE}/eyelet.js)
 
 # --- The page: our own files beside the module, icons drawn by a script, and a service worker
 # that knows every file by a hash of the lot.
@@ -109,7 +117,8 @@ add_custom_command(
 add_custom_command(
   OUTPUT ${EYELET_SITE}/sw.js
   COMMAND ${EYELET_NODE} ${CMAKE_SOURCE_DIR}/web/tools/stamp-sw.mjs ${CMAKE_SOURCE_DIR}/web/sw.js ${EYELET_SITE}
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/tools/stamp-sw.mjs eyelet_web ${EYELET_PAGE_OUTPUTS}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/tools/stamp-sw.mjs eyelet_web ${EYELET_SITE}/eyelet.data
+          ${EYELET_PAGE_OUTPUTS}
           ${EYELET_ICON_OUTPUTS}
   COMMENT "Listing the page's files for the service worker")
 

@@ -24,6 +24,11 @@ CanvasSize FitCanvas(const char* selector);
 // A WebGL2 context on the canvas, made current; false when the browser has none.
 bool OpenWebGl2(const char* selector, std::string* error);
 
+// The game's data as the page's script fetched it (Module.pageData: the script keeps the bytes
+// until the game takes them, and the module does not start before they are there); empty when
+// the page has none, or when they were taken already.
+std::string TakePageData();
+
 // The seed the page's address asks for (?seed=N, a whole number), else one from the clock.
 uint64_t SeedFromPage();
 
