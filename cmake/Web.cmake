@@ -99,18 +99,33 @@ add_custom_command(
 set(EYELET_PAGE_FILES index.html boot.js manifest.webmanifest)
 set(EYELET_PAGE_OUTPUTS)
 foreach(f ${EYELET_PAGE_FILES})
+  # The page's script is shortened as the module's is (web/tools/minify.mjs).
+  set(squeeze)
+  if(f MATCHES "\\.js$")
+    set(squeeze COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${EYELET_NODE}
+                ${CMAKE_SOURCE_DIR}/web/tools/minify.mjs ${EYELET_SITE}/${f})
+  endif()
   add_custom_command(
     OUTPUT ${EYELET_SITE}/${f}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${f} ${EYELET_SITE}/${f}
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f})
+    ${squeeze}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_SOURCE_DIR}/web/tools/minify.mjs)
   list(APPEND EYELET_PAGE_OUTPUTS ${EYELET_SITE}/${f})
 endforeach()
 
 set(EYELET_ICONS icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png)
 list(TRANSFORM EYELET_ICONS PREPEND ${EYELET_SITE}/ OUTPUT_VARIABLE EYELET_ICON_OUTPUTS)
+# Each then deflated again by zopflipng (Debian's zopfli), which finds a smaller stream of the
+# very same pixels than zlib's strongest level.
+find_program(EYELET_ZOPFLIPNG zopflipng REQUIRED)
+set(EYELET_ICON_SQUEEZE)
+foreach(icon ${EYELET_ICON_OUTPUTS})
+  list(APPEND EYELET_ICON_SQUEEZE COMMAND ${EYELET_ZOPFLIPNG} -y -m ${icon} ${icon} > /dev/null)
+endforeach()
 add_custom_command(
   OUTPUT ${EYELET_ICON_OUTPUTS}
   COMMAND ${EYELET_NODE} ${CMAKE_SOURCE_DIR}/web/tools/icons.mjs ${EYELET_SITE}
+  ${EYELET_ICON_SQUEEZE}
   DEPENDS ${CMAKE_SOURCE_DIR}/web/tools/icons.mjs
   COMMENT "Drawing the page's icons")
 
