@@ -27,22 +27,17 @@ add_library(eyelet_backend_web STATIC ${EYELET_WEB_BACKEND_SOURCES})
 target_link_libraries(eyelet_backend_web PUBLIC eyelet_backend_core)
 target_compile_options(eyelet_backend_web PRIVATE ${EYELET_WARNINGS})
 
-# The renderer and the sound of the native build; GLFW's window stays native (the page's canvas
-# and its WebGL2 context take its place).
+# The renderer of the native build; GLFW's window stays native (the page's canvas and its WebGL2
+# context take its place), and so does OpenAL (the page plays through Web Audio of its own).
 file(GLOB EYELET_GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/gl/*.cpp)
 list(FILTER EYELET_GL_SOURCES EXCLUDE REGEX ".*/(Window|MeshBuilder|Painter|Font|FontBake)\\.cpp$")
 add_library(eyelet_backend_gl STATIC ${EYELET_GL_SOURCES})
 target_link_libraries(eyelet_backend_gl PUBLIC eyelet_shapes)
 target_compile_options(eyelet_backend_gl PRIVATE ${EYELET_WARNINGS})
 
-file(GLOB EYELET_AL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/al/*.cpp)
-add_library(eyelet_backend_al STATIC ${EYELET_AL_SOURCES})
-target_link_libraries(eyelet_backend_al PUBLIC eyelet_engine)
-target_compile_options(eyelet_backend_al PRIVATE ${EYELET_WARNINGS})
-
-# The renderer with the game's look and the sound, made as the desktop build makes them.
+# The renderer with the game's look, made as the desktop build makes it.
 add_library(eyelet_platform STATIC ${CMAKE_SOURCE_DIR}/app/platform/Platform.cpp)
-target_link_libraries(eyelet_platform PUBLIC eyelet_app eyelet_look eyelet_backend_gl eyelet_backend_al)
+target_link_libraries(eyelet_platform PUBLIC eyelet_app eyelet_look eyelet_backend_gl)
 target_compile_options(eyelet_platform PRIVATE ${EYELET_WARNINGS})
 
 set(EYELET_SITE ${CMAKE_BINARY_DIR}/site)
@@ -84,7 +79,6 @@ target_link_options(eyelet_web PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -lopenal
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_eyelet_state,_eyelet_board,_eyelet_carried_point,_eyelet_cell_point,_eyelet_dock_point,_eyelet_control_point"
   "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,addRunDependency,removeRunDependency"
   -sFILESYSTEM=0)

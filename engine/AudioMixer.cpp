@@ -83,4 +83,19 @@ float AudioMixer::TakeLowestGain() {
     return g;
 }
 
+std::vector<float> AudioMixer::Resampled(const std::vector<float>& s, int from, int to) {
+    if (from == to || s.empty()) return s;
+    const double step = static_cast<double>(from) / static_cast<double>(to);
+    const auto n = static_cast<size_t>(static_cast<double>(s.size()) / step);
+    std::vector<float> out(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double x = static_cast<double>(i) * step;
+        const auto k = static_cast<size_t>(x);
+        const float f = static_cast<float>(x - static_cast<double>(k));
+        const float a = s[std::min(k, s.size() - 1)], b = s[std::min(k + 1, s.size() - 1)];
+        out[i] = a + (b - a) * f;
+    }
+    return out;
+}
+
 }  // namespace engine

@@ -28,6 +28,9 @@ public:
 
     explicit AudioMixer(int sampleRate, size_t maxVoices = 24);
 
+    // A clip made at another rate, brought to `to` by linear interpolation.
+    static std::vector<float> Resampled(const std::vector<float>& s, int from, int to);
+
     // Starts a clip at the next sample mixed; gains above 1 are allowed (the limiter holds the sum).
     void Start(const Samples& clip, float gain);
     // Fills `out` with the next `count` samples of the limited sum.

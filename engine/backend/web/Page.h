@@ -75,8 +75,8 @@ void WatchVisibility(std::function<void(bool hidden)> onChange);
 // resumes any that is not running on every touchend, pointerup, click or keydown (the gestures
 // that browsers accept as permission to start audio; touchstart is not one of them).
 void UnlockAudioOnGesture();
-// Suspends (or resumes) every Web Audio context of the page: emscripten's OpenAL leaves
-// alcSuspendContext empty, so a hidden page is made silent here.
+// Suspends (or resumes) every Web Audio context of the page, the sound's own (WebAudio.h) and any
+// other, so that a hidden page is silent.
 void SuspendPageAudio(bool suspended);
 
 }  // namespace engine::backend::web
