@@ -98,4 +98,15 @@ std::vector<float> AudioMixer::Resampled(const std::vector<float>& s, int from, 
     return out;
 }
 
+AudioMixer::Samples ClipBank::Get(const std::string& clip) {
+    if (auto it = clips_.find(clip); it != clips_.end()) return it->second;
+    std::vector<float> samples;
+    int rate = 0;
+    AudioMixer::Samples made;
+    if (source_ && source_(clip, samples, rate) && !samples.empty() && rate > 0)
+        made = std::make_shared<const std::vector<float>>(AudioMixer::Resampled(samples, rate, rate_));
+    clips_[clip] = made;
+    return made;
+}
+
 }  // namespace engine

@@ -10,7 +10,7 @@
 
 namespace engine::al {
 
-AlAudio::AlAudio(ClipSource source) : source_(std::move(source)) {}
+AlAudio::AlAudio(ClipSource source) : clips_(std::move(source), kSampleRate) {}
 
 AlAudio::~AlAudio() {
     if (!context_) return;
@@ -53,21 +53,9 @@ bool AlAudio::Open(std::string* error) {
     return true;
 }
 
-AudioMixer::Samples AlAudio::Clip(const std::string& clip) {
-    auto it = clips_.find(clip);
-    if (it != clips_.end()) return it->second;
-    std::vector<float> samples;
-    int rate = 0;
-    AudioMixer::Samples made;
-    if (source_ && source_(clip, samples, rate) && !samples.empty() && rate > 0)
-        made = std::make_shared<const std::vector<float>>(AudioMixer::Resampled(samples, rate, kSampleRate));
-    clips_[clip] = made;
-    return made;
-}
-
 void AlAudio::Play(const std::string& clip, float volume) {
     if (!context_ || !stream_ || volume <= 0) return;
-    const AudioMixer::Samples s = Clip(clip);
+    const AudioMixer::Samples s = clips_.Get(clip);
     if (!s) return;
     mixer_.Start(s, std::min(volume, 1.0f));
     // A stream that had run dry starts again now, not at the next frame.

@@ -58,7 +58,7 @@ EM_JS(void, page_sound_close, (), {
 
 namespace engine::backend::web {
 
-WebAudio::WebAudio(ClipSource source) : source_(std::move(source)) {}
+WebAudio::WebAudio(ClipSource source) : clips_(std::move(source), kSampleRate) {}
 
 WebAudio::~WebAudio() {
     if (open_) page_sound_close();
@@ -75,20 +75,9 @@ bool WebAudio::Open(std::string* error) {
     return true;
 }
 
-AudioMixer::Samples WebAudio::Clip(const std::string& clip) {
-    if (auto it = clips_.find(clip); it != clips_.end()) return it->second;
-    std::vector<float> samples;
-    int rate = 0;
-    AudioMixer::Samples made;
-    if (source_ && source_(clip, samples, rate) && !samples.empty() && rate > 0)
-        made = std::make_shared<const std::vector<float>>(AudioMixer::Resampled(samples, rate, kSampleRate));
-    clips_[clip] = made;
-    return made;
-}
-
 void WebAudio::Play(const std::string& clip, float volume) {
     if (!open_ || volume <= 0) return;
-    const AudioMixer::Samples s = Clip(clip);
+    const AudioMixer::Samples s = clips_.Get(clip);
     if (!s) return;
     mixer_.Start(s, std::min(volume, 1.0f));
     // A stream that had run dry starts again now, not at the next frame.

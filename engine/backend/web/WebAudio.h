@@ -19,8 +19,7 @@ namespace engine::backend::web {
 
 class WebAudio : public IAudio {
 public:
-    // Fills mono samples in [-1, 1] at a sample rate for a clip name; false for an unknown clip.
-    using ClipSource = std::function<bool(const std::string& clip, std::vector<float>& samples, int& sampleRate)>;
+    using ClipSource = ClipBank::Source;
 
     explicit WebAudio(ClipSource source);
     ~WebAudio() override;
@@ -44,11 +43,8 @@ public:
     static constexpr int kBufferFrames = 512;
 
 private:
-    AudioMixer::Samples Clip(const std::string& clip);
-
-    ClipSource source_;
     bool open_ = false;
-    std::map<std::string, AudioMixer::Samples> clips_;  // null: the clip could not be made
+    ClipBank clips_;
     AudioMixer mixer_{kSampleRate};
     std::vector<float> mixed_;
 };
