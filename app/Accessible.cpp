@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "app/Palette.h"
+#include "game/CellView.h"
 #include "game/GameCommon.h"
-#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/input/CharacterManager.h"

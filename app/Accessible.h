@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
-#include "game/flow/Narration.h"
+#include "game/Narration.h"
 
 namespace app::accessible {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/flow/Daily.h"
+#include "game/Daily.h"
 
 namespace app {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/input/Replay.h"
+#include "game/Replay.h"
 
 namespace app {
 

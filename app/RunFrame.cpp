@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "game/input/Replay.h"
+#include "game/Replay.h"
 
 namespace app {
 

@@ -85,6 +85,8 @@ public:
             extentKnown_ = true;
         }
         const BoardExtent& board = extent_;
+        const float w = static_cast<float>(e.screenWidth), h = static_cast<float>(e.screenHeight);
+        TiltForScreen(SideBySide(w, h));
         CameraLens lens;
         lens.rotation = cam->camPlayPosTransform->Rotation();
         if (const auto* camera = cam->gameObject->Get<engine::Camera>()) {
@@ -93,7 +95,6 @@ public:
         }
         // The fit is a search over every piece's corners: made again only when what it depends on
         // changes (a new board, a resized screen), not every frame.
-        const float w = static_cast<float>(e.screenWidth), h = static_cast<float>(e.screenHeight);
         if (!canvas_) canvas_ = e.scene.Find("canvas");
         const auto* canvasRect = canvas_ ? canvas_->Get<engine::RectTransform>() : nullptr;
         const engine::Insets safe = canvasRect ? canvasRect->safeArea : engine::Insets{};
@@ -123,6 +124,23 @@ public:
     }
 
 private:
+    // On a wide screen the play camera looks down more steeply than the scene has it: the shoes
+    // in the dock, at the board's side rather than before it, show their tops and eyelets, and
+    // the board's far rows are less foreshortened. The camera turns with its place unless it is
+    // somewhere else for a moment.
+    void TiltForScreen(bool wide) {
+        auto* cam = refs.cameraManager;
+        GameObject* playPos = cam->camPlayPosTransform;
+        if (!tiltKnown_) sceneEuler_ = playPos->EulerAngles(), tiltKnown_ = true;
+        const Vec3 want = sceneEuler_ + Vec3{wide ? kWideTilt : 0, 0, 0};
+        if (Near(playPos->EulerAngles(), want)) return;
+        const bool atPlace = Near(cam->gameObject->Position(), playPos->Position()) &&
+                             Near(cam->gameObject->EulerAngles(), playPos->EulerAngles());
+        playPos->SetEulerAngles(want);
+        if (!applied_ || atPlace) cam->gameObject->SetEulerAngles(want);
+    }
+    static constexpr float kWideTilt = 20;  // degrees
+
     // One slab of platform per rectangle of the board's cells, reaching the rim's width beyond
     // them; slabs left from a board with more are hidden.
     void LayPlatform(const BoardExtent& board) {
@@ -208,6 +226,8 @@ private:
     CameraLens fitLens_;
     engine::Insets fitSafe_;
     const GameObject* canvas_ = nullptr;  // the interface's root: its safe area
+    Vec3 sceneEuler_;                     // the play camera's angles as the scene sets them
+    bool tiltKnown_ = false;
     bool fitted_ = false;
 };
 

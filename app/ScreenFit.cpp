@@ -31,7 +31,7 @@ struct Seen {
 }  // namespace
 
 bool SideBySide(float screenW, float screenH) {
-    return screenW > screenH * 1.2f;
+    return engine::ui::OnItsSide(screenW, screenH);
 }
 
 std::vector<CellSpan> PlatformOf(const std::vector<int>& first, const std::vector<int>& last, int cols, float unitX,
@@ -133,12 +133,13 @@ struct Room {
 
 Room FreeRoom(float w, float h, bool sideBySide, const engine::Insets& safe) {
     // The interface's bands stand on the safe area's edges (a notch or a home bar beyond them).
-    const float ref = std::min(w / 1080.0f, h / 1920.0f);
+    const float ref = engine::ui::ScaleFactor(w, h);
     float left = safe.left + w * UiBands::kMargin, right = w - safe.right - w * UiBands::kMargin;
     float top = safe.top + UiBands::kTop * ref, bottom = h - safe.bottom - UiBands::kBottom * ref;
     if (sideBySide) {
-        left = safe.left + UiBands::kColumn * ref;
-        right = w - safe.right - UiBands::kColumn * ref;
+        left = safe.left + UiBands::kLeftColumn * ref;
+        right = w - safe.right - UiBands::kRightColumn * ref;
+        top = safe.top + UiBands::kWideTop * ref;
         bottom = h - safe.bottom - h * 0.005f;
     }
     if (right - left < w * 0.2f || bottom - top < h * 0.2f) {

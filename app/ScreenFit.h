@@ -7,8 +7,7 @@
 //
 // On a tall screen the boxes stand above the board and the dock below it, between the top bar
 // and the booster bar; on a wide one (side by side) the boxes stand left of the board and the
-// dock right of it, with the booster bar in a column at the right edge and the end of a level's
-// button in one at the left.
+// dock right of it, between a column of the interface at each edge (UiBands).
 #pragma once
 
 #include <algorithm>
@@ -20,13 +19,18 @@
 
 namespace app {
 
-// The interface's bands, in the reference units of engine::ui (a 1080 x 1920 screen): the
-// world's pieces stay out of them.
+// The interface's bands, in the reference units of engine::ui (a 1080 x 1920 screen, or 1920 x
+// 1080 on its side): the world's pieces stay out of them.
 struct UiBands {
     static constexpr float kTop = 300;      // top bar: gear, level, coins, progress, a booster's hint
     static constexpr float kBottom = 310;   // booster bar, tall screens
-    static constexpr float kColumn = 330;   // booster bar (right) and end button (left), wide screens
     static constexpr float kMargin = 0.0f;  // of the screen's width, at the sides
+    // Wide screens: the top bar's parts stand in the side columns instead, leaving the board the
+    // screen's height. Left: gear, level, progress, the line for a new thing, a booster's hint,
+    // and the end of a level with its buttons; right: coins and boosters.
+    static constexpr float kLeftColumn = 360;
+    static constexpr float kRightColumn = 320;
+    static constexpr float kWideTop = 30;  // above the world on a wide screen
 };
 
 // Wide enough to put the boxes and the dock beside the board.

@@ -2,7 +2,7 @@
 #include "app/ShareWin.h"
 
 #include "app/ReplayLink.h"
-#include "game/flow/Daily.h"
+#include "game/Daily.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "game/input/Replay.h"
+#include "game/Replay.h"
 
 namespace app {
 

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "app/ReplayLink.h"
-#include "game/flow/Daily.h"
-#include "game/input/Replay.h"
+#include "game/Daily.h"
+#include "game/Replay.h"
 
 namespace app {
 

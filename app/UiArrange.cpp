@@ -19,9 +19,16 @@ void Arranged::Apply(float w, float h) {
     rt->size = p.size;
 }
 
-void Arranged::Update() {
+void Arrangement::Apply(float w, float h) {
+    wide_ = SideBySide(w, h);
+    placed_ = true;
+    for (Arranged* a : widgets) a->Apply(w, h);
+}
+
+void Arrangement::Update() {
     const auto& e = engine::Engine::Current();
-    Apply(static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight));
+    const float w = static_cast<float>(e.screenWidth), h = static_cast<float>(e.screenHeight);
+    if (!placed_ || SideBySide(w, h) != wide_) Apply(w, h);
 }
 
 namespace {
@@ -80,13 +87,14 @@ void DockCover::Update() {
         Cover(row, all[0], all[1], all[2], all[3], ref, margin);
         return;
     }
-    // Under the cancel button at the top right, above the booster column.
+    // Low in the left column, under the level's progress and the line for a new thing (the gear
+    // is hidden while a booster waits, the cancel button stands at the top right).
     auto* rt = row->Get<engine::RectTransform>();
     rt->stretch = false;
-    rt->anchor = {1, 1};
+    rt->anchor = {0, 1};
     rt->pivot = {0.5f, 0.5f};
-    rt->pos = {-UiBands::kColumn * 0.5f, -330};
-    rt->size = {UiBands::kColumn - 24, 190};
+    rt->pos = {UiBands::kLeftColumn * 0.5f, -795};
+    rt->size = {UiBands::kLeftColumn - 24, 190};
 }
 
 float CoinPill::WidthFor(size_t characters, float fontSize, float perChar, float iconPart, float endMargin,

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 
@@ -15,20 +16,31 @@ struct UiPlace {
     engine::Vec2 anchor{0.5f, 0.5f}, pos, size{100, 100};
 };
 
-// Puts its widget at `tall` on tall screens and at `wide` on wide ones, every frame.
+// A widget placed at `tall` on tall screens and at `wide` on wide ones (by an Arrangement).
 class Arranged : public engine::ComponentT<Arranged> {
 public:
     UiPlace tall, wide;
+    // Places the widget for a screen now.
+    void Apply(float screenW, float screenH);
+};
+
+// Places its widgets for the screen's shape whenever that turns, hidden ones too (a panel that
+// shows later shows in its place from its first frame). On the interface's root, which is
+// always active.
+class Arrangement : public engine::ComponentT<Arrangement> {
+public:
+    std::vector<Arranged*> widgets;
     [[nodiscard]] bool WantsUpdate() const override { return true; }
     void Update() override;
-    // Places the widget for a screen now (also the first frame's place, before any update).
     void Apply(float screenW, float screenH);
+
+private:
+    bool placed_ = false, wide_ = false;
 };
 
 // Covers the dock while a booster waits: on a tall screen one plate over the whole dock row,
 // which the booster's hint lies on; on a wide one a plate over each stand (one plate round the
-// slanted column would lie over the board) and the hint's plate at the top of the right-hand
-// column.
+// slanted column would lie over the board) and the hint's plate low in the left-hand column.
 class DockCover : public engine::ComponentT<DockCover> {
 public:
     std::array<const engine::GameObject*, 3> slots{};

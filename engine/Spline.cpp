@@ -69,6 +69,12 @@ float Spline::Length() const {
     return length_;
 }
 
+float Spline::DistanceAtNode(size_t i) const {
+    if (dirty_) Rebuild();
+    const size_t sample = i * kSamplesPerCurve;
+    return sample < cumulative_.size() ? cumulative_[sample] : length_;
+}
+
 namespace {
 // Finds the sample interval holding distance d: curve index and parameter within it.
 void Locate(const std::vector<float>& cum, int perCurve, float d, size_t& curve, float& t) {

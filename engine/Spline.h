@@ -28,6 +28,8 @@ public:
     void SetUp(size_t i, Vec3 u);
     // Total length along the curve, in the spline's space.
     [[nodiscard]] float Length() const;
+    // The length along the curve from the start to node i (the total past the last node).
+    [[nodiscard]] float DistanceAtNode(size_t i) const;
     // The point at a distance from the start along the curve (clamped to the ends), in the
     // spline's space, and the unit tangent there.
     [[nodiscard]] Vec3 PointAtDistance(float d) const;

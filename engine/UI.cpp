@@ -6,7 +6,12 @@
 
 namespace engine::ui {
 
+bool OnItsSide(float w, float h) {
+    return w > h * kOnItsSide;
+}
+
 float ScaleFactor(float w, float h) {
+    if (OnItsSide(w, h)) return std::min(w / 2080.0f, h / 1170.0f);
     return std::min(w / 1080.0f, h / 1920.0f);
 }
 

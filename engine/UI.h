@@ -4,8 +4,12 @@
 // Layout: every UI object has a RectTransform. Its rectangle lies in its parent's rectangle
 // (the screen for a root): the anchor is a point of the parent rectangle (0..1, origin bottom
 // left), `pos` an offset from it and `size` the extent, both in reference units, which are
-// screen pixels scaled by min(screenW / 1080, screenH / 1920). With stretch set, the rectangle
-// fills the parent, inset by `pos` (left, bottom) and `size` (right, top).
+// screen pixels scaled by min(screenW / 1080, screenH / 1920): a 1080 x 1920 reference screen. A
+// screen on its side (kOnItsSide times as wide as it is tall, or wider) has a reference on its
+// side too, 2080 x 1170, so that a phone turned shows the interface as large as a small phone
+// held upright does (an 844 x 390 phone at three pixels a point as a 360 x 640 one). With
+// stretch set, the rectangle fills the parent, inset by `pos` (left, bottom) and `size` (right,
+// top).
 #pragma once
 
 #include <functional>
@@ -83,6 +87,9 @@ public:
 };
 
 namespace ui {
+inline constexpr float kOnItsSide = 1.2f;
+// Wide enough for the reference screen to turn on its side.
+bool OnItsSide(float screenW, float screenH);
 // Reference units to pixels for the current screen.
 float ScaleFactor(float screenW, float screenH);
 Rect ScreenRect(const GameObject& obj, float screenW, float screenH);

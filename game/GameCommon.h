@@ -1,5 +1,5 @@
-// Things every part of the game shares: the parking position, the rainbow colour id, the one
-// place that plays haptics, and the analytics level events.
+// Things every part of the game shares: the parking position, the rainbow colour id, the share of
+// a calm flight, the one place that plays haptics, and the analytics level events.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +17,8 @@ using engine::Vec3;
 
 inline constexpr Vec3 kParkingPosition{-68, 0, 0};
 inline constexpr int kRainbowColorID = rules::kRainbowColorID;
+// With motion kept small, the share of its way (or its height) a flight still makes.
+inline constexpr float kCalmPathShare = 0.25f;
 
 // The rules draw from the engine's random source through this (the game's own, engine::Rng(),
 // unless told otherwise).

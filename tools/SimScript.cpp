@@ -10,10 +10,10 @@
 
 #include "app/SharedLink.h"
 #include "engine/backend/core/FilePrefs.h"
-#include "game/board/CellView.h"
+#include "game/CellView.h"
+#include "game/Daily.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
-#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"

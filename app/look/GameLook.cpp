@@ -13,6 +13,7 @@
 #include "app/look/BoxTrips.h"
 #include "app/look/HammerStrike.h"
 #include "app/look/Icons.h"
+#include "app/look/LaceTags.h"
 #include "app/look/Meshes.h"
 #include "app/look/Motions.h"
 
@@ -77,19 +78,19 @@ float Stroke(vec2 p, vec2 a, vec2 b, float w) {
 // a lace.
 float Symbol(float id, vec2 p) {
     int k = int(id + 0.5) % 9;
-    if (k == 0) return length(p) - 0.3;                                           // dot
-    if (k == 1) return abs(length(p) - 0.27) - 0.09;                              // ring
+    if (k == 0) return length(p) - 0.36;                                          // dot
+    if (k == 1) return abs(length(p) - 0.29) - 0.07;                              // ring
     if (k == 2) return Box(p, vec2(0.1, 0.38));                                   // bar across
     if (k == 3) return Box(vec2(abs(p.x) - 0.2, p.y), vec2(0.08, 0.38));          // two bars
     if (k == 4) {                                                                 // triangle
-        vec2 q = vec2(p.x + 0.08, abs(p.y));
+        vec2 q = vec2(p.x + 0.08, abs(p.y)) * 1.12;
         return max(-q.x - 0.26, dot(q - vec2(0.34, 0.0), normalize(vec2(0.72, 1.0))));
     }
     if (k == 5) return min(Stroke(p, vec2(-0.28, -0.28), vec2(0.28, 0.28), 0.085),
                            Stroke(p, vec2(-0.28, 0.28), vec2(0.28, -0.28), 0.085));  // cross
     if (k == 6) return min(Box(p, vec2(0.38, 0.085)), Box(p, vec2(0.085, 0.38)));  // plus
     if (k == 7) return (abs(p.x) + abs(p.y) - 0.38) * 0.7071;                      // diamond
-    return length(vec2(p.x, abs(p.y) - 0.2)) - 0.15;                               // two dots
+    return length(vec2(p.x, abs(p.y) - 0.21)) - 0.16;                              // two dots
 }
 float Cover(float d) {
     float w = max(fwidth(d), 1e-4);
@@ -122,11 +123,21 @@ vec3 LookSurface(vec3 albedo) {
         albedo = mix(uBands[a], uBands[b], f);
     }
     float mark = vMark > 99.0 ? vParams.x : vMark;
-    if (vMark > 150.0) {
-        // A tag: a paper disc with the symbol, only while there is one to show.
+    if (vMark > kMarkTag - 0.5) {
+        // A finished shoe's hang tag: a paper disc with the symbol, only while there is one to
+        // show.
         vec2 q = vUv - 0.5;
         if (mark < 0.0 || length(q) > 0.5) discard;
         albedo = Card(albedo, mark, q);
+    } else if (vMark > kMarkLaceTag - 0.5) {
+        // A lace's tag: a disc of its colour edged in paper, like a sticker, so that it stands
+        // apart from the shoe and from a tag it touches; the symbol across four fifths of it in
+        // the lace's mark colour.
+        vec2 q = vUv - 0.5;
+        float r = length(q);
+        if (r > 0.5) discard;
+        vec3 face = mix(albedo * (1.0 + 0.1 * q.y), vec3(0.98, 0.96, 0.92), 1.0 - Cover(r - 0.455));
+        albedo = mix(face, MarkColor(albedo), Cover(Symbol(vMark - kMarkLaceTag, q * 0.92)));
     } else if (vMark > 99.0) {
         // The box's card (1.35 times as wide as it is tall): the symbol on a disc, large.
         if (mark >= 0.0) albedo = Card(albedo, mark, (vUv - 0.5) * vec2(1.35, 1.0));
@@ -183,6 +194,21 @@ public:
         if (colorBlind_ && out.mark < 0) out.mark = static_cast<float>(ColorIdFromName(m.name, "shoe"));
         if (m.name == "boxRainbow") out.variant = 1;
         if (!m.floats.count("_Flat") && m.name.find("Disabled") != std::string::npos) out.flat = 0.55f;
+    }
+
+    // A lace of a shoe still being filled carries a tag with its symbol; a finished shoe's laces
+    // do not (its hang tag says its colour).
+    void TubeSurface(const GameObject& tube, const std::string& mesh, const engine::Material& m,
+                     SurfaceParams& out) override {
+        Surface(mesh, m, out);
+        if (mesh != kLace || !colorBlind_) return;
+        const int id = ColorIdFromName(m.name, "lace");
+        const auto* bender = tube.Get<engine::Bender>();
+        if (id < 0 || !bender || !tube.Parent()) return;
+        if (const auto at = LaceTagPoint(*bender, ColorIdFromName(tube.Parent()->name, "slot"))) {
+            out.tagMark = kMarkLaceTag + static_cast<float>(id);
+            out.tagAt = *at;
+        }
     }
 
     void MeshSeen(const std::string& mesh, const Mat4& m) override {
@@ -342,6 +368,8 @@ Look MakeGameLook() {
     strap.maxRings = 32;
     strap.markLength = 0.16f;
     strap.gloss = 0.4f;
+    strap.tagRadius = kLaceTagRadius;
+    strap.tagLift = kLaceTagLift;
     meshes[kLace].tube = strap;
 
     for (const IconName& icon : IconNames()) {
@@ -352,7 +380,8 @@ Look MakeGameLook() {
     // Around the top of the strap, v = 1 is half its girth, about pi x halfWidth.
     look.surfaceShader =
         "const float kMarkAspect = " + std::to_string(strap.markLength / (3.14159265f * strap.halfWidth)) + ";\n" +
-        kSurfaceShader;
+        "const float kMarkLaceTag = " + std::to_string(kMarkLaceTag) + ";\n" +
+        "const float kMarkTag = " + std::to_string(kMarkTag) + ";\n" + kSurfaceShader;
     std::vector<Vec3> bands;
     for (int k = 0; k < 9; ++k) bands.push_back({kBands[k % 6].r, kBands[k % 6].g, kBands[k % 6].b});
     look.surfaceUniforms.emplace_back("uBands", bands);

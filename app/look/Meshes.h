@@ -15,8 +15,9 @@ using engine::gl::MeshData;
 // rather than a mark of its own.
 inline constexpr float kMarkFromInstance = 100;
 // The same on a square tag that is drawn only while its instance has a symbol to show (a
-// finished shoe's hang tag).
-inline constexpr float kMarkTag = 200;
+// finished shoe's hang tag): without one the renderer's plain program leaves it out, and the
+// look's surface code cuts its disc.
+inline constexpr float kMarkTag = engine::gl::kMarkLookOnly;
 
 MeshData Tile();
 // The slab laid over a tile for sale or a locked tile.

@@ -1,8 +1,8 @@
 // LevelManager: creation, the per-level Init, the goal and colour setup, progress, coins and
 // their display, and the finish of a won level with its coin payout.
 #include "game/board/LevelManager.h"
+#include "game/Narration.h"
 #include "game/board/PlayRecord.h"
-#include "game/flow/Narration.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,15 +12,15 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "game/Daily.h"
 #include "game/GameCommon.h"
+#include "game/Replay.h"
 #include "game/Waits.h"
 #include "game/board/LevelManager_Internal.h"
-#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
-#include "game/input/Replay.h"
 #include "game/play/ShoeManager.h"
 #include "game/play/Shoebox.h"
 #include "game/rules/Boxes.h"
@@ -386,5 +386,17 @@ engine::Seq LevelManager::StartCoinHaptic_() {
     }
     Trigger(coinAnim, "Reset");
 }
+
+namespace board {
+
+void ShowPanel(engine::Panel* p, float delay) {
+    if (p) Managers::sceneManager->ShowUI(p, delay);
+}
+
+void HidePanel(engine::Panel* p) {
+    if (p) Managers::sceneManager->HideUI(p);
+}
+
+}  // namespace board
 
 }  // namespace game

@@ -10,7 +10,7 @@
 
 #include "engine/Curve.h"
 #include "engine/Engine.h"
-#include "game/board/Booster.h"
+#include "game/Booster.h"
 #include "game/board/LevelImage.h"
 
 namespace game {

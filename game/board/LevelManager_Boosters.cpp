@@ -2,18 +2,20 @@
 // that waits for a target, counts and prices, the hint's search, and the unlock popup.
 #include <string>
 
+#include "game/Daily.h"
 #include "game/GameCommon.h"
+#include "game/Narration.h"
+#include "game/Replay.h"
 #include "game/Waits.h"
 #include "game/board/LevelManager.h"
 #include "game/board/LevelManager_Internal.h"
 #include "game/board/PlayRecord.h"
 #include "game/expert/GameReader.h"
 #include "game/expert/Search.h"
-#include "game/flow/Daily.h"
-#include "game/flow/Narration.h"
+#include "game/flow/Managers.h"
+#include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
-#include "game/input/Replay.h"
 #include "game/play/ShoeManager.h"
 #include "game/rules/Boosters.h"
 

@@ -9,8 +9,6 @@
 #include <string_view>
 
 #include "engine/Engine.h"
-#include "game/flow/Managers.h"
-#include "game/flow/SceneManager.h"
 
 namespace game::board {
 
@@ -50,13 +48,9 @@ inline float Alpha(const engine::Panel* p) {
     return p ? p->alpha : 0.0f;
 }
 
-inline void ShowPanel(engine::Panel* p, float delay) {
-    if (p) Managers::sceneManager->ShowUI(p, delay);
-}
-
-inline void HidePanel(engine::Panel* p) {
-    if (p) Managers::sceneManager->HideUI(p);
-}
+// Through the scene manager's fades (LevelManager.cpp).
+void ShowPanel(engine::Panel* p, float delay);
+void HidePanel(engine::Panel* p);
 
 // The whole text as a decimal int (an optional leading '-'); false for anything else.
 inline bool ParseInt(std::string_view s, int& out) {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "game/Daily.h"
 #include "game/board/LevelManager.h"
 #include "game/board/LevelManager_Internal.h"
-#include "game/flow/Daily.h"
 #include "game/play/ShoeManager.h"
 
 namespace game {

@@ -7,6 +7,8 @@
 #include "game/Waits.h"
 #include "game/board/LevelManager.h"
 #include "game/board/LevelManager_Internal.h"
+#include "game/flow/Managers.h"
+#include "game/flow/SceneManager.h"
 #include "game/input/CharacterManager.h"
 
 namespace game {

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "game/GameCommon.h"
+#include "game/Narration.h"
 #include "game/board/LevelManager.h"
 #include "game/board/LevelManager_Internal.h"
-#include "game/flow/Narration.h"
+#include "game/flow/Managers.h"
 #include "game/flow/SoundManager.h"
 
 namespace game {

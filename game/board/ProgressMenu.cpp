@@ -3,10 +3,12 @@
 
 #include <set>
 
+#include "game/Narration.h"
 #include "game/board/LevelManager.h"
 #include "game/board/LevelManager_Internal.h"
 #include "game/board/PlayRecord.h"
-#include "game/flow/Narration.h"
+#include "game/flow/Managers.h"
+#include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Random.h"
-#include "game/board/Booster.h"
+#include "game/Booster.h"
 #include "game/rules/Boxes.h"
 #include "game/rules/Cells.h"
 #include "game/rules/Merge.h"

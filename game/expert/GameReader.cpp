@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/board/CellView.h"
+#include "game/CellView.h"
+#include "game/Daily.h"
 #include "game/board/LevelManager.h"
-#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/play/ShoeManager.h"
 #include "game/play/Shoebox.h"

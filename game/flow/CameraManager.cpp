@@ -3,8 +3,8 @@
 #include "game/flow/CameraManager.h"
 
 #include "engine/Tween.h"
+#include "game/Daily.h"
 #include "game/GameCommon.h"
-#include "game/flow/Daily.h"
 
 namespace game {
 

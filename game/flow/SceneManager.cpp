@@ -1,6 +1,6 @@
 // Start-up, the level cycle and the frame counter.
 #include "game/flow/SceneManager.h"
-#include "game/flow/Narration.h"
+#include "game/Narration.h"
 
 #include <limits>
 

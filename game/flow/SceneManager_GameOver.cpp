@@ -1,10 +1,10 @@
 // The game over after a lost level, and the store review prompt.
 #include "game/GameCommon.h"
+#include "game/Narration.h"
 #include "game/Waits.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/Managers.h"
-#include "game/flow/Narration.h"
 #include "game/flow/SceneManager.h"
 #include "game/flow/SoundManager.h"
 

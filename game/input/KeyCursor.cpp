@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "game/board/Booster.h"
-#include "game/board/CellView.h"
+#include "game/Booster.h"
+#include "game/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/input/CharacterManager.h"

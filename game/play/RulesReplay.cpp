@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "game/CellView.h"
 #include "game/GameCommon.h"
-#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/play/ShoeManager.h"
@@ -134,6 +134,11 @@ void RulesReplay::LeftGroup(int cell) {
 
 void RulesReplay::Sorted(int cell) {
     AtCell(cell)->SortLaces();
+}
+
+void RulesReplay::Holders(std::span<const int> cells) {
+    ShoeManager::sortingShoes.clear();
+    for (const int cell : cells) ShoeManager::sortingShoes.push_back(AtCell(cell));
 }
 
 void RulesReplay::CycleEnded() {

@@ -35,6 +35,7 @@ public:
     void LeftGroup(int cell) override;
     void Sorted(int cell) override;
     void CycleEnded() override;
+    void Holders(std::span<const int> cells) override;
     void TakesColor(int cell) override;
 
 private:

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <string>
 
+#include "game/Daily.h"
 #include "game/GameCommon.h"
 #include "game/board/LevelManager.h"
-#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/play/Shoebox.h"
 #include "game/shoes/Shoes.h"

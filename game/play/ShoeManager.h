@@ -27,6 +27,10 @@ public:
     static inline int shoesOnBoard = 0;
     static inline int landedShoeCount = 0;
     static inline int lastLandingIndex = -1;
+    // The merge pass's working lists. The cycles run on a copy of the board (rules::RunCycles);
+    // sortingShoes is given the last cycle's holders, the gatherer first, and keeps them until the
+    // next pass chooses a colour. The cycles run until no colour is shared, so the shared colours
+    // and their counts (commonColorIDs, commonColorCounts) are empty whenever a pass has run.
     static inline std::vector<Shoes*> connectingShoes, sortingShoes;
     static inline std::vector<int> commonColorIDs, commonColorCounts;
     static inline LaceLocks lockedLaces;

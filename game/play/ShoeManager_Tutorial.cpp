@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
+#include "game/Booster.h"
+#include "game/Daily.h"
 #include "game/GameCommon.h"
 #include "game/Waits.h"
-#include "game/board/Booster.h"
 #include "game/board/LevelManager.h"
-#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"

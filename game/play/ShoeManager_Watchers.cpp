@@ -1,8 +1,8 @@
 // The two level-long watchers: the out-of-space check, which loses the level when no free plain
 // tile is left, looking only at calm moments; and the box re-check, which hands waiting finished
 // shoes to boxes that became ready without taking them.
+#include "game/CellView.h"
 #include "game/Waits.h"
-#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/input/CharacterManager.h"

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <string>
 
+#include "game/Daily.h"
 #include "game/GameCommon.h"
 #include "game/Waits.h"
 #include "game/board/LevelManager.h"
-#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SoundManager.h"
 #include "game/play/ShoeManager.h"

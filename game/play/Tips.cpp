@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "game/Booster.h"
+#include "game/CellView.h"
+#include "game/Daily.h"
 #include "game/GameCommon.h"
-#include "game/board/Booster.h"
-#include "game/board/CellView.h"
+#include "game/Narration.h"
 #include "game/board/LevelManager.h"
-#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
-#include "game/flow/Narration.h"
 #include "game/flow/SceneManager.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
@@ -208,7 +208,11 @@ void Tips::Update() {
         panel->alpha = fade_;
         if (fade_ <= 0 && current_ < 0) panel->gameObject->SetActive(false);
     }
-    if (stepsAside) stepsAside->SetActive(fade_ <= 0);
+    // The label stays aside from one line to the next one already waiting, which comes up next
+    // frame: it would blink in for that one frame. Where the line has a place of its own, the
+    // label is not in its way and stays.
+    const bool noLine = fade_ <= 0 && (waiting_.empty() || !playing);
+    if (stepsAside) stepsAside->SetActive(noLine || (inTheWay && !inTheWay()));
 }
 
 }  // namespace game

@@ -92,6 +92,8 @@ public:
     virtual void LeftGroup(int /*cell*/) {}
     virtual void Sorted(int /*cell*/) {}
     virtual void CycleEnded() {}
+    // A cycle chose its colour: the cells that hold it, the gatherer first.
+    virtual void Holders(std::span<const int> /*cells*/) {}
     virtual void TakesColor(int /*cell*/) {}
 };
 

@@ -118,6 +118,8 @@ void RunCycles(Board& board, Group& group, int lastLanding, MergeEvents& events)
                     std::swap(weight[i], weight[j]);
                 }
 
+        events.Holders(std::span<const int>(holders.at.data(), static_cast<size_t>(holders.n)));
+
         std::array<Shoe*, 5> list{};
         for (int k = 0; k < holders.n; ++k)
             list[static_cast<size_t>(k)] = &board.At(holders.at[static_cast<size_t>(k)]);

@@ -1,13 +1,13 @@
 // One lace: placing it in a slot, returning it to the pool, and its flight to a new slot.
 #include "game/shoes/Lace.h"
-#include "game/flow/Narration.h"
+#include "game/Narration.h"
 
 #include <algorithm>
 
 #include "engine/Tween.h"
 
+#include "game/Daily.h"
 #include "game/GameCommon.h"
-#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SoundManager.h"
 #include "game/shoes/LaceManager.h"
@@ -21,6 +21,36 @@ engine::GameObject* SlotHolder(const Slot* slot) {
     if (!slot->eyelets.empty() && slot->eyelets[0]) return slot->eyelets[0]->Parent();
     return slot->gameObject;
 }
+
+// Where a distance along the flight curve is drawn. With motion kept small the lace is drawn on
+// the curve lowered to a glide: the old and the new loop (up to node 3, from node 5) are alike
+// on both, and the way between them is scaled to the glide's shorter one, so the lace leaves
+// and lands where and when it would on the arc.
+class DrawnFlight {
+public:
+    // Distances along a flight curve: the end of the old loop's part, the start of the new
+    // loop's part, the whole.
+    struct Way {
+        float outLoop = 0, inLoop = 0, end = 0;
+    };
+    static Way WayOf(const engine::Spline& s) { return {s.DistanceAtNode(3), s.DistanceAtNode(5), s.Length()}; }
+
+    DrawnFlight() = default;  // drawn where it flies
+    DrawnFlight(Way arc, Way glide) : lowered_(true), arc_(arc), glide_(glide) {}
+
+    [[nodiscard]] float operator()(float d) const {
+        if (!lowered_) return d;
+        if (d <= arc_.outLoop) return d - arc_.outLoop + glide_.outLoop;
+        if (d >= arc_.inLoop) return d - arc_.end + glide_.end;
+        const float way = arc_.inLoop - arc_.outLoop;
+        const float share = way > 0 ? (d - arc_.outLoop) / way : 0;
+        return glide_.outLoop + share * (glide_.inLoop - glide_.outLoop);
+    }
+
+private:
+    bool lowered_ = false;
+    Way arc_, glide_;
+};
 
 }  // namespace
 
@@ -101,6 +131,7 @@ engine::Seq Lace::MoveToTheNewSlot_() {
 
     gameObject->SetPosition({});
     Managers::laceManager->SetASplineToConnectSlots(movingSpline, slot, target);
+    const Slot* from = slot;
     slot = target;
     const float a = spline->Length();
     const float l = movingSpline->Length();
@@ -108,20 +139,29 @@ engine::Seq Lace::MoveToTheNewSlot_() {
     const auto [maxStretch, duration1, duration2] =
         Timing(a, l, lm->laceMovingSpeed, lm->laceMovingMaxDuration, lm->jumpingMaxStretch);
     const float last = std::max(l - 0.0001f, 0.0f);
+    // The timing above is the arc's whatever is drawn; with motion kept small the lace is drawn
+    // on a low glide instead, over the same frames.
+    DrawnFlight drawn;
+    if (engine::ReduceMotion()) {
+        const DrawnFlight::Way arc = DrawnFlight::WayOf(*movingSpline);
+        Managers::laceManager->LowerFlightCurve(movingSpline, from, target);
+        drawn = DrawnFlight(arc, DrawnFlight::WayOf(*movingSpline));
+    }
     co_await engine::NextFrame();
 
     for (engine::Tween tw(duration1); tw.Running(); co_await tw.NextFrame()) {
         const float e = engine::Clamp01(lm->jumpingCurve.Evaluate(tw.Ratio()));
         const float head = a + (l - a) * e;
         const float tail = std::max(head - maxStretch, 0.0f);
-        bender->SetInterval(movingSpline, engine::Clamp(tail, 0.0f, last), engine::Clamp(head, 0.0f, last));
+        bender->SetInterval(movingSpline, drawn(engine::Clamp(tail, 0.0f, last)),
+                            drawn(engine::Clamp(head, 0.0f, last)));
     }
 
     const float start = std::max(l - maxStretch, 0.0f);
     for (engine::Tween tw(duration2); tw.Running(); co_await tw.NextFrame()) {
         const float e = engine::Clamp01(lm->jumpingCurve.Evaluate(tw.Ratio()));
         const float tail = start + (dist - start) * e;
-        bender->SetInterval(movingSpline, engine::Clamp(tail, 0.0f, last), l);
+        bender->SetInterval(movingSpline, drawn(engine::Clamp(tail, 0.0f, last)), drawn(l));
     }
 
     Managers::laceManager->SetSplineToSlot(slot, spline);

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/Daily.h"
 #include "game/GameCommon.h"
-#include "game/flow/Daily.h"
 #include "game/play/ShoeManager.h"
 #include "game/shoes/Lace.h"
 #include "game/shoes/Shoes.h"
@@ -103,6 +103,15 @@ void LaceManager::SetSplineToSlot(Slot* slot, engine::Spline* spline) {
     SetNode(spline, 2, e1, e1 + Vec3::Down() * laceHandleLength);
 }
 
+// The flight's peak node: over the middle between the old exit eyelet and the new entry eyelet,
+// at a height, pushed sideways by r, heading along d (the way from the one eyelet to the other,
+// from loop height).
+void LaceManager::SetFlightPeak(engine::Spline* spline, Vec3 f1, Vec3 t0, float height, float r) const {
+    const Vec3 d = t0 - f1 - Vec3::Up() * laceMiddlePointHeight;
+    const Vec3 peak = (f1 + t0) / 2 + Vec3::Up() * height + (Vec3::Right() * d.z + Vec3::Back() * d.x) * r;
+    SetNode(spline, 4, peak, peak + d * laceHandleLength_Jumping);
+}
+
 // The old loop, a dip under the old exit eyelet, an arc over a peak (raised by the distance,
 // pushed sideways at random), a dip under the new entry eyelet, and the new loop.
 void LaceManager::SetASplineToConnectSlots(engine::Spline* spline, Slot* fromSlot, Slot* toSlot) {
@@ -112,26 +121,36 @@ void LaceManager::SetASplineToConnectSlots(engine::Spline* spline, Slot* fromSlo
     const Vec3 f0 = EyeletPosition(fromSlot, 0), f1 = EyeletPosition(fromSlot, 1);
     const Vec3 t0 = EyeletPosition(toSlot, 0), t1 = EyeletPosition(toSlot, 1);
     const float h = laceMiddlePointHeight, z = laceMiddlePointZOffset, k = laceHandleLength;
-    const Vec3 up = Vec3::Up(), down = Vec3::Down(), back = Vec3::Back(), right = Vec3::Right();
+    const Vec3 up = Vec3::Up(), down = Vec3::Down(), back = Vec3::Back();
 
-    const Vec3 d = t0 - f1 - up * h;
-    const float dLength = d.Length();
-    const float height =
-        dLength < laceMovingHeight_Min ? laceMovingHeight_Min : std::min(dLength, laceMovingHeight_Max);
+    const float height = FlightHeight(fromSlot, toSlot);
     const float r = MotionRng().Range(-laceMovingOffset, laceMovingOffset);
 
     const Vec3 fromMiddle = (f0 + f1) / 2 + up * h + back * z;
-    const Vec3 peak = (f1 + t0) / 2 + up * height + (right * d.z + back * d.x) * r;
     const Vec3 toMiddle = (t0 + t1) / 2 + up * h + back * z;
     SetNode(spline, 0, f0, f0 + up * k);
     SetNode(spline, 1, fromMiddle, fromMiddle + (f1 - f0).Normalized() * k);
     SetNode(spline, 2, f1, f1 + down * k);
     SetNode(spline, 3, f1, f1 + up * k);
-    SetNode(spline, 4, peak, peak + d * laceHandleLength_Jumping);
+    SetFlightPeak(spline, f1, t0, height, r);
     SetNode(spline, 5, t0, t0 + down * k);
     SetNode(spline, 6, t0, t0 + up * k);
     SetNode(spline, 7, toMiddle, toMiddle + (t1 - t0).Normalized() * k);
     SetNode(spline, 8, t1, t1 + down * k);
+}
+
+float LaceManager::FlightHeight(const Slot* fromSlot, const Slot* toSlot) const {
+    const Vec3 d = EyeletPosition(toSlot, 0) - EyeletPosition(fromSlot, 1) - Vec3::Up() * laceMiddlePointHeight;
+    const float dLength = d.Length();
+    return dLength < laceMovingHeight_Min ? laceMovingHeight_Min : std::min(dLength, laceMovingHeight_Max);
+}
+
+// The same curve with its peak brought down to a share of its height, never under the loops'
+// own, and straight over the middle: a low glide between the same loops.
+void LaceManager::LowerFlightCurve(engine::Spline* spline, const Slot* fromSlot, const Slot* toSlot) const {
+    if (!spline || !fromSlot || !toSlot || spline->NodeCount() != 9) return;
+    const float height = std::max(laceMiddlePointHeight, FlightHeight(fromSlot, toSlot) * kCalmPathShare);
+    SetFlightPeak(spline, EyeletPosition(fromSlot, 1), EyeletPosition(toSlot, 0), height, 0);
 }
 
 }  // namespace game

@@ -47,6 +47,14 @@ public:
     void PutALaceToSlot(Slot* slot, int colID_);
     void SetSplineToSlot(Slot* slot, engine::Spline* spline);
     void SetASplineToConnectSlots(engine::Spline* spline, Slot* fromSlot, Slot* toSlot);
+    // With motion kept small: a flight curve shaped by SetASplineToConnectSlots, lowered to a
+    // glide between the same loops (only its peak changes).
+    void LowerFlightCurve(engine::Spline* spline, const Slot* fromSlot, const Slot* toSlot) const;
+
+private:
+    // The height of a flight's peak over the middle of the way: the distance within its bounds.
+    [[nodiscard]] float FlightHeight(const Slot* fromSlot, const Slot* toSlot) const;
+    void SetFlightPeak(engine::Spline* spline, engine::Vec3 f1, engine::Vec3 t0, float height, float r) const;
 };
 
 }  // namespace game

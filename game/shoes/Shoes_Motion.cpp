@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "engine/Tween.h"
+#include "game/CellView.h"
+#include "game/Daily.h"
 #include "game/GameCommon.h"
+#include "game/Narration.h"
 #include "game/Waits.h"
-#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
-#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
-#include "game/flow/Narration.h"
 #include "game/flow/SoundManager.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/RulesReplay.h"
@@ -31,9 +31,6 @@ using engine::NextFrame;
 using engine::Seconds;
 
 namespace {
-// With motion kept small, the share of its way (or its height) a flight still makes.
-constexpr float kCalmPathShare = 0.25f;
-
 bool OnBoard(int index) {
     return index >= 0 && static_cast<size_t>(index) < ShoeManager::activeShoes.size();
 }

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/Accessible.h"
-#include "game/board/Booster.h"
-#include "game/board/CellView.h"
+#include "game/Booster.h"
+#include "game/CellView.h"
+#include "game/Narration.h"
 #include "game/board/LevelManager.h"
-#include "game/flow/Narration.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
 #include "game/play/Tips.h"

@@ -93,6 +93,12 @@ const State kStates[] = {
          d.Step();
      },
      true},
+    {"progress popup", 5,
+     [](app::Driver& d) {
+         Press(d, "btnSettings");
+         Press(d, "btnProgress");
+     },
+     true},
     {"storage notice", 5,
      [](app::Driver& d) {
          d.Prefs().notices.Add("Your progress could not be saved\nThe game keeps trying");
@@ -118,6 +124,13 @@ bool Within(const GameObject* o, const GameObject* ancestor) {
     return false;
 }
 
+// A popup's box: the plate its contents stand on.
+const GameObject* BoxOf(const GameObject& popup) {
+    for (const GameObject* c : popup.Children())
+        if (c->name == "box") return c;
+    return nullptr;
+}
+
 // Something on screen that must keep to itself: a control, a picture, or a label's glyphs.
 struct Piece {
     const GameObject* o;
@@ -136,7 +149,6 @@ TEST_P(PanelLayout, EveryPanelKeepsItsLabelsInsideAndItsControlsApart) {
     // Read at arm's length: every label's letters at least 12 CSS px, every control at least 44
     // CSS px each way (the smallest of each is printed).
     const float css = static_cast<float>(s.pixelRatio);
-    const bool upright = !app::SideBySide(w, h);  // a screen on its side is not yet held to it
     float smallestLabel = 1e9f, smallestControl = 1e9f;
     std::string smallestLabelName, smallestControlName;
     for (const State& st : kStates) {
@@ -186,10 +198,7 @@ TEST_P(PanelLayout, EveryPanelKeepsItsLabelsInsideAndItsControlsApart) {
                 }
                 pieces.push_back({g, ink, name + " \"" + t->text + "\""});
                 if (g->name != "fpsText") {
-                    if (upright) {
-                        EXPECT_GE(fit.size / css, 12.0f - 0.05f)
-                            << name << " \"" << t->text << "\" is too small to read";
-                    }
+                    EXPECT_GE(fit.size / css, 12.0f - 0.05f) << name << " \"" << t->text << "\" is too small to read";
                     if (fit.size / css < smallestLabel) smallestLabel = fit.size / css, smallestLabelName = name;
                 }
                 continue;
@@ -199,13 +208,19 @@ TEST_P(PanelLayout, EveryPanelKeepsItsLabelsInsideAndItsControlsApart) {
             if (btn && btn->invisibleHit) continue;
             if (btn && btn->enabled) {
                 const float least = std::min(r.w, r.h) / css;
-                if (upright) {
-                    EXPECT_GE(least, 44.0f - 0.05f) << name << " is too small to press";
-                }
+                EXPECT_GE(least, 44.0f - 0.05f) << name << " is too small to press";
                 if (least < smallestControl) smallestControl = least, smallestControlName = name;
             }
             if ((img && img->enabled && img->color.a >= 0.5f && !(rt && rt->stretch)) || (btn && !(rt && rt->stretch)))
                 pieces.push_back({g, screen::BoxOf(r), name});
+            // A popup's controls and pictures stand on its box.
+            if (const GameObject* box = modal ? BoxOf(*modal) : nullptr;
+                box && g != box && Within(g, box) && (btn || (img && img->color.a >= 0.5f))) {
+                const Rect b = engine::ui::ScreenRect(*box, w, h);
+                EXPECT_TRUE(r.x >= b.x - 1 && r.y >= b.y - 1 && r.x + r.w <= b.x + b.w + 1 &&
+                            r.y + r.h <= b.y + b.h + 1)
+                    << name << " leaves its popup";
+            }
         }
         for (size_t i = 0; i < pieces.size(); ++i)
             for (size_t j = i + 1; j < pieces.size(); ++j) {

@@ -4,7 +4,7 @@
 
 #include "app/ReplayLink.h"
 #include "app/ShareWin.h"
-#include "game/flow/Daily.h"
+#include "game/Daily.h"
 
 namespace app {
 namespace {

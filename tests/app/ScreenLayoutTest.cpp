@@ -3,6 +3,8 @@
 // the interface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -241,6 +243,53 @@ TEST(ScreenLayout, OnWideScreensTheBoardKeepsItsTileSize) {
             }
         }
         std::printf("[ layout   ] %s: tiles of boards up to 6 columns %.1f CSS px at least\n", s.name, smallestTile);
+    }
+}
+
+// The shoes waiting in the dock are seen from above enough to count their eyelets on every
+// shape: the camera looks at each of them at most 40 degrees off its upright, and no two of its
+// eyelets come closer on screen than 6 CSS px. On a wide screen the dock stands at the board's
+// side, where a camera at the board's tilt would see the shoes from their side. The figures go to
+// the test's output.
+TEST(ScreenLayout, TheDockShoesShowTheirEyelets) {
+    for (const Shape& s : screen::kShapes) {
+        float steepest = 0, closest = 1e9f;
+        for (const int level : {1, 5, 19, 40}) {
+            SCOPED_TRACE(std::string(s.name) + " level " + std::to_string(level));
+            Played p(s, level);
+            const auto& e = p.d->Engine();
+            ASSERT_NE(e.mainCamera, nullptr);
+            const engine::Vec3 eye = e.mainCamera->gameObject->Position();
+            int seen = 0;
+            for (const game::Shoes* shoe : game::ShoeManager::dockShoes) {
+                if (!shoe) continue;
+                ++seen;
+                const engine::Vec3 at = shoe->gameObject->Position();
+                const engine::Vec3 up =
+                    shoe->gameObject->LocalToWorld().MultiplyVector(engine::Vec3::Up()).Normalized();
+                const float off =
+                    std::acos(std::clamp(engine::Dot(up, (eye - at).Normalized()), -1.0f, 1.0f)) * 180.0f / 3.14159265f;
+                EXPECT_LE(off, 40.0f) << "a dock shoe is seen from its side, degrees off its upright";
+                steepest = std::max(steepest, off);
+                std::vector<engine::Vec3> eyelets;
+                for (const game::Slot* slot : shoe->slots)
+                    for (const engine::GameObject* eyelet : slot->eyelets)
+                        eyelets.push_back(e.WorldToScreenPoint(eyelet->Position()));
+                ASSERT_GE(eyelets.size(), 2u);
+                for (size_t i = 0; i < eyelets.size(); ++i)
+                    for (size_t j = i + 1; j < eyelets.size(); ++j) {
+                        const float apart =
+                            std::hypot(eyelets[i].x - eyelets[j].x, eyelets[i].y - eyelets[j].y) / s.pixelRatio;
+                        EXPECT_GE(apart, 6.0f) << "two eyelets of a dock shoe run together, CSS px";
+                        closest = std::min(closest, apart);
+                    }
+            }
+            EXPECT_GT(seen, 0);
+        }
+        std::printf(
+            "[ layout   ] %s: dock shoes seen %.1f degrees off their upright at most, eyelets %.1f CSS px "
+            "apart at least\n",
+            s.name, steepest, closest);
     }
 }
 

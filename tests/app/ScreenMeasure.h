@@ -119,7 +119,8 @@ inline Box FreeRoom(const Shape& s) {
     const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     const float ref = engine::ui::ScaleFactor(w, h);
     if (app::SideBySide(w, h))
-        return {app::UiBands::kColumn * ref, app::UiBands::kTop * ref, w - app::UiBands::kColumn * ref, h - h * 0.005f};
+        return {app::UiBands::kLeftColumn * ref, app::UiBands::kWideTop * ref, w - app::UiBands::kRightColumn * ref,
+                h - h * 0.005f};
     return {w * app::UiBands::kMargin, app::UiBands::kTop * ref, w - w * app::UiBands::kMargin,
             h - app::UiBands::kBottom * ref};
 }

@@ -76,6 +76,25 @@ TEST(SplineTest, LengthAndPointAtDistanceFollowTheCurve) {
     EXPECT_GT(sp->PointAtDistance(sp->Length() / 2).y, 1.0f);
 }
 
+TEST(SplineTest, DistanceAtANodeIsTheLengthUpToIt) {
+    Scheduler sched;
+    Scene scene(sched);
+    auto* sp = scene.Create("s")->Add<Spline>();
+    EXPECT_EQ(sp->DistanceAtNode(0), 0);
+    // Straight pieces of 1 and 3 along x.
+    sp->AddNode({{0, 0, 0}, {0.25f, 0, 0}});
+    sp->AddNode({{1, 0, 0}, {1.5f, 0, 0}});
+    sp->AddNode({{4, 0, 0}, {4.5f, 0, 0}});
+    EXPECT_NEAR(sp->DistanceAtNode(0), 0, 1e-6f);
+    EXPECT_NEAR(sp->DistanceAtNode(1), 1, 1e-3f);
+    EXPECT_NEAR(sp->DistanceAtNode(2), 4, 1e-3f);
+    EXPECT_EQ(sp->DistanceAtNode(7), sp->Length());
+    // Reshaping a piece moves the distances past it.
+    sp->SetPosition(1, {2, 0, 0});
+    sp->SetDirection(1, {2.5f, 0, 0});
+    EXPECT_NEAR(sp->DistanceAtNode(1), 2, 1e-3f);
+}
+
 TEST(CurveTest, KeysAreMetAndTheEndsHold) {
     const AnimationCurve c = AnimationCurve::Linear();
     EXPECT_NEAR(c.Evaluate(0.25f), 0.25f, 1e-5f);

@@ -4,7 +4,7 @@
 // cannot pay gets the warning and no hint.
 #include <gtest/gtest.h>
 
-#include "game/board/CellView.h"
+#include "game/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/expert/GameReader.h"
 #include "game/expert/Search.h"

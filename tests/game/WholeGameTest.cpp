@@ -1,7 +1,7 @@
 // Whole levels played through the pointer alone: one to a win, one to a loss.
 #include <gtest/gtest.h>
 
-#include "game/board/CellView.h"
+#include "game/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/board/PlayRecord.h"
 #include "game/flow/CameraManager.h"

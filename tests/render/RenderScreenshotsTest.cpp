@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -22,9 +23,10 @@
 #include "app/Driver.h"
 #include "app/Game.h"
 #include "app/look/BoxTrips.h"
+#include "app/look/LaceTags.h"
 #include "engine/backend/core/Png.h"
+#include "game/CellView.h"
 #include "game/GameCommon.h"
-#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
@@ -32,7 +34,9 @@
 #include "game/play/ShoeManager.h"
 #include "game/play/Shoebox.h"
 #include "game/play/Tips.h"
+#include "game/shoes/Lace.h"
 #include "game/shoes/Shoes.h"
+#include "game/shoes/Slot.h"
 #include "tests/app/ColorMath.h"
 #include "tools/SimScript.h"
 #include "tools/bot/Player.h"
@@ -88,6 +92,8 @@ struct Case {
     bool saveBlocked = false;
     // A sequence instead of one picture: this many, `every` game frames apart after the script.
     int frames = 0, every = 1;
+    // Device pixels per CSS pixel of the phone or window the picture stands for.
+    float pixelRatio = 3;
 };
 
 void Wait(app::Driver& d, std::vector<std::string>& lines, float seconds) {
@@ -359,6 +365,164 @@ protected:
         EXPECT_LT(ink, 10) << object << " (\"" << t->text << "\") is drawn though its badge rests hidden";
     }
 
+    // A lace's tag as the picture shows it: where the look hangs it, its symbol's pixels told
+    // from the tag's face by their lightness (the symbol is the darker where the lace's colour is
+    // light, else the lighter), the symbol's size (the longer side of the box round its pixels)
+    // and its shape on a grid of 8 x 8 over the tag's face.
+    struct SeenTag {
+        int color = -1;
+        bool docked = false;
+        float size = 0, radius = 0, contrast = 0, inkShare = 0;
+        Vec2 at;
+        std::vector<float> shape;  // the share of each cell that is the symbol's
+    };
+    [[nodiscard]] std::vector<SeenTag> SeeLaceTags() const {
+        const engine::Engine& e = twin_->Engine();
+        const engine::Mat4 camera = e.mainCamera->gameObject->LocalToWorld();
+        const engine::Vec3 camRight{camera.m[0], camera.m[1], camera.m[2]};
+        const engine::Vec3 camPos = e.mainCamera->gameObject->Position();
+        std::vector<const game::Shoes*> shoes;
+        for (const game::Shoes* s : ShoeManager::activeShoes)
+            if (s) shoes.push_back(s);
+        for (const game::Shoes* s : ShoeManager::dockShoes)
+            if (s) shoes.push_back(s);
+        std::vector<SeenTag> seen;
+        for (const game::Shoes* shoe : shoes) {
+            if (shoe->finished || !shoe->gameObject->ActiveInHierarchy()) continue;
+            for (const game::Lace* lace : shoe->laces) {
+                if (!lace->slot || lace->colorID < 0) continue;
+                const auto at = app::look::LaceTagPoint(*lace->bender, lace->slot->slotID);
+                if (!at) continue;
+                const engine::Mat4 m = lace->bender->spline->gameObject->LocalToWorld();
+                const float scale = std::max(0.2f, engine::Vec3{m.m[0], m.m[1], m.m[2]}.Length());
+                const engine::Vec3 w = m.MultiplyPoint(*at);
+                const engine::Vec3 lifted = w + (camPos - w).Normalized() * (app::look::kLaceTagLift * scale);
+                const engine::Vec3 c = e.WorldToScreenPoint(lifted);
+                const engine::Vec3 edge = e.WorldToScreenPoint(lifted + camRight * (app::look::kLaceTagRadius * scale));
+                SeenTag tag;
+                tag.color = lace->colorID;
+                tag.docked = shoe->index < 0;
+                tag.radius = std::hypot(edge.x - c.x, edge.y - c.y);
+                tag.at = {c.x, c.y};
+                // The face inside its paper edge, where the symbol lies.
+                const float reach = tag.radius * 0.86f;
+                std::vector<std::pair<Vec2, float>> face;
+                for (int y = static_cast<int>(c.y - reach); y <= static_cast<int>(c.y + reach); ++y)
+                    for (int x = static_cast<int>(c.x - reach); x <= static_cast<int>(c.x + reach); ++x)
+                        if (std::hypot(static_cast<float>(x) - c.x, static_cast<float>(y) - c.y) <= reach)
+                            face.push_back({{static_cast<float>(x), static_cast<float>(y)}, Luma(pic_.At(x, y))});
+                // Two groups by lightness, from the darkest and the lightest.
+                float dark = 1, light = 0;
+                for (const auto& [p, l] : face) dark = std::min(dark, l), light = std::max(light, l);
+                for (int round = 0; round < 8; ++round) {
+                    float sd = 0, sl = 0;
+                    int nd = 0, nl = 0;
+                    for (const auto& [p, l] : face)
+                        if (std::abs(l - dark) < std::abs(l - light))
+                            sd += l, ++nd;
+                        else
+                            sl += l, ++nl;
+                    if (nd) dark = sd / static_cast<float>(nd);
+                    if (nl) light = sl / static_cast<float>(nl);
+                }
+                tag.contrast = light - dark;
+                const Color lc = lace->meshRenderer->material()->color;
+                const bool inkIsDark = 0.299f * lc.r + 0.587f * lc.g + 0.114f * lc.b > 0.5f;
+                float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+                std::vector<Vec2> inkAt;
+                for (const auto& [p, l] : face) {
+                    if ((std::abs(l - dark) < std::abs(l - light)) != inkIsDark) continue;
+                    inkAt.push_back(p);
+                    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+                }
+                tag.inkShare = face.empty() ? 0 : static_cast<float>(inkAt.size()) / static_cast<float>(face.size());
+                tag.size = inkAt.empty() ? 0 : std::max(x1 - x0, y1 - y0) + 1;
+                // The shape about the middle of the symbol's box, each pixel shared among the four
+                // cells nearest it, so that where a tag falls among the pixels does not change it.
+                constexpr int kGrid = 8;
+                const float cell = 2 * reach / kGrid;
+                std::vector<float> ink(kGrid * kGrid, 0);
+                for (const Vec2 p : inkAt) {
+                    const float u = (p.x - (x0 + x1) * 0.5f + reach) / cell - 0.5f;
+                    const float v = (p.y - (y0 + y1) * 0.5f + reach) / cell - 0.5f;
+                    const int gu = static_cast<int>(std::floor(u)), gv = static_cast<int>(std::floor(v));
+                    for (int dv = 0; dv < 2; ++dv)
+                        for (int du = 0; du < 2; ++du) {
+                            const int x = gu + du, y = gv + dv;
+                            if (x < 0 || x >= kGrid || y < 0 || y >= kGrid) continue;
+                            const float wu = du ? u - static_cast<float>(gu) : 1 - (u - static_cast<float>(gu));
+                            const float wv = dv ? v - static_cast<float>(gv) : 1 - (v - static_cast<float>(gv));
+                            ink[static_cast<size_t>(y * kGrid + x)] += wu * wv / (cell * cell);
+                        }
+                }
+                for (const float share : ink) tag.shape.push_back(std::min(1.0f, share));
+                seen.push_back(std::move(tag));
+            }
+        }
+        return seen;
+    }
+
+    // With the colour marks on, every lace of a shoe being filled, on the board and in the dock,
+    // shows a tag whose symbol stands out from its face and is at least 8 CSS pixels across;
+    // tags of one colour show one symbol, tags of two colours two symbols.
+    void ExpectLaceTagsRead(const Case& c) const {
+        const std::vector<SeenTag> tags = SeeLaceTags();
+        ASSERT_FALSE(tags.empty()) << "no lace to look at";
+        bool board = false, dock = false;
+        float smallest = 1e9f;
+        for (size_t i = 0; i < tags.size(); ++i) {
+            const SeenTag& t = tags[i];
+            (t.docked ? dock : board) = true;
+            smallest = std::min(smallest, t.size);
+            EXPECT_GT(t.contrast, 0.2f) << "tag " << i << " (colour " << t.color << ") at " << t.at.x << ", " << t.at.y
+                                        << " shows no symbol";
+            EXPECT_GT(t.inkShare, 0.08f) << "tag " << i << " (colour " << t.color << ")";
+            EXPECT_LT(t.inkShare, 0.9f) << "tag " << i << " (colour " << t.color << ")";
+            EXPECT_GE(t.size, 8 * c.pixelRatio)
+                << "tag " << i << " (colour " << t.color << ") of " << t.radius << " px radius";
+        }
+        EXPECT_TRUE(board && dock) << "tags seen on the board: " << board << ", in the dock: " << dock;
+        // Tags may touch at their edges, never over a symbol.
+        float apart = 1e9f;
+        for (size_t i = 0; i < tags.size(); ++i)
+            for (size_t j = i + 1; j < tags.size(); ++j) {
+                const float d = std::hypot(tags[i].at.x - tags[j].at.x, tags[i].at.y - tags[j].at.y) /
+                                std::max(tags[i].radius, tags[j].radius);
+                apart = std::min(apart, d);
+                EXPECT_GE(d, 1.85f) << "tags " << i << " and " << j << " lie over each other's symbols";
+            }
+        // How much of two symbols' ink lies where the other has none.
+        const auto unlike = [](const SeenTag& a, const SeenTag& b) {
+            float either = 0, one = 0;
+            for (size_t k = 0; k < a.shape.size(); ++k)
+                either += std::max(a.shape[k], b.shape[k]), one += std::abs(a.shape[k] - b.shape[k]);
+            return either > 0 ? one / either : 0.0f;
+        };
+        // Each tag's symbol is nearer to those of its colour than to any of another colour, and
+        // clearly unlike those.
+        float sameWorst = 0, otherBest = 1;
+        for (size_t i = 0; i < tags.size(); ++i) {
+            float same = 0, other = 1;
+            for (size_t j = 0; j < tags.size(); ++j) {
+                if (j == i) continue;
+                const float d = unlike(tags[i], tags[j]);
+                if (tags[i].color == tags[j].color)
+                    same = std::max(same, d);
+                else
+                    other = std::min(other, d);
+            }
+            EXPECT_LT(same, other) << "tag " << i << " (colour " << tags[i].color
+                                   << ") looks more like another colour's than like its own";
+            EXPECT_GT(other, 0.3f) << "tag " << i << " (colour " << tags[i].color << ") looks like another colour's";
+            sameWorst = std::max(sameWorst, same);
+            otherBest = std::min(otherBest, other);
+        }
+        std::cout << c.name << ": " << tags.size() << " lace tags, smallest symbol " << smallest
+                  << " px = " << smallest / c.pixelRatio << " CSS px; shapes of one colour differ by at most "
+                  << sameWorst << ", of two colours by at least " << otherBest << "; tags at least " << apart
+                  << " radii apart\n";
+    }
+
     [[nodiscard]] Rect RectOf(const std::string& object) const {
         const engine::GameObject* o = twin_->Engine().scene.Find(object);
         return o ? engine::ui::ScreenRect(*o, static_cast<float>(pic_.img.width), static_cast<float>(pic_.img.height))
@@ -411,6 +575,12 @@ const Case kCases[] = {
     {"level5_720x1280", 720, 1280, {{"CurrentLevel", 5}}, false, ThreeShoes},
     {"level5_2532x1170", 2532, 1170, {{"CurrentLevel", 5}, {"ColorBlind", 1}}, false, ThreeShoes},
     {"level5_1600x900", 1600, 900, {{"CurrentLevel", 5}}, false, ThreeShoes},
+    // The colour marks on four-slot and six-slot shoes, on the 390 x 844 phone, a small one and a
+    // desktop window.
+    {"marks4_1170x2532", 1170, 2532, {{"CurrentLevel", 5}, {"ColorBlind", 1}}, false, ThreeShoes},
+    {"marks6_1170x2532", 1170, 2532, {{"CurrentLevel", 16}, {"ColorBlind", 1}}, false, ThreeShoes},
+    {"marks6_720x1280", 720, 1280, {{"CurrentLevel", 16}, {"ColorBlind", 1}}, false, ThreeShoes, false, 0, 1, 2},
+    {"marks4_1600x900", 1600, 900, {{"CurrentLevel", 5}, {"ColorBlind", 1}}, false, ThreeShoes, false, 0, 1, 1},
     {"win_1170x2532", 1170, 2532, {}, false, PlayToTheEnd},
     {"win_2532x1170", 2532, 1170, {}, false, PlayToTheEnd},
     {"gameover_2532x1170", 2532, 1170, {{"CurrentLevel", 7}}, true, PlayToAFullBoard},
@@ -462,6 +632,8 @@ TEST_P(RenderScreenshots, Picture) {
         EXPECT_EQ(tip->Get<engine::Text>()->text, "Drag a shoe onto the lit tile");
     }
     ExpectTextShown("progressText");
+    if (const auto marks = c.prefs.find("ColorBlind"); marks != c.prefs.end() && marks->second == 1)
+        ExpectLaceTagsRead(c);
     ExpectTextHidden("outOfSpace");
     ExpectTextHidden("wellDone");
     if (n.rfind("level5", 0) == 0 || n.rfind("hammer", 0) == 0) ExpectShoesDrawn();

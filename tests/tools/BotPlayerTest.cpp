@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "app/Driver.h"
-#include "game/board/CellView.h"
+#include "game/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/input/CharacterManager.h"

@@ -1,6 +1,8 @@
 // The balance report and its plot: what they state, and that a run can be played again from it.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -15,6 +17,26 @@
 
 namespace {
 
+// A folder of this test's own, made new under the system's temporary folder and removed with
+// all it holds when the test ends however it ends: runs of the tests side by side never share one.
+class OwnTempDir {
+public:
+    explicit OwnTempDir(const std::string& prefix) {
+        std::string name = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (::mkdtemp(name.data())) path_ = name;
+    }
+    ~OwnTempDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    OwnTempDir(const OwnTempDir&) = delete;
+    OwnTempDir& operator=(const OwnTempDir&) = delete;
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 std::string ReadAll(const std::filesystem::path& p) {
     std::ifstream in(p);
     std::stringstream s;
@@ -23,8 +45,9 @@ std::string ReadAll(const std::filesystem::path& p) {
 }
 
 TEST(BotReport, WritesTheClaimsForBothSeedsATablePerLevelAndThePacing) {
-    const auto dir = std::filesystem::temp_directory_path() / "eyelet_bot_report_test";
-    std::filesystem::create_directories(dir);
+    const OwnTempDir temp("eyelet_bot_report_test");
+    ASSERT_FALSE(temp.path().empty());
+    const auto& dir = temp.path();
     const auto md = dir / "balance.md", svg = dir / "balance.svg";
     ASSERT_EQ(
         bot::ReportMain({"--runs", "3", "--seed", "5", "--second-seed", "6", "--levels", "2-3", "--loop", "0",
@@ -51,7 +74,6 @@ TEST(BotReport, WritesTheClaimsForBothSeedsATablePerLevelAndThePacing) {
     for (size_t at = plot.find("<polygon"); at != std::string::npos; at = plot.find("<polygon", at + 1)) ++bands;
     EXPECT_EQ(lines, 2u);
     EXPECT_EQ(bands, 2u);
-    std::filesystem::remove_all(dir);
 }
 
 // Runs played on worker processes come back in order and as they would have been played here.
@@ -97,7 +119,9 @@ TEST(BotReport, RunSeedsOfTwoReportSeedsShareNoGame) {
 // Three shards played on their own and merged give the report of the whole run, byte for byte;
 // a merge that misses a shard, or mixes in another report's table, is refused.
 TEST(BotReport, ThreeShardsMergeIntoTheWholeRunsReport) {
-    const auto dir = std::filesystem::temp_directory_path() / "eyelet_bot_shard_test";
+    const OwnTempDir temp("eyelet_bot_shard_test");
+    ASSERT_FALSE(temp.path().empty());
+    const auto& dir = temp.path();
     std::filesystem::create_directories(dir / "whole");
     std::filesystem::create_directories(dir / "merged");
     const std::vector<std::string> common{"--runs",          "4",    "--seed", "11", "--second-seed", "12",
@@ -136,7 +160,6 @@ TEST(BotReport, ThreeShardsMergeIntoTheWholeRunsReport) {
     const auto o = out("merged");
     other.insert(other.end(), o.begin(), o.end());
     EXPECT_EQ(bot::ReportMain(other), 1);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(BotReport, RefusesArgumentsItCannotUse) {

@@ -26,8 +26,12 @@ std::vector<nlohmann::json> Replay(int reduceMotion, bool systemAsks) {
     EXPECT_TRUE(file.good());
     std::stringstream script;
     script << file.rdbuf() << "\n";
-    // Then shoes dropped cell by cell until the board is full.
-    for (int k = 0; k < 90; ++k) script << "drag dock " << k % 3 << " cell " << (k * 7) % 36 << "\nwait 0.8s\ndump\n";
+    // Then shoes dropped cell by cell until the board is full, the state seen every other frame,
+    // so that laces are seen in flight and landing when they would.
+    for (int k = 0; k < 90; ++k) {
+        script << "drag dock " << k % 3 << " cell " << (k * 7) % 36 << "\n";
+        for (int f = 0; f < 24; ++f) script << "wait 2f\ndump\n";
+    }
     std::ostringstream out;
     std::string error;
     EXPECT_TRUE(tools::RunScript(d, script, out, &error)) << error;
@@ -49,6 +53,8 @@ TEST(ReducedMotion, TheSameReplayGivesTheSameDumpsOnAndOff) {
     ASSERT_EQ(on.size(), off.size());
     ASSERT_EQ(on.size(), bySystem.size());
     EXPECT_EQ(on.back()["gameState"], "GameOver") << "the replay should reach a loss, where the camera shakes";
+    const auto inFlight = std::count_if(on.begin(), on.end(), [](const auto& j) { return j["movingLaceCount"] > 0; });
+    EXPECT_GT(inFlight, 40) << "the replay should see laces in flight";
     for (size_t k = 0; k < on.size(); ++k) {
         EXPECT_EQ(on[k], off[k]) << "dump " << k;
         EXPECT_EQ(on[k], bySystem[k]) << "dump " << k;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <set>
 
-#include "game/board/Booster.h"
+#include "game/Booster.h"
 
 namespace bot {
 

@@ -13,7 +13,7 @@
 #include <map>
 #include <sstream>
 
-#include "game/flow/Daily.h"
+#include "game/Daily.h"
 #include "tools/bot/Batch.h"
 #include "tools/bot/BotMain.h"
 

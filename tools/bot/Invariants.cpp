@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "engine/Engine.h"
-#include "game/board/CellView.h"
+#include "game/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"

@@ -18,7 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/board/Booster.h"
+#include "game/Booster.h"
 #include "tools/bot/Batch.h"
 #include "tools/bot/Curve.h"
 #include "tools/bot/Plot.h"

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/Daily.h"
 #include "game/board/LevelManager.h"
-#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
 #include "game/input/CharacterManager.h"

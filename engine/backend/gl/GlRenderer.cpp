@@ -77,7 +77,9 @@ bool GlRenderer::Init(const Options& o, std::string* error) {
     // Every program is started here and its status asked only after the rest of the set-up.
     ProgramSet set;
     using shaders::WithDefines;
-    litProgram_ = set.Add(shaders::kLitVertex, shaders::LitFragment(""), "lit");
+    // The plain program leaves out what only the look's surface code draws.
+    litProgram_ = set.Add(WithDefines(shaders::kLitVertex, {"LOOK_ONLY_MARK " + std::to_string(kMarkLookOnly)}),
+                          shaders::LitFragment(""), "lit");
     litLookProgram_ = look_.surfaceShader.empty()
                           ? litProgram_
                           : set.Add(shaders::kLitVertex, shaders::LitFragment(look_.surfaceShader), "lit (look)");

@@ -193,7 +193,7 @@ private:
     void AddMeshItem(Engine& e, const Outline* outline, const MeshRenderer& r, const Mat4& m, float alpha,
                      const Mat4& view);
     void AddShadow(const ContactShadow& shadow, const Mat4& m, float alpha);
-    void AddTube(const Bender& b, const MeshLook& look);
+    void AddTube(const Bender& b, const MeshLook& look, const Mat4& cameraWorld);
     void AddWorldText(const Text& t, const Mat4& m, float alpha);
     void AddParticles(const GameObject& o, const ParticleEffect& p, const Mat4& m, const Mat4& view);
     void AddTrail(const Trail& t, const Mat4& view);

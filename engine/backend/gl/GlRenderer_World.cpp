@@ -62,7 +62,8 @@ void GlRenderer::CollectWorld(Engine& e, const Mat4& view) {
     const Mat4 identity;
     for (const auto& o : e.scene.Objects())
         if (!o->Destroyed() && !o->Parent()) Visit(e, *o, identity, 1.0f, nullptr, view);
-    for (const auto& bent : f.benders) AddTube(*bent.bender, *bent.look);
+    const Mat4 cameraWorld = view.Inverse();
+    for (const auto& bent : f.benders) AddTube(*bent.bender, *bent.look, cameraWorld);
     if (look_.hooks) {
         Pass pass(*this, e, view);
         look_.hooks->WorldGathered(pass);
@@ -188,7 +189,7 @@ void GlRenderer::AddShadow(const ContactShadow& shadow, const Mat4& m, float alp
     }
 }
 
-void GlRenderer::AddTube(const Bender& b, const MeshLook& look) {
+void GlRenderer::AddTube(const Bender& b, const MeshLook& look, const Mat4& cameraWorld) {
     const TubeShape& shape = *look.tube;
     const Spline& s = *b.spline;
     if (s.NodeCount() < 2) return;
@@ -198,7 +199,7 @@ void GlRenderer::AddTube(const Bender& b, const MeshLook& look) {
     const Material* mat = r ? r->material() : nullptr;
     const Color col = mat ? mat->color : Color{1, 1, 1, 1};
     SurfaceParams surface;
-    if (mat && look_.hooks) look_.hooks->Surface(r->mesh, *mat, surface);
+    if (mat && look_.hooks) look_.hooks->TubeSurface(*b.gameObject, r->mesh, *mat, surface);
     const GameObject* so = s.gameObject;
     Mat4 sm;
     if (auto it = frame_.world.find(so); it != frame_.world.end())
@@ -255,15 +256,34 @@ void GlRenderer::AddTube(const Bender& b, const MeshLook& look) {
         const uint32_t c = m.Add(centres[ci], n, st);
         const uint32_t ring = base + static_cast<uint32_t>(ci) * cols;
         for (uint32_t k = 0; k < static_cast<uint32_t>(sides); ++k) {
-            const Vertex& v0 = m.vertices[ring + k];
-            const Vertex& v1 = m.vertices[ring + k + 1];
-            const uint32_t a0 = m.Add({v0.pos[0], v0.pos[1], v0.pos[2]}, n, st);
-            const uint32_t a1 = m.Add({v1.pos[0], v1.pos[1], v1.pos[2]}, n, st);
+            // Positions, not references: adding a vertex may move them all.
+            const Vec3 p0 = m.Pos(ring + k), p1 = m.Pos(ring + k + 1);
+            const uint32_t a0 = m.Add(p0, n, st);
+            const uint32_t a1 = m.Add(p1, n, st);
             m.Tri(c, a0, a1);
         }
     }
+    // The tag: a square facing the camera (the look's surface code cuts its disc), carried with
+    // the tube's object and lifted toward the camera along the line of sight, so that it stays
+    // where it is on screen.
+    const bool tagged = surface.tagMark >= 0 && shape.tagRadius > 0;
+    if (tagged) {
+        const Vec3 camPos = Column(cameraWorld, 3);
+        const Vec3 right = Column(cameraWorld, 0).Normalized(), up = Column(cameraWorld, 1).Normalized();
+        Vec3 c = sm.MultiplyPoint(surface.tagAt);
+        const Vec3 toCamera = (camPos - c).Normalized();
+        c = c + toCamera * (shape.tagLift * scale);
+        const float radius = shape.tagRadius * scale;
+        VertexStyle ts = st;
+        ts.mark = surface.tagMark;
+        const uint32_t q0 = m.Add(c - right * radius - up * radius, toCamera, ts, 0, 0);
+        const uint32_t q1 = m.Add(c + right * radius - up * radius, toCamera, ts, 1, 0);
+        const uint32_t q2 = m.Add(c + right * radius + up * radius, toCamera, ts, 1, 1);
+        const uint32_t q3 = m.Add(c - right * radius + up * radius, toCamera, ts, 0, 1);
+        m.Quad(q0, q1, q2, q3);
+    }
     frame_.tubeGloss = shape.gloss;
-    frame_.tubesLookSurface = frame_.tubesLookSurface || surface.mark >= 0 || surface.variant > 0;
+    frame_.tubesLookSurface = frame_.tubesLookSurface || surface.mark >= 0 || surface.variant > 0 || tagged;
     ++stats_.tubes;
 }
 

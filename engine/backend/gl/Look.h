@@ -61,6 +61,9 @@ struct TubeShape {
     int minRings = 8, maxRings = 64;
     float markLength = 0.045f;  // the surface's u grows by one per this much length
     float gloss = 0.4f;         // the tubes of a frame are one draw and share the last one's gloss
+    // A tag the look may hang on a tube (SurfaceParams::tagMark): a disc of tagRadius facing the
+    // camera, brought tagLift toward it so that it lies over what is round it (both at scale 1).
+    float tagRadius = 0, tagLift = 0;
 };
 
 struct MeshLook {
@@ -92,6 +95,10 @@ struct SurfaceParams {
     float mark = -1;    // the look's per-instance mark (vParams.x)
     float variant = 0;  // the look's per-instance switch (vParams.z)
     float flat = 0;     // 0..1: less modelling by the light; "_Flat" when the material has it
+    // A tube's tag (TubeShape::tagRadius), drawn when tagMark >= 0, the mark of its vertices, at
+    // tagAt in the spline's own space; its u and v run from 0 to 1 across it, v upward on screen.
+    float tagMark = -1;
+    Vec3 tagAt;
 };
 
 // Lets a look add meshes to the world once the scene has been walked.
@@ -119,6 +126,13 @@ public:
         (void)mesh;
         (void)material;
         (void)out;
+    }
+    // A tube's first material, with the object whose Bender lays it: as Surface unless the look
+    // wants more of a tube (a tag).
+    virtual void TubeSurface(const GameObject& tube, const std::string& mesh, const Material& material,
+                             SurfaceParams& out) {
+        (void)tube;
+        Surface(mesh, material, out);
     }
     // Every mesh put into the world this frame (not tubes), with its placement.
     virtual void MeshSeen(const std::string& mesh, const Mat4& world) {

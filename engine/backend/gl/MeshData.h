@@ -27,6 +27,10 @@ struct Vertex {
 };
 static_assert(sizeof(Vertex) == 40, "vertex layout is read by the shaders");
 
+// A vertex whose mark is at least this lies on a surface that only the look's surface code draws
+// (Look::surfaceShader): for an instance drawn without it, the surface's triangles are dropped.
+inline constexpr float kMarkLookOnly = 1000;
+
 struct VertexStyle {
     uint8_t r = 255, g = 255, b = 255;
     uint8_t slot = kSlotMain;

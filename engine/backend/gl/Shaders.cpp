@@ -48,6 +48,10 @@ void main() {
     vMark = aMark;
     vParams = iParams;
     gl_Position = uViewProj * wp;
+#ifdef LOOK_ONLY_MARK
+    // A surface only the look's code draws: its triangles, all corners at one point, have no pixels.
+    if (aMark >= LOOK_ONLY_MARK) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+#endif
 }
 )";
 
@@ -87,7 +91,9 @@ void main() {
     vec3 hemi = mix(uGround, uSky, n.y * 0.5 + 0.5);
     vec3 h = normalize(uLightDir + v);
     float specular = pow(max(dot(n, h), 0.0), mix(18.0, 70.0, gloss)) * (0.12 + 0.55 * gloss);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
+    // Clamped: a surface facing the camera head-on may give a dot a hair above 1, and a power
+    // of a negative base is not a number.
+    float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * 0.22;
     vec3 col = albedo * (hemi + uLightColor * wrap) + uLightColor * specular + vec3(1.0, 0.96, 0.9) * rim;
     // Flat surfaces keep less of the light's modelling.
     col = mix(col, albedo * (uSky * 0.9 + uLightColor * 0.35), vParams.w);

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "app/Driver.h"
 #include "app/look/GameLook.h"
+#include "app/look/LaceTags.h"
 
 namespace {
 
@@ -21,6 +23,13 @@ void ExpectWellFormed(const MeshData& m, const std::string& name) {
     EXPECT_FALSE(m.indices.empty()) << name;
     EXPECT_EQ(m.indices.size() % 3, 0u) << name;
     for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << name;
+}
+
+// Preferences with the colour marks on or off.
+std::unique_ptr<engine::MemoryPrefs> MarksPrefs(bool on) {
+    auto prefs = std::make_unique<engine::MemoryPrefs>();
+    if (on) prefs->values["ColorBlind"] = 1;
+    return prefs;
 }
 
 TEST(GameLook, EveryMeshAndPictureTheSceneNamesIsRegisteredAndBuilds) {
@@ -81,9 +90,7 @@ TEST(GameLook, MaterialsGiveTheSurfacesTheirMarksBandsAndFinish) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mesh) + " " + c.material + (c.colorBlind ? " colour-blind" : ""));
         engine::Engine e;
-        auto prefs = std::make_unique<engine::MemoryPrefs>();
-        if (c.colorBlind) prefs->values["ColorBlind"] = 1;
-        e.prefs = std::move(prefs);
+        e.prefs = MarksPrefs(c.colorBlind);
         engine::Material m{c.material, {}, {}, {}, {}};
         engine::gl::SurfaceParams out;
         if (c.hasFlat) {
@@ -95,6 +102,45 @@ TEST(GameLook, MaterialsGiveTheSurfacesTheirMarksBandsAndFinish) {
         EXPECT_EQ(out.mark, c.mark);
         EXPECT_EQ(out.variant, c.variant);
         EXPECT_EQ(out.flat, c.flat);
+    }
+}
+
+// A lace carries a tag with its colour's symbol while the marks are on, it stands in a slot and its
+// shoe is still being filled (a finished shoe's laces leave that to its hang tag).
+TEST(GameLook, ALaceInASlotOfAShoeBeingFilledCarriesATagWithTheMarksOn) {
+    struct Case {
+        bool colorBlind;
+        const char* material;
+        const char* holder;  // the lace's parent: a slot holder, or the pool's parent
+        float tagMark;
+        int slot;
+    };
+    const Case cases[] = {
+        {true, "lace2", "slot3", app::look::kMarkLaceTag + 2, 3},
+        {true, "lace0", "slot0", app::look::kMarkLaceTag, 0},
+        {false, "lace2", "slot3", -1, 3},
+        {true, "laceFinished2", "slot3", -1, 3},
+        {true, "lace2", "laceParent", -1, -1},
+    };
+    Look look = app::look::MakeGameLook();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.material) + " in " + c.holder + (c.colorBlind ? " colour-blind" : ""));
+        engine::Engine e;
+        e.prefs = MarksPrefs(c.colorBlind);
+        engine::GameObject* lace = e.scene.Create("lace", e.scene.Create(c.holder));
+        auto* spline = e.scene.Create("spline", lace)->Add<engine::Spline>();
+        for (const float x : {-0.12f, 0.0f, 0.12f}) spline->AddNode({{x, 0.44f, 0}, {x + 0.05f, 0.44f, 0}});
+        lace->Add<engine::Bender>()->SetInterval(spline, 0, spline->Length());
+        engine::Material m{c.material, {}, {}, {}, {}};
+        engine::gl::SurfaceParams out;
+        look.hooks->BeginFrame(e);
+        look.hooks->TubeSurface(*lace, "lace", m, out);
+        EXPECT_EQ(out.tagMark, c.tagMark);
+        if (c.tagMark >= 0) {
+            const auto at = app::look::LaceTagPoint(*lace->Get<engine::Bender>(), c.slot);
+            ASSERT_TRUE(at);
+            EXPECT_LT((out.tagAt - *at).Length(), 1e-6f);
+        }
     }
 }
 

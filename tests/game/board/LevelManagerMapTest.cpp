@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "game/CellView.h"
 #include "game/GameCommon.h"
-#include "game/board/CellView.h"
 #include "game/play/ShoeManager.h"
 #include "tests/game/board/BoardScene.h"
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "game/CellView.h"
 #include "game/GameCommon.h"
-#include "game/board/CellView.h"
 #include "tests/game/board/BoardScene.h"
 
 namespace {

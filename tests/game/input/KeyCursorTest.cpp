@@ -7,12 +7,12 @@
 #include <string>
 
 #include "engine/Random.h"
+#include "game/Booster.h"
+#include "game/CellView.h"
 #include "game/GameCommon.h"
-#include "game/board/Booster.h"
-#include "game/board/CellView.h"
+#include "game/Narration.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
-#include "game/flow/Narration.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
 #include "game/shoes/Shoes.h"

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "game/CellView.h"
 #include "game/GameCommon.h"
-#include "game/board/CellView.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/Managers.h"

@@ -131,6 +131,39 @@ TEST_F(MergePass, TheCyclesOfOnePassAreFeltAsOneLightHaptic) {
     EXPECT_EQ(driver->Haptics().Count(engine::HapticKind::LightImpact) - before, 1);
 }
 
+// The pass's working list of holders: the last cycle's, gatherer first, kept until a later pass
+// chooses a colour; the shared colours are spent once the cycles end.
+TEST_F(MergePass, SortingShoesKeepTheLastCyclesHoldersUntilTheNextPassChooses) {
+    StartLevel(2);
+    ClearBoard();
+    KeepBoxesAway();
+    Shoes* below = Place(1, {0, 2});
+    Shoes* gatherer = Place(5, {0, 0, 1, 1});
+    Shoes* right = Place(6, {1, 0});
+    LandAt(5);
+    // The first cycle gathers colour 0 into 5, which trades its 1s away and completes; the second
+    // gathers colour 1 into 6 from 1. Its holders are the list: 6 first, then 1, not 5.
+    EXPECT_TRUE(gatherer->finished);
+    EXPECT_EQ(ShoeManager::sortingShoes, (std::vector<Shoes*>{right, below}));
+    EXPECT_TRUE(ShoeManager::commonColorIDs.empty());
+    EXPECT_TRUE(ShoeManager::commonColorCounts.empty());
+    SettlePass();
+    const std::vector<Shoes*> kept = ShoeManager::sortingShoes;
+
+    // A landing far off shares nothing: no colour is chosen, the list stays.
+    Place(15, {3, 3});
+    LandAt(15);
+    SettlePass();
+    EXPECT_EQ(ShoeManager::sortingShoes, kept);
+
+    // A pass that chooses a colour replaces it.
+    Shoes* left = Place(14, {3});
+    LandAt(14);
+    ASSERT_FALSE(ShoeManager::sortingShoes.empty());
+    EXPECT_NE(std::find(ShoeManager::sortingShoes.begin(), ShoeManager::sortingShoes.end(), left),
+              ShoeManager::sortingShoes.end());
+}
+
 // The gatherer is smashed while the laces it received are still flying: the pass must still
 // land the others, sweep and end.
 TEST_F(MergePass, HammeringTheGathererWhileLacesFlyDoesNotFreezeThePass) {

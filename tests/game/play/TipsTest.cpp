@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/UI.h"
+#include "game/Daily.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
 #include "game/flow/SceneManager.h"
@@ -133,6 +134,37 @@ TEST_F(TipsTest, ASaveFromBeforeTheHintsLineShowsOnlyThatLineOnce) {
     StepNoting(5, lines);
     EXPECT_TRUE(lines.empty()) << lines.front();
     EXPECT_EQ(again.Prefs().GetInt(Tips::kSeenKey), kOldAllSeen | 1 << Tips::kHint);
+}
+
+// A first daily brings up the four booster lines one after another in the label's place: the date
+// label gives way to them, never shows under a line nor for a blink between two, and comes back
+// after the last.
+TEST_F(TipsTest, TheDailysDateStepsAsideForTheLinesAndComesBackAfterThem) {
+    auto& d = Start({}, 1080, 1920, 1, EYELET_ASSETS_DIR);  // the shipped set, whose middle levels the daily draws
+    ASSERT_TRUE(InPlay());
+    CharacterManager::isAlive = false;
+    Daily::OpenDay(20821);  // 3 JAN 2027
+    Managers::sceneManager->LoadScene();
+    const engine::GameObject* label = d.Engine().scene.Find("levelText");
+    // Each frame: 'T' a line is up, 'L' the date shows, 'X' both, '.' neither.
+    std::string frames;
+    std::vector<std::string> lines;
+    for (int f = 0; f < 60 * 30; ++f) {
+        d.Step();
+        const bool line = tips().panel->gameObject->ActiveSelf() && tips().panel->alpha > 0;
+        const bool date = label->ActiveSelf() && !Managers::levelManager->levelText->text.empty();
+        frames += line ? (date ? 'X' : 'T') : (date ? 'L' : '.');
+        const std::string l = LineUp();
+        if (!l.empty() && (lines.empty() || lines.back() != l)) lines.push_back(l);
+    }
+    EXPECT_EQ(Managers::levelManager->levelText->text, "DAILY 3 JAN 2027");
+    EXPECT_EQ(lines, (std::vector<std::string>{Tips::Line(Tips::kHammer), Tips::Line(Tips::kSwap),
+                                               Tips::Line(Tips::kShuffle), Tips::Line(Tips::kHint)}));
+    EXPECT_EQ(frames.find('X'), std::string::npos) << "the date under a line";
+    const size_t first = frames.find('T'), last = frames.rfind('T');
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(frames.substr(first, last - first).find('L'), std::string::npos) << "the date between two lines";
+    EXPECT_EQ(frames.back(), 'L') << "the date back after the lines";
 }
 
 TEST_F(TipsTest, ALineGoesWhenTheLevelEnds) {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/Spline.h"
-#include "game/board/Booster.h"
+#include "game/Booster.h"
 #include "game/play/Tips.h"
 #include "tests/game/play/PlayFixture.h"
 

@@ -289,6 +289,62 @@ TEST_F(Laces, FlightRunsAlongTheCurveAndLandsOnTheNewSlot) {
     EXPECT_EQ(lace->flightsInProgress, 0);
 }
 
+// One flight from a shoe to another as it is drawn, frame by frame.
+struct SeenFlight {
+    int landedFrame = -1;        // the frame the flight ends
+    float highest = -1e9f;       // the drawn lace's highest point
+    Vec3 firstFront, lastBack;   // the front end in the first frame, the back end in the last
+    std::vector<float> lengths;  // the length the lace is drawn along, each frame
+};
+
+SeenFlight FlyOnce(ShoeScene& s, bool calm) {
+    s.engine.prefs->SetInt("ReduceMotion", calm ? 1 : -1);
+    engine::Rng().Seed(42);  // the same sideways lean both times
+    Shoes* from = s.MakeShoe(4, "A", Vec3{0, 0, 0});
+    Shoes* to = s.MakeShoe(4, Vec3{2.5f, 0, 0.8f});
+    Lace* lace = from->laces[0];
+    lace->target = to->slots[1];
+    lace->MoveToTargetSlot();
+    SeenFlight f;
+    for (int frame = 1; frame < 200 && f.landedFrame < 0; ++frame) {
+        s.Step();
+        if (LaceManager::movingLaceCount == 0) f.landedFrame = frame;
+        const engine::Bender* b = lace->bender;
+        if (b->spline != lace->movingSpline) continue;
+        if (f.lengths.empty()) f.firstFront = b->spline->WorldPointAtDistance(b->intervalEnd);
+        f.lastBack = b->spline->WorldPointAtDistance(b->intervalStart);
+        f.lengths.push_back(b->intervalEnd - b->intervalStart);
+        for (int k = 0; k <= 40; ++k) {
+            const float d = b->intervalStart + (b->intervalEnd - b->intervalStart) * static_cast<float>(k) / 40;
+            f.highest = std::max(f.highest, b->spline->WorldPointAtDistance(d).y);
+        }
+    }
+    lace->Reset();
+    return f;
+}
+
+// With motion kept small a flying lace glides low between the same loops, yet takes exactly the
+// frames it takes on the arc: leaving, drawn and landing on the same frames.
+TEST_F(Laces, WithMotionKeptSmallAFlightGlidesLowOverTheSameFrames) {
+    s.lam->movingDuration = 0.05f;
+    s.lam->laceMovingMaxDuration = 1;  // the flight's frames follow its curve's length, uncapped
+    const SeenFlight arc = FlyOnce(s, false);
+    const SeenFlight glide = FlyOnce(s, true);
+    ASSERT_GT(arc.landedFrame, 5);
+    EXPECT_EQ(glide.landedFrame, arc.landedFrame);
+    EXPECT_EQ(glide.lengths.size(), arc.lengths.size());
+    const float eyelets = std::max(arc.firstFront.y, arc.lastBack.y);
+    EXPECT_GT(arc.highest - eyelets, 0.45f);
+    EXPECT_LT(glide.highest - eyelets, 0.5f * (arc.highest - eyelets));
+    EXPECT_GT(glide.highest, eyelets);  // still over the shoes, not through them
+    // It sets off from the old loop and comes down into the new one as on the arc.
+    ExpectNear(glide.firstFront, arc.firstFront, 1e-3f);
+    ExpectNear(glide.lastBack, arc.lastBack, 1e-3f);
+    // Never drawn longer than on the arc.
+    for (size_t k = 0; k < std::min(arc.lengths.size(), glide.lengths.size()); ++k)
+        EXPECT_LE(glide.lengths[k], arc.lengths[k] + 1e-4f) << "frame " << k;
+}
+
 TEST_F(Laces, CurveValuesOutsideTheUnitRangeStayWithinTheCurve) {
     s.lam->movingDuration = 0;
     s.lam->jumpingCurve = engine::AnimationCurve({{0, -0.5f, 0, 0}, {0.5f, 1.6f, 0, 0}, {1, 1.4f, 0, 0}});

@@ -2,7 +2,7 @@
 // leaves the board while its laces fly.
 #include <algorithm>
 
-#include "game/board/CellView.h"
+#include "game/CellView.h"
 #include "game/flow/Managers.h"
 #include "tests/game/play/PlayFixture.h"
 

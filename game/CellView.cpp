@@ -1,5 +1,5 @@
 // The board's cells read from the level's map, its tile lists and the shoes on the board.
-#include "game/board/CellView.h"
+#include "game/CellView.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The daily level's date rule and the streak's rules.
-#include "game/flow/Daily.h"
+#include "game/Daily.h"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "engine/Engine.h"
+#include "game/Replay.h"
 #include "game/board/LevelManager.h"
 #include "game/flow/Managers.h"
-#include "game/input/Replay.h"
 #include "game/play/ShoeManager.h"
 #include "game/play/Shoebox.h"
 

@@ -1,12 +1,12 @@
 // Recording a level's moves and playing them back.
-#include "game/input/Replay.h"
+#include "game/Replay.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "game/Daily.h"
 #include "game/board/LevelManager.h"
-#include "game/flow/Daily.h"
 #include "game/flow/Managers.h"
 #include "game/input/CharacterManager.h"
 #include "game/play/ShoeManager.h"
