@@ -1,11 +1,12 @@
 // The game in the browser: drawn with WebGL2 into the page's canvas at the device's pixel ratio, a
-// finger (or the mouse) as the pointer, sound through OpenAL on Web Audio, saves in localStorage,
+// finger (or the mouse) as the pointer, sound through Web Audio, saves in localStorage,
 // haptics through navigator.vibrate, and the game paused while the page is hidden. The exports at
 // the bottom are what web/boot.js reads for window.eyelet (app/PageQuery.h).
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <emscripten.h>
 
@@ -15,10 +16,13 @@
 #include "app/ReviewDialog.h"
 #include "app/RunFrame.h"
 #include "app/SharedLink.h"
+#include "app/SoundClips.h"
 #include "app/platform/Platform.h"
+#include "engine/backend/core/Files.h"
 #include "engine/backend/web/Page.h"
 #include "engine/backend/web/PageInput.h"
 #include "engine/backend/web/WebAnalytics.h"
+#include "engine/backend/web/WebAudio.h"
 #include "engine/backend/web/WebClipboard.h"
 #include "engine/backend/web/WebHaptics.h"
 #include "engine/backend/web/WebPrefs.h"
@@ -36,7 +40,7 @@ struct WebGame {
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<app::GameLoop> loop;
     bool firstFrameDone = false;
-    engine::al::AlAudio* audio = nullptr;  // opened at the player's first touch, click or key
+    web::WebAudio* audio = nullptr;  // opened at the player's first touch, click or key
     bool audioOpened = false;
     std::string gpu;  // the GPU's name, and the multisampling the renderer chose for it
     int samples = 0;
@@ -87,7 +91,8 @@ void Frame() {
     // page resumes it at the gesture's end, see web::UnlockAudioOnGesture.)
     if (!g.audioOpened && (!in.pointer.empty() || !in.typed.empty() || !in.keys.empty())) {
         g.audioOpened = true;
-        app::platform::OpenAudio(*g.audio, kProgram);
+        if (std::string error; !g.audio->Open(&error))
+            std::fprintf(stderr, "%s: %s, playing without sound\n", kProgram, error.c_str());
     }
     g.engine->prefersReducedMotion = web::PrefersReducedMotion();
     g.loop->Frame(in);
@@ -125,10 +130,12 @@ int main() {
     web::MarkStart("main");
     static WebGame game;
     gGame = &game;
-    // Before OpenAL makes its Web Audio context (at the first touch), so that a tap can start it.
+    // Before the sound makes its Web Audio context (at the first touch), so that a tap can start it.
     web::UnlockAudioOnGesture();
 
     std::string error;
+    // The assets, fetched by the page beside the module (web/tools/pack.mjs packs them).
+    if (!engine::backend::MountPack(web::TakePageData(), "/assets", &error)) return Fail("eyelet.data: " + error);
     if (!web::OpenWebGl2(kCanvas, &error)) return Fail(error);
     web::MarkStart("gl");
     engine::gl::GlRenderer::Options ro;
@@ -153,7 +160,11 @@ int main() {
     e.haptics = std::make_unique<web::WebHaptics>();
     e.clipboard = std::make_unique<web::WebClipboard>("Paste your Eyelet save code");
     e.analytics = std::make_unique<web::WebAnalytics>();
-    auto audio = app::platform::MakeUnopenedAudio();
+    auto audio = std::make_unique<web::WebAudio>([](const std::string& clip, std::vector<float>& s, int& rate) {
+        s = app::SynthesizeClip(clip);
+        rate = app::kClipSampleRate;
+        return !s.empty();
+    });
     game.audio = audio.get();
     e.audio = std::move(audio);
     e.review = app::MakeDialogReview(e);

@@ -20,28 +20,24 @@ target_compile_options(eyelet-sim PRIVATE -fexceptions)
 target_link_options(eyelet-sim PRIVATE -fexceptions -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
                     -sEXIT_RUNTIME=1)
 
-# --- The page's module: eyelet.js + eyelet.wasm + eyelet.data (the assets, mounted at /assets).
+# --- The page's module: eyelet.js + eyelet.wasm, and eyelet.data (the assets in one pack that the
+# page fetches beside them and the game mounts at /assets: the page has no file system).
 file(GLOB EYELET_WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/web/*.cpp)
 add_library(eyelet_backend_web STATIC ${EYELET_WEB_BACKEND_SOURCES})
 target_link_libraries(eyelet_backend_web PUBLIC eyelet_backend_core)
 target_compile_options(eyelet_backend_web PRIVATE ${EYELET_WARNINGS})
 
-# The renderer and the sound of the native build; GLFW's window stays native (the page's canvas
-# and its WebGL2 context take its place).
+# The renderer of the native build; GLFW's window stays native (the page's canvas and its WebGL2
+# context take its place), and so does OpenAL (the page plays through Web Audio of its own).
 file(GLOB EYELET_GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/gl/*.cpp)
 list(FILTER EYELET_GL_SOURCES EXCLUDE REGEX ".*/(Window|MeshBuilder|Painter|Font|FontBake)\\.cpp$")
 add_library(eyelet_backend_gl STATIC ${EYELET_GL_SOURCES})
 target_link_libraries(eyelet_backend_gl PUBLIC eyelet_shapes)
 target_compile_options(eyelet_backend_gl PRIVATE ${EYELET_WARNINGS})
 
-file(GLOB EYELET_AL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/al/*.cpp)
-add_library(eyelet_backend_al STATIC ${EYELET_AL_SOURCES})
-target_link_libraries(eyelet_backend_al PUBLIC eyelet_engine)
-target_compile_options(eyelet_backend_al PRIVATE ${EYELET_WARNINGS})
-
-# The renderer with the game's look and the sound, made as the desktop build makes them.
+# The renderer with the game's look, made as the desktop build makes it.
 add_library(eyelet_platform STATIC ${CMAKE_SOURCE_DIR}/app/platform/Platform.cpp)
-target_link_libraries(eyelet_platform PUBLIC eyelet_app eyelet_look eyelet_backend_gl eyelet_backend_al)
+target_link_libraries(eyelet_platform PUBLIC eyelet_app eyelet_look eyelet_backend_gl)
 target_compile_options(eyelet_platform PRIVATE ${EYELET_WARNINGS})
 
 set(EYELET_SITE ${CMAKE_BINARY_DIR}/site)
@@ -66,13 +62,16 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E touch ${EYELET_WEB_ASSETS}/.stamp
   DEPENDS ${EYELET_ASSET_FILES} ${EYELET_FONT_SOURCE} eyelet-font-bake
   COMMENT "Collecting the web build's assets and baking the font")
-add_custom_target(eyelet_web_assets DEPENDS ${EYELET_WEB_ASSETS}/.stamp)
+add_custom_command(
+  OUTPUT ${EYELET_SITE}/eyelet.data
+  COMMAND ${EYELET_NODE} ${CMAKE_SOURCE_DIR}/web/tools/pack.mjs ${EYELET_WEB_ASSETS} ${EYELET_SITE}/eyelet.data
+  DEPENDS ${EYELET_WEB_ASSETS}/.stamp ${CMAKE_SOURCE_DIR}/web/tools/pack.mjs
+  COMMENT "Packing the web build's assets")
+add_custom_target(eyelet_web_assets DEPENDS ${EYELET_SITE}/eyelet.data)
 
 add_executable(eyelet_web app/main_web.cpp)
 set_target_properties(eyelet_web PROPERTIES OUTPUT_NAME eyelet SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${EYELET_SITE})
 add_dependencies(eyelet_web eyelet_web_assets)
-# The assets are packed at link time: a changed asset links again.
-set_target_properties(eyelet_web PROPERTIES LINK_DEPENDS ${EYELET_WEB_ASSETS}/.stamp)
 target_link_libraries(eyelet_web PRIVATE eyelet_platform eyelet_backend_web)
 target_compile_options(eyelet_web PRIVATE ${EYELET_WARNINGS})
 target_compile_definitions(eyelet_web PRIVATE EYELET_FONT_FILE="/assets/fonts/${EYELET_FONT_NAME}")
@@ -80,36 +79,55 @@ target_link_options(eyelet_web PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -lopenal
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_eyelet_state,_eyelet_board,_eyelet_carried_point,_eyelet_cell_point,_eyelet_dock_point,_eyelet_control_point"
-  "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString"
-  --preload-file ${EYELET_WEB_ASSETS}@/assets
-  --exclude-file ${EYELET_WEB_ASSETS}/.stamp)
+  "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,addRunDependency,removeRunDependency"
+  -sFILESYSTEM=0)
+# Its script's local names shortened (web/tools/minify.mjs).
+add_custom_command(
+  TARGET eyelet_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${EYELET_NODE} ${CMAKE_SOURCE_DIR}/web/tools/minify.mjs
+          ${EYELET_SITE}/eyelet.js)
 
 # --- The page: our own files beside the module, icons drawn by a script, and a service worker
 # that knows every file by a hash of the lot.
 set(EYELET_PAGE_FILES index.html boot.js manifest.webmanifest)
 set(EYELET_PAGE_OUTPUTS)
 foreach(f ${EYELET_PAGE_FILES})
+  # The page's script is shortened as the module's is (web/tools/minify.mjs).
+  set(squeeze)
+  if(f MATCHES "\\.js$")
+    set(squeeze COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${EYELET_NODE}
+                ${CMAKE_SOURCE_DIR}/web/tools/minify.mjs ${EYELET_SITE}/${f})
+  endif()
   add_custom_command(
     OUTPUT ${EYELET_SITE}/${f}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${f} ${EYELET_SITE}/${f}
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f})
+    ${squeeze}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_SOURCE_DIR}/web/tools/minify.mjs)
   list(APPEND EYELET_PAGE_OUTPUTS ${EYELET_SITE}/${f})
 endforeach()
 
 set(EYELET_ICONS icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png)
 list(TRANSFORM EYELET_ICONS PREPEND ${EYELET_SITE}/ OUTPUT_VARIABLE EYELET_ICON_OUTPUTS)
+# Each then deflated again by zopflipng (Debian's zopfli), which finds a smaller stream of the
+# very same pixels than zlib's strongest level.
+find_program(EYELET_ZOPFLIPNG zopflipng REQUIRED)
+set(EYELET_ICON_SQUEEZE)
+foreach(icon ${EYELET_ICON_OUTPUTS})
+  list(APPEND EYELET_ICON_SQUEEZE COMMAND ${EYELET_ZOPFLIPNG} -y -m ${icon} ${icon} > /dev/null)
+endforeach()
 add_custom_command(
   OUTPUT ${EYELET_ICON_OUTPUTS}
   COMMAND ${EYELET_NODE} ${CMAKE_SOURCE_DIR}/web/tools/icons.mjs ${EYELET_SITE}
+  ${EYELET_ICON_SQUEEZE}
   DEPENDS ${CMAKE_SOURCE_DIR}/web/tools/icons.mjs
   COMMENT "Drawing the page's icons")
 
 add_custom_command(
   OUTPUT ${EYELET_SITE}/sw.js
   COMMAND ${EYELET_NODE} ${CMAKE_SOURCE_DIR}/web/tools/stamp-sw.mjs ${CMAKE_SOURCE_DIR}/web/sw.js ${EYELET_SITE}
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/tools/stamp-sw.mjs eyelet_web ${EYELET_PAGE_OUTPUTS}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/tools/stamp-sw.mjs eyelet_web ${EYELET_SITE}/eyelet.data
+          ${EYELET_PAGE_OUTPUTS}
           ${EYELET_ICON_OUTPUTS}
   COMMENT "Listing the page's files for the service worker")
 

@@ -83,4 +83,30 @@ float AudioMixer::TakeLowestGain() {
     return g;
 }
 
+std::vector<float> AudioMixer::Resampled(const std::vector<float>& s, int from, int to) {
+    if (from == to || s.empty()) return s;
+    const double step = static_cast<double>(from) / static_cast<double>(to);
+    const auto n = static_cast<size_t>(static_cast<double>(s.size()) / step);
+    std::vector<float> out(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double x = static_cast<double>(i) * step;
+        const auto k = static_cast<size_t>(x);
+        const float f = static_cast<float>(x - static_cast<double>(k));
+        const float a = s[std::min(k, s.size() - 1)], b = s[std::min(k + 1, s.size() - 1)];
+        out[i] = a + (b - a) * f;
+    }
+    return out;
+}
+
+AudioMixer::Samples ClipBank::Get(const std::string& clip) {
+    if (auto it = clips_.find(clip); it != clips_.end()) return it->second;
+    std::vector<float> samples;
+    int rate = 0;
+    AudioMixer::Samples made;
+    if (source_ && source_(clip, samples, rate) && !samples.empty() && rate > 0)
+        made = std::make_shared<const std::vector<float>>(AudioMixer::Resampled(samples, rate, rate_));
+    clips_[clip] = made;
+    return made;
+}
+
 }  // namespace engine

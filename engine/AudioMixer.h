@@ -8,7 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,6 +30,9 @@ public:
     static constexpr float kRetriggerSeconds = 0.03f;
 
     explicit AudioMixer(int sampleRate, size_t maxVoices = 24);
+
+    // A clip made at another rate, brought to `to` by linear interpolation.
+    static std::vector<float> Resampled(const std::vector<float>& s, int from, int to);
 
     // Starts a clip at the next sample mixed; gains above 1 are allowed (the limiter holds the sum).
     void Start(const Samples& clip, float gain);
@@ -68,6 +74,22 @@ private:
     float released_ = 1;
     size_t tail_ = 0;  // samples still to come out of the delay after the last voice ended
     float lowest_ = 1;
+};
+
+// A game's clips, made on first use by a clip source, brought to one sample rate and kept (a clip
+// that could not be made is kept as null and not asked for again). The sound backends share it.
+class ClipBank {
+public:
+    // Fills mono samples in [-1, 1] at a sample rate for a clip name; false for an unknown clip.
+    using Source = std::function<bool(const std::string& clip, std::vector<float>& samples, int& sampleRate)>;
+
+    ClipBank(Source source, int sampleRate) : source_(std::move(source)), rate_(sampleRate) {}
+    [[nodiscard]] AudioMixer::Samples Get(const std::string& clip);
+
+private:
+    Source source_;
+    int rate_;
+    std::map<std::string, AudioMixer::Samples> clips_;
 };
 
 }  // namespace engine

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -40,6 +39,10 @@ public:
     }
 };
 
+// One address per component type.
+template <class T>
+inline const char kComponentTypeTag = 0;
+
 class Component {
 public:
     virtual ~Component();
@@ -62,24 +65,42 @@ public:
 
     [[nodiscard]] Scene& GetScene() const;
 
+    // Whether the component is of the type with this tag or derives from it (ComponentT answers
+    // for its type and asks its base): the game's casts go by it instead of a dynamic_cast, which
+    // compares type names, and the web build carries no type information.
+    [[nodiscard]] virtual bool Is(const void* tag) const { return tag == &kComponentTypeTag<Component>; }
+
     // The concrete type's tag (ComponentT sets it): GameObject::Get finds a final type by it
-    // without a dynamic_cast, which compares type names and runs for every component looked at.
+    // without asking each component.
     const void* typeTag = nullptr;
 };
-
-// One address per component type.
-template <class T>
-inline const char kComponentTypeTag = 0;
 
 // Gives a component type its Clone by copy construction, and its type tag.
 template <class Derived, class Base = Component>
 class ComponentT : public Base {
 public:
+    using ComponentType = Derived;
     ComponentT() { this->typeTag = &kComponentTypeTag<Derived>; }
+    [[nodiscard]] bool Is(const void* tag) const override {
+        return tag == &kComponentTypeTag<Derived> || Base::Is(tag);
+    }
     [[nodiscard]] std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
 };
+
+// The component as a T (T itself or a type derived from it), else nullptr; const stays const.
+template <class T, class C>
+[[nodiscard]] T* ComponentAs(C* c) {
+    using Plain = std::remove_const_t<T>;
+    if constexpr (std::is_same_v<Plain, Component>) {
+        return c;
+    } else {
+        static_assert(std::is_same_v<typename Plain::ComponentType, Plain>,
+                      "a component type is made with ComponentT<Type, Base>, which tags it");
+        return c && c->Is(&kComponentTypeTag<Plain>) ? static_cast<T*>(c) : nullptr;
+    }
+}
 
 class GameObject {
 public:
@@ -136,7 +157,7 @@ public:
                 if (c->typeTag == &kComponentTypeTag<T>) return static_cast<T*>(c.get());
         } else {
             for (const auto& c : components_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentAs<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -228,7 +249,7 @@ public:
     // list is rebuilt only after the scene's objects or components change.
     template <class T>
     [[nodiscard]] const std::vector<T*>& Cached() const {
-        auto& slot = caches_[std::type_index(typeid(T))];
+        auto& slot = caches_[&kComponentTypeTag<std::remove_const_t<T>>];
         if (!slot) slot = std::make_unique<CacheOf<T>>();
         auto& c = static_cast<CacheOf<T>&>(*slot);
         if (c.version != version_) {
@@ -236,7 +257,7 @@ public:
             for (const auto& o : objects_)
                 if (!o->destroyed_)
                     for (const auto& comp : o->components_)
-                        if (auto* t = dynamic_cast<T*>(comp.get())) c.items.push_back(t);
+                        if (auto* t = ComponentAs<T>(comp.get())) c.items.push_back(t);
             c.version = version_;
         }
         return c.items;
@@ -277,13 +298,13 @@ private:
     struct CacheOf : CacheBase {
         std::vector<T*> items;
         void Offer(Component* c) override {
-            if (auto* t = dynamic_cast<T*>(c)) items.push_back(t);
+            if (auto* t = ComponentAs<T>(c)) items.push_back(t);
         }
     };
     // A clone's components, appended at the end of the scene: lists that were up to date take
     // them in the order a rebuild would give, so pooling new objects costs no full rebuild.
     void Appended(const std::vector<Component*>& made);
-    mutable std::unordered_map<std::type_index, std::unique_ptr<CacheBase>> caches_;
+    mutable std::unordered_map<const void*, std::unique_ptr<CacheBase>> caches_;  // by type tag
     uint64_t version_ = 0;
     bool collectPending_ = false;  // objects were destroyed since the last Collect
     std::vector<Component*> updatables_;

@@ -52,9 +52,22 @@ float EffectiveAlpha(const GameObject& obj) {
 }
 
 namespace {
+
+// The interface's three orders share one stable sort: each std::stable_sort of its own comparison
+// is a copy of the whole algorithm, which the web build downloads.
+using ObjectLess = bool (*)(const void* context, GameObject* a, GameObject* b);
+void StableSortObjects(std::vector<GameObject*>& v, ObjectLess less, const void* context) {
+    std::stable_sort(v.begin(), v.end(), [&](GameObject* a, GameObject* b) { return less(context, a, b); });
+}
+template <class Less>
+void StableSortObjects(std::vector<GameObject*>& v, const Less& less) {
+    StableSortObjects(
+        v, [](const void* c, GameObject* a, GameObject* b) { return (*static_cast<const Less*>(c))(a, b); }, &less);
+}
+
 void Children(const GameObject& o, std::vector<GameObject*>& out) {
     std::vector<GameObject*> kids(o.Children().begin(), o.Children().end());
-    std::stable_sort(kids.begin(), kids.end(), [](GameObject* a, GameObject* b) {
+    StableSortObjects(kids, [](GameObject* a, GameObject* b) {
         const auto* ra = a->Get<RectTransform>();
         const auto* rb = b->Get<RectTransform>();
         return (ra ? ra->order : 0) < (rb ? rb->order : 0);
@@ -71,7 +84,7 @@ std::vector<GameObject*> DrawOrder(const Scene& scene) {
     std::vector<GameObject*> roots;
     for (const auto& o : scene.Objects())
         if (!o->Destroyed() && !o->Parent() && o->Get<RectTransform>()) roots.push_back(o.get());
-    std::stable_sort(roots.begin(), roots.end(), [](GameObject* a, GameObject* b) {
+    StableSortObjects(roots, [](GameObject* a, GameObject* b) {
         return a->Get<RectTransform>()->order < b->Get<RectTransform>()->order;
     });
     std::vector<GameObject*> out;
@@ -114,7 +127,7 @@ std::vector<GameObject*> Focusables(const Scene& scene, float w, float h) {
         out.push_back(o);
     }
     // Reading order: rows a third of the shorter control's height apart count as one row.
-    std::stable_sort(out.begin(), out.end(), [&](GameObject* a, GameObject* b) {
+    StableSortObjects(out, [&](GameObject* a, GameObject* b) {
         const Rect ra = ScreenRect(*a, w, h), rb = ScreenRect(*b, w, h);
         const float ca = ra.y + ra.h / 2, cb = rb.y + rb.h / 2;
         if (std::fabs(ca - cb) > std::min(ra.h, rb.h) / 3) return ca < cb;

@@ -48,8 +48,31 @@
     });
   }
 
+  // The game's data (its assets in one pack, web/tools/pack.mjs), asked for at once, beside the
+  // module: the page's preload has it on the way already. The module waits for it before main()
+  // runs, and the game takes the bytes from Module.pageData.
+  var data = typeof fetch === "function"
+    ? fetch("eyelet.data", { credentials: "same-origin" }).then(function (r) {
+        if (!r.ok) throw new Error("the server answered " + r.status);
+        return r.arrayBuffer();
+      })
+    : Promise.reject(new Error("this browser has no fetch"));
+  data.catch(function () {});
+
   window.Module = {
     canvas: canvas,
+    preRun: [
+      function () {
+        Module.addRunDependency("eyelet.data");
+        data.then(
+          function (buffer) {
+            Module.pageData = new Uint8Array(buffer);
+            Module.removeRunDependency("eyelet.data");
+          },
+          function (e) { showError("Eyelet cannot start: its data did not arrive (" + e.message + ")."); }
+        );
+      },
+    ],
     mark: mark,
     onRuntimeInitialized: function () { mark("runtime"); },
     print: function (text) { console.log(text); },

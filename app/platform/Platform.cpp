@@ -26,6 +26,7 @@ std::unique_ptr<engine::gl::GlRenderer> MakeRenderer(const std::string& fontPath
     return MakeRenderer(o, error);
 }
 
+#ifndef __EMSCRIPTEN__
 std::unique_ptr<engine::al::AlAudio> MakeUnopenedAudio() {
     return std::make_unique<engine::al::AlAudio>([](const std::string& clip, std::vector<float>& s, int& rate) {
         s = SynthesizeClip(clip);
@@ -44,5 +45,6 @@ std::unique_ptr<engine::IAudio> MakeAudio(const std::string& program) {
     OpenAudio(*audio, program);
     return audio;
 }
+#endif
 
 }  // namespace app::platform

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "engine/Services.h"
+#ifndef __EMSCRIPTEN__
 #include "engine/backend/al/AlAudio.h"
+#endif
 #include "engine/backend/gl/GlRenderer.h"
 
 namespace app::platform {
@@ -19,6 +21,8 @@ std::unique_ptr<engine::gl::GlRenderer> MakeRenderer(const engine::gl::GlRendere
 std::unique_ptr<engine::gl::GlRenderer> MakeRenderer(const std::string& fontPath, int samples, float worldScale,
                                                      std::string* error);
 
+#ifndef __EMSCRIPTEN__
+// (The page plays through Web Audio of its own, engine/backend/web/WebAudio.h.)
 // OpenAL with the game's synthesized clips. Without a sound device it says so on stderr, naming
 // the program, and plays silently.
 std::unique_ptr<engine::IAudio> MakeAudio(const std::string& program);
@@ -26,5 +30,6 @@ std::unique_ptr<engine::IAudio> MakeAudio(const std::string& program);
 // player's first touch, as no browser plays a sound before one.
 std::unique_ptr<engine::al::AlAudio> MakeUnopenedAudio();
 void OpenAudio(engine::al::AlAudio& audio, const std::string& program);
+#endif
 
 }  // namespace app::platform

@@ -100,6 +100,82 @@ TEST_F(FilesTest, OnlyRegularFilesUpToTheLimitAreRead) {
     EXPECT_EQ(engine::backend::Describe(engine::backend::ReadFile("/", 16)), "not a regular file (a directory)");
 }
 
+// A pack as web/tools/pack.mjs writes it: the files' paths and sizes, then their bytes.
+std::string Pack(const std::vector<std::pair<std::string, std::string>>& files, uint32_t count) {
+    const auto u32 = [](uint32_t v) {
+        std::string b(4, '\0');
+        for (int i = 0; i < 4; ++i) b[static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xff);
+        return b;
+    };
+    std::string out = "EYEPACK1" + u32(count);
+    for (const auto& [path, body] : files)
+        out += u32(static_cast<uint32_t>(path.size())) + path + u32(static_cast<uint32_t>(body.size()));
+    for (const auto& f : files) out += f.second;
+    return out;
+}
+
+TEST(MountedPack, ItsFilesAreReadAtTheirPathsBeforeTheDisk) {
+    // A small file beside a tiny one and an empty one: every file ends where the next begins.
+    const std::string pack = Pack({{"scene.json", "{\"a\":1}"}, {"levels/level01.png", "P"}, {"empty", ""}}, 3);
+    std::string error;
+    ASSERT_TRUE(engine::backend::MountPack(pack, "/mounted-test", &error)) << error;
+    struct Case {
+        const char* path;
+        size_t limit;
+        FileRead::Status status;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"/mounted-test/scene.json", 64, FileRead::Status::Ok, "{\"a\":1}"},
+        {"/mounted-test/levels/level01.png", 64, FileRead::Status::Ok, "P"},
+        {"/mounted-test/empty", 64, FileRead::Status::Ok, ""},
+        {"/mounted-test/scene.json", 7, FileRead::Status::Ok, "{\"a\":1}"},
+        {"/mounted-test/scene.json", 3, FileRead::Status::TooLarge, "{\"a"},
+        {"/mounted-test/levels", 64, FileRead::Status::Missing, ""},
+        {"/mounted-test/none", 64, FileRead::Status::Missing, ""},
+    };
+    for (const Case& c : cases) {
+        const FileRead r = engine::backend::ReadFile(c.path, c.limit);
+        EXPECT_EQ(r.status, c.status) << c.path << " up to " << c.limit;
+        EXPECT_EQ(r.bytes, c.bytes) << c.path << " up to " << c.limit;
+    }
+    EXPECT_TRUE(engine::backend::IsRegularFile("/mounted-test/levels/level01.png"));
+    EXPECT_FALSE(engine::backend::IsRegularFile("/mounted-test/levels"));
+}
+
+TEST(MountedPack, APackThatIsNotWholeIsRefusedAndMountsNothing) {
+    const std::string good = Pack({{"a", "xy"}, {"b", "z"}}, 2);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"another file", "PK\x03\x04 not a pack of ours"},
+        {"cut short in its count", good.substr(0, 10)},
+        {"cut short in its list", good.substr(0, 20)},
+        {"a byte short of its files", good.substr(0, good.size() - 1)},
+        {"a byte more than its files", good + "!"},
+        {"more files than it could hold", Pack({{"a", "xy"}}, 0xffffffffu)},
+        {"a path from the root", Pack({{"/etc/passwd", "x"}}, 1)},
+        {"an empty path", Pack({{"", "x"}}, 1)},
+        {"a path with a zero byte", Pack({{std::string("a\0b", 3), "x"}}, 1)},
+        // A path's length past the end of the pack.
+        {"a name longer than the pack",
+         "EYEPACK1" + std::string("\x01\0\0\0\xff\xff\xff\x7f", 8) + std::string(8, 'x')},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(engine::backend::MountPack(c.bytes, "/refused-test", &error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+    EXPECT_EQ(engine::backend::ReadFile("/refused-test/a", 16).status, FileRead::Status::Missing)
+        << "a refused pack mounts none of its files";
+    std::string error;
+    ASSERT_TRUE(engine::backend::MountPack(good, "/refused-test", &error)) << error;
+    EXPECT_EQ(engine::backend::ReadFile("/refused-test/b", 16).bytes, "z");
+}
+
 TEST(AnalyticsLine, KeepsTheArgumentsInTheirOrderAndEscapesText) {
     struct Case {
         engine::AnalyticsEvent event;

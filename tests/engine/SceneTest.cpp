@@ -89,3 +89,55 @@ TEST(ScenePlacement, KeptPlacementsFollowEveryChangeAlongTheChain) {
 }
 
 }  // namespace
+
+// Components are told apart by their types' tags: a lookup finds a type and whatever derives from
+// it, never a sibling or a base, through Get, the scene's lists (built whole and taking a clone's
+// components as they come) and ComponentAs.
+namespace {
+
+class Effect : public engine::ComponentT<Effect> {};
+class Grey final : public engine::ComponentT<Grey, Effect> {};
+class Pixels : public engine::ComponentT<Pixels, Effect> {};
+class FinePixels final : public engine::ComponentT<FinePixels, Pixels> {};
+class Other final : public engine::ComponentT<Other> {};
+
+}  // namespace
+
+TEST(ComponentTypes, ALookupFindsTheTypeAndWhatDerivesFromItOnly) {
+    engine::Scheduler scheduler;
+    engine::Scene scene(scheduler);
+    GameObject* a = scene.Create("a");
+    a->Add<Other>();
+    auto* grey = a->Add<Grey>();
+    GameObject* b = scene.Create("b");
+    auto* fine = b->Add<FinePixels>();
+    GameObject* c = scene.Create("c");
+    auto* pixels = c->Add<Pixels>();
+
+    EXPECT_EQ(a->Get<Effect>(), grey);
+    EXPECT_EQ(a->Get<Grey>(), grey);
+    EXPECT_EQ(a->Get<Pixels>(), nullptr) << "a sibling";
+    EXPECT_EQ(b->Get<Effect>(), fine) << "two steps down";
+    EXPECT_EQ(b->Get<Pixels>(), fine);
+    EXPECT_EQ(b->Get<Grey>(), nullptr);
+    EXPECT_EQ(c->Get<FinePixels>(), nullptr) << "a base is not what derives from it";
+    EXPECT_EQ(c->Get<engine::Component>(), pixels);
+
+    const std::vector<Effect*> effects = scene.Cached<Effect>();
+    EXPECT_EQ(effects, (std::vector<Effect*>{grey, fine, pixels}));
+    EXPECT_EQ(scene.Cached<Pixels>(), (std::vector<Pixels*>{fine, pixels}));
+    EXPECT_EQ(scene.Cached<Other>().size(), 1u);
+    EXPECT_EQ(scene.Cached<engine::Component>().size(), 4u);
+
+    // A clone's components join the lists that were up to date.
+    scene.Start();
+    GameObject* copy = scene.Clone(*b, nullptr);
+    ASSERT_NE(copy->Get<FinePixels>(), nullptr);
+    EXPECT_EQ(scene.Cached<Pixels>(), (std::vector<Pixels*>{fine, pixels, copy->Get<FinePixels>()}));
+    EXPECT_EQ(scene.Cached<Grey>(), (std::vector<Grey*>{grey}));
+
+    const engine::Component* asBase = fine;
+    EXPECT_EQ(engine::ComponentAs<const Pixels>(asBase), fine);
+    EXPECT_EQ(engine::ComponentAs<const Grey>(asBase), nullptr);
+    EXPECT_EQ(engine::ComponentAs<const Grey>(static_cast<const engine::Component*>(nullptr)), nullptr);
+}

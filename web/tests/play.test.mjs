@@ -91,6 +91,9 @@ describe("Eyelet in a phone browser", () => {
       await until(page, `the shoe from dock ${slot} on cell ${cell}`, async (p) => (await board(p)).cells[cell].laces);
     }
     assert.deepEqual(await look(page, () => window.eyelet.audio()), ["running"], "the first touch started the sound");
+    // The drops were heard: the stream scheduled its buffers on the context's clock.
+    const heard = await look(page, () => window.Module.pageSound && window.Module.pageSound.next);
+    assert.ok(heard > 0, `the drops' sounds were streamed (the stream reaches ${heard} s)`);
     const tutorial = await until(page, "two packed boxes", async (p) => {
       const s = await state(p);
       return s.progress.finished >= 2 ? s : null;

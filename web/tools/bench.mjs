@@ -2,6 +2,8 @@
 //   node web/tools/bench.mjs start [RUNS] [--net]   the cold first frame after navigation, RUNS times (5);
 //                                                   --net over a phone's network: 9 Mbit/s down, 40 ms round trip
 //   node web/tools/bench.mjs idle [SECONDS]         CPU of the browser's processes while the screen is still (10)
+//   node web/tools/bench.mjs size                   every file of the site raw, gzip -9 and brotli (the build's
+//                                                   strongest settings), the whole site and the files of the start
 // --floor measures the same on the floor page instead (bench/floor: the least a WebGL2 page built
 // with the game's flags does, an animation-frame loop that draws nothing), built by web/build.sh.
 // `start` opens each run in a fresh browser context (an empty cache, no service worker) after one
@@ -9,10 +11,12 @@
 // time went: download, instantiate, start-up (with its parts) and the first draw, then the
 // minimum, median and maximum of each. `idle` loads level 5, waits for it to be dealt and at rest
 // and measures the CPU time of every process of the browser over SECONDS, by kind.
-import { readdirSync, readFileSync } from "node:fs";
+import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
+import { gzipSync } from "node:zlib";
 
-import { look, openBrowser, openPage, phone, playable, repo, start } from "../tests/harness.mjs";
+import { look, openBrowser, openPage, phone, playable, repo, site, start } from "../tests/harness.mjs";
+import { compress, isCopy } from "./compress.mjs";
 
 const args = process.argv.slice(2);
 const flags = new Set(args.filter((a) => a.startsWith("--")));
@@ -159,9 +163,33 @@ async function idle(seconds) {
   }
 }
 
+// What the offline cache holds and what the first frame waits for, each file compressed here with
+// the same settings (so that an older build's site compares fairly); PNG files as they are for
+// brotli, which the server does not send them in.
+function size() {
+  const dir = root || site;
+  const startFiles = new Set(["index.html", "boot.js", "eyelet.js", "eyelet.wasm", "eyelet.data", "floor.js", "floor.wasm"]);
+  const rows = readdirSync(dir)
+    .filter((f) => !f.startsWith(".") && !isCopy(f) && statSync(join(dir, f)).isFile())
+    .sort()
+    .map((f) => {
+      const body = readFileSync(join(dir, f));
+      const packed = !f.endsWith(".png");
+      return { f, raw: body.length, gzip: gzipSync(body, { level: 9 }).length, br: packed ? compress(body, "br").length : body.length };
+    });
+  const kib = (n) => (n / 1024).toFixed(1).padStart(7);
+  const line = (name, r) => console.log(`  ${name.padEnd(24)} ${kib(r.raw)} ${kib(r.gzip)} ${kib(r.br)}`);
+  console.log(`${dir}, KiB:        raw    gzip  brotli`);
+  for (const r of rows) line(r.f, r);
+  const sum = (list) => list.reduce((t, r) => ({ raw: t.raw + r.raw, gzip: t.gzip + r.gzip, br: t.br + r.br }), { raw: 0, gzip: 0, br: 0 });
+  line("the site", sum(rows));
+  line("the start's files", sum(rows.filter((r) => startFiles.has(r.f))));
+}
+
 if (mode === "start") await cold(Number(countArg || 5));
+else if (mode === "size") size();
 else if (mode === "idle") await idle(Number(countArg || 10));
 else {
-  console.error("usage: node web/tools/bench.mjs start [RUNS] | idle [SECONDS]");
+  console.error("usage: node web/tools/bench.mjs start [RUNS] | idle [SECONDS] | size");
   process.exit(2);
 }

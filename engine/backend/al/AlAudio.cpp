@@ -10,27 +10,7 @@
 
 namespace engine::al {
 
-namespace {
-
-// A clip made at another rate, brought to the mixer's by linear interpolation.
-std::vector<float> Resampled(const std::vector<float>& s, int from, int to) {
-    if (from == to || s.empty()) return s;
-    const double step = static_cast<double>(from) / static_cast<double>(to);
-    const auto n = static_cast<size_t>(static_cast<double>(s.size()) / step);
-    std::vector<float> out(n);
-    for (size_t i = 0; i < n; ++i) {
-        const double x = static_cast<double>(i) * step;
-        const auto k = static_cast<size_t>(x);
-        const float f = static_cast<float>(x - static_cast<double>(k));
-        const float a = s[std::min(k, s.size() - 1)], b = s[std::min(k + 1, s.size() - 1)];
-        out[i] = a + (b - a) * f;
-    }
-    return out;
-}
-
-}  // namespace
-
-AlAudio::AlAudio(ClipSource source) : source_(std::move(source)) {}
+AlAudio::AlAudio(ClipSource source) : clips_(std::move(source), kSampleRate) {}
 
 AlAudio::~AlAudio() {
     if (!context_) return;
@@ -73,21 +53,9 @@ bool AlAudio::Open(std::string* error) {
     return true;
 }
 
-AudioMixer::Samples AlAudio::Clip(const std::string& clip) {
-    auto it = clips_.find(clip);
-    if (it != clips_.end()) return it->second;
-    std::vector<float> samples;
-    int rate = 0;
-    AudioMixer::Samples made;
-    if (source_ && source_(clip, samples, rate) && !samples.empty() && rate > 0)
-        made = std::make_shared<const std::vector<float>>(Resampled(samples, rate, kSampleRate));
-    clips_[clip] = made;
-    return made;
-}
-
 void AlAudio::Play(const std::string& clip, float volume) {
     if (!context_ || !stream_ || volume <= 0) return;
-    const AudioMixer::Samples s = Clip(clip);
+    const AudioMixer::Samples s = clips_.Get(clip);
     if (!s) return;
     mixer_.Start(s, std::min(volume, 1.0f));
     // A stream that had run dry starts again now, not at the next frame.

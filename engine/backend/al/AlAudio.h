@@ -18,8 +18,7 @@ namespace engine::al {
 
 class AlAudio : public IAudio {
 public:
-    // Fills mono samples in [-1, 1] at a sample rate for a clip name; false for an unknown clip.
-    using ClipSource = std::function<bool(const std::string& clip, std::vector<float>& samples, int& sampleRate)>;
+    using ClipSource = ClipBank::Source;
 
     explicit AlAudio(ClipSource source);
     ~AlAudio() override;
@@ -44,12 +43,9 @@ public:
     static constexpr int kBufferFrames = 512;
 
 private:
-    AudioMixer::Samples Clip(const std::string& clip);
-
-    ClipSource source_;
-    void* device_ = nullptr;                            // ALCdevice*
-    void* context_ = nullptr;                           // ALCcontext*
-    std::map<std::string, AudioMixer::Samples> clips_;  // null: the clip could not be made
+    void* device_ = nullptr;   // ALCdevice*
+    void* context_ = nullptr;  // ALCcontext*
+    ClipBank clips_;
     AudioMixer mixer_{kSampleRate};
     unsigned stream_ = 0;            // the OpenAL source
     std::vector<unsigned> idle_;     // buffers not in the queue

@@ -23,6 +23,13 @@ struct FileRead {
 
 FileRead ReadFile(const std::string& path, size_t maxBytes);
 
+// Files held in memory, read by ReadFile and IsRegularFile before the disk is looked at: the web
+// page's assets come as one pack (web/tools/pack.mjs) and the page has no file system. A pack is
+// "EYEPACK1", a count, each file's path and size, then the files' bytes in that order (numbers
+// as 32-bit little-endian). Its files are mounted at `at` + "/" + path; false with the reason,
+// and nothing mounted, when the bytes are not a whole pack.
+bool MountPack(std::string pack, const std::string& at, std::string* error);
+
 // Whether a regular file is at the path (not a folder, a pipe or a device).
 [[nodiscard]] bool IsRegularFile(const std::string& path);
 

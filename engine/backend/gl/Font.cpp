@@ -1,8 +1,9 @@
 // Reading and writing a baked font, and laying out lines of text.
 #include "engine/backend/gl/Font.h"
 
+#include "engine/backend/core/Files.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace engine::gl {
@@ -120,16 +121,16 @@ bool Font::Parse(const std::vector<uint8_t>& data, std::string* error) {
 }
 
 bool Font::Load(const std::string& path, std::string* error) {
-    // C's files, not streams: the web build then links no stream code at all.
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        if (error) *error = path + ": missing or unreadable";
+    // Read as the game's other files are (a mounted pack first: the page has no file system); a
+    // baked atlas is some hundred kilobytes, 16 MiB is far more than any could be.
+    const backend::FileRead f = backend::ReadFile(path, size_t{16} << 20);
+    if (f.status != backend::FileRead::Status::Ok) {
+        if (error)
+            *error = path + ": " +
+                     (f.status == backend::FileRead::Status::Missing ? "missing or unreadable" : backend::Describe(f));
         return false;
     }
-    std::vector<uint8_t> data;
-    uint8_t chunk[65536];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) data.insert(data.end(), chunk, chunk + n);
-    std::fclose(f);
+    const std::vector<uint8_t> data(f.bytes.begin(), f.bytes.end());
     std::string why;
     if (!Parse(data, &why)) {
         if (error) *error = path + ": " + why;

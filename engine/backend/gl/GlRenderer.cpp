@@ -446,7 +446,7 @@ std::vector<const ScreenEffect*> GlRenderer::ActiveEffects(const Engine& e) cons
     const Camera* cam = e.mainCamera;
     if (!cam || !cam->gameObject || !cam->gameObject->ActiveInHierarchy()) return effects;
     for (const auto& c : cam->gameObject->Components()) {
-        const auto* fx = dynamic_cast<const ScreenEffect*>(c.get());
+        const auto* fx = ComponentAs<const ScreenEffect>(c.get());
         if (!fx || !fx->enabled || !fx->mat) continue;
         if (fx->effect == "grayscale" && fx->mat->GetFloat("_Intensity") <= 0) continue;
         // Pixelation is motion for the eye (the picture breaks up and settles): none while motion

@@ -60,6 +60,18 @@ EM_JS(void, page_mark_start, (const char* moment), {
 });
 // clang-format on
 
+// The fetched data's size, then its bytes copied into the module's memory (and the script's copy
+// let go).
+// clang-format off
+EM_JS(int, page_data_size, (), {
+    return Module.pageData ? Module.pageData.length : 0;
+});
+EM_JS(void, page_take_data, (char* out), {
+    HEAPU8.set(Module.pageData, out);
+    Module.pageData = null;
+});
+// clang-format on
+
 // The fragment is read once and taken out of the address (the page is not reloaded), so that a
 // reload starts the game as usual. At most 16 KiB of it is handed over; a longer one is refused
 // by its reader anyway.
@@ -184,6 +196,12 @@ uint64_t SeedFromPage() {
     });
     // clang-format on
     return static_cast<uint64_t>(seed);
+}
+
+std::string TakePageData() {
+    std::string bytes(static_cast<size_t>(page_data_size()), '\0');
+    if (!bytes.empty()) page_take_data(bytes.data());
+    return bytes;
 }
 
 std::string TakeAddressFragment() {

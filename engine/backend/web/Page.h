@@ -24,6 +24,11 @@ CanvasSize FitCanvas(const char* selector);
 // A WebGL2 context on the canvas, made current; false when the browser has none.
 bool OpenWebGl2(const char* selector, std::string* error);
 
+// The game's data as the page's script fetched it (Module.pageData: the script keeps the bytes
+// until the game takes them, and the module does not start before they are there); empty when
+// the page has none, or when they were taken already.
+std::string TakePageData();
+
 // The seed the page's address asks for (?seed=N, a whole number), else one from the clock.
 uint64_t SeedFromPage();
 
@@ -70,8 +75,8 @@ void WatchVisibility(std::function<void(bool hidden)> onChange);
 // resumes any that is not running on every touchend, pointerup, click or keydown (the gestures
 // that browsers accept as permission to start audio; touchstart is not one of them).
 void UnlockAudioOnGesture();
-// Suspends (or resumes) every Web Audio context of the page: emscripten's OpenAL leaves
-// alcSuspendContext empty, so a hidden page is made silent here.
+// Suspends (or resumes) every Web Audio context of the page, the sound's own (WebAudio.h) and any
+// other, so that a hidden page is silent.
 void SuspendPageAudio(bool suspended);
 
 }  // namespace engine::backend::web
