@@ -118,41 +118,43 @@ def B(w, h, cut='rect', **kw):
 # levels' goals grow; easy goals bring a rainbow box every other box (scene.json's
 # rainbowEveryColors). Each new thing, and each new pairing of things, first comes on an easy level: the hammer
 # on 3, the swap on 5, tiles for sale on 6, the shuffle on 7, a cut board with tiles for sale on
-# 11, locked tiles on 12, six-slot shoes on 16, six-slot shoes with locked tiles on 21, shoes at
+# 11, locked tiles on 7, six-slot shoes on 16, six-slot shoes with locked tiles on 21, shoes at
 # the start on a six-slot board on 26, locked tiles and tiles for sale together on 31.
 # Tuned with eyelet-bot report (docs/balance.md).
 
-# The peaks: boards of eight to ten cells, two of them tiles for sale, and a hard goal of four
-# to six boxes, where a good player who plans its drops wins about four in five and a hasty one
-# about three in ten. The two-row peaks lie across the screen: a board two cells wide would leave
-# a phone's width half empty. The first three are of four-slot shoes, which the set brings before
-# six-slot ones.
-PEAKS = [
-    ('4_hard_6', 6, ["$...", "...$"]),
-    ('5_hard', 7, ["..$", "...", "$.."]),
-    ('5_hard', 7, ["$....", "..R.$"]),
-    ('5_hard_6', 6, ["$....", "....$"]),
-    ('5_hard', 7, [".$.", "...", ".$."]),
-    ('4_hard', 7, ["$...", ".R.$"]),
-    ('6_hard', 6, ["#..$", "....", "$..#"]),
-    ('5_hard_6', 8, ["$....", "....$"]),
-    ('6_hard', 6, ["..$", "...", "$.."]),
-    ('5_hard', 7, ["$.$", "...", "..."]),
-    ('6_hard', 6, ["$..#", "....", "#..$"]),
-    ('6_hard', 6, ["$..", "...", "..$"]),
-    ('5_hard_6', 6, ["$.$", "...", "..."]),
-    ('5_hard', 7, ["...", "...", "$.$"]),
-    ('5_hard_6', 6, ["$..", "...", "..$"]),
-    ('5_hard', 7, ["$...$", "..R.."]),
-    ('5_hard', 7, ["$.R..", "....$"]),
-    ('5_hard', 7, ["$..", "...", ".$."]),
-    ('4_hard', 7, ["$R..", "...$"]),
-    ('6_hard', 6, ["$..#", "...#", "...$"]),
-    ('5_hard_6', 8, ["$...$", "....."]),
-    ('5_hard', 7, ["$..", "...", "..$"]),
-    ('6_hard', 6, ["#..$", "#...", "$..."]),
-    ('4_hard_6', 6, ["$..$", "...."]),
-]
+# The peaks: a cramped start that opens up. Three by three tiles, two of them for sale and two
+# with a shoe at the start, hold the first three boxes; six locked tiles open after three packed
+# boxes and six more after five, and the goal is twenty boxes of seven colours, a rainbow box every
+# fifth (scene.json's rainbowEveryColors for hard goals). A good player is tested while the board is
+# small, where a careless drop strands it with shoes no box asks for and most of the goal still to
+# go; a hasty player loses there and again on the wide board later. About a minute and a half of
+# play (35 to 40 drops) that a good player who plans wins about three times in four and a hasty one
+# about three times in ten. The corner comes in six layouts and four turns, so that no two peaks
+# look alike.
+PEAK_GOAL, PEAK_COLORS = '20_hard', 7
+CORNERS = [["$.R", "..R", "..$"], ["R.$", "R..", "$.."], ["$R.", "...", "R.$"], ["..$", "R.R", "$.."],
+           ["$.R", "...", "R.$"], [".R$", "...", "$.R"]]
+
+
+def peak(corner, way):
+    """The peak board, three rows across the screen: the corner with the two locked strips to its
+    right (way 0) or, mirrored, to its left (way 1); ways 2 and 3 turn the corner upside down."""
+    if way >= 2:
+        corner = corner[::-1]
+    if way % 2 == 0:
+        return [row + '3355' for row in corner]
+    return ['5533' + row[::-1] for row in corner]
+
+
+# Every fourth peak has one shoe at the start and a box more to go: easier at the start, longer on
+# the wide board.
+def one_shoe(corner):
+    """The corner without its first shoe at the start, in reading order."""
+    return '\n'.join(corner).replace('R', '.', 1).split('\n')
+
+
+PEAKS = [('21_hard', PEAK_COLORS, peak(one_shoe(CORNERS[k % 6]), (k + k // 6) % 4)) if k % 4 == 3 else
+         (PEAK_GOAL, PEAK_COLORS, peak(CORNERS[k % 6], (k + k // 6) % 4)) for k in range(24)]
 
 # The levels before the peaks: small boards with a middle goal that a good player nearly always
 # wins and a hasty one wins two times in five or so.
@@ -179,12 +181,12 @@ LEVELS = [
     L('12_easy', 4, *B(5, 5, 'corners', shoes=2)),
     L('14_easy', 5, *B(5, 5, 'hole', shoes=3)),
     L('12_easy', 4, *B(5, 5, 'diag', sale=2)),
-    L('14_easy', 5, *B(5, 5, 'bites', shoes=2)),
+    L('14_easy', 5, *B(5, 5, 'bites', locked=2, shoes=2)),
     L('12_mid', 6, *B(5, 4)),
     L('6_mid', 6, "....#", "....."),
-    # 10: five boxes are too few for the colours to pass eight, so this peak plays the same when
-    # the cycle brings it back with every colour.
-    L('5_hard', 8, "$....", "..R.$"),
+    # 10: the first peak has every colour and a wider board to open onto (the last strip opens after
+    # five boxes too), so that it plays the same when the cycle brings it back with every colour.
+    L(PEAK_GOAL, 9, "$.R3355", "..R3355", "..$3355", "##55555"),
 ]
 
 # The outlines the middle levels take in turn, so that a board comes back only with other marks,
