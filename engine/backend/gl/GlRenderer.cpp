@@ -350,11 +350,14 @@ void GlRenderer::Draw(Engine& e) {
     // The world's share of the resolution, from how long the frames since the last change took
     // and, natively, how much CPU they took (in a browser the GL's threads are another process's
     // and the clock is the wall's).
-    const std::clock_t cpu = std::clock();
+    // Only a share chosen from the frames reads the CPU clock (a system call each time).
 #ifdef __EMSCRIPTEN__
+    const std::clock_t cpu = 0;
     const double cpuMs = -1;
 #else
-    const double cpuMs = lastFrameDrawn_ ? 1000.0 * static_cast<double>(cpu - lastCpu_) / CLOCKS_PER_SEC : -1;
+    const std::clock_t cpu = worldScale_.Adaptive() ? std::clock() : 0;
+    const double cpuMs =
+        worldScale_.Adaptive() && lastFrameDrawn_ ? 1000.0 * static_cast<double>(cpu - lastCpu_) / CLOCKS_PER_SEC : -1;
 #endif
     worldScale_.Frame(lastFrameDrawn_ ? std::chrono::duration<double, std::milli>(start - lastDrawn_).count() : -1,
                       1000.0 / std::max(1, e.targetFrameRate), cpuMs);
