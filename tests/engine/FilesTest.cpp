@@ -160,6 +160,10 @@ TEST(MountedPack, APackThatIsNotWholeIsRefusedAndMountsNothing) {
         {"a path from the root", Pack({{"/etc/passwd", "x"}}, 1)},
         {"an empty path", Pack({{"", "x"}}, 1)},
         {"a path with a zero byte", Pack({{std::string("a\0b", 3), "x"}}, 1)},
+        // Two sizes whose sum wraps round to nothing in 32 bits, with no bytes after the list.
+        {"sizes that wrap round", "EYEPACK1" + std::string("\x02\0\0\0", 4) +
+                                      std::string("\x01\0\0\0a\xff\xff\xff\xff", 9) +
+                                      std::string("\x01\0\0\0b\x01\0\0\0", 9)},
         // A path's length past the end of the pack.
         {"a name longer than the pack",
          "EYEPACK1" + std::string("\x01\0\0\0\xff\xff\xff\x7f", 8) + std::string(8, 'x')},

@@ -89,8 +89,12 @@ bool MountPack(std::string pack, const std::string& at, std::string* error) {
             return fail("a pack with a bad file name");
         entries.push_back({at + "/" + name, size});
     }
+    // Summed against what is left, so that sizes cannot wrap round (size_t is 32 bits in the page).
     size_t total = 0;
-    for (const Entry& e : entries) total += e.size;
+    for (const Entry& e : entries) {
+        if (e.size > pack.size() - pos - total) return fail("a pack whose files are not the size it says");
+        total += e.size;
+    }
     if (pack.size() - pos != total) return fail("a pack whose files are not the size it says");
     Mounted& m = Mounts();
     m.packs.push_back(std::move(pack));
