@@ -56,7 +56,7 @@ void CharacterManager::Update() {
     }
     auto& e = engine::Engine::Current();
     pointer_ = keyCursor.Next(e.keys, e.input);
-    if (keyCursor.Shown() && !e.focusedButton) e.focusRing = {true, keyCursor.ScreenRect()};
+    if (keyCursor.Shown() && !e.focusedButton && !keyCursor.Covered()) e.focusRing = {true, keyCursor.ScreenRect()};
     CheckTouch();
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/UI.h"
 #include "game/Booster.h"
 #include "game/CellView.h"
 #include "game/board/LevelManager.h"
@@ -224,9 +225,11 @@ void KeyCursor::Activate() {
         settled_ = 0;
         return;
     }
-    // The gate holds for keys as for fingers: a press while it is shut is not made at all.
+    // The gate holds for keys as for fingers: a press while it is shut is not made at all, nor
+    // one where the interface would take a finger's.
     if (finger_ != Finger::Up || !CharacterManager::canTouch) return;
     if (place_ == Place::Board && cell_ < 0) return;
+    if (Covered()) return;
     fingerPos_ = CursorPoint();
     finger_ = Finger::Pressing;
 }
@@ -240,6 +243,12 @@ void KeyCursor::Cancel() {
     }
     if (finger_ == Finger::Up && LevelManager::activatingBoosterIndex != Booster::kNone)
         Managers::levelManager->DeactivateBooster(true);
+}
+
+bool KeyCursor::Covered() const {
+    const auto& e = engine::Engine::Current();
+    return engine::ui::HitTest(e.scene, CursorPoint(), static_cast<float>(e.screenWidth),
+                               static_cast<float>(e.screenHeight)) != nullptr;
 }
 
 Vec2 KeyCursor::CursorPoint() const {

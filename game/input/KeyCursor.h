@@ -27,6 +27,9 @@ public:
     [[nodiscard]] bool Shown() const { return shown_ && (place_ == Place::Dock || cell_ >= 0); }
     // The cursor's outline on screen, for the focus ring.
     [[nodiscard]] engine::Rect ScreenRect() const;
+    // A control or a modal panel lies over the cursor's place: a finger there would press the
+    // interface, not the world, so the keys press nothing there either.
+    [[nodiscard]] bool Covered() const;
 
 private:
     enum class Finger { Up, Pressing, Carrying, Dropping, Releasing };

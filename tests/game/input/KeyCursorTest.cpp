@@ -136,6 +136,27 @@ TEST_F(KeyCursorGame, KeysWaitForTheGateAndForTheRealPointer) {
     EXPECT_NE(CharacterManager::selectingShoes, nullptr);
 }
 
+// A modal popup takes every press a finger makes, wherever it falls: the keys make none under it.
+TEST_F(KeyCursorGame, UnderAModalPopupTheKeysPressNothing) {
+    auto& d = Start({{"CurrentLevel", 8}});
+    WaitForDock();
+    // As the settings' restart button does: the menu closes (the gate opens again), the popup shows.
+    Managers::levelManager->ToggleSettings();
+    d.Step(2);
+    Managers::levelManager->ShowRestartPopup();
+    d.StepSeconds(1);
+    ASSERT_TRUE(CharacterManager::canTouch) << "the popup is the only thing in the way";
+    d.Keys({Key::Digit2});
+    d.Step(2);
+    EXPECT_EQ(CharacterManager::selectingShoes, nullptr) << "a digit took a dock shoe under the popup";
+    d.Keys({Key::Up});
+    d.Keys({Key::Activate});
+    d.Step(30);
+    EXPECT_EQ(CharacterManager::selectingShoes, nullptr);
+    EXPECT_EQ(ShoeManager::shoesOnBoard, 0) << "a shoe was dropped under the popup";
+    EXPECT_FALSE(d.Engine().focusRing.shown) << "the cursor's ring is drawn over the popup";
+}
+
 TEST_F(KeyCursorGame, TabGoesRoundTheControlsAndEnterPressesOne) {
     auto& d = Start({{"CurrentLevel", 2}});
     WaitForDock();
