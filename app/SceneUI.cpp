@@ -82,7 +82,7 @@ struct UIBuilder {
     }
     // A button whose tap pulses it and clicks (AnimateButton), then runs the action.
     GameObject* Btn(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 anchor, Vec2 pos,
-                    Vec2 size, Color c, std::function<void()> action, bool pulse = true) {
+                    Vec2 size, Color c, engine::Function<void()> action, bool pulse = true) {
         GameObject* o = Node(parent, name, anchor, pos, size);
         Img(o, sprite, c, sprite.empty() ? 0.35f : 0.5f);
         auto* b = o->Add<engine::Button>();
@@ -96,7 +96,7 @@ struct UIBuilder {
     // A button with a label over the whole of it but a margin: a long label shrinks before it
     // would reach the button's edges.
     GameObject* LabelledBtn(GameObject* parent, const std::string& name, const std::string& label, float fontSize,
-                            Vec2 anchor, Vec2 pos, Vec2 size, Color c, std::function<void()> action) {
+                            Vec2 anchor, Vec2 pos, Vec2 size, Color c, engine::Function<void()> action) {
         GameObject* b = Btn(parent, name, "", anchor, pos, size, c, std::move(action));
         Label(b, "label", label, fontSize, {0.5f, 0.5f}, {0, 0}, LabelArea(size), Color(1, 1, 1, 1));
         return b;
@@ -155,7 +155,7 @@ public:
 // "ON"; off, the button grey, crossed out, and its name with "OFF".
 class SwitchShown : public engine::ComponentT<SwitchShown> {
 public:
-    std::function<bool()> on;
+    engine::Function<bool()> on;
     engine::Image* plate = nullptr;
     Color onColor;
     GameObject* offMark = nullptr;
@@ -435,10 +435,10 @@ struct UIParts {
             const char* sprite;
             const char* label;  // a switch: its name before " ON" / " OFF"
             Color color;
-            std::function<void()> action;
+            engine::Function<void()> action;
             bool pulse;
-            std::function<bool()> on;  // empty for a button that is not a switch
-            const char* offMark = "";  // the cross over a switch that is off
+            engine::Function<bool()> on;  // empty for a button that is not a switch
+            const char* offMark = "";     // the cross over a switch that is off
         };
         const Row rows[] = {
             {"btnRestart", "restart", "RESTART", palette::kOrangeButton, [lm] { lm->ShowRestartPopup(); }, true, {}},
@@ -556,7 +556,7 @@ struct UIParts {
         // A button of the popup, a finger's height on the smallest phone upright and on a wide screen
         // (its rows there are further apart).
         const auto button = [&](GameObject* row, const char* name, const char* label, float fontSize, Vec2 at,
-                                float width, Color c, std::function<void()> action) {
+                                float width, Color c, engine::Function<void()> action) {
             GameObject* b =
                 u.LabelledBtn(row, name, label, fontSize, {0.5f, 1}, at, {width, 135}, c, std::move(action));
             u.Arrange(b, {{0.5f, 1}, at, {width, 135}}, {{0.5f, 1}, {at.x, at.y * 1.1f - 10}, {width, 140}});

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <functional>
+
+#include "engine/Function.h"
 
 namespace engine {
 
@@ -156,8 +157,7 @@ GameObject* Scene::Clone(const GameObject& original, GameObject* parent) {
     CloneMap map;
     std::vector<Component*> made;
     // Copy the tree, keeping the local placement of the root.
-    std::function<GameObject*(const GameObject&, GameObject*)> copy = [&](const GameObject& src,
-                                                                          GameObject* dstParent) {
+    Function<GameObject*(const GameObject&, GameObject*)> copy = [&](const GameObject& src, GameObject* dstParent) {
         GameObject* dst = Create(src.name, dstParent);
         dst->layer = src.layer;
         dst->active_ = src.active_;
@@ -201,7 +201,7 @@ void Scene::Appended(const std::vector<Component*>& made) {
 
 void Scene::Destroy(GameObject* obj) {
     if (!obj || obj->destroyed_) return;
-    std::function<void(GameObject*)> mark = [&](GameObject* o) {
+    Function<void(GameObject*)> mark = [&](GameObject* o) {
         o->destroyed_ = true;
         byId_.erase(o->id_);
         o->active_ = false;

@@ -7,9 +7,9 @@
 
 #include <array>
 #include <deque>
-#include <functional>
 
 #include "engine/Components.h"
+#include "engine/Function.h"
 #include "engine/UI.h"
 
 namespace game {
@@ -40,7 +40,7 @@ public:
     engine::Panel* panel = nullptr;
     engine::Text* text = nullptr;
     engine::GameObject* stepsAside = nullptr;  // hidden while a line is up (it stands in its place)
-    std::function<bool()> inTheWay;            // whether the line stands in its place now (always when empty)
+    engine::Function<bool()> inTheWay;         // whether the line stands in its place now (always when empty)
     float shownSeconds = 4.5f;                 // each line stays this long, at least
     float fadeSeconds = 0.25f;
 
