@@ -3,8 +3,8 @@
 // level-select field, the corner areas and the black screen. Laid out in reference units of a
 // 1080 x 1920 portrait screen, each element anchored to the edge it sits against.
 #include <algorithm>
-#include <deque>
 #include <string>
+#include <vector>
 
 #include "app/Palette.h"
 #include "app/SceneParts.h"
@@ -204,7 +204,7 @@ public:
         if (shown_ < 0) {
             if (waiting_.empty()) return;
             text->text = std::move(waiting_.front());
-            waiting_.pop_front();
+            waiting_.erase(waiting_.begin());
             game::Narration::Tell(text->text);
             shownAt_ = e.time;
             shown_ = 0;
@@ -223,7 +223,7 @@ public:
 private:
     float shown_ = -1;  // seconds the current notice has been up; -1 while none is
     double shownAt_ = 0;
-    std::deque<std::string> waiting_;
+    std::vector<std::string> waiting_;
 };
 
 }  // namespace

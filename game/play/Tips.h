@@ -6,7 +6,7 @@
 #pragma once
 
 #include <array>
-#include <deque>
+#include <vector>
 
 #include "engine/Components.h"
 #include "engine/Function.h"
@@ -62,7 +62,7 @@ private:
     // The first time the swap waits for its shoe, the hand drags one over a neighbouring cell.
     void ShowSwapHand();
 
-    std::deque<int> waiting_;
+    std::vector<int> waiting_;  // in the order the tips fell due; a handful at most
     int current_ = -1;
     float shown_ = 0;  // seconds the current line has been up
     float fade_ = 0;   // the panel's opacity, 0..1
