@@ -185,6 +185,20 @@ GameObject* Scene::Clone(const GameObject& original, GameObject* parent) {
     return root;
 }
 
+Scene::CacheBase& Scene::Cache(const void* tag, std::unique_ptr<CacheBase> (*make)()) const {
+    auto& slot = caches_[tag];
+    if (!slot) slot = make();
+    if (slot->version != version_) {
+        slot->Clear();
+        for (const auto& o : objects_)
+            if (!o->destroyed_)
+                for (const auto& comp : o->components_)
+                    if (comp->Is(tag)) slot->Offer(comp.get());
+        slot->version = version_;
+    }
+    return *slot;
+}
+
 void Scene::Appended(const std::vector<Component*>& made) {
     const uint64_t current = version_++;
     for (auto& [type, cache] : caches_) {
