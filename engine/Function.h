@@ -38,12 +38,16 @@ class Function<R(Args...)> {
     using Manage = void (*)(Op, Storage* dst, Storage* src);
 
     template <class F>
-    static constexpr bool kInPlace = sizeof(F) <= kInPlaceBytes &&
-                                     alignof(F) <= kInPlaceAlign&& std::is_nothrow_move_constructible_v<F>;
+    static constexpr bool FitsInPlace() {
+        return sizeof(F) <= kInPlaceBytes && alignof(F) <= kInPlaceAlign && std::is_nothrow_move_constructible_v<F>;
+    }
     // Copied and moved as raw bytes, nothing to end.
     template <class F>
-    static constexpr bool kTrivial =
-        kInPlace<F>&& std::is_trivially_copyable_v<F>&& std::is_trivially_destructible_v<F>;
+    static constexpr bool IsPlainBytes() {
+        return FitsInPlace<F>() && std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>;
+    }
+    template <class F>
+    static constexpr bool kInPlace = FitsInPlace<F>();
 
     template <class F>
     static F& Target(Storage& s) {
@@ -114,7 +118,7 @@ public:
         else
             storage_.heap = new Fn(std::forward<F>(f));
         invoke_ = &Call<Fn>;
-        if constexpr (!kTrivial<Fn>) manage_ = &ManageOf<Fn>;
+        if constexpr (!IsPlainBytes<Fn>()) manage_ = &ManageOf<Fn>;
     }
 
     Function(const Function& other) : invoke_(other.invoke_), manage_(other.manage_) {
