@@ -34,7 +34,7 @@ struct UIBuilder {
     game::SceneManager* sm;
     const engine::Engine& e;
 
-    GameObject* Node(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, int order = 0) {
+    GameObject* Node(GameObject* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size, int order = 0) {
         GameObject* o = s.Create(name, parent);
         auto* rt = o->Add<engine::RectTransform>();
         rt->anchor = anchor;
@@ -43,7 +43,7 @@ struct UIBuilder {
         rt->order = order;
         return o;
     }
-    GameObject* Stretch(GameObject* parent, const std::string& name, int order = 0) {
+    GameObject* Stretch(GameObject* parent, const char* name, int order = 0) {
         GameObject* o = Node(parent, name, {0.5f, 0.5f}, {0, 0}, {0, 0}, order);
         auto* rt = o->Get<engine::RectTransform>();
         rt->stretch = true;
@@ -55,16 +55,15 @@ struct UIBuilder {
         o->SetActive(active);
         return p;
     }
-    engine::Image* Img(GameObject* o, const std::string& sprite, Color c, float radius = 0.25f) {
+    engine::Image* Img(GameObject* o, const char* sprite, Color c, float radius = 0.25f) {
         auto* i = o->Add<engine::Image>();
         i->sprite = sprite;
         i->color = c;
         i->cornerRadius = radius;
         return i;
     }
-    engine::Text* Label(GameObject* parent, const std::string& name, const std::string& text, float size, Vec2 anchor,
-                        Vec2 pos, Vec2 box, Color c = palette::kInk,
-                        engine::TextAlign align = engine::TextAlign::Center) {
+    engine::Text* Label(GameObject* parent, const char* name, const char* text, float size, Vec2 anchor, Vec2 pos,
+                        Vec2 box, Color c = palette::kInk, engine::TextAlign align = engine::TextAlign::Center) {
         GameObject* o = Node(parent, name, anchor, pos, box);
         auto* t = o->Add<engine::Text>();
         t->text = text;
@@ -81,10 +80,10 @@ struct UIBuilder {
         return t;
     }
     // A button whose tap pulses it and clicks (AnimateButton), then runs the action.
-    GameObject* Btn(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 anchor, Vec2 pos,
-                    Vec2 size, Color c, std::function<void()> action, bool pulse = true) {
+    GameObject* Btn(GameObject* parent, const char* name, const char* sprite, Vec2 anchor, Vec2 pos, Vec2 size, Color c,
+                    std::function<void()> action, bool pulse = true) {
         GameObject* o = Node(parent, name, anchor, pos, size);
-        Img(o, sprite, c, sprite.empty() ? 0.35f : 0.5f);
+        Img(o, sprite, c, *sprite ? 0.5f : 0.35f);
         auto* b = o->Add<engine::Button>();
         game::SceneManager* sceneManager = sm;
         b->onClick = [sceneManager, action, pulse] {
@@ -95,18 +94,19 @@ struct UIBuilder {
     }
     // A button with a label over the whole of it but a margin: a long label shrinks before it
     // would reach the button's edges.
-    GameObject* LabelledBtn(GameObject* parent, const std::string& name, const std::string& label, float fontSize,
-                            Vec2 anchor, Vec2 pos, Vec2 size, Color c, std::function<void()> action) {
+    GameObject* LabelledBtn(GameObject* parent, const char* name, const char* label, float fontSize, Vec2 anchor,
+                            Vec2 pos, Vec2 size, Color c, std::function<void()> action) {
         GameObject* b = Btn(parent, name, "", anchor, pos, size, c, std::move(action));
         Label(b, "label", label, fontSize, {0.5f, 0.5f}, {0, 0}, LabelArea(size), Color(1, 1, 1, 1));
         return b;
     }
     static Vec2 LabelArea(Vec2 button) { return {button.x - std::max(36.0f, button.x * 0.1f), button.y * 0.78f}; }
-    // Places a widget one way on tall screens and another on wide ones: at once for the screen of
-    // now, and by the interface root's Arrangement whenever the screen turns.
-    void Arrange(GameObject* o, UiPlace tall, UiPlace wide) const {
+    // Places a widget where it was made on tall screens and at `wide` on wide ones: at once for
+    // the screen of now, and by the interface root's Arrangement whenever the screen turns.
+    void Arrange(GameObject* o, const UiPlace& wide) const {
+        const auto* rt = o->Get<engine::RectTransform>();
         auto* a = o->Add<Arranged>();
-        a->tall = tall;
+        a->tall = {rt->anchor, rt->pos, rt->size};
         a->wide = wide;
         GameObject* root = o;
         while (root->Parent()) root = root->Parent();
@@ -274,8 +274,7 @@ struct UIParts {
         // On a wide screen the level, its progress and the line for a new thing stand in the left
         // column under the gear.
         constexpr float kLeft = UiBands::kLeftColumn / 2;
-        u.Arrange(lm->levelText->gameObject, {{0.5f, 1}, {0, -130}, {400, 100}},
-                  {{0, 1}, {kLeft, -265}, {UiBands::kLeftColumn - 20, 90}});
+        u.Arrange(lm->levelText->gameObject, {{0, 1}, {kLeft, -265}, {UiBands::kLeftColumn - 20, 90}});
 
         // The coin counter grows leftwards with its balance, up to the level label's box.
         GameObject* coinModule = u.Node(canvas, "coinModule", {1, 1}, {-140, -130}, {200, 110}, 1);
@@ -297,15 +296,14 @@ struct UIParts {
         lm->coinAttractor = e.scene.Create("coinAttractor");
 
         GameObject* progress = u.Node(canvas, "progressModule", {0.5f, 1}, {0, -240}, {620, 64}, 1);
-        u.Arrange(progress, {{0.5f, 1}, {0, -240}, {620, 64}},
-                  {{0, 1}, {kLeft, -355}, {UiBands::kLeftColumn - 20, 64}});
+        u.Arrange(progress, {{0, 1}, {kLeft, -355}, {UiBands::kLeftColumn - 20, 64}});
         lm->progressModuleAnim = progress->Add<engine::Animator>();
         // The bar and the count beside it, a gap between them.
         GameObject* barBack = u.Node(progress, "progressBack", {0.5f, 0.5f}, {-60, 0}, {440, 40});
-        u.Arrange(barBack, {{0.5f, 0.5f}, {-60, 0}, {440, 40}}, {{0.5f, 0.5f}, {-65, 0}, {170, 40}});
+        u.Arrange(barBack, {{0.5f, 0.5f}, {-65, 0}, {170, 40}});
         u.Img(barBack, "bar", Color::FromBytes(236, 214, 196), 0.5f);
         GameObject* bar = u.Node(barBack, "progressBar", {0, 0.5f}, {0, 0}, {440, 40});
-        u.Arrange(bar, {{0, 0.5f}, {0, 0}, {440, 40}}, {{0, 0.5f}, {0, 0}, {170, 40}});
+        u.Arrange(bar, {{0, 0.5f}, {0, 0}, {170, 40}});
         bar->Get<engine::RectTransform>()->pivot = {0, 0.5f};
         bar->localScale = {0, 1, 1};
         u.Img(bar, "bar", palette::kGreenButton, 0.5f);
@@ -323,14 +321,13 @@ struct UIParts {
         const UiPlace tall{{0.5f, 1}, {-62, -125}, {530, 150}},
             wide{{0, 1}, {UiBands::kLeftColumn / 2, -560}, {UiBands::kLeftColumn - 20, 260}};
         GameObject* plate = u.Node(canvas, "tipLine", tall.anchor, tall.pos, tall.size, 1);
-        u.Arrange(plate, tall, wide);
+        u.Arrange(plate, wide);
         engine::Panel* panel = u.Panel(plate, 0, false);
         u.Img(plate, "", palette::kPanel, 0.3f);
         const Vec2 inside{-40, -24}, wideInside{-70, -40};  // the narrow plate's corners round further in
         engine::Text* text =
             u.Label(plate, "tipText", "", 40, {0.5f, 0.5f}, {0, 0}, {tall.size.x + inside.x, tall.size.y + inside.y});
-        u.Arrange(text->gameObject, {{0.5f, 0.5f}, {0, 0}, {tall.size.x + inside.x, tall.size.y + inside.y}},
-                  {{0.5f, 0.5f}, {0, 0}, {wide.size.x + wideInside.x, wide.size.y + wideInside.y}});
+        u.Arrange(text->gameObject, {{0.5f, 0.5f}, {0, 0}, {wide.size.x + wideInside.x, wide.size.y + wideInside.y}});
         auto* tips = canvas->Add<game::Tips>();
         tips->panel = panel;
         tips->text = text;
@@ -348,8 +345,7 @@ struct UIParts {
         auto* sm = r.sceneManager;
         auto* lm = r.levelManager;
         GameObject* boosters = u.Node(canvas, "boosterBar", {0.5f, 0}, {0, 175}, {900, 260}, 1);
-        u.Arrange(boosters, {{0.5f, 0}, {0, 175}, {900, 260}},
-                  {{1, 0.5f}, {-UiBands::kRightColumn / 2, -75}, {UiBands::kRightColumn, 920}});
+        u.Arrange(boosters, {{1, 0.5f}, {-UiBands::kRightColumn / 2, -75}, {UiBands::kRightColumn, 920}});
         sm->boosterCanvasGroup = u.Panel(boosters, 0, false);
         // Four across a tall screen 225 apart, four down a wide one's column 230 apart (the bar
         // holds four at these steps; at three buttons' wider steps the outer ones would leave it).
@@ -358,9 +354,9 @@ struct UIParts {
             const game::BoosterKind& kind = game::kBoosters[static_cast<size_t>(i)];
             const float x = (static_cast<float>(i) - middle) * 225, y = (middle - static_cast<float>(i)) * 230;
             auto action = [lm, i] { lm->PressBooster(i); };
-            GameObject* b = u.Btn(boosters, std::to_string(i), "circle", {0.5f, 0.5f}, {x, 25}, {180, 180},
+            GameObject* b = u.Btn(boosters, std::to_string(i).c_str(), "circle", {0.5f, 0.5f}, {x, 25}, {180, 180},
                                   palette::kPanel, action);
-            u.Arrange(b, {{0.5f, 0.5f}, {x, 25}, {180, 180}}, {{0.5f, 0.5f}, {0, y + 25}, {150, 150}});
+            u.Arrange(b, {{0.5f, 0.5f}, {0, y + 25}, {150, 150}});
             lm->boosterAnims.push_back(b->Add<engine::Animator>());
             // The picture above the price, clear of the count's badge at the corner.
             GameObject* icon = u.Node(b, "icon", {0.5f, 0.5f}, {0, 22}, {80, 80});
@@ -377,15 +373,15 @@ struct UIParts {
             lm->boosterPriceTexts.push_back(
                 u.Label(priceBadge, "price", "", 36, {0.5f, 0.5f}, {18, 0}, {92, 50}, kWhite));
             engine::Text* caption =
-                u.Label(boosters, "caption" + std::to_string(i), "", 38, {0.5f, 0.5f}, {x, -95}, {220, 56});
-            u.Arrange(caption->gameObject, {{0.5f, 0.5f}, {x, -95}, {220, 56}}, {{0.5f, 0.5f}, {0, y - 78}, {220, 50}});
+                u.Label(boosters, ("caption" + std::to_string(i)).c_str(), "", 38, {0.5f, 0.5f}, {x, -95}, {220, 56});
+            u.Arrange(caption->gameObject, {{0.5f, 0.5f}, {0, y - 78}, {220, 50}});
             lm->btnBoosterCaptions.push_back(caption);
         }
         // A press that can be neither used nor paid: the game puts this on the pressed button, where
         // it shows for a moment: above it on a tall screen, beside it (toward the board) on a wide one,
         // where the buttons stand in a column at the screen's edge.
         GameObject* warning = u.Node(boosters, "boosterWarning", {0.5f, 0.5f}, {0, 160}, {420, 76}, 2);
-        u.Arrange(warning, {{0.5f, 0.5f}, {0, 160}, {420, 76}}, {{0.5f, 0.5f}, {-310, 0}, {420, 76}});
+        u.Arrange(warning, {{0.5f, 0.5f}, {-310, 0}, {420, 76}});
         u.Img(warning, "", Color(0.16f, 0.11f, 0.1f, 0.92f), 0.5f);
         u.Img(u.Node(warning, "coinIcon", {0, 0.5f}, {40, 0}, {50, 50}), "coin", kWhite);
         u.Label(warning, "notEnoughCoins", "NOT ENOUGH COINS", 34, {0.5f, 0.5f}, {26, 0}, {340, 60}, kWhite);
@@ -396,7 +392,7 @@ struct UIParts {
         // settings panels are hidden then) and its hint lies on the cover over the dock, which
         // the shoes there cannot be picked from.
         GameObject* cancel = u.Node(canvas, "cancelBooster", {1, 1}, {-180, -130}, {300, 140}, 2);
-        u.Arrange(cancel, {{1, 1}, {-180, -130}, {300, 140}}, {{1, 1}, {-165, -130}, {300, 140}});
+        u.Arrange(cancel, {{1, 1}, {-165, -130}, {300, 140}});
         sm->btnDeactivateBoosterCanvasGroup = u.Panel(cancel, 0, false);
         u.LabelledBtn(cancel, "btnCancelBooster", "CANCEL", 44, {0.5f, 0.5f}, {0, 0}, {290, 136},
                       palette::kOrangeButton, [lm] { lm->DeactivateBooster(true); });
@@ -409,7 +405,8 @@ struct UIParts {
         u.Img(cover->row, "", veil, 0.16f);
         for (size_t k = 0; k < 3; ++k) {
             cover->slots[k] = e.scene.Find("dockSlot" + std::to_string(k));
-            cover->stands[k] = u.Node(dockCover, "dockStandCover" + std::to_string(k), {0, 1}, {0, 0}, {100, 100});
+            cover->stands[k] =
+                u.Node(dockCover, ("dockStandCover" + std::to_string(k)).c_str(), {0, 1}, {0, 0}, {100, 100});
             u.Img(cover->stands[k], "", veil, 0.3f);
         }
         GameObject* hint = u.Stretch(cover->row, "boosterHint");
@@ -481,10 +478,10 @@ struct UIParts {
         const float wideHeight = static_cast<float>(wideRows) * kStep - kGap + 2 * kEnd, wideWidth = 2 * kWidth;
         const UiPlace wideMenu{
             {0, 1}, {UiBands::kLeftColumn + 10 + wideWidth / 2, -45 - wideHeight / 2}, {wideWidth, wideHeight}};
-        u.Arrange(menu, {{0, 1}, {45 + kWidth / 2, -285 - height / 2}, {kWidth, height}}, wideMenu);
+        u.Arrange(menu, wideMenu);
         lm->settingsAnim = menu->Add<engine::Animator>();
         GameObject* content = u.Node(menu, "content", {0.5f, 0.5f}, {0, 0}, {kWidth, height});
-        u.Arrange(content, {{0.5f, 0.5f}, {0, 0}, {kWidth, height}}, {{0.5f, 0.5f}, {0, 0}, wideMenu.size});
+        u.Arrange(content, {{0.5f, 0.5f}, {0, 0}, wideMenu.size});
         content->SetActive(false);
         auto* vis = menu->Add<MenuVisibility>();
         vis->anim = lm->settingsAnim;
@@ -497,12 +494,10 @@ struct UIParts {
             // Two across, read row by row.
             const float wideX = (static_cast<float>(i % 2) - 0.5f) * kWidth;
             const float wideY = rowY(i / 2);
-            u.Arrange(b, {{0.5f, 1}, {0, rowY(i)}, {kButton, kButton}},
-                      {{0.5f, 1}, {wideX, wideY}, {kButton, kButton}});
-            engine::Text* label = u.Label(content, std::string(row.name) + "Label", row.label, 36, {0.5f, 1},
+            u.Arrange(b, {{0.5f, 1}, {wideX, wideY}, {kButton, kButton}});
+            engine::Text* label = u.Label(content, (std::string(row.name) + "Label").c_str(), row.label, 36, {0.5f, 1},
                                           {0, rowY(i) - kButton / 2 - kLabel / 2}, {kWidth - 20, kLabel});
-            u.Arrange(label->gameObject, {{0.5f, 1}, {0, rowY(i) - kButton / 2 - kLabel / 2}, {kWidth - 20, kLabel}},
-                      {{0.5f, 1}, {wideX, wideY - kButton / 2 - kLabel / 2}, {kWidth - 20, kLabel}});
+            u.Arrange(label->gameObject, {{0.5f, 1}, {wideX, wideY - kButton / 2 - kLabel / 2}, {kWidth - 20, kLabel}});
             if (!row.on) continue;
             GameObject* off = u.Node(b, row.offMark, {0.5f, 0.5f}, {0, 0}, {kButton, kButton});
             u.Img(off, "cross", kWhite);
@@ -532,34 +527,31 @@ struct UIParts {
         engine::Panel* panel = nullptr;
         GameObject* box = Popup("progressPopup", 7, panel, {900, 1300});
         // On a wide screen in two columns, the record at the left, the save code at the right.
-        u.Arrange(box, {{0.5f, 0.5f}, {0, 0}, {900, 1300}}, {{0.5f, 0.5f}, {0, 0}, {1700, 1000}});
+        u.Arrange(box, {{0.5f, 0.5f}, {0, 0}, {1700, 1000}});
         constexpr float kRight = 425;  // the right column's middle, wide
         auto* pm = box->Add<game::ProgressMenu>();
         progressMenu = pm;
         pm->panel = panel;
         engine::Text* title =
             u.Label(box, "title", "YOUR PROGRESS", 72, {0.5f, 1}, {0, -95}, {820, 110}, palette::kAccentDeep);
-        u.Arrange(title->gameObject, {{0.5f, 1}, {0, -95}, {820, 110}}, {{0.5f, 1}, {0, -95}, {1500, 110}});
+        u.Arrange(title->gameObject, {{0.5f, 1}, {0, -95}, {1500, 110}});
         pm->recordText = u.Label(box, "record", "", 44, {0.5f, 1}, {0, -390}, {800, 440});
-        u.Arrange(pm->recordText->gameObject, {{0.5f, 1}, {0, -390}, {800, 440}},
-                  {{0.5f, 1}, {-kRight, -470}, {760, 560}});
+        u.Arrange(pm->recordText->gameObject, {{0.5f, 1}, {-kRight, -470}, {760, 560}});
         pm->keepText = u.Label(box, "keep", "", 32, {0.5f, 1}, {0, -645}, {820, 60});
-        u.Arrange(pm->keepText->gameObject, {{0.5f, 1}, {0, -645}, {820, 60}}, {{0.5f, 1}, {kRight, -220}, {760, 60}});
+        u.Arrange(pm->keepText->gameObject, {{0.5f, 1}, {kRight, -220}, {760, 60}});
         pm->statusText = u.Label(box, "status", "", 36, {0.5f, 1}, {0, -720}, {840, 70}, palette::kAccentDeep);
-        u.Arrange(pm->statusText->gameObject, {{0.5f, 1}, {0, -720}, {840, 70}},
-                  {{0.5f, 1}, {kRight, -295}, {760, 70}});
+        u.Arrange(pm->statusText->gameObject, {{0.5f, 1}, {kRight, -295}, {760, 70}});
         pm->changesText = u.Label(box, "changes", "", 36, {0.5f, 1}, {0, -850}, {820, 170});
-        u.Arrange(pm->changesText->gameObject, {{0.5f, 1}, {0, -850}, {820, 170}},
-                  {{0.5f, 1}, {kRight, -420}, {760, 170}});
+        u.Arrange(pm->changesText->gameObject, {{0.5f, 1}, {kRight, -420}, {760, 170}});
         pm->mainButtons = u.Node(box, "saveButtons", {0.5f, 0}, {0, 130}, {820, 420});
-        u.Arrange(pm->mainButtons, {{0.5f, 0}, {0, 130}, {820, 420}}, {{0.5f, 0}, {kRight, 270}, {820, 420}});
+        u.Arrange(pm->mainButtons, {{0.5f, 0}, {kRight, 270}, {820, 420}});
         // A button of the popup, a finger's height on the smallest phone upright and on a wide screen
         // (its rows there are further apart).
         const auto button = [&](GameObject* row, const char* name, const char* label, float fontSize, Vec2 at,
                                 float width, Color c, std::function<void()> action) {
             GameObject* b =
                 u.LabelledBtn(row, name, label, fontSize, {0.5f, 1}, at, {width, 135}, c, std::move(action));
-            u.Arrange(b, {{0.5f, 1}, at, {width, 135}}, {{0.5f, 1}, {at.x, at.y * 1.1f - 10}, {width, 140}});
+            u.Arrange(b, {{0.5f, 1}, {at.x, at.y * 1.1f - 10}, {width, 140}});
         };
         button(pm->mainButtons, "btnCopySaveCode", "COPY SAVE CODE", 44, {-205, -65}, 390, palette::kGreenButton,
                [pm] { pm->CopyCode(); });
@@ -568,7 +560,7 @@ struct UIParts {
         button(pm->mainButtons, "btnCloseProgress", "CLOSE", 50, {0, -225}, 360, palette::kAccent,
                [pm] { pm->Close(); });
         pm->confirmButtons = u.Node(box, "confirmButtons", {0.5f, 0}, {0, 130}, {820, 420});
-        u.Arrange(pm->confirmButtons, {{0.5f, 0}, {0, 130}, {820, 420}}, {{0.5f, 0}, {kRight, 270}, {820, 420}});
+        u.Arrange(pm->confirmButtons, {{0.5f, 0}, {kRight, 270}, {820, 420}});
         pm->confirmButtons->SetActive(false);
         button(pm->confirmButtons, "btnConfirmLoad", "LOAD", 50, {-190, -65}, 330, palette::kOrangeButton,
                [pm] { pm->ConfirmLoad(); });
@@ -590,14 +582,13 @@ struct UIParts {
                         kButtonWidth = UiBands::kLeftColumn - 60;
         constexpr Vec2 kWidePlay{kButtonWidth, 180};
         GameObject* finishModule = u.Node(canvas, "finishModule", {0.5f, 1}, {0, -182}, {760, 250}, 6);
-        u.Arrange(finishModule, {{0.5f, 1}, {0, -182}, {760, 250}},
-                  {{0, 1}, {kLeft, -245}, {UiBands::kLeftColumn, 250}});
+        u.Arrange(finishModule, {{0, 1}, {kLeft, -245}, {UiBands::kLeftColumn, 250}});
         lm->finishModuleAnim = finishModule->Add<engine::Animator>();
         lm->finishModuleAnim->hiddenAtRest = true;  // shown only from "Appear" on
         engine::Text* wellDone =
             u.Label(finishModule, "wellDone", "WELL DONE!", 72, {0.5f, 1}, {0, -55}, {430, 100}, palette::kTitle);
         wellDone->outline = palette::kAccentDeep;
-        u.Arrange(wellDone->gameObject, {{0.5f, 1}, {0, -55}, {430, 100}}, {{0.5f, 1}, {0, -55}, {kInside, 100}});
+        u.Arrange(wellDone->gameObject, {{0.5f, 1}, {0, -55}, {kInside, 100}});
         GameObject* reward = u.Node(finishModule, "reward", {0.5f, 0}, {0, 49}, {230, 76});
         u.Img(reward, "", palette::kPanel, 0.5f);
         u.Img(u.Node(reward, "coinIcon", {0, 0.5f}, {42, 0}, {62, 62}), "coin", kWhite);
@@ -609,13 +600,12 @@ struct UIParts {
         u.Img(btns, "", Color(1, 1, 1, 0.2f), 0);
         GameObject* play = u.Btn(btns, "btnPlay", "", {0.5f, 0}, {0, 175}, {560, 150}, palette::kGreenButton,
                                  [sm] { sm->LoadScene(); });
-        u.Arrange(play, {{0.5f, 0}, {0, 175}, {560, 150}}, {{0, 0}, {kLeft, 525}, kWidePlay});
+        u.Arrange(play, {{0, 0}, {kLeft, 525}, kWidePlay});
         sm->btnPlayObj = play;
         lm->btnPlayImg = play->Get<engine::Image>();
         lm->btnPlayText = u.Label(play, "btnPlayText", "NEXT LEVEL", 64, {0.5f, 0.5f}, {0, 0},
                                   UIBuilder::LabelArea({560, 150}), kWhite);
-        u.Arrange(lm->btnPlayText->gameObject, {{0.5f, 0.5f}, {0, 0}, UIBuilder::LabelArea({560, 150})},
-                  {{0.5f, 0.5f}, {0, 0}, UIBuilder::LabelArea(kWidePlay)});
+        u.Arrange(lm->btnPlayText->gameObject, {{0.5f, 0.5f}, {0, 0}, UIBuilder::LabelArea(kWidePlay)});
         auto* playRim = play->Add<RimFollowsPlate>();
         playRim->text = lm->btnPlayText;
         playRim->plate = lm->btnPlayImg;
@@ -627,17 +617,17 @@ struct UIParts {
                                               game::Daily::Open();
                                               sm->LoadScene();
                                           });
-        u.Arrange(daily, {{0.5f, 0}, {-405, 175}, kSideButton}, {{0, 0}, {kLeft, 345}, {kButtonWidth, 140}});
+        u.Arrange(daily, {{0, 0}, {kLeft, 345}, {kButtonWidth, 140}});
         GameObject* share = u.LabelledBtn(btns, "btnShare", "SHARE", 46, {0.5f, 0}, {405, 175}, kSideButton,
                                           palette::kGreenButton, [eng = &e] { ShareWin(*eng); });
-        u.Arrange(share, {{0.5f, 0}, {405, 175}, kSideButton}, {{0, 0}, {kLeft, 190}, {kButtonWidth, 140}});
+        u.Arrange(share, {{0, 0}, {kLeft, 190}, {kButtonWidth, 140}});
         auto* endDaily = btns->Add<EndScreenDaily>();
         endDaily->share = share;
         endDaily->streak = u.Label(btns, "dailyStreak", "", 40, {0.5f, 0}, {0, 55}, {900, 56}, palette::kInk);
         // Two lines in the narrow column.
-        u.Arrange(endDaily->streak->gameObject, {{0.5f, 0}, {0, 55}, {900, 56}}, {{0, 0}, {kLeft, 60}, {kInside, 100}});
+        u.Arrange(endDaily->streak->gameObject, {{0, 0}, {kLeft, 60}, {kInside, 100}});
         GameObject* winBadge = u.Node(canvas, "winBadge", {0.5f, 1}, {-290, -130}, {110, 110}, 6);
-        u.Arrange(winBadge, {{0.5f, 1}, {-290, -130}, {110, 110}}, {{0, 1}, {kLeft, -68}, {100, 100}});
+        u.Arrange(winBadge, {{0, 1}, {kLeft, -68}, {100, 100}});
         u.Img(winBadge, "star", Color::FromBytes(255, 206, 64));
         lm->winningBadgeAnim = winBadge->Add<engine::Animator>();
         lm->winningBadgeAnim->hiddenAtRest = true;  // shown only from "Appear" on
@@ -646,14 +636,14 @@ struct UIParts {
             u.Label(loseBadge, "outOfSpace", "OUT OF SPACE", 96, {0.5f, 0.5f}, {0, 0}, {900, 130}, palette::kTitle);
         outOfSpace->outline = palette::kLossRim;
         // On a wide screen in two lines at the top of the left column.
-        u.Arrange(loseBadge, {{0.5f, 1}, {0, -150}, {900, 140}}, {{0, 1}, {kLeft, -150}, {UiBands::kLeftColumn, 220}});
-        u.Arrange(outOfSpace->gameObject, {{0.5f, 0.5f}, {0, 0}, {900, 130}}, {{0.5f, 0.5f}, {0, 0}, {kInside, 210}});
+        u.Arrange(loseBadge, {{0, 1}, {kLeft, -150}, {UiBands::kLeftColumn, 220}});
+        u.Arrange(outOfSpace->gameObject, {{0.5f, 0.5f}, {0, 0}, {kInside, 210}});
         lm->losingBadgeAnim = loseBadge->Add<engine::Animator>();
         lm->losingBadgeAnim->hiddenAtRest = true;  // shown only from "Appear" on
     }
 
     // A modal popup: a dimmed backdrop over the whole screen and a box in the middle.
-    GameObject* Popup(const std::string& name, int order, engine::Panel*& panel, Vec2 boxSize) {
+    GameObject* Popup(const char* name, int order, engine::Panel*& panel, Vec2 boxSize) {
         GameObject* popup = u.Stretch(canvas, name, order);
         panel = u.Panel(popup, 0, false);
         panel->modal = true;
@@ -734,13 +724,11 @@ struct UIParts {
         auto* notice = noticeHolder->Add<StorageNotice>();
         GameObject* plate = u.Node(noticeHolder, "storageNotice", {0.5f, 1}, {0, -375}, {1000, 150});
         // On a wide screen at the foot of the left column, clear of the board.
-        u.Arrange(plate, {{0.5f, 1}, {0, -375}, {1000, 150}},
-                  {{0, 0}, {UiBands::kLeftColumn / 2, 170}, {UiBands::kLeftColumn - 20, 300}});
+        u.Arrange(plate, {{0, 0}, {UiBands::kLeftColumn / 2, 170}, {UiBands::kLeftColumn - 20, 300}});
         notice->panel = u.Panel(plate, 0, false);
         u.Img(plate, "", Color(0.16f, 0.11f, 0.1f, 0.92f), 0.3f);
         notice->text = u.Label(plate, "storageNoticeText", "", 40, {0.5f, 0.5f}, {0, 0}, {960, 130}, kWhite);
-        u.Arrange(notice->text->gameObject, {{0.5f, 0.5f}, {0, 0}, {960, 130}},
-                  {{0.5f, 0.5f}, {0, 0}, {UiBands::kLeftColumn - 76, 280}});
+        u.Arrange(notice->text->gameObject, {{0.5f, 0.5f}, {0, 0}, {UiBands::kLeftColumn - 76, 280}});
     }
 };
 

@@ -5,9 +5,9 @@
 //   EYELET_WRITE_SCENE_TREE=1 build/tests/eyelet_tests --gtest_filter='SceneTree*'
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
 #include <cstdio>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -102,8 +102,8 @@ std::string Describe(const engine::Component& c) {
 
 void Write(const engine::GameObject& o, int depth, std::ostream& out) {
     const std::string indent(static_cast<size_t>(depth) * 2, ' ');
-    out << indent << Quoted(o.name) << " #" << o.Id() << (o.ActiveSelf() ? "" : " inactive") << " layer=" << o.layer << " at"
-        << Of(o.localPosition) << " turn(" << Num(o.localRotation.x) << " " << Num(o.localRotation.y) << " "
+    out << indent << Quoted(o.name) << " #" << o.Id() << (o.ActiveSelf() ? "" : " inactive") << " layer=" << o.layer
+        << " at" << Of(o.localPosition) << " turn(" << Num(o.localRotation.x) << " " << Num(o.localRotation.y) << " "
         << Num(o.localRotation.z) << " " << Num(o.localRotation.w) << ") scale" << Of(o.localScale) << "\n";
     for (const auto& c : o.Components()) out << indent << "  + " << Describe(*c) << "\n";
     for (const engine::GameObject* child : o.Children()) Write(*child, depth + 1, out);
