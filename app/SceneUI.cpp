@@ -55,7 +55,7 @@ struct UIBuilder {
         o->SetActive(active);
         return p;
     }
-    engine::Image* Img(GameObject* o, const char* sprite, Color c, float radius = 0.25f) {
+    engine::Image* Img(GameObject* o, const char* sprite, const Color& c, float radius = 0.25f) {
         auto* i = o->Add<engine::Image>();
         i->sprite = sprite;
         i->color = c;
@@ -63,7 +63,7 @@ struct UIBuilder {
         return i;
     }
     engine::Text* Label(GameObject* parent, const char* name, const char* text, float size, Vec2 anchor, Vec2 pos,
-                        Vec2 box, Color c = palette::kInk, engine::TextAlign align = engine::TextAlign::Center) {
+                        Vec2 box, const Color& c = palette::kInk, engine::TextAlign align = engine::TextAlign::Center) {
         GameObject* o = Node(parent, name, anchor, pos, box);
         auto* t = o->Add<engine::Text>();
         t->text = text;
@@ -80,13 +80,13 @@ struct UIBuilder {
         return t;
     }
     // A button whose tap pulses it and clicks (AnimateButton), then runs the action.
-    GameObject* Btn(GameObject* parent, const char* name, const char* sprite, Vec2 anchor, Vec2 pos, Vec2 size, Color c,
-                    std::function<void()> action, bool pulse = true) {
+    GameObject* Btn(GameObject* parent, const char* name, const char* sprite, Vec2 anchor, Vec2 pos, Vec2 size,
+                    const Color& c, std::function<void()> action, bool pulse = true) {
         GameObject* o = Node(parent, name, anchor, pos, size);
         Img(o, sprite, c, *sprite ? 0.5f : 0.35f);
         auto* b = o->Add<engine::Button>();
         game::SceneManager* sceneManager = sm;
-        b->onClick = [sceneManager, action, pulse] {
+        b->onClick = [sceneManager, action = std::move(action), pulse] {
             if (pulse) sceneManager->AnimateButton();
             if (action) action();
         };
@@ -95,7 +95,7 @@ struct UIBuilder {
     // A button with a label over the whole of it but a margin: a long label shrinks before it
     // would reach the button's edges.
     GameObject* LabelledBtn(GameObject* parent, const char* name, const char* label, float fontSize, Vec2 anchor,
-                            Vec2 pos, Vec2 size, Color c, std::function<void()> action) {
+                            Vec2 pos, Vec2 size, const Color& c, std::function<void()> action) {
         GameObject* b = Btn(parent, name, "", anchor, pos, size, c, std::move(action));
         Label(b, "label", label, fontSize, {0.5f, 0.5f}, {0, 0}, LabelArea(size), Color(1, 1, 1, 1));
         return b;
