@@ -142,6 +142,7 @@ void Speaker(const Pen& pen, Color c) {
 
 void Phone(const Pen& pen, Color c) {
     pen.RoundRect(0.33f, 0.17f, 0.67f, 0.83f, 0.07f, c, c, 0, 0.075f);
+    pen.Line(0.44f, 0.73f, 0.56f, 0.73f, 0.04f, c);
 }
 
 void Slash(const Pen& pen, Color c) {
@@ -201,106 +202,137 @@ void Eye(const Pen& pen, Color c) {
         pen.Circle(0.5f + 0.3f * (static_cast<float>(k) - 1), 0.9f, 0.055f, IsWhite(c) ? dots[k] : c);
 }
 
+void Swap(const Pen& pen, Color c) {
+    const bool nat = IsWhite(c);
+    const Color a = nat ? Color::FromBytes(60, 150, 236) : c, d = nat ? Color::FromBytes(246, 142, 62) : c;
+    Arrow(pen, {0.16f, 0.34f}, {0.86f, 0.34f}, 0.11f, a);
+    Arrow(pen, {0.84f, 0.66f}, {0.14f, 0.66f}, 0.11f, d);
+}
+
+void Shuffle(const Pen& pen, Color c) {
+    const bool nat = IsWhite(c);
+    const Color a = nat ? Color::FromBytes(146, 96, 222) : c, d = nat ? Color::FromBytes(236, 96, 150) : c;
+    pen.Line(0.14f, 0.3f, 0.34f, 0.3f, 0.1f, d);
+    pen.Line(0.34f, 0.3f, 0.6f, 0.66f, 0.1f, d);
+    Arrow(pen, {0.6f, 0.66f}, {0.88f, 0.66f}, 0.1f, d);
+    pen.Line(0.14f, 0.7f, 0.34f, 0.7f, 0.1f, a);
+    pen.Line(0.34f, 0.7f, 0.6f, 0.34f, 0.1f, a);
+    Arrow(pen, {0.6f, 0.34f}, {0.88f, 0.34f}, 0.1f, a);
+}
+
+void Sound(const Pen& pen, Color c) {
+    Speaker(pen, c);
+    pen.Circle(0.5f, 0.5f, 0.18f, c, 0.07f, -0.85f, 0.85f);
+    pen.Circle(0.5f, 0.5f, 0.33f, c, 0.07f, -0.85f, 0.85f);
+}
+
+void SoundOff(const Pen& pen, Color c) {
+    Speaker(pen, c);
+    pen.Line(0.66f, 0.36f, 0.88f, 0.64f, 0.08f, c);
+    pen.Line(0.88f, 0.36f, 0.66f, 0.64f, 0.08f, c);
+}
+
+void Haptic(const Pen& pen, Color c) {
+    Phone(pen, c);
+    for (float side : {-1.0f, 1.0f}) {
+        const float x0 = 0.5f + side * 0.27f, x1 = 0.5f + side * 0.36f;
+        pen.Line(x0, 0.3f, x1, 0.4f, 0.05f, c);
+        pen.Line(x1, 0.4f, x0, 0.5f, 0.05f, c);
+        pen.Line(x0, 0.5f, x1, 0.6f, 0.05f, c);
+        pen.Line(x1, 0.6f, x0, 0.7f, 0.05f, c);
+    }
+}
+
+void HapticOff(const Pen& pen, Color c) {
+    Phone(pen, c);
+    pen.Line(0.2f, 0.2f, 0.8f, 0.8f, 0.07f, c);
+}
+
+void Cross(const Pen& pen, Color c) {
+    Slash(pen, IsWhite(c) ? Color::FromBytes(232, 72, 60) : c);
+}
+
+void Close(const Pen& pen, Color c) {
+    pen.Line(0.26f, 0.26f, 0.74f, 0.74f, 0.12f, c);
+    pen.Line(0.74f, 0.26f, 0.26f, 0.74f, 0.12f, c);
+}
+
+void Restart(const Pen& pen, Color c) {
+    pen.Circle(0.5f, 0.52f, 0.27f, c, 0.11f, -kPi * 0.5f + 0.45f, kPi * 1.5f - 0.1f);
+    // Arrow head at the arc's start, pointing along it.
+    const float a = -kPi * 0.5f + 0.45f;
+    const Vec2 at{0.5f + std::cos(a) * 0.27f, 0.52f + std::sin(a) * 0.27f};
+    pen.Triangle(at.x - 0.2f, at.y - 0.02f, at.x + 0.05f, at.y - 0.17f, at.x + 0.07f, at.y + 0.12f, c, 0.02f);
+}
+
+void Lock(const Pen& pen, Color c) {
+    const bool nat = IsWhite(c);
+    const Color body = nat ? Color::FromBytes(250, 186, 60) : c;
+    const Color shackle = nat ? Color::FromBytes(150, 158, 176) : c;
+    pen.Circle(0.5f, 0.46f, 0.17f, shackle, 0.09f, -kPi, 0.0f);
+    pen.Line(0.33f, 0.46f, 0.33f, 0.52f, 0.09f, shackle);
+    pen.Line(0.67f, 0.46f, 0.67f, 0.52f, 0.09f, shackle);
+    pen.RoundRect(0.22f, 0.46f, 0.78f, 0.88f, 0.09f, Mix(body, {1, 1, 1, 1}, 0.15f), Darker(body, 0.9f));
+    pen.Circle(0.5f, 0.63f, 0.06f, Darker(body, 0.55f));
+    pen.Line(0.5f, 0.65f, 0.5f, 0.76f, 0.05f, Darker(body, 0.55f));
+}
+
+// A ball on the move: the setting is about things moving on the screen.
+void Motion(const Pen& pen, Color c) {
+    pen.Circle(0.62f, 0.5f, 0.2f, c);
+    pen.Line(0.12f, 0.36f, 0.34f, 0.36f, 0.08f, c);
+    pen.Line(0.06f, 0.5f, 0.34f, 0.5f, 0.08f, c);
+    pen.Line(0.12f, 0.64f, 0.34f, 0.64f, 0.08f, c);
+}
+
+void Badge(const Pen& pen, Color c) {
+    pen.Circle(0.5f, 0.53f, 0.47f, WithAlpha({0.3f, 0.15f, 0.1f, 1}, 0.18f));
+    pen.Circle(0.5f, 0.5f, 0.47f, {1, 1, 1, c.a});
+    pen.Circle(0.5f, 0.5f, 0.39f, c);
+}
+
+void Star(const Pen& pen, Color c) {
+    const Color gold = IsWhite(c) ? Color::FromBytes(255, 200, 50) : c;
+    pen.Star(0.5f, 0.55f, 0.5f, 0.5f, 5, Darker(gold, 0.75f));
+    pen.Star(0.5f, 0.53f, 0.48f, 0.5f, 5, gold);
+    pen.Star(0.5f, 0.53f, 0.3f, 0.5f, 5, Mix(gold, {1, 1, 1, 1}, 0.35f));
+}
+
+// Every picture: its name, whether it is a glyph, and how it is drawn.
+struct Picture {
+    IconName name;
+    void (*draw)(const Pen&, Color);
+};
+constexpr Picture kPictures[] = {{{"gear", true}, Gear},       {{"hammer", true}, Hammer},
+                                 {{"swap", true}, Swap},       {{"shuffle", true}, Shuffle},
+                                 {{"sound", true}, Sound},     {{"soundOff", true}, SoundOff},
+                                 {{"haptic", true}, Haptic},   {{"hapticOff", true}, HapticOff},
+                                 {{"restart", true}, Restart}, {{"close", true}, Close},
+                                 {{"lock", true}, Lock},       {{"colorblind", true}, Eye},
+                                 {{"cross", true}, Cross},     {{"motion", true}, Motion},
+                                 {{"coin", false}, Coin},      {{"badge", false}, Badge},
+                                 {{"logo", false}, Logo},      {{"star", false}, Star},
+                                 {{"hand", false}, Hand},      {{"hint", true}, Bulb}};
+
 }  // namespace
 
 const std::vector<IconName>& IconNames() {
-    static const std::vector<IconName> kNames = {
-        {"gear", true},     {"hammer", true},     {"swap", true},      {"shuffle", true}, {"sound", true},
-        {"soundOff", true}, {"haptic", true},     {"hapticOff", true}, {"restart", true}, {"close", true},
-        {"lock", true},     {"colorblind", true}, {"cross", true},     {"motion", true},  {"coin", false},
-        {"badge", false},   {"logo", false},      {"star", false},     {"hand", false},   {"hint", true}};
+    static const std::vector<IconName> kNames = [] {
+        std::vector<IconName> names;
+        for (const Picture& picture : kPictures) names.push_back(picture.name);
+        return names;
+    }();
     return kNames;
 }
 
 void DrawIcon(Painter& p, const std::string& s, const Rect& r, Color c) {
     const float side = std::min(r.w, r.h);
     const Pen pen{p, {r.x + (r.w - side) * 0.5f, r.y + (r.h - side) * 0.5f, side}};
-    const bool nat = IsWhite(c);
-    if (s == "gear") {
-        Gear(pen, c);
-    } else if (s == "coin") {
-        Coin(pen, c);
-    } else if (s == "hammer") {
-        Hammer(pen, c);
-    } else if (s == "swap") {
-        const Color a = nat ? Color::FromBytes(60, 150, 236) : c, d = nat ? Color::FromBytes(246, 142, 62) : c;
-        Arrow(pen, {0.16f, 0.34f}, {0.86f, 0.34f}, 0.11f, a);
-        Arrow(pen, {0.84f, 0.66f}, {0.14f, 0.66f}, 0.11f, d);
-    } else if (s == "shuffle") {
-        const Color a = nat ? Color::FromBytes(146, 96, 222) : c, d = nat ? Color::FromBytes(236, 96, 150) : c;
-        pen.Line(0.14f, 0.3f, 0.34f, 0.3f, 0.1f, d);
-        pen.Line(0.34f, 0.3f, 0.6f, 0.66f, 0.1f, d);
-        Arrow(pen, {0.6f, 0.66f}, {0.88f, 0.66f}, 0.1f, d);
-        pen.Line(0.14f, 0.7f, 0.34f, 0.7f, 0.1f, a);
-        pen.Line(0.34f, 0.7f, 0.6f, 0.34f, 0.1f, a);
-        Arrow(pen, {0.6f, 0.34f}, {0.88f, 0.34f}, 0.1f, a);
-    } else if (s == "sound" || s == "soundOff") {
-        Speaker(pen, c);
-        if (s == "sound") {
-            pen.Circle(0.5f, 0.5f, 0.18f, c, 0.07f, -0.85f, 0.85f);
-            pen.Circle(0.5f, 0.5f, 0.33f, c, 0.07f, -0.85f, 0.85f);
-        } else {
-            pen.Line(0.66f, 0.36f, 0.88f, 0.64f, 0.08f, c);
-            pen.Line(0.88f, 0.36f, 0.66f, 0.64f, 0.08f, c);
+    for (const Picture& picture : kPictures)
+        if (s == picture.name.name) {
+            picture.draw(pen, c);
+            return;
         }
-    } else if (s == "haptic" || s == "hapticOff") {
-        Phone(pen, c);
-        pen.Line(0.44f, 0.73f, 0.56f, 0.73f, 0.04f, c);
-        if (s == "haptic") {
-            for (float side2 : {-1.0f, 1.0f}) {
-                const float x0 = 0.5f + side2 * 0.27f, x1 = 0.5f + side2 * 0.36f;
-                pen.Line(x0, 0.3f, x1, 0.4f, 0.05f, c);
-                pen.Line(x1, 0.4f, x0, 0.5f, 0.05f, c);
-                pen.Line(x0, 0.5f, x1, 0.6f, 0.05f, c);
-                pen.Line(x1, 0.6f, x0, 0.7f, 0.05f, c);
-            }
-        } else {
-            pen.Line(0.2f, 0.2f, 0.8f, 0.8f, 0.07f, c);
-        }
-    } else if (s == "cross") {
-        Slash(pen, nat ? Color::FromBytes(232, 72, 60) : c);
-    } else if (s == "close") {
-        pen.Line(0.26f, 0.26f, 0.74f, 0.74f, 0.12f, c);
-        pen.Line(0.74f, 0.26f, 0.26f, 0.74f, 0.12f, c);
-    } else if (s == "restart") {
-        pen.Circle(0.5f, 0.52f, 0.27f, c, 0.11f, -kPi * 0.5f + 0.45f, kPi * 1.5f - 0.1f);
-        // Arrow head at the arc's start, pointing along it.
-        const float a = -kPi * 0.5f + 0.45f;
-        const Vec2 at{0.5f + std::cos(a) * 0.27f, 0.52f + std::sin(a) * 0.27f};
-        pen.Triangle(at.x - 0.2f, at.y - 0.02f, at.x + 0.05f, at.y - 0.17f, at.x + 0.07f, at.y + 0.12f, c, 0.02f);
-    } else if (s == "lock") {
-        const Color body = nat ? Color::FromBytes(250, 186, 60) : c;
-        const Color shackle = nat ? Color::FromBytes(150, 158, 176) : c;
-        pen.Circle(0.5f, 0.46f, 0.17f, shackle, 0.09f, -kPi, 0.0f);
-        pen.Line(0.33f, 0.46f, 0.33f, 0.52f, 0.09f, shackle);
-        pen.Line(0.67f, 0.46f, 0.67f, 0.52f, 0.09f, shackle);
-        pen.RoundRect(0.22f, 0.46f, 0.78f, 0.88f, 0.09f, Mix(body, {1, 1, 1, 1}, 0.15f), Darker(body, 0.9f));
-        pen.Circle(0.5f, 0.63f, 0.06f, Darker(body, 0.55f));
-        pen.Line(0.5f, 0.65f, 0.5f, 0.76f, 0.05f, Darker(body, 0.55f));
-    } else if (s == "colorblind") {
-        Eye(pen, c);
-    } else if (s == "motion") {
-        // A ball on the move: the setting is about things moving on the screen.
-        pen.Circle(0.62f, 0.5f, 0.2f, c);
-        pen.Line(0.12f, 0.36f, 0.34f, 0.36f, 0.08f, c);
-        pen.Line(0.06f, 0.5f, 0.34f, 0.5f, 0.08f, c);
-        pen.Line(0.12f, 0.64f, 0.34f, 0.64f, 0.08f, c);
-    } else if (s == "badge") {
-        pen.Circle(0.5f, 0.53f, 0.47f, WithAlpha({0.3f, 0.15f, 0.1f, 1}, 0.18f));
-        pen.Circle(0.5f, 0.5f, 0.47f, {1, 1, 1, c.a});
-        pen.Circle(0.5f, 0.5f, 0.39f, c);
-    } else if (s == "star") {
-        const Color gold = nat ? Color::FromBytes(255, 200, 50) : c;
-        pen.Star(0.5f, 0.55f, 0.5f, 0.5f, 5, Darker(gold, 0.75f));
-        pen.Star(0.5f, 0.53f, 0.48f, 0.5f, 5, gold);
-        pen.Star(0.5f, 0.53f, 0.3f, 0.5f, 5, Mix(gold, {1, 1, 1, 1}, 0.35f));
-    } else if (s == "hand") {
-        Hand(pen, c);
-    } else if (s == "hint") {
-        Bulb(pen, c);
-    } else if (s == "logo") {
-        Logo(pen, c);
-    }
 }
 
 }  // namespace app::look
