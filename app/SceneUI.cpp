@@ -532,40 +532,106 @@ struct UIParts {
         auto* pm = box->Add<game::ProgressMenu>();
         progressMenu = pm;
         pm->panel = panel;
-        engine::Text* title =
-            u.Label(box, "title", "YOUR PROGRESS", 72, {0.5f, 1}, {0, -95}, {820, 110}, palette::kAccentDeep);
-        u.Arrange(title->gameObject, {{0.5f, 1}, {0, -95}, {1500, 110}});
-        pm->recordText = u.Label(box, "record", "", 44, {0.5f, 1}, {0, -390}, {800, 440});
-        u.Arrange(pm->recordText->gameObject, {{0.5f, 1}, {-kRight, -470}, {760, 560}});
-        pm->keepText = u.Label(box, "keep", "", 32, {0.5f, 1}, {0, -645}, {820, 60});
-        u.Arrange(pm->keepText->gameObject, {{0.5f, 1}, {kRight, -220}, {760, 60}});
-        pm->statusText = u.Label(box, "status", "", 36, {0.5f, 1}, {0, -720}, {840, 70}, palette::kAccentDeep);
-        u.Arrange(pm->statusText->gameObject, {{0.5f, 1}, {kRight, -295}, {760, 70}});
-        pm->changesText = u.Label(box, "changes", "", 36, {0.5f, 1}, {0, -850}, {820, 170});
-        u.Arrange(pm->changesText->gameObject, {{0.5f, 1}, {kRight, -420}, {760, 170}});
-        pm->mainButtons = u.Node(box, "saveButtons", {0.5f, 0}, {0, 130}, {820, 420});
-        u.Arrange(pm->mainButtons, {{0.5f, 0}, {kRight, 270}, {820, 420}});
-        // A button of the popup, a finger's height on the smallest phone upright and on a wide screen
-        // (its rows there are further apart).
-        const auto button = [&](GameObject* row, const char* name, const char* label, float fontSize, Vec2 at,
-                                float width, Color c, std::function<void()> action) {
-            GameObject* b =
-                u.LabelledBtn(row, name, label, fontSize, {0.5f, 1}, at, {width, 135}, c, std::move(action));
-            u.Arrange(b, {{0.5f, 1}, {at.x, at.y * 1.1f - 10}, {width, 140}});
+        // Its texts: upright one column, the record on the left and the rest on the right on a
+        // wide screen.
+        static constexpr struct {
+            engine::Text* game::ProgressMenu::*shows;  // none for the title
+            const char *name, *text;
+            float fontSize;
+            UiPlace tall, wide;
+            Color color;
+        } texts[] = {
+            {nullptr,
+             "title",
+             "YOUR PROGRESS",
+             72,
+             {{0.5f, 1}, {0, -95}, {820, 110}},
+             {{0.5f, 1}, {0, -95}, {1500, 110}},
+             palette::kAccentDeep},
+            {&game::ProgressMenu::recordText,
+             "record",
+             "",
+             44,
+             {{0.5f, 1}, {0, -390}, {800, 440}},
+             {{0.5f, 1}, {-kRight, -470}, {760, 560}},
+             palette::kInk},
+            {&game::ProgressMenu::keepText,
+             "keep",
+             "",
+             32,
+             {{0.5f, 1}, {0, -645}, {820, 60}},
+             {{0.5f, 1}, {kRight, -220}, {760, 60}},
+             palette::kInk},
+            {&game::ProgressMenu::statusText,
+             "status",
+             "",
+             36,
+             {{0.5f, 1}, {0, -720}, {840, 70}},
+             {{0.5f, 1}, {kRight, -295}, {760, 70}},
+             palette::kAccentDeep},
+            {&game::ProgressMenu::changesText,
+             "changes",
+             "",
+             36,
+             {{0.5f, 1}, {0, -850}, {820, 170}},
+             {{0.5f, 1}, {kRight, -420}, {760, 170}},
+             palette::kInk},
         };
-        button(pm->mainButtons, "btnCopySaveCode", "COPY SAVE CODE", 44, {-205, -65}, 390, palette::kGreenButton,
-               [pm] { pm->CopyCode(); });
-        button(pm->mainButtons, "btnLoadSaveCode", "LOAD SAVE CODE", 44, {205, -65}, 390, palette::kOrangeButton,
-               [pm] { pm->LoadCode(); });
-        button(pm->mainButtons, "btnCloseProgress", "CLOSE", 50, {0, -225}, 360, palette::kAccent,
-               [pm] { pm->Close(); });
-        pm->confirmButtons = u.Node(box, "confirmButtons", {0.5f, 0}, {0, 130}, {820, 420});
-        u.Arrange(pm->confirmButtons, {{0.5f, 0}, {kRight, 270}, {820, 420}});
+        for (const auto& t : texts) {
+            engine::Text* text =
+                u.Label(box, t.name, t.text, t.fontSize, t.tall.anchor, t.tall.pos, t.tall.size, t.color);
+            u.Arrange(text->gameObject, t.wide);
+            if (t.shows) pm->*t.shows = text;
+        }
+        // Two rows of buttons in the same place, the save code's and the question before a load;
+        // each button a finger's height on the smallest phone upright and on a wide screen (its
+        // rows there are further apart).
+        struct Button {
+            const char *name, *label;
+            float fontSize;
+            Vec2 at;
+            float width;
+            Color color;
+            void (game::ProgressMenu::*press)();
+        };
+        const auto row = [&](const char* name, std::initializer_list<Button> buttons) {
+            GameObject* o = u.Node(box, name, {0.5f, 0}, {0, 130}, {820, 420});
+            u.Arrange(o, {{0.5f, 0}, {kRight, 270}, {820, 420}});
+            for (const Button& b : buttons) {
+                GameObject* button = u.LabelledBtn(o, b.name, b.label, b.fontSize, {0.5f, 1}, b.at, {b.width, 135},
+                                                   b.color, [pm, press = b.press] { (pm->*press)(); });
+                u.Arrange(button, {{0.5f, 1}, {b.at.x, b.at.y * 1.1f - 10}, {b.width, 140}});
+            }
+            return o;
+        };
+        pm->mainButtons =
+            row("saveButtons",
+                {{"btnCopySaveCode",
+                  "COPY SAVE CODE",
+                  44,
+                  {-205, -65},
+                  390,
+                  palette::kGreenButton,
+                  &game::ProgressMenu::CopyCode},
+                 {"btnLoadSaveCode",
+                  "LOAD SAVE CODE",
+                  44,
+                  {205, -65},
+                  390,
+                  palette::kOrangeButton,
+                  &game::ProgressMenu::LoadCode},
+                 {"btnCloseProgress", "CLOSE", 50, {0, -225}, 360, palette::kAccent, &game::ProgressMenu::Close}});
+        pm->confirmButtons = row(
+            "confirmButtons",
+            {{"btnConfirmLoad", "LOAD", 50, {-190, -65}, 330, palette::kOrangeButton, &game::ProgressMenu::ConfirmLoad},
+             {"btnCancelLoad",
+              "KEEP MINE",
+              44,
+              {190, -65},
+              330,
+              palette::kGreenButton,
+              &game::ProgressMenu::CancelLoad}});
         pm->confirmButtons->SetActive(false);
-        button(pm->confirmButtons, "btnConfirmLoad", "LOAD", 50, {-190, -65}, 330, palette::kOrangeButton,
-               [pm] { pm->ConfirmLoad(); });
-        button(pm->confirmButtons, "btnCancelLoad", "KEEP MINE", 44, {190, -65}, 330, palette::kGreenButton,
-               [pm] { pm->CancelLoad(); });
     }
 
     // The end of a level, clear of the boxes and the dock: the star, the title and the reward in
