@@ -425,43 +425,53 @@ struct UIParts {
         auto* sm = r.sceneManager;
         auto* lm = r.levelManager;
         auto* snd = r.soundManager;
-        engine::Engine* engine = &e;
-        game::ProgressMenu* progress = progressMenu;
+        // What the rows' presses and switches act on.
+        struct Acts {
+            game::LevelManager* lm;
+            game::SoundManager* snd;
+            game::SceneManager* sm;
+            engine::Engine* engine;
+            game::ProgressMenu* progress;
+        };
+        const Acts acts{lm, snd, sm, &e, progressMenu};
         struct Row {
             const char* name;
             const char* sprite;
             const char* label;  // a switch: its name before " ON" / " OFF"
             Color color;
-            std::function<void()> action;
+            void (*press)(const Acts&);
             bool pulse;
-            std::function<bool()> on;  // empty for a button that is not a switch
+            bool (*on)(const Acts&);   // none for a button that is not a switch
             const char* offMark = "";  // the cross over a switch that is off
         };
-        const Row rows[] = {
-            {"btnRestart", "restart", "RESTART", palette::kOrangeButton, [lm] { lm->ShowRestartPopup(); }, true, {}},
-            {"btnSound", "sound", "SOUND", palette::kGreenButton, [snd] { snd->ToggleSound(); }, false,
-             [] { return game::SoundManager::soundOff != 1; }, "noSound"},
-            {"btnHaptic", "haptic", "HAPTICS", palette::kGreenButton, [sm] { sm->ToggleHaptic(); }, false,
-             [] { return game::SceneManager::hapticOff == 0; }, "noHaptic"},
+        static constexpr Row rows[] = {
+            {"btnRestart", "restart", "RESTART", palette::kOrangeButton,
+             [](const Acts& a) { a.lm->ShowRestartPopup(); }, true, nullptr},
+            {"btnSound", "sound", "SOUND", palette::kGreenButton, [](const Acts& a) { a.snd->ToggleSound(); }, false,
+             [](const Acts&) { return game::SoundManager::soundOff != 1; }, "noSound"},
+            {"btnHaptic", "haptic", "HAPTICS", palette::kGreenButton, [](const Acts& a) { a.sm->ToggleHaptic(); },
+             false, [](const Acts&) { return game::SceneManager::hapticOff == 0; }, "noHaptic"},
             {"btnColorBlind", "colorblind", "MARKS", palette::kGreenButton,
-             [engine] {
-                 auto& p = *engine->prefs;
+             [](const Acts& a) {
+                 auto& p = *a.engine->prefs;
                  p.SetInt("ColorBlind", p.GetInt("ColorBlind") == 1 ? 0 : 1);
                  p.Save();
-                 if (engine->onPrefsWritten) engine->onPrefsWritten();
+                 if (a.engine->onPrefsWritten) a.engine->onPrefsWritten();
              },
-             true, [engine] { return engine->prefs && engine->prefs->GetInt("ColorBlind") == 1; }, "noColorBlind"},
+             true, [](const Acts& a) { return a.engine->prefs && a.engine->prefs->GetInt("ColorBlind") == 1; },
+             "noColorBlind"},
             // Motion: off while it is kept small. Until it is first pressed it follows what the
             // system asks for; a press saves the opposite of what is seen now.
             {"btnMotion", "motion", "MOTION", palette::kGreenButton,
-             [engine] {
-                 auto& p = *engine->prefs;
-                 p.SetInt("ReduceMotion", engine::ReduceMotion(*engine) ? -1 : 1);
+             [](const Acts& a) {
+                 auto& p = *a.engine->prefs;
+                 p.SetInt("ReduceMotion", engine::ReduceMotion(*a.engine) ? -1 : 1);
                  p.Save();
-                 if (engine->onPrefsWritten) engine->onPrefsWritten();
+                 if (a.engine->onPrefsWritten) a.engine->onPrefsWritten();
              },
-             true, [engine] { return !engine::ReduceMotion(*engine); }, "noMotion"},
-            {"btnProgress", "star", "PROGRESS", palette::kGreenButton, [progress] { progress->Open(); }, true, {}},
+             true, [](const Acts& a) { return !engine::ReduceMotion(*a.engine); }, "noMotion"},
+            {"btnProgress", "star", "PROGRESS", palette::kGreenButton, [](const Acts& a) { a.progress->Open(); }, true,
+             nullptr},
         };
         // Below the top bar's rows (the progress bar ends at 272), from the gear's left edge; the
         // rows apart and inside the panel.
@@ -489,8 +499,9 @@ struct UIParts {
         u.Img(content, "", palette::kPanel, 0.15f);
         for (int i = 0; i < count; ++i) {
             const Row& row = rows[i];
-            GameObject* b = u.Btn(content, row.name, row.sprite, {0.5f, 1}, {0, rowY(i)}, {kButton, kButton}, row.color,
-                                  row.action, row.pulse);
+            GameObject* b = u.Btn(
+                content, row.name, row.sprite, {0.5f, 1}, {0, rowY(i)}, {kButton, kButton}, row.color,
+                [acts, press = row.press] { press(acts); }, row.pulse);
             // Two across, read row by row.
             const float wideX = (static_cast<float>(i % 2) - 0.5f) * kWidth;
             const float wideY = rowY(i / 2);
@@ -502,7 +513,7 @@ struct UIParts {
             GameObject* off = u.Node(b, row.offMark, {0.5f, 0.5f}, {0, 0}, {kButton, kButton});
             u.Img(off, "cross", kWhite);
             auto* shown = b->Add<SwitchShown>();
-            shown->on = row.on;
+            shown->on = [acts, on = row.on] { return on(acts); };
             shown->plate = b->Get<engine::Image>();
             shown->onColor = row.color;
             shown->offMark = off;
