@@ -240,9 +240,13 @@ struct UIParts {
 
     static constexpr Color kWhite{1, 1, 1, 1};
 
+    // A press that runs one of the level manager's steps (one kind of callable for them all).
+    [[nodiscard]] std::function<void()> Step(void (game::LevelManager::*step)()) const {
+        return [lm = r.levelManager, step] { (lm->*step)(); };
+    }
+
     // Corner areas of the level-select code (drawn first, so any control above them wins).
     void Corners() {
-        auto* lm = r.levelManager;
         const float kCorner = 110;
         const struct {
             const char* name;
@@ -253,10 +257,8 @@ struct UIParts {
                        {"cornerBR", {1, 0}, {-1, 1}, &game::LevelManager::BR},
                        {"cornerBL", {0, 0}, {1, 1}, &game::LevelManager::BL}};
         for (const auto& c : corners) {
-            const auto tap = c.tap;
-            GameObject* o = u.Btn(
-                canvas, c.name, "", c.anchor, {c.sign.x * kCorner / 2, c.sign.y * kCorner / 2}, {kCorner, kCorner},
-                Color(0, 0, 0, 0), [lm, tap] { (lm->*tap)(); }, false);
+            GameObject* o = u.Btn(canvas, c.name, "", c.anchor, {c.sign.x * kCorner / 2, c.sign.y * kCorner / 2},
+                                  {kCorner, kCorner}, Color(0, 0, 0, 0), Step(c.tap), false);
             o->Get<engine::Button>()->invisibleHit = true;
         }
     }
@@ -268,7 +270,7 @@ struct UIParts {
         GameObject* settingsModule = u.Node(canvas, "settingsModule", {0, 1}, {120, -130}, {150, 150}, 1);
         sm->settingsCanvasGroup = u.Panel(settingsModule, 0, false);
         u.Btn(settingsModule, "btnSettings", "gear", {0.5f, 0.5f}, {0, 0}, {136, 136}, palette::kPanel,
-              [lm] { lm->ToggleSettings(); });
+              Step(&game::LevelManager::ToggleSettings));
 
         lm->levelText = u.Label(canvas, "levelText", "", 70, {0.5f, 1}, {0, -130}, {400, 100});
         // On a wide screen the level, its progress and the line for a new thing stand in the left
@@ -738,16 +740,16 @@ struct UIParts {
         u.Label(rbox, "title", "RESTART LEVEL?", 72, {0.5f, 1}, {0, -110}, {760, 110});
         u.Label(rbox, "info", "Your progress on this level will be lost", 38, {0.5f, 1}, {0, -210}, {760, 80});
         u.LabelledBtn(rbox, "btnConfirmRestart", "RESTART", 50, {0.5f, 0}, {-190, 110}, {330, 136},
-                      palette::kOrangeButton, [lm] { lm->Restart(); });
+                      palette::kOrangeButton, Step(&game::LevelManager::Restart));
         u.LabelledBtn(rbox, "btnCancelRestart", "KEEP PLAYING", 40, {0.5f, 0}, {190, 110}, {330, 136},
-                      palette::kGreenButton, [lm] { lm->HideRestartPopup(); });
+                      palette::kGreenButton, Step(&game::LevelManager::HideRestartPopup));
 
         GameObject* ubox = Popup("unlockPopup", 7, sm->unlockBoosterCanvasGroup, {820, 720});
         u.Label(ubox, "title", "NEW BOOSTER!", 76, {0.5f, 1}, {0, -100}, {760, 110}, palette::kAccentDeep);
         lm->unlockBoosterIcon = u.Img(u.Node(ubox, "icon", {0.5f, 0.5f}, {0, 60}, {220, 220}), "hammer", kWhite);
         lm->unlockBoosterInfoText = u.Label(ubox, "info", "", 38, {0.5f, 0.5f}, {0, -120}, {760, 120});
         u.LabelledBtn(ubox, "btnCloseUnlock", "GOT IT", 52, {0.5f, 0}, {0, 100}, {360, 136}, palette::kGreenButton,
-                      [lm] { lm->HideUnlockBooster(); });
+                      Step(&game::LevelManager::HideUnlockBooster));
         lm->boosterIconSprites.clear();
         for (const game::BoosterKind& kind : game::kBoosters) lm->boosterIconSprites.push_back(kind.icon);
     }
