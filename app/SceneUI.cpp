@@ -4,6 +4,7 @@
 // 1080 x 1920 portrait screen, each element anchored to the edge it sits against.
 #include <algorithm>
 #include <deque>
+#include <span>
 #include <string>
 
 #include "app/Palette.h"
@@ -545,55 +546,24 @@ struct UIParts {
         auto* pm = box->Add<game::ProgressMenu>();
         progressMenu = pm;
         pm->panel = panel;
-        // Its texts: upright one column, the record on the left and the rest on the right on a
-        // wide screen.
+        // Its texts, each at the top of the box: upright in one column, on a wide screen the record
+        // on the left and the rest on the right.
+        using PM = game::ProgressMenu;
         static constexpr struct {
-            engine::Text* game::ProgressMenu::*shows;  // none for the title
             const char *name, *text;
             float fontSize;
-            UiPlace tall, wide;
             Color color;
+            Vec2 pos, size, widePos, wideSize;
+            engine::Text* PM::*shows;  // none for the title
         } texts[] = {
-            {nullptr,
-             "title",
-             "YOUR PROGRESS",
-             72,
-             {{0.5f, 1}, {0, -95}, {820, 110}},
-             {{0.5f, 1}, {0, -95}, {1500, 110}},
-             palette::kAccentDeep},
-            {&game::ProgressMenu::recordText,
-             "record",
-             "",
-             44,
-             {{0.5f, 1}, {0, -390}, {800, 440}},
-             {{0.5f, 1}, {-kRight, -470}, {760, 560}},
-             palette::kInk},
-            {&game::ProgressMenu::keepText,
-             "keep",
-             "",
-             32,
-             {{0.5f, 1}, {0, -645}, {820, 60}},
-             {{0.5f, 1}, {kRight, -220}, {760, 60}},
-             palette::kInk},
-            {&game::ProgressMenu::statusText,
-             "status",
-             "",
-             36,
-             {{0.5f, 1}, {0, -720}, {840, 70}},
-             {{0.5f, 1}, {kRight, -295}, {760, 70}},
-             palette::kAccentDeep},
-            {&game::ProgressMenu::changesText,
-             "changes",
-             "",
-             36,
-             {{0.5f, 1}, {0, -850}, {820, 170}},
-             {{0.5f, 1}, {kRight, -420}, {760, 170}},
-             palette::kInk},
-        };
+            {"title", "YOUR PROGRESS", 72, palette::kAccentDeep, {0, -95}, {820, 110}, {0, -95}, {1500, 110}, nullptr},
+            {"record", "", 44, palette::kInk, {0, -390}, {800, 440}, {-kRight, -470}, {760, 560}, &PM::recordText},
+            {"keep", "", 32, palette::kInk, {0, -645}, {820, 60}, {kRight, -220}, {760, 60}, &PM::keepText},
+            {"status", "", 36, palette::kAccentDeep, {0, -720}, {840, 70}, {kRight, -295}, {760, 70}, &PM::statusText},
+            {"changes", "", 36, palette::kInk, {0, -850}, {820, 170}, {kRight, -420}, {760, 170}, &PM::changesText}};
         for (const auto& t : texts) {
-            engine::Text* text =
-                u.Label(box, t.name, t.text, t.fontSize, t.tall.anchor, t.tall.pos, t.tall.size, t.color);
-            u.Arrange(text->gameObject, t.wide);
+            engine::Text* text = u.Label(box, t.name, t.text, t.fontSize, {0.5f, 1}, t.pos, t.size, t.color);
+            u.Arrange(text->gameObject, {{0.5f, 1}, t.widePos, t.wideSize});
             if (t.shows) pm->*t.shows = text;
         }
         // Two rows of buttons in the same place, the save code's and the question before a load;
@@ -605,9 +575,16 @@ struct UIParts {
             Vec2 at;
             float width;
             Color color;
-            void (game::ProgressMenu::*press)();
+            void (PM::*press)();
         };
-        const auto row = [&](const char* name, std::initializer_list<Button> buttons) {
+        static constexpr Button save[] = {
+            {"btnCopySaveCode", "COPY SAVE CODE", 44, {-205, -65}, 390, palette::kGreenButton, &PM::CopyCode},
+            {"btnLoadSaveCode", "LOAD SAVE CODE", 44, {205, -65}, 390, palette::kOrangeButton, &PM::LoadCode},
+            {"btnCloseProgress", "CLOSE", 50, {0, -225}, 360, palette::kAccent, &PM::Close}};
+        static constexpr Button confirm[] = {
+            {"btnConfirmLoad", "LOAD", 50, {-190, -65}, 330, palette::kOrangeButton, &PM::ConfirmLoad},
+            {"btnCancelLoad", "KEEP MINE", 44, {190, -65}, 330, palette::kGreenButton, &PM::CancelLoad}};
+        const auto row = [&](const char* name, std::span<const Button> buttons) {
             GameObject* o = u.Node(box, name, {0.5f, 0}, {0, 130}, {820, 420});
             u.Arrange(o, {{0.5f, 0}, {kRight, 270}, {820, 420}});
             for (const Button& b : buttons) {
@@ -617,33 +594,8 @@ struct UIParts {
             }
             return o;
         };
-        pm->mainButtons =
-            row("saveButtons",
-                {{"btnCopySaveCode",
-                  "COPY SAVE CODE",
-                  44,
-                  {-205, -65},
-                  390,
-                  palette::kGreenButton,
-                  &game::ProgressMenu::CopyCode},
-                 {"btnLoadSaveCode",
-                  "LOAD SAVE CODE",
-                  44,
-                  {205, -65},
-                  390,
-                  palette::kOrangeButton,
-                  &game::ProgressMenu::LoadCode},
-                 {"btnCloseProgress", "CLOSE", 50, {0, -225}, 360, palette::kAccent, &game::ProgressMenu::Close}});
-        pm->confirmButtons = row(
-            "confirmButtons",
-            {{"btnConfirmLoad", "LOAD", 50, {-190, -65}, 330, palette::kOrangeButton, &game::ProgressMenu::ConfirmLoad},
-             {"btnCancelLoad",
-              "KEEP MINE",
-              44,
-              {190, -65},
-              330,
-              palette::kGreenButton,
-              &game::ProgressMenu::CancelLoad}});
+        pm->mainButtons = row("saveButtons", save);
+        pm->confirmButtons = row("confirmButtons", confirm);
         pm->confirmButtons->SetActive(false);
     }
 
