@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 const std::string kNoText;
-const Json kNull;
+const Json kNull{};
 
 // --- Doubles as text. The digits are the shortest that read back to the double, found with
 // integers alone on 64-bit "do-it-yourself" floats (Loitsch's Grisu2, with its interval and its
@@ -731,10 +731,14 @@ void Json::DumpTo(std::string& out, int indent, int depth, bool keepOrder) const
                 out += "{}";
                 return;
             }
+            // The members' order: as set, or by key (an insertion sort: objects are small, and its
+            // code is a fraction of std::sort's).
             std::vector<size_t> order(keys_.size());
-            for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-            if (!keepOrder)
-                std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys_[a] < keys_[b]; });
+            for (size_t i = 0; i < order.size(); ++i) {
+                size_t at = i;
+                for (; !keepOrder && at > 0 && keys_[i] < keys_[order[at - 1]]; --at) order[at] = order[at - 1];
+                order[at] = i;
+            }
             out += '{';
             for (size_t i = 0; i < order.size(); ++i) {
                 if (i) out += ',';

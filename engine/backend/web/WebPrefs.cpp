@@ -95,7 +95,7 @@ namespace engine::backend::web {
 WebPrefs::WebPrefs(std::string program) : program_(std::move(program)), prefix_(program_ + ".") {
     char* raw = page_storage_entries(prefix_.c_str());
     engine::Json entries;
-    engine::Json::Parse(raw, entries);
+    engine::Json::Parse(raw ? raw : "", entries);
     std::free(raw);
     if (!entries.IsObject()) {
         Refused("cannot be read");
@@ -145,7 +145,7 @@ std::string WebPrefs::KeepCopy(const std::string& key, const std::string& text) 
     const std::string base = program_ + "-damaged." + key;
     char* raw = page_storage_entries(base.c_str());
     engine::Json taken;
-    engine::Json::Parse(raw, taken);
+    engine::Json::Parse(raw ? raw : "", taken);
     std::free(raw);
     if (!taken.IsObject()) return "";
     for (int n = 1; n <= 99; ++n) {
