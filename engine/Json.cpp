@@ -586,7 +586,7 @@ Json* Json::Find(std::string_view key) {
 }
 
 Json& Json::operator[](std::string_view key) {
-    if (kind_ == Kind::Null) *this = Object();
+    if (kind_ != Kind::Object) *this = Object();
     if (Json* v = Find(key)) return *v;
     keys_.emplace_back(key);
     items_.emplace_back();
@@ -610,7 +610,7 @@ bool Json::Erase(std::string_view key) {
 }
 
 void Json::PushBack(Json v) {
-    if (kind_ == Kind::Null) *this = Array();
+    if (kind_ != Kind::Array) *this = Array();
     items_.push_back(std::move(v));
 }
 

@@ -78,21 +78,20 @@ public:
     [[nodiscard]] const Json* Find(std::string_view key) const;
     Json* Find(std::string_view key);
     [[nodiscard]] bool Contains(std::string_view key) const { return Find(key) != nullptr; }
-    // The value under key, added as null when missing; a null value becomes an empty object first.
+    // The value under key, added as null when missing; a value that is no object becomes an
+    // empty one first.
     Json& operator[](std::string_view key);
     Json& operator[](const char* key) { return (*this)[std::string_view(key)]; }
     // The value under key, or a null one when this is no object or has no such key.
     const Json& operator[](std::string_view key) const;
     const Json& operator[](const char* key) const { return (*this)[std::string_view(key)]; }
-    // Sets key to v (the key keeps its place when it is there already).
-    void Set(std::string_view key, Json v) { (*this)[key] = std::move(v); }
     // Removes key; false when it was not there.
     bool Erase(std::string_view key);
-    // Adds v at the end of a list (a null value becomes an empty list first).
+    // Adds v at the end of a list (a value that is no list becomes an empty one first).
     void PushBack(Json v);
 
-    // The value at a JSON pointer ("/section/key/0", "" the value itself); null when the path does
-    // not lead anywhere. Here, as in the tools' sweeps, "~0" and "~1" stand for '~' and '/'.
+    // The value at a JSON pointer ("/section/key/0", "" the value itself; "~0" and "~1" stand for
+    // '~' and '/', an index is decimal without leading zeros); null when it leads nowhere.
     [[nodiscard]] const Json* At(std::string_view pointer) const;
     Json* At(std::string_view pointer);
 

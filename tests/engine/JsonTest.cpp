@@ -242,6 +242,14 @@ TEST(JsonTest, ObjectsAreWrittenWithSortedKeysUnlessTheirOrderIsKept) {
     built["x"]["y"] = 1;
     built["list"].PushBack("a");
     EXPECT_EQ(built.Dump(), R"({"list":["a"],"x":{"y":1}})");
+    // A key given to a list, or an entry added to an object, makes it over into the other kind
+    // whole, never half of each.
+    Json list = Json::Array({1});
+    list["k"] = 2;
+    EXPECT_EQ(list.Dump(), R"({"k":2})");
+    Json object = Json::Object({{"a", 1}});
+    object.PushBack(3);
+    EXPECT_EQ(object.Dump(), "[3]");
     EXPECT_EQ(Json::Object({{"b", 1}, {"a", Json::Array({true, nullptr, "t", 0.5})}}).Dump(-1, true),
               R"({"b":1,"a":[true,null,"t",0.5]})");
 }
