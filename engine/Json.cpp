@@ -246,9 +246,8 @@ private:
         if (p_ == end_) return false;
         switch (*p_) {
             case '{':
-                return ObjectValue(out, depth + 1);
             case '[':
-                return ArrayValue(out, depth + 1);
+                return Container(out, depth + 1);
             case '"': {
                 std::string s;
                 if (!Text(s)) return false;
@@ -269,48 +268,34 @@ private:
         }
     }
 
-    bool ArrayValue(Json& out, int depth) {
+    // A list or an object: its entries up to the closing bracket, a comma between each two.
+    bool Container(Json& out, int depth) {
         if (depth > Json::kMaxDepth) return false;
-        ++p_;
-        out = Json::Array();
+        const bool object = *p_++ == '{';
+        const char close = object ? '}' : ']';
+        out = object ? Json::Object() : Json::Array();
         Space();
-        if (p_ != end_ && *p_ == ']') {
+        if (p_ != end_ && *p_ == close) {
             ++p_;
             return true;
         }
         for (;;) {
-            Json item;
-            if (!Value(item, depth)) return false;
-            out.PushBack(std::move(item));
+            if (object) {
+                Space();
+                std::string key;
+                if (p_ == end_ || *p_ != '"' || !Text(key)) return false;
+                Space();
+                if (p_ == end_ || *p_++ != ':') return false;
+                // A key given twice keeps its first place and its last value.
+                if (!Value(out[key], depth)) return false;
+            } else {
+                out.PushBack(Json());
+                if (!Value(out[out.size() - 1], depth)) return false;
+            }
             Space();
             if (p_ == end_) return false;
             const char c = *p_++;
-            if (c == ']') return true;
-            if (c != ',') return false;
-        }
-    }
-
-    bool ObjectValue(Json& out, int depth) {
-        if (depth > Json::kMaxDepth) return false;
-        ++p_;
-        out = Json::Object();
-        Space();
-        if (p_ != end_ && *p_ == '}') {
-            ++p_;
-            return true;
-        }
-        for (;;) {
-            Space();
-            std::string key;
-            if (p_ == end_ || *p_ != '"' || !Text(key)) return false;
-            Space();
-            if (p_ == end_ || *p_++ != ':') return false;
-            // A key given twice keeps its first place and its last value.
-            if (!Value(out[key], depth)) return false;
-            Space();
-            if (p_ == end_) return false;
-            const char c = *p_++;
-            if (c == '}') return true;
+            if (c == close) return true;
             if (c != ',') return false;
         }
     }
