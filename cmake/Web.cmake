@@ -5,7 +5,7 @@
 # of links of our own.
 set(EYELET_WEB_INCLUDE ${CMAKE_BINARY_DIR}/include)
 file(MAKE_DIRECTORY ${EYELET_WEB_INCLUDE})
-foreach(lib stb nlohmann)
+foreach(lib stb)
   if(NOT EXISTS ${EYELET_WEB_INCLUDE}/${lib})
     file(CREATE_LINK /usr/include/${lib} ${EYELET_WEB_INCLUDE}/${lib} SYMBOLIC)
   endif()
