@@ -80,9 +80,10 @@ target_link_options(eyelet_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_eyelet_state,_eyelet_board,_eyelet_carried_point,_eyelet_cell_point,_eyelet_dock_point,_eyelet_control_point"
-  "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,addRunDependency,removeRunDependency"
+  "-sEXPORTED_RUNTIME_METHODS=ccall,addRunDependency,removeRunDependency"
   -sFILESYSTEM=0)
-# Its script's local names shortened (web/tools/minify.mjs).
+# Its script's names shortened (web/tools/minify.mjs), linked again when that changes.
+set_property(TARGET eyelet_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/tools/minify.mjs)
 add_custom_command(
   TARGET eyelet_web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${EYELET_NODE} ${CMAKE_SOURCE_DIR}/web/tools/minify.mjs
