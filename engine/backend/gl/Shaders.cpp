@@ -91,9 +91,11 @@ void main() {
     vec3 hemi = mix(uGround, uSky, n.y * 0.5 + 0.5);
     vec3 h = normalize(uLightDir + v);
     float specular = pow(max(dot(n, h), 0.0), mix(18.0, 70.0, gloss)) * (0.12 + 0.55 * gloss);
-    // Clamped: a surface facing the camera head-on may give a dot a hair above 1, and a power
-    // of a negative base is not a number.
-    float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * 0.22;
+    // The rim grows with the cube of how far the surface turns from the eye: two products, where
+    // pow is a logarithm and an exponential (on a software GL some 6% of the opaque pass).
+    // Clamped: a surface facing the camera head-on may give a dot a hair above 1.
+    float away = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+    float rim = away * away * away * 0.22;
     vec3 col = albedo * (hemi + uLightColor * wrap) + uLightColor * specular + vec3(1.0, 0.96, 0.9) * rim;
     // Flat surfaces keep less of the light's modelling.
     col = mix(col, albedo * (uSky * 0.9 + uLightColor * 0.35), vParams.w);
