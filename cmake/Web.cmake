@@ -65,7 +65,7 @@ add_custom_command(
 add_custom_command(
   OUTPUT ${EYELET_SITE}/eyelet.data
   COMMAND ${EYELET_NODE} ${CMAKE_SOURCE_DIR}/web/tools/pack.mjs ${EYELET_WEB_ASSETS} ${EYELET_SITE}/eyelet.data
-  DEPENDS ${EYELET_WEB_ASSETS}/.stamp ${CMAKE_SOURCE_DIR}/web/tools/pack.mjs
+  DEPENDS ${EYELET_WEB_ASSETS}/.stamp ${CMAKE_SOURCE_DIR}/web/tools/pack.mjs ${CMAKE_SOURCE_DIR}/web/tools/png.mjs
   COMMENT "Packing the web build's assets")
 add_custom_target(eyelet_web_assets DEPENDS ${EYELET_SITE}/eyelet.data)
 
@@ -132,7 +132,7 @@ add_custom_command(
   OUTPUT ${EYELET_ICON_OUTPUTS}
   COMMAND ${EYELET_NODE} ${CMAKE_SOURCE_DIR}/web/tools/icons.mjs ${EYELET_ICON_DRAWN}
   ${EYELET_ICON_STEPS}
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/tools/icons.mjs
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/tools/icons.mjs ${CMAKE_SOURCE_DIR}/web/tools/png.mjs
   COMMENT "Drawing the page's icons")
 
 add_custom_command(

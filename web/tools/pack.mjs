@@ -9,7 +9,9 @@
 //   node pack.mjs DIR OUT
 import { readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { crc32, deflateSync, inflateSync } from "node:zlib";
+import { deflateSync, inflateSync } from "node:zlib";
+
+import { PNG_SIGNATURE, pngChunk } from "./png.mjs";
 
 export const MAGIC = "EYEPACK1";
 
@@ -24,17 +26,6 @@ export function collect(dir, prefix = "") {
     else if (st.isFile()) out.push([prefix + name, readFileSync(file)]);
   }
   return out.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
-}
-
-const PNG_SIGNATURE = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
-
-function pngChunk(type, data) {
-  const head = Buffer.alloc(8);
-  head.writeUInt32BE(data.length, 0);
-  head.write(type, 4, "latin1");
-  const crc = Buffer.alloc(4);
-  crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])), 0);
-  return Buffer.concat([head, data, crc]);
 }
 
 // The same PNG with its image data in one zlib stream of stored blocks: the very rows (filter
