@@ -210,6 +210,9 @@ bool OpenWebGl2(const char* selector, std::string* error) {
     a.stencil = EM_FALSE;
     a.antialias = EM_FALSE;
     a.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+    // The renderer draws with WebGL2's own features alone; turning on every extension the browser
+    // offers, as emscripten would, took a software GL some 13 ms of the start.
+    a.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(selector, &a);
     if (ctx <= 0 || emscripten_webgl_make_context_current(ctx) != EMSCRIPTEN_RESULT_SUCCESS) {
         *error = "this browser cannot draw with WebGL2";
