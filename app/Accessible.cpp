@@ -108,10 +108,10 @@ std::string CellText(int index) {
     return c.disabled ? "closed tile" : "empty tile";
 }
 
-nlohmann::json Describe(const engine::Engine& e) {
-    nlohmann::json cells = nlohmann::json::array();
-    for (int i = 0; i < game::CellCount(); ++i) cells.push_back(CellText(i));
-    nlohmann::json dock = nlohmann::json::array();
+engine::Json Describe(const engine::Engine& e) {
+    engine::Json cells = engine::Json::Array();
+    for (int i = 0; i < game::CellCount(); ++i) cells.PushBack(CellText(i));
+    engine::Json dock = engine::Json::Array();
     const int slots =
         game::Managers::shoeManager ? static_cast<int>(game::Managers::shoeManager->shoesDockSlots.size()) : 0;
     for (int k = 0; k < slots; ++k) {
@@ -121,20 +121,21 @@ nlohmann::json Describe(const engine::Engine& e) {
             const bool ready = s->collider && s->collider->enabled && !s->appearing && !s->landing;
             text = ShoeText(*s) + (carried ? ", carried" : ready ? "" : ", not ready");
         }
-        dock.push_back("shoe " + std::to_string(k + 1) + ": " + text);
+        dock.PushBack("shoe " + std::to_string(k + 1) + ": " + text);
     }
-    nlohmann::json boxes = nlohmann::json::array();
+    engine::Json boxes = engine::Json::Array();
     if (game::Managers::shoeManager)
         for (const game::Shoebox* b : game::Managers::shoeManager->shoeboxes)
-            if (b->ready) boxes.push_back(ColourName(b->colorID) + " box");
+            if (b->ready) boxes.PushBack(ColourName(b->colorID) + " box");
     const game::KeyCursor* cursor =
         game::Managers::characterManager ? &game::Managers::characterManager->keyCursor : nullptr;
-    nlohmann::json where = {{"place", "none"}, {"index", -1}};
+    engine::Json where = engine::Json::Object({{"place", "none"}, {"index", -1}});
     if (cursor && cursor->Shown()) {
         const bool dockPlace = cursor->Where() == game::KeyCursor::Place::Dock;
-        where = {{"place", dockPlace ? "dock" : "board"}, {"index", dockPlace ? cursor->Slot() : cursor->Cell()}};
+        where = engine::Json::Object(
+            {{"place", dockPlace ? "dock" : "board"}, {"index", dockPlace ? cursor->Slot() : cursor->Cell()}});
     }
-    return {
+    return engine::Json::Object({
         {"level", "Level " + std::to_string(LevelManager::currentLevel)},
         {"goal", std::to_string(LevelManager::totalGoalFinished) + " of " +
                      std::to_string(LevelManager::totalGoalCount) + " boxes packed"},
@@ -147,9 +148,9 @@ nlohmann::json Describe(const engine::Engine& e) {
         {"cursor", where},
         {"carrying", game::CharacterManager::selectingShoes != nullptr},
         {"focus", e.focusedButton
-                      ? nlohmann::json{{"name", e.focusedButton->name}, {"said", ControlName(*e.focusedButton)}}
-                      : nlohmann::json()},
-    };
+                      ? engine::Json::Object({{"name", e.focusedButton->name}, {"said", ControlName(*e.focusedButton)}})
+                      : engine::Json()},
+    });
 }
 
 std::string Announce(const std::vector<Event>& events) {

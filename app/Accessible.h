@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Engine.h"
+#include "engine/Json.h"
 #include "game/Narration.h"
 
 namespace app::accessible {
@@ -21,7 +20,7 @@ namespace app::accessible {
 // { level, goal, coins, width, height, cells: [text per index], dock: [text per slot], boxes,
 //   cursor: { place: "dock" | "board" | "none", index }, carrying,
 //   focus: the control Tab reached, { name, said }, or null }
-[[nodiscard]] nlohmann::json Describe(const engine::Engine& engine);
+[[nodiscard]] engine::Json Describe(const engine::Engine& engine);
 // A move's events as one announcement, "3 green laces moved; a shoe finished; box packed, 5 of
 // 12", in the order they happened ("" for none), with the first-play lines, the hints ("hint:
 // dock 2 to row 3, column 1") and the notices that came up among them.

@@ -18,10 +18,8 @@ bool AssembleScene(engine::Engine& e, const GameOptions& o, SceneRefs& refs, std
         if (error) *error = file + ": " + engine::backend::Describe(read);
         return false;
     }
-    // Read through a pair of pointers, as the page's saves are: one instance of the parser.
-    const char* text = read.bytes.data();
-    nlohmann::json data = nlohmann::json::parse(text, text + read.bytes.size(), nullptr, false);
-    if (data.is_discarded()) {
+    engine::Json data;
+    if (!engine::Json::Parse({read.bytes.data(), read.bytes.size()}, data)) {
         if (error) *error = file + ": not valid JSON";
         return false;
     }

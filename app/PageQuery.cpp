@@ -16,20 +16,20 @@
 
 namespace app::page {
 
+using engine::Json;
 using game::LevelManager;
 using game::ShoeManager;
-using nlohmann::json;
 
 namespace {
 
-json Point(const ToPage& toPage, engine::Vec2 p) {
+Json Point(const ToPage& toPage, engine::Vec2 p) {
     const PagePoint q = toPage(p);
-    return {{"x", q.x}, {"y", q.y}};
+    return Json::Object({{"x", q.x}, {"y", q.y}});
 }
 
-json Laces(const game::Shoes* s) {
-    json l = json::array();
-    for (const auto* lace : s->laces) l.push_back(lace->colorID);
+Json Laces(const game::Shoes* s) {
+    Json l = Json::Array();
+    for (const auto* lace : s->laces) l.PushBack(lace->colorID);
     return l;
 }
 
@@ -39,12 +39,14 @@ bool Pickable(const game::Shoes* s) {
 
 }  // namespace
 
-json State(const engine::Engine& e) {
-    json dock = json::array();
-    for (const auto* s : ShoeManager::dockShoes) dock.push_back({{"slot", s->dockIndex}, {"pickable", Pickable(s)}});
-    json j = {
+Json State(const engine::Engine& e) {
+    Json dock = Json::Array();
+    for (const auto* s : ShoeManager::dockShoes)
+        dock.PushBack(Json::Object({{"slot", s->dockIndex}, {"pickable", Pickable(s)}}));
+    Json j = Json::Object({
         {"level", LevelManager::currentLevel},
-        {"progress", {{"finished", LevelManager::totalGoalFinished}, {"total", LevelManager::totalGoalCount}}},
+        {"progress",
+         Json::Object({{"finished", LevelManager::totalGoalFinished}, {"total", LevelManager::totalGoalCount}})},
         {"coins", LevelManager::coin},
         {"gameState", game::SceneManager::gameState},
         {"isAlive", game::CharacterManager::isAlive},
@@ -55,21 +57,21 @@ json State(const engine::Engine& e) {
         {"frame", e.frameCount},
         {"time", e.time},
         {"paused", e.paused},
-        {"screen", {{"width", e.screenWidth}, {"height", e.screenHeight}}},
+        {"screen", Json::Object({{"width", e.screenWidth}, {"height", e.screenHeight}})},
         {"notice", nullptr},
-        {"daily", game::Daily::active ? json(game::DateText(game::Daily::level.day)) : json(nullptr)},
+        {"daily", game::Daily::active ? Json(game::DateText(game::Daily::level.day)) : Json()},
         {"replaying", game::Replay::playing},
         {"moves", game::Replay::recording.moves.size()},
         {"wonFrame", game::Replay::wonFrame},
         {"safeArea", nullptr},
-    };
+    });
     // The safe area the interface keeps within, device pixels.
     if (const engine::GameObject* c = e.scene.Find("canvas"))
         if (const auto* rt = c->Get<engine::RectTransform>())
-            j["safeArea"] = {{"left", rt->safeArea.left},
-                             {"top", rt->safeArea.top},
-                             {"right", rt->safeArea.right},
-                             {"bottom", rt->safeArea.bottom}};
+            j["safeArea"] = Json::Object({{"left", rt->safeArea.left},
+                                          {"top", rt->safeArea.top},
+                                          {"right", rt->safeArea.right},
+                                          {"bottom", rt->safeArea.bottom}});
     // The storage notice while it is shown.
     if (const engine::GameObject* n = e.scene.Find("storageNoticeText"); n && n->ActiveInHierarchy())
         if (const auto* t = n->Get<engine::Text>()) j["notice"] = t->text;
@@ -79,50 +81,52 @@ json State(const engine::Engine& e) {
         const auto* pm = o->Get<game::ProgressMenu>();
         if (!pm || !o->ActiveInHierarchy()) continue;
         const auto text = [](const engine::Text* t) { return t ? t->text : std::string(); };
-        j["progressPopup"] = {{"record", text(pm->recordText)},
-                              {"keep", text(pm->keepText)},
-                              {"status", text(pm->statusText)},
-                              {"changes", text(pm->changesText)},
-                              {"waiting", pm->Waiting()}};
+        j["progressPopup"] = Json::Object({{"record", text(pm->recordText)},
+                                           {"keep", text(pm->keepText)},
+                                           {"status", text(pm->statusText)},
+                                           {"changes", text(pm->changesText)},
+                                           {"waiting", pm->Waiting()}});
     }
     return j;
 }
 
-json Board(const engine::Engine& e, const ToPage& toPage) {
+Json Board(const engine::Engine& e, const ToPage& toPage) {
     const auto* lm = game::Managers::levelManager;
     if (!lm) return nullptr;
-    json cells = json::array();
+    Json cells = Json::Array();
     for (int i = 0; i < game::CellCount(); ++i) {
         const game::CellView c = game::ViewCell(i);
-        cells.push_back({{"kind", game::CellKindName(c.kind)}, {"laces", c.shoe ? Laces(c.shoe) : json()}});
+        cells.PushBack(
+            Json::Object({{"kind", game::CellKindName(c.kind)}, {"laces", c.shoe ? Laces(c.shoe) : Json()}}));
     }
-    json dock = json::array();
+    Json dock = Json::Array();
     for (const auto* s : ShoeManager::dockShoes) {
         const engine::Vec3 p = e.WorldToScreenPoint(s->gameObject->Position() + engine::Vec3{0, 0.35f, 0});
-        dock.push_back({{"slot", s->dockIndex},
-                        {"laces", Laces(s)},
-                        {"pickable", Pickable(s)},
-                        {"point", Point(toPage, {p.x, p.y})}});
+        dock.PushBack(Json::Object({{"slot", s->dockIndex},
+                                    {"laces", Laces(s)},
+                                    {"pickable", Pickable(s)},
+                                    {"point", Point(toPage, {p.x, p.y})}}));
     }
-    return {{"width", LevelManager::width}, {"height", LevelManager::height}, {"cells", cells}, {"dock", dock}};
+    return Json::Object(
+        {{"width", LevelManager::width}, {"height", LevelManager::height}, {"cells", cells}, {"dock", dock}});
 }
 
-json CarriedPoint(const engine::Engine& e, const ToPage& toPage) {
+Json CarriedPoint(const engine::Engine& e, const ToPage& toPage) {
     const game::Shoes* s = game::CharacterManager::selectingShoes;
     if (!s) return nullptr;
     const engine::Vec3 p = e.WorldToScreenPoint(s->gameObject->Position());
     return Point(toPage, {p.x, p.y});
 }
 
-json CellPoint(const engine::Engine& e, int index, const ToPage& toPage) {
+Json CellPoint(const engine::Engine& e, int index, const ToPage& toPage) {
     return Point(toPage, CellScreenPoint(e, index));
 }
 
-json DockPoint(const engine::Engine& e, int slot, const ToPage& toPage) {
+Json DockPoint(const engine::Engine& e, int slot, const ToPage& toPage) {
     return Point(toPage, DockScreenPoint(e, slot));
 }
 
-json ControlPoint(const engine::Engine& e, const std::string& name, const ToPage& toPage) {
+Json ControlPoint(const engine::Engine& e, const std::string& name, const ToPage& toPage) {
     engine::Vec2 p;
     if (!ControlScreenPoint(e, name, p)) return nullptr;
     return Point(toPage, p);

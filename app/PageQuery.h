@@ -6,10 +6,9 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Engine.h"
 #include "engine/Function.h"
+#include "engine/Json.h"
 
 namespace app::page {
 
@@ -22,15 +21,15 @@ using ToPage = engine::Function<PagePoint(engine::Vec2)>;
 
 // { level, progress: { finished, total }, coins, gameState, isAlive, canTouch, carrying,
 //   shoesOnBoard, dock: [{ slot, pickable }], frame, time, paused, screen, notice }
-nlohmann::json State(const engine::Engine& engine);
+engine::Json State(const engine::Engine& engine);
 // { width, height, cells: [{ kind, laces }], dock: [{ slot, laces, pickable, point }] }; null
 // before the scene is built.
-nlohmann::json Board(const engine::Engine& engine, const ToPage& toPage);
+engine::Json Board(const engine::Engine& engine, const ToPage& toPage);
 // Where the carried shoe is seen; null when no shoe is carried.
-nlohmann::json CarriedPoint(const engine::Engine& engine, const ToPage& toPage);
-nlohmann::json CellPoint(const engine::Engine& engine, int index, const ToPage& toPage);
-nlohmann::json DockPoint(const engine::Engine& engine, int slot, const ToPage& toPage);
+engine::Json CarriedPoint(const engine::Engine& engine, const ToPage& toPage);
+engine::Json CellPoint(const engine::Engine& engine, int index, const ToPage& toPage);
+engine::Json DockPoint(const engine::Engine& engine, int slot, const ToPage& toPage);
 // Null when no such control is shown.
-nlohmann::json ControlPoint(const engine::Engine& engine, const std::string& name, const ToPage& toPage);
+engine::Json ControlPoint(const engine::Engine& engine, const std::string& name, const ToPage& toPage);
 
 }  // namespace app::page

@@ -23,7 +23,7 @@
 
 namespace app {
 
-using nlohmann::json;
+using engine::Json;
 
 namespace {
 
@@ -35,7 +35,7 @@ std::string Number(double v) {
 
 class Reader {
 public:
-    Reader(const json& root, std::string file) : root_(root), file_(std::move(file)) {}
+    Reader(const Json& root, std::string file) : root_(root), file_(std::move(file)) {}
     [[nodiscard]] bool Ok() const { return error_.empty(); }
     [[nodiscard]] const std::string& Error() const { return error_; }
 
@@ -43,39 +43,38 @@ public:
         if (error_.empty()) error_ = file_ + ": " + field + ": " + what;
     }
 
-    const json* Section(const std::string& name) {
-        if (!root_.is_object() || !root_.contains(name)) {
+    const Json* Section(const std::string& name) {
+        const Json* sec = root_.Find(name);
+        if (!sec) {
             Fail(name, "missing section");
             return nullptr;
         }
-        if (!root_[name].is_object()) {
+        if (!sec->IsObject()) {
             Fail(name, "must be an object");
             return nullptr;
         }
-        return &root_[name];
+        return sec;
     }
 
     // `field` is "section.key"; sec the section it is in (null when that is missing).
-    const json* Field(const json* sec, const std::string& field) {
+    const Json* Field(const Json* sec, const std::string& field) {
         if (!sec) return nullptr;
         const std::string key = field.substr(field.find('.') + 1);
-        if (!sec->contains(key)) {
-            Fail(field, "missing field");
-            return nullptr;
-        }
-        return &(*sec)[key];
+        const Json* f = sec->Find(key);
+        if (!f) Fail(field, "missing field");
+        return f;
     }
 
     // A number within its field's range (a whole one for whole fields), checked as it is read:
     // false with the failure said, where `where` names the field or its entry.
-    bool InRange(const json& v, const SceneRange& r, const std::string& where, double& out) {
+    bool InRange(const Json& v, const SceneRange& r, const std::string& where, double& out) {
         const std::string range = Number(r.lo) + " to " + Number(r.hi);
-        if (r.whole ? !v.is_number_integer() : !v.is_number()) {
+        if (r.whole ? !v.IsInteger() : !v.IsNumber()) {
             Fail(where, r.whole ? "must be a whole number from " + range : "must be a number from " + range);
             return false;
         }
         // Compared as written, before any conversion: 2^31 is not -2^31, and 2^64 is not 0.
-        const double d = v.get<double>();
+        const double d = v.AsDouble();
         if (!(d >= r.lo && d <= r.hi)) {
             Fail(where, "must lie within " + range);
             return false;
@@ -86,48 +85,48 @@ public:
 
     // One field of a section into its place; `range` is the number's (each entry's for a list or
     // an array of three), unused for texts and switches.
-    void Read(const json* sec, const SceneRange& range, float& out) {
+    void Read(const Json* sec, const SceneRange& range, float& out) {
         double v = 0;
-        if (const json* f = Field(sec, range.field); f && InRange(*f, range, range.field, v))
+        if (const Json* f = Field(sec, range.field); f && InRange(*f, range, range.field, v))
             out = static_cast<float>(v);
     }
-    void Read(const json* sec, const SceneRange& range, int& out) {
+    void Read(const Json* sec, const SceneRange& range, int& out) {
         double v = 0;
-        if (const json* f = Field(sec, range.field); f && InRange(*f, range, range.field, v)) out = static_cast<int>(v);
+        if (const Json* f = Field(sec, range.field); f && InRange(*f, range, range.field, v)) out = static_cast<int>(v);
     }
-    void Read(const json* sec, const SceneRange& range, bool& out) {
-        const json* f = Field(sec, range.field);
+    void Read(const Json* sec, const SceneRange& range, bool& out) {
+        const Json* f = Field(sec, range.field);
         if (!f) return;
-        if (!f->is_boolean()) return Fail(range.field, "must be true or false");
-        out = f->get<bool>();
+        if (!f->IsBool()) return Fail(range.field, "must be true or false");
+        out = f->AsBool();
     }
-    void Read(const json* sec, const SceneRange& range, std::string& out) {
-        const json* f = Field(sec, range.field);
+    void Read(const Json* sec, const SceneRange& range, std::string& out) {
+        const Json* f = Field(sec, range.field);
         if (!f) return;
-        if (!f->is_string()) return Fail(range.field, "must be a text");
-        out = f->get<std::string>();
+        if (!f->IsString()) return Fail(range.field, "must be a text");
+        out = f->AsString();
     }
-    void Read(const json* sec, const SceneRange& range, engine::Vec3& out) {
-        const json* f = Field(sec, range.field);
+    void Read(const Json* sec, const SceneRange& range, engine::Vec3& out) {
+        const Json* f = Field(sec, range.field);
         if (!f) return;
-        if (!f->is_array() || f->size() != 3) return Fail(range.field, "must be an array of three numbers");
+        if (!f->IsArray() || f->size() != 3) return Fail(range.field, "must be an array of three numbers");
         double v[3] = {};
         for (size_t i = 0; i < 3; ++i)
             if (!InRange((*f)[i], range, range.field + "[" + std::to_string(i) + "]", v[i])) return;
         out = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
     }
     template <class T>
-    void Read(const json* sec, const SceneRange& range, std::vector<T>& out) {
-        const json* f = Field(sec, range.field);
+    void Read(const Json* sec, const SceneRange& range, std::vector<T>& out) {
+        const Json* f = Field(sec, range.field);
         if (!f) return;
-        if (!f->is_array()) return Fail(range.field, "must be a list");
+        if (!f->IsArray()) return Fail(range.field, "must be a list");
         std::vector<T> v;
         for (size_t i = 0; i < f->size(); ++i) {
-            const json& x = (*f)[i];
+            const Json& x = (*f)[i];
             const std::string where = range.field + "[" + std::to_string(i) + "]";
             if constexpr (std::is_same_v<T, std::string>) {
-                if (!x.is_string()) return Fail(where, "must be a text");
-                v.push_back(x.get<std::string>());
+                if (!x.IsString()) return Fail(where, "must be a text");
+                v.push_back(x.AsString());
             } else {
                 double d = 0;
                 if (!InRange(x, range, where, d)) return;
@@ -138,7 +137,7 @@ public:
     }
 
 private:
-    const json& root_;
+    const Json& root_;
     std::string file_;
     std::string error_;
 };
@@ -489,11 +488,11 @@ const std::vector<SceneRange>& SceneRanges() {
     return ranges;
 }
 
-bool ApplySceneData(const json& data, const std::string& file, SceneRefs& r, std::string* error) {
+bool ApplySceneData(const Json& data, const std::string& file, SceneRefs& r, std::string* error) {
     Reader rd(data, file);
     Places places{r};
     for (const SceneSection& s : Sections()) {
-        const json* sec = rd.Section(s.name);
+        const Json* sec = rd.Section(s.name);
         for (const SceneField& f : s.fields)
             std::visit([&](auto* out) { rd.Read(sec, f.range, *out); }, f.place(places));
         if (s.done) s.done(rd, places);
@@ -505,22 +504,23 @@ bool ApplySceneData(const json& data, const std::string& file, SceneRefs& r, std
     return true;
 }
 
-bool LoadLevels(const json& data, const std::string& assetsDir, const std::string& file, SceneRefs& r,
+bool LoadLevels(const Json& data, const std::string& assetsDir, const std::string& file, SceneRefs& r,
                 std::string* error) {
-    if (!data.contains("levels") || !data["levels"].is_array() || data["levels"].empty()) {
+    const Json* levels = data.Find("levels");
+    if (!levels || !levels->IsArray() || levels->empty()) {
         if (error) *error = file + ": levels: must be a list of at least one level image";
         return false;
     }
     auto& maps = r.levelManager->maps;
     maps.clear();
-    const auto& list = data["levels"];
+    const Json& list = *levels;
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string where = file + ": levels[" + std::to_string(i) + "]: ";
-        if (!list[i].is_string()) {
+        if (!list[i].IsString()) {
             if (error) *error = where + "must be a file name";
             return false;
         }
-        const std::string name = list[i].get<std::string>();
+        const std::string name = list[i].AsString();
         // Level images live in the assets folder: no absolute paths, no climbing out of it.
         if (name.empty() || name[0] == '/' || name.find("..") != std::string::npos) {
             if (error) *error = where + "\"" + name + "\" must be a path inside the assets folder";

@@ -3,10 +3,9 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/Game.h"
 #include "engine/Engine.h"
+#include "engine/Json.h"
 
 namespace game {
 class SceneManager;
@@ -48,9 +47,9 @@ void BuildUI(engine::Engine& engine, SceneRefs& refs);
 // Lays the world out for each board and screen (app/ScreenFit.h) as the game goes.
 void KeepLayout(engine::Engine& engine, SceneRefs& refs);
 // Applies scene.json's tuning values and checks them; false with "file: field: what" on error.
-bool ApplySceneData(const nlohmann::json& data, const std::string& file, SceneRefs& refs, std::string* error);
+bool ApplySceneData(const engine::Json& data, const std::string& file, SceneRefs& refs, std::string* error);
 // Reads the level images listed in scene.json.
-bool LoadLevels(const nlohmann::json& data, const std::string& assetsDir, const std::string& file, SceneRefs& refs,
+bool LoadLevels(const engine::Json& data, const std::string& assetsDir, const std::string& file, SceneRefs& refs,
                 std::string* error);
 
 }  // namespace app

@@ -3,6 +3,7 @@
 // level-select field, the corner areas and the black screen. Laid out in reference units of a
 // 1080 x 1920 portrait screen, each element anchored to the edge it sits against.
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ struct UIBuilder {
     game::SceneManager* sm;
     const engine::Engine& e;
 
-    GameObject* Node(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, int order = 0) {
+    GameObject* Node(GameObject* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size, int order = 0) {
         GameObject* o = s.Create(name, parent);
         auto* rt = o->Add<engine::RectTransform>();
         rt->anchor = anchor;
@@ -43,7 +44,7 @@ struct UIBuilder {
         rt->order = order;
         return o;
     }
-    GameObject* Stretch(GameObject* parent, const std::string& name, int order = 0) {
+    GameObject* Stretch(GameObject* parent, const char* name, int order = 0) {
         GameObject* o = Node(parent, name, {0.5f, 0.5f}, {0, 0}, {0, 0}, order);
         auto* rt = o->Get<engine::RectTransform>();
         rt->stretch = true;
@@ -55,16 +56,15 @@ struct UIBuilder {
         o->SetActive(active);
         return p;
     }
-    engine::Image* Img(GameObject* o, const std::string& sprite, Color c, float radius = 0.25f) {
+    engine::Image* Img(GameObject* o, const char* sprite, const Color& c, float radius = 0.25f) {
         auto* i = o->Add<engine::Image>();
         i->sprite = sprite;
         i->color = c;
         i->cornerRadius = radius;
         return i;
     }
-    engine::Text* Label(GameObject* parent, const std::string& name, const std::string& text, float size, Vec2 anchor,
-                        Vec2 pos, Vec2 box, Color c = palette::kInk,
-                        engine::TextAlign align = engine::TextAlign::Center) {
+    engine::Text* Label(GameObject* parent, const char* name, const char* text, float size, Vec2 anchor, Vec2 pos,
+                        Vec2 box, const Color& c = palette::kInk, engine::TextAlign align = engine::TextAlign::Center) {
         GameObject* o = Node(parent, name, anchor, pos, box);
         auto* t = o->Add<engine::Text>();
         t->text = text;
@@ -81,13 +81,13 @@ struct UIBuilder {
         return t;
     }
     // A button whose tap pulses it and clicks (AnimateButton), then runs the action.
-    GameObject* Btn(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 anchor, Vec2 pos,
-                    Vec2 size, Color c, engine::Function<void()> action, bool pulse = true) {
+    GameObject* Btn(GameObject* parent, const char* name, const char* sprite, Vec2 anchor, Vec2 pos, Vec2 size,
+                    const Color& c, engine::Function<void()> action, bool pulse = true) {
         GameObject* o = Node(parent, name, anchor, pos, size);
-        Img(o, sprite, c, sprite.empty() ? 0.35f : 0.5f);
+        Img(o, sprite, c, *sprite ? 0.5f : 0.35f);
         auto* b = o->Add<engine::Button>();
         game::SceneManager* sceneManager = sm;
-        b->onClick = [sceneManager, action, pulse] {
+        b->onClick = [sceneManager, action = std::move(action), pulse] {
             if (pulse) sceneManager->AnimateButton();
             if (action) action();
         };
@@ -95,18 +95,19 @@ struct UIBuilder {
     }
     // A button with a label over the whole of it but a margin: a long label shrinks before it
     // would reach the button's edges.
-    GameObject* LabelledBtn(GameObject* parent, const std::string& name, const std::string& label, float fontSize,
-                            Vec2 anchor, Vec2 pos, Vec2 size, Color c, engine::Function<void()> action) {
+    GameObject* LabelledBtn(GameObject* parent, const char* name, const char* label, float fontSize, Vec2 anchor,
+                            Vec2 pos, Vec2 size, const Color& c, engine::Function<void()> action) {
         GameObject* b = Btn(parent, name, "", anchor, pos, size, c, std::move(action));
         Label(b, "label", label, fontSize, {0.5f, 0.5f}, {0, 0}, LabelArea(size), Color(1, 1, 1, 1));
         return b;
     }
     static Vec2 LabelArea(Vec2 button) { return {button.x - std::max(36.0f, button.x * 0.1f), button.y * 0.78f}; }
-    // Places a widget one way on tall screens and another on wide ones: at once for the screen of
-    // now, and by the interface root's Arrangement whenever the screen turns.
-    void Arrange(GameObject* o, UiPlace tall, UiPlace wide) const {
+    // Places a widget where it was made on tall screens and at `wide` on wide ones: at once for
+    // the screen of now, and by the interface root's Arrangement whenever the screen turns.
+    void Arrange(GameObject* o, const UiPlace& wide) const {
+        const auto* rt = o->Get<engine::RectTransform>();
         auto* a = o->Add<Arranged>();
-        a->tall = tall;
+        a->tall = {rt->anchor, rt->pos, rt->size};
         a->wide = wide;
         GameObject* root = o;
         while (root->Parent()) root = root->Parent();
@@ -240,9 +241,13 @@ struct UIParts {
 
     static constexpr Color kWhite{1, 1, 1, 1};
 
+    // A press that runs one of the level manager's steps (one kind of callable for them all).
+    [[nodiscard]] engine::Function<void()> Step(void (game::LevelManager::*step)()) const {
+        return [lm = r.levelManager, step] { (lm->*step)(); };
+    }
+
     // Corner areas of the level-select code (drawn first, so any control above them wins).
     void Corners() {
-        auto* lm = r.levelManager;
         const float kCorner = 110;
         const struct {
             const char* name;
@@ -253,10 +258,8 @@ struct UIParts {
                        {"cornerBR", {1, 0}, {-1, 1}, &game::LevelManager::BR},
                        {"cornerBL", {0, 0}, {1, 1}, &game::LevelManager::BL}};
         for (const auto& c : corners) {
-            const auto tap = c.tap;
-            GameObject* o = u.Btn(
-                canvas, c.name, "", c.anchor, {c.sign.x * kCorner / 2, c.sign.y * kCorner / 2}, {kCorner, kCorner},
-                Color(0, 0, 0, 0), [lm, tap] { (lm->*tap)(); }, false);
+            GameObject* o = u.Btn(canvas, c.name, "", c.anchor, {c.sign.x * kCorner / 2, c.sign.y * kCorner / 2},
+                                  {kCorner, kCorner}, Color(0, 0, 0, 0), Step(c.tap), false);
             o->Get<engine::Button>()->invisibleHit = true;
         }
     }
@@ -268,14 +271,13 @@ struct UIParts {
         GameObject* settingsModule = u.Node(canvas, "settingsModule", {0, 1}, {120, -130}, {150, 150}, 1);
         sm->settingsCanvasGroup = u.Panel(settingsModule, 0, false);
         u.Btn(settingsModule, "btnSettings", "gear", {0.5f, 0.5f}, {0, 0}, {136, 136}, palette::kPanel,
-              [lm] { lm->ToggleSettings(); });
+              Step(&game::LevelManager::ToggleSettings));
 
         lm->levelText = u.Label(canvas, "levelText", "", 70, {0.5f, 1}, {0, -130}, {400, 100});
         // On a wide screen the level, its progress and the line for a new thing stand in the left
         // column under the gear.
         constexpr float kLeft = UiBands::kLeftColumn / 2;
-        u.Arrange(lm->levelText->gameObject, {{0.5f, 1}, {0, -130}, {400, 100}},
-                  {{0, 1}, {kLeft, -265}, {UiBands::kLeftColumn - 20, 90}});
+        u.Arrange(lm->levelText->gameObject, {{0, 1}, {kLeft, -265}, {UiBands::kLeftColumn - 20, 90}});
 
         // The coin counter grows leftwards with its balance, up to the level label's box.
         GameObject* coinModule = u.Node(canvas, "coinModule", {1, 1}, {-140, -130}, {200, 110}, 1);
@@ -297,15 +299,14 @@ struct UIParts {
         lm->coinAttractor = e.scene.Create("coinAttractor");
 
         GameObject* progress = u.Node(canvas, "progressModule", {0.5f, 1}, {0, -240}, {620, 64}, 1);
-        u.Arrange(progress, {{0.5f, 1}, {0, -240}, {620, 64}},
-                  {{0, 1}, {kLeft, -355}, {UiBands::kLeftColumn - 20, 64}});
+        u.Arrange(progress, {{0, 1}, {kLeft, -355}, {UiBands::kLeftColumn - 20, 64}});
         lm->progressModuleAnim = progress->Add<engine::Animator>();
         // The bar and the count beside it, a gap between them.
         GameObject* barBack = u.Node(progress, "progressBack", {0.5f, 0.5f}, {-60, 0}, {440, 40});
-        u.Arrange(barBack, {{0.5f, 0.5f}, {-60, 0}, {440, 40}}, {{0.5f, 0.5f}, {-65, 0}, {170, 40}});
+        u.Arrange(barBack, {{0.5f, 0.5f}, {-65, 0}, {170, 40}});
         u.Img(barBack, "bar", Color::FromBytes(236, 214, 196), 0.5f);
         GameObject* bar = u.Node(barBack, "progressBar", {0, 0.5f}, {0, 0}, {440, 40});
-        u.Arrange(bar, {{0, 0.5f}, {0, 0}, {440, 40}}, {{0, 0.5f}, {0, 0}, {170, 40}});
+        u.Arrange(bar, {{0, 0.5f}, {0, 0}, {170, 40}});
         bar->Get<engine::RectTransform>()->pivot = {0, 0.5f};
         bar->localScale = {0, 1, 1};
         u.Img(bar, "bar", palette::kGreenButton, 0.5f);
@@ -323,14 +324,13 @@ struct UIParts {
         const UiPlace tall{{0.5f, 1}, {-62, -125}, {530, 150}},
             wide{{0, 1}, {UiBands::kLeftColumn / 2, -560}, {UiBands::kLeftColumn - 20, 260}};
         GameObject* plate = u.Node(canvas, "tipLine", tall.anchor, tall.pos, tall.size, 1);
-        u.Arrange(plate, tall, wide);
+        u.Arrange(plate, wide);
         engine::Panel* panel = u.Panel(plate, 0, false);
         u.Img(plate, "", palette::kPanel, 0.3f);
         const Vec2 inside{-40, -24}, wideInside{-70, -40};  // the narrow plate's corners round further in
         engine::Text* text =
             u.Label(plate, "tipText", "", 40, {0.5f, 0.5f}, {0, 0}, {tall.size.x + inside.x, tall.size.y + inside.y});
-        u.Arrange(text->gameObject, {{0.5f, 0.5f}, {0, 0}, {tall.size.x + inside.x, tall.size.y + inside.y}},
-                  {{0.5f, 0.5f}, {0, 0}, {wide.size.x + wideInside.x, wide.size.y + wideInside.y}});
+        u.Arrange(text->gameObject, {{0.5f, 0.5f}, {0, 0}, {wide.size.x + wideInside.x, wide.size.y + wideInside.y}});
         auto* tips = canvas->Add<game::Tips>();
         tips->panel = panel;
         tips->text = text;
@@ -348,8 +348,7 @@ struct UIParts {
         auto* sm = r.sceneManager;
         auto* lm = r.levelManager;
         GameObject* boosters = u.Node(canvas, "boosterBar", {0.5f, 0}, {0, 175}, {900, 260}, 1);
-        u.Arrange(boosters, {{0.5f, 0}, {0, 175}, {900, 260}},
-                  {{1, 0.5f}, {-UiBands::kRightColumn / 2, -75}, {UiBands::kRightColumn, 920}});
+        u.Arrange(boosters, {{1, 0.5f}, {-UiBands::kRightColumn / 2, -75}, {UiBands::kRightColumn, 920}});
         sm->boosterCanvasGroup = u.Panel(boosters, 0, false);
         // Four across a tall screen 225 apart, four down a wide one's column 230 apart (the bar
         // holds four at these steps; at three buttons' wider steps the outer ones would leave it).
@@ -358,9 +357,9 @@ struct UIParts {
             const game::BoosterKind& kind = game::kBoosters[static_cast<size_t>(i)];
             const float x = (static_cast<float>(i) - middle) * 225, y = (middle - static_cast<float>(i)) * 230;
             auto action = [lm, i] { lm->PressBooster(i); };
-            GameObject* b = u.Btn(boosters, std::to_string(i), "circle", {0.5f, 0.5f}, {x, 25}, {180, 180},
+            GameObject* b = u.Btn(boosters, std::to_string(i).c_str(), "circle", {0.5f, 0.5f}, {x, 25}, {180, 180},
                                   palette::kPanel, action);
-            u.Arrange(b, {{0.5f, 0.5f}, {x, 25}, {180, 180}}, {{0.5f, 0.5f}, {0, y + 25}, {150, 150}});
+            u.Arrange(b, {{0.5f, 0.5f}, {0, y + 25}, {150, 150}});
             lm->boosterAnims.push_back(b->Add<engine::Animator>());
             // The picture above the price, clear of the count's badge at the corner.
             GameObject* icon = u.Node(b, "icon", {0.5f, 0.5f}, {0, 22}, {80, 80});
@@ -377,15 +376,15 @@ struct UIParts {
             lm->boosterPriceTexts.push_back(
                 u.Label(priceBadge, "price", "", 36, {0.5f, 0.5f}, {18, 0}, {92, 50}, kWhite));
             engine::Text* caption =
-                u.Label(boosters, "caption" + std::to_string(i), "", 38, {0.5f, 0.5f}, {x, -95}, {220, 56});
-            u.Arrange(caption->gameObject, {{0.5f, 0.5f}, {x, -95}, {220, 56}}, {{0.5f, 0.5f}, {0, y - 78}, {220, 50}});
+                u.Label(boosters, ("caption" + std::to_string(i)).c_str(), "", 38, {0.5f, 0.5f}, {x, -95}, {220, 56});
+            u.Arrange(caption->gameObject, {{0.5f, 0.5f}, {0, y - 78}, {220, 50}});
             lm->btnBoosterCaptions.push_back(caption);
         }
         // A press that can be neither used nor paid: the game puts this on the pressed button, where
         // it shows for a moment: above it on a tall screen, beside it (toward the board) on a wide one,
         // where the buttons stand in a column at the screen's edge.
         GameObject* warning = u.Node(boosters, "boosterWarning", {0.5f, 0.5f}, {0, 160}, {420, 76}, 2);
-        u.Arrange(warning, {{0.5f, 0.5f}, {0, 160}, {420, 76}}, {{0.5f, 0.5f}, {-310, 0}, {420, 76}});
+        u.Arrange(warning, {{0.5f, 0.5f}, {-310, 0}, {420, 76}});
         u.Img(warning, "", Color(0.16f, 0.11f, 0.1f, 0.92f), 0.5f);
         u.Img(u.Node(warning, "coinIcon", {0, 0.5f}, {40, 0}, {50, 50}), "coin", kWhite);
         u.Label(warning, "notEnoughCoins", "NOT ENOUGH COINS", 34, {0.5f, 0.5f}, {26, 0}, {340, 60}, kWhite);
@@ -396,7 +395,7 @@ struct UIParts {
         // settings panels are hidden then) and its hint lies on the cover over the dock, which
         // the shoes there cannot be picked from.
         GameObject* cancel = u.Node(canvas, "cancelBooster", {1, 1}, {-180, -130}, {300, 140}, 2);
-        u.Arrange(cancel, {{1, 1}, {-180, -130}, {300, 140}}, {{1, 1}, {-165, -130}, {300, 140}});
+        u.Arrange(cancel, {{1, 1}, {-165, -130}, {300, 140}});
         sm->btnDeactivateBoosterCanvasGroup = u.Panel(cancel, 0, false);
         u.LabelledBtn(cancel, "btnCancelBooster", "CANCEL", 44, {0.5f, 0.5f}, {0, 0}, {290, 136},
                       palette::kOrangeButton, [lm] { lm->DeactivateBooster(true); });
@@ -409,7 +408,8 @@ struct UIParts {
         u.Img(cover->row, "", veil, 0.16f);
         for (size_t k = 0; k < 3; ++k) {
             cover->slots[k] = e.scene.Find("dockSlot" + std::to_string(k));
-            cover->stands[k] = u.Node(dockCover, "dockStandCover" + std::to_string(k), {0, 1}, {0, 0}, {100, 100});
+            cover->stands[k] =
+                u.Node(dockCover, ("dockStandCover" + std::to_string(k)).c_str(), {0, 1}, {0, 0}, {100, 100});
             u.Img(cover->stands[k], "", veil, 0.3f);
         }
         GameObject* hint = u.Stretch(cover->row, "boosterHint");
@@ -428,43 +428,53 @@ struct UIParts {
         auto* sm = r.sceneManager;
         auto* lm = r.levelManager;
         auto* snd = r.soundManager;
-        engine::Engine* engine = &e;
-        game::ProgressMenu* progress = progressMenu;
+        // What the rows' presses and switches act on.
+        struct Acts {
+            game::LevelManager* lm;
+            game::SoundManager* snd;
+            game::SceneManager* sm;
+            engine::Engine* engine;
+            game::ProgressMenu* progress;
+        };
+        const Acts acts{lm, snd, sm, &e, progressMenu};
         struct Row {
             const char* name;
             const char* sprite;
             const char* label;  // a switch: its name before " ON" / " OFF"
             Color color;
-            engine::Function<void()> action;
+            void (*press)(const Acts&);
             bool pulse;
-            engine::Function<bool()> on;  // empty for a button that is not a switch
-            const char* offMark = "";     // the cross over a switch that is off
+            bool (*on)(const Acts&);   // none for a button that is not a switch
+            const char* offMark = "";  // the cross over a switch that is off
         };
-        const Row rows[] = {
-            {"btnRestart", "restart", "RESTART", palette::kOrangeButton, [lm] { lm->ShowRestartPopup(); }, true, {}},
-            {"btnSound", "sound", "SOUND", palette::kGreenButton, [snd] { snd->ToggleSound(); }, false,
-             [] { return game::SoundManager::soundOff != 1; }, "noSound"},
-            {"btnHaptic", "haptic", "HAPTICS", palette::kGreenButton, [sm] { sm->ToggleHaptic(); }, false,
-             [] { return game::SceneManager::hapticOff == 0; }, "noHaptic"},
+        static constexpr Row rows[] = {
+            {"btnRestart", "restart", "RESTART", palette::kOrangeButton,
+             [](const Acts& a) { a.lm->ShowRestartPopup(); }, true, nullptr},
+            {"btnSound", "sound", "SOUND", palette::kGreenButton, [](const Acts& a) { a.snd->ToggleSound(); }, false,
+             [](const Acts&) { return game::SoundManager::soundOff != 1; }, "noSound"},
+            {"btnHaptic", "haptic", "HAPTICS", palette::kGreenButton, [](const Acts& a) { a.sm->ToggleHaptic(); },
+             false, [](const Acts&) { return game::SceneManager::hapticOff == 0; }, "noHaptic"},
             {"btnColorBlind", "colorblind", "MARKS", palette::kGreenButton,
-             [engine] {
-                 auto& p = *engine->prefs;
+             [](const Acts& a) {
+                 auto& p = *a.engine->prefs;
                  p.SetInt("ColorBlind", p.GetInt("ColorBlind") == 1 ? 0 : 1);
                  p.Save();
-                 if (engine->onPrefsWritten) engine->onPrefsWritten();
+                 if (a.engine->onPrefsWritten) a.engine->onPrefsWritten();
              },
-             true, [engine] { return engine->prefs && engine->prefs->GetInt("ColorBlind") == 1; }, "noColorBlind"},
+             true, [](const Acts& a) { return a.engine->prefs && a.engine->prefs->GetInt("ColorBlind") == 1; },
+             "noColorBlind"},
             // Motion: off while it is kept small. Until it is first pressed it follows what the
             // system asks for; a press saves the opposite of what is seen now.
             {"btnMotion", "motion", "MOTION", palette::kGreenButton,
-             [engine] {
-                 auto& p = *engine->prefs;
-                 p.SetInt("ReduceMotion", engine::ReduceMotion(*engine) ? -1 : 1);
+             [](const Acts& a) {
+                 auto& p = *a.engine->prefs;
+                 p.SetInt("ReduceMotion", engine::ReduceMotion(*a.engine) ? -1 : 1);
                  p.Save();
-                 if (engine->onPrefsWritten) engine->onPrefsWritten();
+                 if (a.engine->onPrefsWritten) a.engine->onPrefsWritten();
              },
-             true, [engine] { return !engine::ReduceMotion(*engine); }, "noMotion"},
-            {"btnProgress", "star", "PROGRESS", palette::kGreenButton, [progress] { progress->Open(); }, true, {}},
+             true, [](const Acts& a) { return !engine::ReduceMotion(*a.engine); }, "noMotion"},
+            {"btnProgress", "star", "PROGRESS", palette::kGreenButton, [](const Acts& a) { a.progress->Open(); }, true,
+             nullptr},
         };
         // Below the top bar's rows (the progress bar ends at 272), from the gear's left edge; the
         // rows apart and inside the panel.
@@ -481,10 +491,10 @@ struct UIParts {
         const float wideHeight = static_cast<float>(wideRows) * kStep - kGap + 2 * kEnd, wideWidth = 2 * kWidth;
         const UiPlace wideMenu{
             {0, 1}, {UiBands::kLeftColumn + 10 + wideWidth / 2, -45 - wideHeight / 2}, {wideWidth, wideHeight}};
-        u.Arrange(menu, {{0, 1}, {45 + kWidth / 2, -285 - height / 2}, {kWidth, height}}, wideMenu);
+        u.Arrange(menu, wideMenu);
         lm->settingsAnim = menu->Add<engine::Animator>();
         GameObject* content = u.Node(menu, "content", {0.5f, 0.5f}, {0, 0}, {kWidth, height});
-        u.Arrange(content, {{0.5f, 0.5f}, {0, 0}, {kWidth, height}}, {{0.5f, 0.5f}, {0, 0}, wideMenu.size});
+        u.Arrange(content, {{0.5f, 0.5f}, {0, 0}, wideMenu.size});
         content->SetActive(false);
         auto* vis = menu->Add<MenuVisibility>();
         vis->anim = lm->settingsAnim;
@@ -492,22 +502,21 @@ struct UIParts {
         u.Img(content, "", palette::kPanel, 0.15f);
         for (int i = 0; i < count; ++i) {
             const Row& row = rows[i];
-            GameObject* b = u.Btn(content, row.name, row.sprite, {0.5f, 1}, {0, rowY(i)}, {kButton, kButton}, row.color,
-                                  row.action, row.pulse);
+            GameObject* b = u.Btn(
+                content, row.name, row.sprite, {0.5f, 1}, {0, rowY(i)}, {kButton, kButton}, row.color,
+                [acts, press = row.press] { press(acts); }, row.pulse);
             // Two across, read row by row.
             const float wideX = (static_cast<float>(i % 2) - 0.5f) * kWidth;
             const float wideY = rowY(i / 2);
-            u.Arrange(b, {{0.5f, 1}, {0, rowY(i)}, {kButton, kButton}},
-                      {{0.5f, 1}, {wideX, wideY}, {kButton, kButton}});
-            engine::Text* label = u.Label(content, std::string(row.name) + "Label", row.label, 36, {0.5f, 1},
+            u.Arrange(b, {{0.5f, 1}, {wideX, wideY}, {kButton, kButton}});
+            engine::Text* label = u.Label(content, (std::string(row.name) + "Label").c_str(), row.label, 36, {0.5f, 1},
                                           {0, rowY(i) - kButton / 2 - kLabel / 2}, {kWidth - 20, kLabel});
-            u.Arrange(label->gameObject, {{0.5f, 1}, {0, rowY(i) - kButton / 2 - kLabel / 2}, {kWidth - 20, kLabel}},
-                      {{0.5f, 1}, {wideX, wideY - kButton / 2 - kLabel / 2}, {kWidth - 20, kLabel}});
+            u.Arrange(label->gameObject, {{0.5f, 1}, {wideX, wideY - kButton / 2 - kLabel / 2}, {kWidth - 20, kLabel}});
             if (!row.on) continue;
             GameObject* off = u.Node(b, row.offMark, {0.5f, 0.5f}, {0, 0}, {kButton, kButton});
             u.Img(off, "cross", kWhite);
             auto* shown = b->Add<SwitchShown>();
-            shown->on = row.on;
+            shown->on = [acts, on = row.on] { return on(acts); };
             shown->plate = b->Get<engine::Image>();
             shown->onColor = row.color;
             shown->offMark = off;
@@ -532,48 +541,62 @@ struct UIParts {
         engine::Panel* panel = nullptr;
         GameObject* box = Popup("progressPopup", 7, panel, {900, 1300});
         // On a wide screen in two columns, the record at the left, the save code at the right.
-        u.Arrange(box, {{0.5f, 0.5f}, {0, 0}, {900, 1300}}, {{0.5f, 0.5f}, {0, 0}, {1700, 1000}});
+        u.Arrange(box, {{0.5f, 0.5f}, {0, 0}, {1700, 1000}});
         constexpr float kRight = 425;  // the right column's middle, wide
         auto* pm = box->Add<game::ProgressMenu>();
         progressMenu = pm;
         pm->panel = panel;
-        engine::Text* title =
-            u.Label(box, "title", "YOUR PROGRESS", 72, {0.5f, 1}, {0, -95}, {820, 110}, palette::kAccentDeep);
-        u.Arrange(title->gameObject, {{0.5f, 1}, {0, -95}, {820, 110}}, {{0.5f, 1}, {0, -95}, {1500, 110}});
-        pm->recordText = u.Label(box, "record", "", 44, {0.5f, 1}, {0, -390}, {800, 440});
-        u.Arrange(pm->recordText->gameObject, {{0.5f, 1}, {0, -390}, {800, 440}},
-                  {{0.5f, 1}, {-kRight, -470}, {760, 560}});
-        pm->keepText = u.Label(box, "keep", "", 32, {0.5f, 1}, {0, -645}, {820, 60});
-        u.Arrange(pm->keepText->gameObject, {{0.5f, 1}, {0, -645}, {820, 60}}, {{0.5f, 1}, {kRight, -220}, {760, 60}});
-        pm->statusText = u.Label(box, "status", "", 36, {0.5f, 1}, {0, -720}, {840, 70}, palette::kAccentDeep);
-        u.Arrange(pm->statusText->gameObject, {{0.5f, 1}, {0, -720}, {840, 70}},
-                  {{0.5f, 1}, {kRight, -295}, {760, 70}});
-        pm->changesText = u.Label(box, "changes", "", 36, {0.5f, 1}, {0, -850}, {820, 170});
-        u.Arrange(pm->changesText->gameObject, {{0.5f, 1}, {0, -850}, {820, 170}},
-                  {{0.5f, 1}, {kRight, -420}, {760, 170}});
-        pm->mainButtons = u.Node(box, "saveButtons", {0.5f, 0}, {0, 130}, {820, 420});
-        u.Arrange(pm->mainButtons, {{0.5f, 0}, {0, 130}, {820, 420}}, {{0.5f, 0}, {kRight, 270}, {820, 420}});
-        // A button of the popup, a finger's height on the smallest phone upright and on a wide screen
-        // (its rows there are further apart).
-        const auto button = [&](GameObject* row, const char* name, const char* label, float fontSize, Vec2 at,
-                                float width, Color c, engine::Function<void()> action) {
-            GameObject* b =
-                u.LabelledBtn(row, name, label, fontSize, {0.5f, 1}, at, {width, 135}, c, std::move(action));
-            u.Arrange(b, {{0.5f, 1}, at, {width, 135}}, {{0.5f, 1}, {at.x, at.y * 1.1f - 10}, {width, 140}});
+        // Its texts, each at the top of the box: upright in one column, on a wide screen the record
+        // on the left and the rest on the right.
+        using PM = game::ProgressMenu;
+        static constexpr struct {
+            const char *name, *text;
+            float fontSize;
+            Color color;
+            Vec2 pos, size, widePos, wideSize;
+            engine::Text* PM::*shows;  // none for the title
+        } texts[] = {
+            {"title", "YOUR PROGRESS", 72, palette::kAccentDeep, {0, -95}, {820, 110}, {0, -95}, {1500, 110}, nullptr},
+            {"record", "", 44, palette::kInk, {0, -390}, {800, 440}, {-kRight, -470}, {760, 560}, &PM::recordText},
+            {"keep", "", 32, palette::kInk, {0, -645}, {820, 60}, {kRight, -220}, {760, 60}, &PM::keepText},
+            {"status", "", 36, palette::kAccentDeep, {0, -720}, {840, 70}, {kRight, -295}, {760, 70}, &PM::statusText},
+            {"changes", "", 36, palette::kInk, {0, -850}, {820, 170}, {kRight, -420}, {760, 170}, &PM::changesText}};
+        for (const auto& t : texts) {
+            engine::Text* text = u.Label(box, t.name, t.text, t.fontSize, {0.5f, 1}, t.pos, t.size, t.color);
+            u.Arrange(text->gameObject, {{0.5f, 1}, t.widePos, t.wideSize});
+            if (t.shows) pm->*t.shows = text;
+        }
+        // Two rows of buttons in the same place, the save code's and the question before a load;
+        // each button a finger's height on the smallest phone upright and on a wide screen (its
+        // rows there are further apart).
+        struct Button {
+            const char *name, *label;
+            float fontSize;
+            Vec2 at;
+            float width;
+            Color color;
+            void (PM::*press)();
         };
-        button(pm->mainButtons, "btnCopySaveCode", "COPY SAVE CODE", 44, {-205, -65}, 390, palette::kGreenButton,
-               [pm] { pm->CopyCode(); });
-        button(pm->mainButtons, "btnLoadSaveCode", "LOAD SAVE CODE", 44, {205, -65}, 390, palette::kOrangeButton,
-               [pm] { pm->LoadCode(); });
-        button(pm->mainButtons, "btnCloseProgress", "CLOSE", 50, {0, -225}, 360, palette::kAccent,
-               [pm] { pm->Close(); });
-        pm->confirmButtons = u.Node(box, "confirmButtons", {0.5f, 0}, {0, 130}, {820, 420});
-        u.Arrange(pm->confirmButtons, {{0.5f, 0}, {0, 130}, {820, 420}}, {{0.5f, 0}, {kRight, 270}, {820, 420}});
+        static constexpr Button save[] = {
+            {"btnCopySaveCode", "COPY SAVE CODE", 44, {-205, -65}, 390, palette::kGreenButton, &PM::CopyCode},
+            {"btnLoadSaveCode", "LOAD SAVE CODE", 44, {205, -65}, 390, palette::kOrangeButton, &PM::LoadCode},
+            {"btnCloseProgress", "CLOSE", 50, {0, -225}, 360, palette::kAccent, &PM::Close}};
+        static constexpr Button confirm[] = {
+            {"btnConfirmLoad", "LOAD", 50, {-190, -65}, 330, palette::kOrangeButton, &PM::ConfirmLoad},
+            {"btnCancelLoad", "KEEP MINE", 44, {190, -65}, 330, palette::kGreenButton, &PM::CancelLoad}};
+        const auto row = [&](const char* name, std::span<const Button> buttons) {
+            GameObject* o = u.Node(box, name, {0.5f, 0}, {0, 130}, {820, 420});
+            u.Arrange(o, {{0.5f, 0}, {kRight, 270}, {820, 420}});
+            for (const Button& b : buttons) {
+                GameObject* button = u.LabelledBtn(o, b.name, b.label, b.fontSize, {0.5f, 1}, b.at, {b.width, 135},
+                                                   b.color, [pm, press = b.press] { (pm->*press)(); });
+                u.Arrange(button, {{0.5f, 1}, {b.at.x, b.at.y * 1.1f - 10}, {b.width, 140}});
+            }
+            return o;
+        };
+        pm->mainButtons = row("saveButtons", save);
+        pm->confirmButtons = row("confirmButtons", confirm);
         pm->confirmButtons->SetActive(false);
-        button(pm->confirmButtons, "btnConfirmLoad", "LOAD", 50, {-190, -65}, 330, palette::kOrangeButton,
-               [pm] { pm->ConfirmLoad(); });
-        button(pm->confirmButtons, "btnCancelLoad", "KEEP MINE", 44, {190, -65}, 330, palette::kGreenButton,
-               [pm] { pm->CancelLoad(); });
     }
 
     // The end of a level, clear of the boxes and the dock: the star, the title and the reward in
@@ -590,14 +613,13 @@ struct UIParts {
                         kButtonWidth = UiBands::kLeftColumn - 60;
         constexpr Vec2 kWidePlay{kButtonWidth, 180};
         GameObject* finishModule = u.Node(canvas, "finishModule", {0.5f, 1}, {0, -182}, {760, 250}, 6);
-        u.Arrange(finishModule, {{0.5f, 1}, {0, -182}, {760, 250}},
-                  {{0, 1}, {kLeft, -245}, {UiBands::kLeftColumn, 250}});
+        u.Arrange(finishModule, {{0, 1}, {kLeft, -245}, {UiBands::kLeftColumn, 250}});
         lm->finishModuleAnim = finishModule->Add<engine::Animator>();
         lm->finishModuleAnim->hiddenAtRest = true;  // shown only from "Appear" on
         engine::Text* wellDone =
             u.Label(finishModule, "wellDone", "WELL DONE!", 72, {0.5f, 1}, {0, -55}, {430, 100}, palette::kTitle);
         wellDone->outline = palette::kAccentDeep;
-        u.Arrange(wellDone->gameObject, {{0.5f, 1}, {0, -55}, {430, 100}}, {{0.5f, 1}, {0, -55}, {kInside, 100}});
+        u.Arrange(wellDone->gameObject, {{0.5f, 1}, {0, -55}, {kInside, 100}});
         GameObject* reward = u.Node(finishModule, "reward", {0.5f, 0}, {0, 49}, {230, 76});
         u.Img(reward, "", palette::kPanel, 0.5f);
         u.Img(u.Node(reward, "coinIcon", {0, 0.5f}, {42, 0}, {62, 62}), "coin", kWhite);
@@ -609,13 +631,12 @@ struct UIParts {
         u.Img(btns, "", Color(1, 1, 1, 0.2f), 0);
         GameObject* play = u.Btn(btns, "btnPlay", "", {0.5f, 0}, {0, 175}, {560, 150}, palette::kGreenButton,
                                  [sm] { sm->LoadScene(); });
-        u.Arrange(play, {{0.5f, 0}, {0, 175}, {560, 150}}, {{0, 0}, {kLeft, 525}, kWidePlay});
+        u.Arrange(play, {{0, 0}, {kLeft, 525}, kWidePlay});
         sm->btnPlayObj = play;
         lm->btnPlayImg = play->Get<engine::Image>();
         lm->btnPlayText = u.Label(play, "btnPlayText", "NEXT LEVEL", 64, {0.5f, 0.5f}, {0, 0},
                                   UIBuilder::LabelArea({560, 150}), kWhite);
-        u.Arrange(lm->btnPlayText->gameObject, {{0.5f, 0.5f}, {0, 0}, UIBuilder::LabelArea({560, 150})},
-                  {{0.5f, 0.5f}, {0, 0}, UIBuilder::LabelArea(kWidePlay)});
+        u.Arrange(lm->btnPlayText->gameObject, {{0.5f, 0.5f}, {0, 0}, UIBuilder::LabelArea(kWidePlay)});
         auto* playRim = play->Add<RimFollowsPlate>();
         playRim->text = lm->btnPlayText;
         playRim->plate = lm->btnPlayImg;
@@ -627,17 +648,17 @@ struct UIParts {
                                               game::Daily::Open();
                                               sm->LoadScene();
                                           });
-        u.Arrange(daily, {{0.5f, 0}, {-405, 175}, kSideButton}, {{0, 0}, {kLeft, 345}, {kButtonWidth, 140}});
+        u.Arrange(daily, {{0, 0}, {kLeft, 345}, {kButtonWidth, 140}});
         GameObject* share = u.LabelledBtn(btns, "btnShare", "SHARE", 46, {0.5f, 0}, {405, 175}, kSideButton,
                                           palette::kGreenButton, [eng = &e] { ShareWin(*eng); });
-        u.Arrange(share, {{0.5f, 0}, {405, 175}, kSideButton}, {{0, 0}, {kLeft, 190}, {kButtonWidth, 140}});
+        u.Arrange(share, {{0, 0}, {kLeft, 190}, {kButtonWidth, 140}});
         auto* endDaily = btns->Add<EndScreenDaily>();
         endDaily->share = share;
         endDaily->streak = u.Label(btns, "dailyStreak", "", 40, {0.5f, 0}, {0, 55}, {900, 56}, palette::kInk);
         // Two lines in the narrow column.
-        u.Arrange(endDaily->streak->gameObject, {{0.5f, 0}, {0, 55}, {900, 56}}, {{0, 0}, {kLeft, 60}, {kInside, 100}});
+        u.Arrange(endDaily->streak->gameObject, {{0, 0}, {kLeft, 60}, {kInside, 100}});
         GameObject* winBadge = u.Node(canvas, "winBadge", {0.5f, 1}, {-290, -130}, {110, 110}, 6);
-        u.Arrange(winBadge, {{0.5f, 1}, {-290, -130}, {110, 110}}, {{0, 1}, {kLeft, -68}, {100, 100}});
+        u.Arrange(winBadge, {{0, 1}, {kLeft, -68}, {100, 100}});
         u.Img(winBadge, "star", Color::FromBytes(255, 206, 64));
         lm->winningBadgeAnim = winBadge->Add<engine::Animator>();
         lm->winningBadgeAnim->hiddenAtRest = true;  // shown only from "Appear" on
@@ -646,14 +667,14 @@ struct UIParts {
             u.Label(loseBadge, "outOfSpace", "OUT OF SPACE", 96, {0.5f, 0.5f}, {0, 0}, {900, 130}, palette::kTitle);
         outOfSpace->outline = palette::kLossRim;
         // On a wide screen in two lines at the top of the left column.
-        u.Arrange(loseBadge, {{0.5f, 1}, {0, -150}, {900, 140}}, {{0, 1}, {kLeft, -150}, {UiBands::kLeftColumn, 220}});
-        u.Arrange(outOfSpace->gameObject, {{0.5f, 0.5f}, {0, 0}, {900, 130}}, {{0.5f, 0.5f}, {0, 0}, {kInside, 210}});
+        u.Arrange(loseBadge, {{0, 1}, {kLeft, -150}, {UiBands::kLeftColumn, 220}});
+        u.Arrange(outOfSpace->gameObject, {{0.5f, 0.5f}, {0, 0}, {kInside, 210}});
         lm->losingBadgeAnim = loseBadge->Add<engine::Animator>();
         lm->losingBadgeAnim->hiddenAtRest = true;  // shown only from "Appear" on
     }
 
     // A modal popup: a dimmed backdrop over the whole screen and a box in the middle.
-    GameObject* Popup(const std::string& name, int order, engine::Panel*& panel, Vec2 boxSize) {
+    GameObject* Popup(const char* name, int order, engine::Panel*& panel, Vec2 boxSize) {
         GameObject* popup = u.Stretch(canvas, name, order);
         panel = u.Panel(popup, 0, false);
         panel->modal = true;
@@ -671,16 +692,16 @@ struct UIParts {
         u.Label(rbox, "title", "RESTART LEVEL?", 72, {0.5f, 1}, {0, -110}, {760, 110});
         u.Label(rbox, "info", "Your progress on this level will be lost", 38, {0.5f, 1}, {0, -210}, {760, 80});
         u.LabelledBtn(rbox, "btnConfirmRestart", "RESTART", 50, {0.5f, 0}, {-190, 110}, {330, 136},
-                      palette::kOrangeButton, [lm] { lm->Restart(); });
+                      palette::kOrangeButton, Step(&game::LevelManager::Restart));
         u.LabelledBtn(rbox, "btnCancelRestart", "KEEP PLAYING", 40, {0.5f, 0}, {190, 110}, {330, 136},
-                      palette::kGreenButton, [lm] { lm->HideRestartPopup(); });
+                      palette::kGreenButton, Step(&game::LevelManager::HideRestartPopup));
 
         GameObject* ubox = Popup("unlockPopup", 7, sm->unlockBoosterCanvasGroup, {820, 720});
         u.Label(ubox, "title", "NEW BOOSTER!", 76, {0.5f, 1}, {0, -100}, {760, 110}, palette::kAccentDeep);
         lm->unlockBoosterIcon = u.Img(u.Node(ubox, "icon", {0.5f, 0.5f}, {0, 60}, {220, 220}), "hammer", kWhite);
         lm->unlockBoosterInfoText = u.Label(ubox, "info", "", 38, {0.5f, 0.5f}, {0, -120}, {760, 120});
         u.LabelledBtn(ubox, "btnCloseUnlock", "GOT IT", 52, {0.5f, 0}, {0, 100}, {360, 136}, palette::kGreenButton,
-                      [lm] { lm->HideUnlockBooster(); });
+                      Step(&game::LevelManager::HideUnlockBooster));
         lm->boosterIconSprites.clear();
         for (const game::BoosterKind& kind : game::kBoosters) lm->boosterIconSprites.push_back(kind.icon);
     }
@@ -734,13 +755,11 @@ struct UIParts {
         auto* notice = noticeHolder->Add<StorageNotice>();
         GameObject* plate = u.Node(noticeHolder, "storageNotice", {0.5f, 1}, {0, -375}, {1000, 150});
         // On a wide screen at the foot of the left column, clear of the board.
-        u.Arrange(plate, {{0.5f, 1}, {0, -375}, {1000, 150}},
-                  {{0, 0}, {UiBands::kLeftColumn / 2, 170}, {UiBands::kLeftColumn - 20, 300}});
+        u.Arrange(plate, {{0, 0}, {UiBands::kLeftColumn / 2, 170}, {UiBands::kLeftColumn - 20, 300}});
         notice->panel = u.Panel(plate, 0, false);
         u.Img(plate, "", Color(0.16f, 0.11f, 0.1f, 0.92f), 0.3f);
         notice->text = u.Label(plate, "storageNoticeText", "", 40, {0.5f, 0.5f}, {0, 0}, {960, 130}, kWhite);
-        u.Arrange(notice->text->gameObject, {{0.5f, 0.5f}, {0, 0}, {960, 130}},
-                  {{0.5f, 0.5f}, {0, 0}, {UiBands::kLeftColumn - 76, 280}});
+        u.Arrange(notice->text->gameObject, {{0.5f, 0.5f}, {0, 0}, {UiBands::kLeftColumn - 76, 280}});
     }
 };
 

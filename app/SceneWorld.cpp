@@ -31,22 +31,26 @@ using engine::Vec3;
 
 namespace {
 
-GameObject* Obj(Scene& s, const std::string& name, GameObject* parent, Vec3 pos = {}) {
+GameObject* Obj(Scene& s, const char* name, GameObject* parent, const Vec3& pos = {}) {
     GameObject* o = s.Create(name, parent);
     o->localPosition = pos;
     return o;
 }
 
-engine::MeshRenderer* Mesh(GameObject* o, const std::string& mesh, Material* m) {
+Material* Mat(Scene& s, const char* name, const Color& c = {}) {
+    return s.CreateMaterial(name, c);
+}
+
+engine::MeshRenderer* Mesh(GameObject* o, const char* mesh, Material* m) {
     auto* r = o->Add<engine::MeshRenderer>();
     r->mesh = mesh;
     if (m) r->materials.push_back(m);
     return r;
 }
 
-engine::ParticleEffect* Particles(Scene& s, GameObject* parent, const std::string& name, const std::string& kind,
-                                  Color c, float duration) {
-    GameObject* o = Obj(s, name, parent, game::kParkingPosition);
+engine::ParticleEffect* Particles(Scene& s, GameObject* parent, const std::string& name, const char* kind,
+                                  const Color& c, float duration) {
+    GameObject* o = Obj(s, name.c_str(), parent, game::kParkingPosition);
     auto* p = o->Add<engine::ParticleEffect>();
     p->kind = kind;
     p->color = c;
@@ -57,7 +61,8 @@ engine::ParticleEffect* Particles(Scene& s, GameObject* parent, const std::strin
 // A shoe template with `slotCount` lace slots across its top, toe toward +z.
 game::Shoes* ShoeTemplate(Scene& s, GameObject* parent, int slotCount, Material* gray, Material* borderMat,
                           Material* eyeletMat) {
-    GameObject* root = Obj(s, "shoe" + std::to_string(slotCount), parent);
+    const std::string name = "shoe" + std::to_string(slotCount);
+    GameObject* root = Obj(s, name.c_str(), parent);
     root->SetActive(false);
     root->layer = engine::physics::NameToLayer(s, "Shoes");
     auto* shoes = root->Add<game::Shoes>();
@@ -67,7 +72,7 @@ game::Shoes* ShoeTemplate(Scene& s, GameObject* parent, int slotCount, Material*
     shoes->collider->size = {0.9f, 0.8f, 0.95f};
     shoes->collider->enabled = false;
     GameObject* body = Obj(s, "body", root);
-    auto* mr = Mesh(body, "shoe" + std::to_string(slotCount), gray);
+    auto* mr = Mesh(body, name.c_str(), gray);
     mr->materials.push_back(gray);
     shoes->shoeMeshRenderers.push_back(mr);
     GameObject* border = Obj(s, "border", root);
@@ -78,7 +83,7 @@ game::Shoes* ShoeTemplate(Scene& s, GameObject* parent, int slotCount, Material*
     const float spacing = slotCount == 4 ? 0.13f : 0.095f;
     for (int k = 0; k < slotCount; ++k) {
         const float z = (static_cast<float>(k) - (static_cast<float>(slotCount) - 1) * 0.5f) * spacing - 0.04f;
-        GameObject* slotObj = Obj(s, "slot" + std::to_string(k), root, {0, top, z});
+        GameObject* slotObj = Obj(s, ("slot" + std::to_string(k)).c_str(), root, {0, top, z});
         auto* slot = slotObj->Add<game::Slot>();
         slot->slotID = k;
         for (int e = 0; e < 2; ++e) {
@@ -92,7 +97,7 @@ game::Shoes* ShoeTemplate(Scene& s, GameObject* parent, int slotCount, Material*
 }
 
 engine::AudioSource* Sound(Scene& s, GameObject* parent, const std::string& clip) {
-    GameObject* o = Obj(s, clip, parent);
+    GameObject* o = Obj(s, clip.c_str(), parent);
     auto* a = o->Add<engine::AudioSource>();
     a->clip = clip;
     return a;
@@ -122,19 +127,18 @@ void BuildWorld(engine::Engine& e, SceneRefs& r) {
         s.DefineLayer(name, layer);
 
     // Materials.
-    Material* tileNormal = s.CreateMaterial("tileNormal", pal::kTile);
-    Material* tileDisabled = s.CreateMaterial("tileDisabled", pal::kTileDisabled);
-    Material* tileForSale = s.CreateMaterial("tileForSale", pal::kTileForSale);
-    Material* tileLocked = s.CreateMaterial("tileLocked", pal::kTileLocked);
-    Material* shoeGray = s.CreateMaterial("shoeGray", pal::kShoeGray);
-    Material* shoeGrayFinished = s.CreateMaterial("shoeGrayFinished", pal::kShoeGrayFinished);
-    Material* borderMat = s.CreateMaterial("border", Color::FromBytes(255, 214, 92));
-    Material* eyeletMat = s.CreateMaterial("eyelet", Color::FromBytes(150, 150, 160));
-    Material* dockMat = s.CreateMaterial("dockStand", Color::FromBytes(255, 226, 196));
-    Material* markerMat = s.CreateMaterial("marker", Color(1, 1, 1, 0.55f));
-    Material* handMat = s.CreateMaterial("hand", Color::FromBytes(255, 255, 255));
-    Material* ghostMat =
-        s.CreateMaterial("tutGhost", Color(pal::kShoeGray.r, pal::kShoeGray.g, pal::kShoeGray.b, 0.6f));
+    Material* tileNormal = Mat(s, "tileNormal", pal::kTile);
+    Material* tileDisabled = Mat(s, "tileDisabled", pal::kTileDisabled);
+    Material* tileForSale = Mat(s, "tileForSale", pal::kTileForSale);
+    Material* tileLocked = Mat(s, "tileLocked", pal::kTileLocked);
+    Material* shoeGray = Mat(s, "shoeGray", pal::kShoeGray);
+    Material* shoeGrayFinished = Mat(s, "shoeGrayFinished", pal::kShoeGrayFinished);
+    Material* borderMat = Mat(s, "border", Color::FromBytes(255, 214, 92));
+    Material* eyeletMat = Mat(s, "eyelet", Color::FromBytes(150, 150, 160));
+    Material* dockMat = Mat(s, "dockStand", Color::FromBytes(255, 226, 196));
+    Material* markerMat = Mat(s, "marker", Color(1, 1, 1, 0.55f));
+    Material* handMat = Mat(s, "hand", Color::FromBytes(255, 255, 255));
+    Material* ghostMat = Mat(s, "tutGhost", Color(pal::kShoeGray.r, pal::kShoeGray.g, pal::kShoeGray.b, 0.6f));
     auto* lm = r.levelManager;
     auto* shm = r.shoeManager;
     auto* lam = r.laceManager;
@@ -145,7 +149,7 @@ void BuildWorld(engine::Engine& e, SceneRefs& r) {
         lam->laceMats_Finished.push_back(s.CreateMaterial("laceFinished" + id, pal::kLace[c]));
         shm->shoeboxMats.push_back(s.CreateMaterial("box" + id, pal::kLace[c]));
     }
-    shm->shoeboxMats.push_back(s.CreateMaterial("boxRainbow", Color::FromBytes(255, 255, 255)));
+    shm->shoeboxMats.push_back(Mat(s, "boxRainbow", Color::FromBytes(255, 255, 255)));
     shm->shoesMatGray = shoeGray;
     shm->shoesMatGray_Finished = shoeGrayFinished;
     lm->tile_Normal = tileNormal;
@@ -158,13 +162,13 @@ void BuildWorld(engine::Engine& e, SceneRefs& r) {
     e.mainCamera = camera;
     r.cameraManager->camera = camera;
     auto* gray = cam->Add<game::GrayScaling>();
-    gray->mat = s.CreateMaterial("grayScale");
+    gray->mat = Mat(s, "grayScale");
     gray->effect = "grayscale";
     gray->enabled = false;
     r.cameraManager->grayscalingScript = gray;
     r.cameraManager->grayScaleMat = gray->mat;
     auto* pix = cam->Add<game::PixelateCamera>();
-    pix->mat = s.CreateMaterial("pixelate");
+    pix->mat = Mat(s, "pixelate");
     pix->effect = "pixelate";
     r.cameraManager->camPlayPosTransform = Obj(s, "camPlayPos", nullptr);
     r.cameraManager->camFinishPosTransform = Obj(s, "camFinishPos", nullptr);
@@ -203,7 +207,7 @@ void BuildWorld(engine::Engine& e, SceneRefs& r) {
     shm->shoesStartPos = Obj(s, "shoesStartPos", nullptr, {0, 0.5f, -10.5f});
     for (int k = 0; k < 3; ++k) {
         GameObject* slot =
-            Obj(s, "dockSlot" + std::to_string(k), nullptr, {(static_cast<float>(k) - 1) * 2.2f, 0, -5.6f});
+            Obj(s, ("dockSlot" + std::to_string(k)).c_str(), nullptr, {(static_cast<float>(k) - 1) * 2.2f, 0, -5.6f});
         GameObject* stand = Obj(s, "stand", slot, {0, -0.02f, 0});
         Mesh(stand, "dockStand", dockMat);
         shm->shoesDockSlots.push_back(slot);
@@ -221,8 +225,8 @@ void BuildWorld(engine::Engine& e, SceneRefs& r) {
     // Shoeboxes above the board, each on a shelf of its own: the box leaves it to pack a shoe on
     // the board and comes back, and the look draws its trip from there.
     for (int k = 0; k < 2; ++k) {
-        GameObject* shelf = Obj(s, "shelf" + std::to_string(k), nullptr, {k == 0 ? -2.0f : 2.0f, 0, 5.0f});
-        GameObject* box = Obj(s, "shoebox" + std::to_string(k), shelf);
+        GameObject* shelf = Obj(s, ("shelf" + std::to_string(k)).c_str(), nullptr, {k == 0 ? -2.0f : 2.0f, 0, 5.0f});
+        GameObject* box = Obj(s, ("shoebox" + std::to_string(k)).c_str(), shelf);
         auto* sb = box->Add<game::Shoebox>();
         sb->index = k;
         sb->anim = box->Add<engine::Animator>();
@@ -278,34 +282,43 @@ void BuildWorld(engine::Engine& e, SceneRefs& r) {
     // Sounds.
     auto* snd = r.soundManager;
     GameObject* sounds = snd->gameObject;
-    snd->finishLevel = Sound(s, sounds, "finishLevel");
-    snd->complete = Sound(s, sounds, "complete");
-    snd->click = Sound(s, sounds, "click");
-    snd->startGame = Sound(s, sounds, "startGame");
-    snd->gameOver = Sound(s, sounds, "gameOver");
-    snd->wrong = Sound(s, sounds, "wrong");
-    for (int k = 0; k < 5; ++k) snd->coins.push_back(Sound(s, sounds, "coin" + std::to_string(k)));
-    snd->hammer = Sound(s, sounds, "hammer");
-    snd->swap = Sound(s, sounds, "swap");
-    snd->tileUnlock = Sound(s, sounds, "tileUnlock");
-    snd->boxClose = Sound(s, sounds, "boxClose");
-    snd->laceFlying = Sound(s, sounds, "laceFlying");
-    snd->shoeFinish = Sound(s, sounds, "shoeFinish");
-    snd->shoeLanding = Sound(s, sounds, "shoeLanding");
-    snd->pickUp = Sound(s, sounds, "pickUp");
-    snd->laceArrive = Sound(s, sounds, "laceArrive");
-    snd->dropRefused = Sound(s, sounds, "dropRefused");
-    snd->shuffle = Sound(s, sounds, "shuffle");
-    snd->pack = Sound(s, sounds, "pack");
+    // Each under the clip's name; the coins' five stand after "wrong" (a null member).
+    using Source = engine::AudioSource* game::SoundManager::*;
+    const std::pair<Source, const char*> clips[] = {{&game::SoundManager::finishLevel, "finishLevel"},
+                                                    {&game::SoundManager::complete, "complete"},
+                                                    {&game::SoundManager::click, "click"},
+                                                    {&game::SoundManager::startGame, "startGame"},
+                                                    {&game::SoundManager::gameOver, "gameOver"},
+                                                    {&game::SoundManager::wrong, "wrong"},
+                                                    {nullptr, "coin"},
+                                                    {&game::SoundManager::hammer, "hammer"},
+                                                    {&game::SoundManager::swap, "swap"},
+                                                    {&game::SoundManager::tileUnlock, "tileUnlock"},
+                                                    {&game::SoundManager::boxClose, "boxClose"},
+                                                    {&game::SoundManager::laceFlying, "laceFlying"},
+                                                    {&game::SoundManager::shoeFinish, "shoeFinish"},
+                                                    {&game::SoundManager::shoeLanding, "shoeLanding"},
+                                                    {&game::SoundManager::pickUp, "pickUp"},
+                                                    {&game::SoundManager::laceArrive, "laceArrive"},
+                                                    {&game::SoundManager::dropRefused, "dropRefused"},
+                                                    {&game::SoundManager::shuffle, "shuffle"},
+                                                    {&game::SoundManager::pack, "pack"}};
+    for (const auto& [member, clip] : clips) {
+        if (member) {
+            snd->*member = Sound(s, sounds, clip);
+            continue;
+        }
+        for (int k = 0; k < 5; ++k) snd->coins.push_back(Sound(s, sounds, clip + std::to_string(k)));
+    }
 
     // A price reads as a price: a coin before the number; a locked tile's count has a padlock.
     // Made last: the effects draw their patterns from the numbers of the objects made before.
     GameObject* priceCoin = Obj(s, "priceCoin", forSale, {-0.25f, 0, -0.13f});
     priceCoin->localScale = {0.5f, 0.5f, 0.5f};
-    Mesh(priceCoin, "coin", s.CreateMaterial("tileCoin", pal::kCoinGold));
+    Mesh(priceCoin, "coin", Mat(s, "tileCoin", pal::kCoinGold));
     GameObject* padlock = Obj(s, "padlock", locked, {-0.17f, 0.02f, -0.13f});
     padlock->localScale = {0.85f, 0.85f, 0.85f};
-    Mesh(padlock, "padlock", s.CreateMaterial("tilePadlock", pal::kLockedInk));
+    Mesh(padlock, "padlock", Mat(s, "tilePadlock", pal::kLockedInk));
 }
 
 }  // namespace app

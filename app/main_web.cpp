@@ -203,8 +203,8 @@ app::page::PagePoint ToPage(engine::Vec2 p) {
     return {q.x, q.y};
 }
 
-const char* Reply(const nlohmann::json& j) {
-    gGame->reply = j.dump();
+const char* Reply(const engine::Json& j) {
+    gGame->reply = j.Dump();
     return gGame->reply.c_str();
 }
 
@@ -218,7 +218,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* eyelet_state() {
     if (!Running()) return "null";
-    nlohmann::json state = app::page::State(*gGame->engine);
+    engine::Json state = app::page::State(*gGame->engine);
     state["gpu"] = gGame->gpu;
     state["samples"] = gGame->samples;
     return Reply(state);

@@ -5,7 +5,7 @@
 # of links of our own.
 set(EYELET_WEB_INCLUDE ${CMAKE_BINARY_DIR}/include)
 file(MAKE_DIRECTORY ${EYELET_WEB_INCLUDE})
-foreach(lib stb nlohmann)
+foreach(lib stb)
   if(NOT EXISTS ${EYELET_WEB_INCLUDE}/${lib})
     file(CREATE_LINK /usr/include/${lib} ${EYELET_WEB_INCLUDE}/${lib} SYMBOLIC)
   endif()
@@ -65,7 +65,7 @@ add_custom_command(
 add_custom_command(
   OUTPUT ${EYELET_SITE}/eyelet.data
   COMMAND ${EYELET_NODE} ${CMAKE_SOURCE_DIR}/web/tools/pack.mjs ${EYELET_WEB_ASSETS} ${EYELET_SITE}/eyelet.data
-  DEPENDS ${EYELET_WEB_ASSETS}/.stamp ${CMAKE_SOURCE_DIR}/web/tools/pack.mjs
+  DEPENDS ${EYELET_WEB_ASSETS}/.stamp ${CMAKE_SOURCE_DIR}/web/tools/pack.mjs ${CMAKE_SOURCE_DIR}/web/tools/png.mjs
   COMMENT "Packing the web build's assets")
 add_custom_target(eyelet_web_assets DEPENDS ${EYELET_SITE}/eyelet.data)
 
@@ -80,9 +80,10 @@ target_link_options(eyelet_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_eyelet_state,_eyelet_board,_eyelet_carried_point,_eyelet_cell_point,_eyelet_dock_point,_eyelet_control_point"
-  "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,addRunDependency,removeRunDependency"
+  "-sEXPORTED_RUNTIME_METHODS=ccall,addRunDependency,removeRunDependency"
   -sFILESYSTEM=0)
-# Its script's local names shortened (web/tools/minify.mjs).
+# Its script's names shortened (web/tools/minify.mjs), linked again when that changes.
+set_property(TARGET eyelet_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/tools/minify.mjs)
 add_custom_command(
   TARGET eyelet_web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${EYELET_NODE} ${CMAKE_SOURCE_DIR}/web/tools/minify.mjs
@@ -107,20 +108,31 @@ foreach(f ${EYELET_PAGE_FILES})
   list(APPEND EYELET_PAGE_OUTPUTS ${EYELET_SITE}/${f})
 endforeach()
 
-set(EYELET_ICONS icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png)
-list(TRANSFORM EYELET_ICONS PREPEND ${EYELET_SITE}/ OUTPUT_VARIABLE EYELET_ICON_OUTPUTS)
-# Each then deflated again by zopflipng (Debian's zopfli), which finds a smaller stream of the
-# very same pixels than zlib's strongest level.
+# The icons are drawn as PNG files (web/tools/icons.mjs). The manifest's three go to the page as
+# lossless WebP (cwebp, Debian's webp: the very same pixels in a sixth less); the Apple touch icon
+# stays a PNG, as iOS reads no other, deflated again by zopflipng (Debian's zopfli), which finds a
+# smaller stream of the same pixels than zlib's strongest level.
+set(EYELET_ICON_DRAWN ${CMAKE_BINARY_DIR}/icons)
+set(EYELET_WEBP_ICONS icon-192 icon-512 icon-maskable-512)
 find_program(EYELET_ZOPFLIPNG zopflipng REQUIRED)
-set(EYELET_ICON_SQUEEZE)
-foreach(icon ${EYELET_ICON_OUTPUTS})
-  list(APPEND EYELET_ICON_SQUEEZE COMMAND ${EYELET_ZOPFLIPNG} -y -m ${icon} ${icon} > /dev/null)
+find_program(EYELET_CWEBP cwebp REQUIRED)
+set(EYELET_ICON_OUTPUTS ${EYELET_SITE}/apple-touch-icon.png)
+set(EYELET_ICON_STEPS
+    COMMAND ${EYELET_ZOPFLIPNG} -y -m ${EYELET_ICON_DRAWN}/apple-touch-icon.png ${EYELET_SITE}/apple-touch-icon.png > /dev/null)
+foreach(icon ${EYELET_WEBP_ICONS})
+  list(APPEND EYELET_ICON_OUTPUTS ${EYELET_SITE}/${icon}.webp)
+  # -exact keeps the colour under transparent pixels too, so that every byte of RGBA comes back.
+  list(APPEND EYELET_ICON_STEPS
+       COMMAND ${EYELET_CWEBP} -quiet -lossless -z 9 -exact -metadata none ${EYELET_ICON_DRAWN}/${icon}.png
+               -o ${EYELET_SITE}/${icon}.webp
+       # The PNG copies of an older build would otherwise stay in the site and its offline cache.
+       COMMAND ${CMAKE_COMMAND} -E rm -f ${EYELET_SITE}/${icon}.png)
 endforeach()
 add_custom_command(
   OUTPUT ${EYELET_ICON_OUTPUTS}
-  COMMAND ${EYELET_NODE} ${CMAKE_SOURCE_DIR}/web/tools/icons.mjs ${EYELET_SITE}
-  ${EYELET_ICON_SQUEEZE}
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/tools/icons.mjs
+  COMMAND ${EYELET_NODE} ${CMAKE_SOURCE_DIR}/web/tools/icons.mjs ${EYELET_ICON_DRAWN}
+  ${EYELET_ICON_STEPS}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/tools/icons.mjs ${CMAKE_SOURCE_DIR}/web/tools/png.mjs
   COMMENT "Drawing the page's icons")
 
 add_custom_command(

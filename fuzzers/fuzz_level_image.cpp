@@ -4,9 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "app/Game.h"
+#include "engine/Json.h"
 #include "engine/backend/core/Png.h"
 #include "fuzzers/FuzzGame.h"
 
@@ -16,9 +15,12 @@ namespace {
 const std::string& SceneText() {
     static const std::string text = [] {
         std::ifstream in(std::string(EYELET_ASSETS_DIR) + "/scene.json");
-        auto j = nlohmann::json::parse(in);
-        j["levels"] = nlohmann::json::array({"levels/x.png"});
-        return j.dump();
+        std::stringstream shipped;
+        shipped << in.rdbuf();
+        engine::Json j;
+        if (!engine::Json::Parse(shipped.str(), j)) fuzz::Fail("the shipped scene.json does not read");
+        j["levels"] = engine::Json::Array({"levels/x.png"});
+        return j.Dump();
     }();
     return text;
 }

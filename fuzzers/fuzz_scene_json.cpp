@@ -3,42 +3,62 @@
 // bytes; any other input is a list of edits to the shipped file (a field, and a number, text,
 // switch or removal for it), which reaches the values the data check must judge much sooner
 // than bytes that first have to form valid JSON.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <sstream>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/Json.h"
 #include "fuzzers/FuzzGame.h"
 
 namespace {
 
-using nlohmann::json;
+using engine::Json;
 
-const json& Shipped() {
-    static const json j = [] {
+const Json& Shipped() {
+    static const Json j = [] {
         std::ifstream in(std::string(EYELET_ASSETS_DIR) + "/scene.json");
-        return json::parse(in);
+        std::stringstream text;
+        text << in.rdbuf();
+        Json shipped;
+        if (!Json::Parse(text.str(), shipped)) fuzz::Fail("the shipped scene.json does not read");
+        return shipped;
     }();
     return j;
 }
 
-// Every value of the shipped file, by JSON pointer.
-const std::vector<json::json_pointer>& Leaves() {
-    static const std::vector<json::json_pointer> leaves = [] {
-        std::vector<json::json_pointer> out;
-        const json flat = Shipped().flatten();
-        for (auto it = flat.begin(); it != flat.end(); ++it) out.emplace_back(it.key());
+// The JSON pointers of v's values below `at` that hold no other (empty lists and objects too).
+void AddLeaves(const Json& v, const std::string& at, std::vector<std::string>& out) {
+    if ((!v.IsArray() && !v.IsObject()) || v.empty()) {
+        out.push_back(at);
+        return;
+    }
+    for (size_t i = 0; i < v.size(); ++i) {
+        std::string step = v.IsArray() ? std::to_string(i) : std::string();
+        if (v.IsObject())
+            for (const char c : v.Key(i)) step += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+        AddLeaves(v[i], at + "/" + step, out);
+    }
+}
+
+// Every value of the shipped file, by JSON pointer, in the pointers' order (as the seeds were
+// made).
+const std::vector<std::string>& Leaves() {
+    static const std::vector<std::string> leaves = [] {
+        std::vector<std::string> out;
+        AddLeaves(Shipped(), "", out);
+        std::sort(out.begin(), out.end());
         return out;
     }();
     return leaves;
 }
 
 std::string Edited(const uint8_t* data, size_t size) {
-    json j = Shipped();
+    Json j = Shipped();
     static const char* const texts[] = {"",
                                         "_",
                                         "0_0",
@@ -52,21 +72,21 @@ std::string Edited(const uint8_t* data, size_t size) {
                                         "/etc/passwd",
                                         "0.5_1",
                                         "1.01_0"};
-    static const json kLimits[] = {json(2147483647),
-                                   json(2147483648u),
-                                   json(-2147483647 - 1),
-                                   json(int64_t{-2147483649}),
-                                   json(uint64_t{1} << 32),
-                                   json(std::numeric_limits<int64_t>::max()),
-                                   json(std::numeric_limits<uint64_t>::max()),
-                                   json(-1),
-                                   json(0),
-                                   json(1e308),
-                                   json(-0.0)};
+    static const Json kLimits[] = {Json(2147483647),
+                                   Json(2147483648u),
+                                   Json(-2147483647 - 1),
+                                   Json(int64_t{-2147483649}),
+                                   Json(uint64_t{1} << 32),
+                                   Json(std::numeric_limits<int64_t>::max()),
+                                   Json(std::numeric_limits<uint64_t>::max()),
+                                   Json(-1),
+                                   Json(0),
+                                   Json(1e308),
+                                   Json(-0.0)};
     for (size_t i = 0; i + 6 <= size; i += 6) {
         const auto& leaf = Leaves()[(data[i] << 8 | data[i + 1]) % Leaves().size()];
         const int raw = static_cast<int8_t>(data[i + 3]) * 65536 + data[i + 4] * 256 + data[i + 5];
-        json& v = j[leaf];
+        Json& v = *j.At(leaf);
         switch (data[i + 2] % 8) {
             case 0:
                 v = raw;
@@ -84,7 +104,7 @@ std::string Edited(const uint8_t* data, size_t size) {
                 v = nullptr;
                 break;
             case 5:
-                v = json::array();
+                v = Json::Array();
                 break;
             case 6:
                 v = std::ldexp(1.0, raw % 200);
@@ -94,7 +114,7 @@ std::string Edited(const uint8_t* data, size_t size) {
                 break;  // at and just beyond the limits of the game's ints
         }
     }
-    return j.dump();
+    return j.Dump();
 }
 
 }  // namespace

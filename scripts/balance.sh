@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libglfw3-dev libgles-dev libegl-dev \
-  libopenal-dev libstb-dev nlohmann-json3-dev python3
+  libopenal-dev libstb-dev python3
 python3 tools/levels.py
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C build -j 4 eyelet-bot

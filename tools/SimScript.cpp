@@ -27,18 +27,24 @@
 
 namespace tools {
 
-using nlohmann::ordered_json;
+using engine::Json;
 
 namespace {
 
-ordered_json LacesOf(const game::Shoes* s) {
-    ordered_json l = ordered_json::array();
-    for (const auto* lace : s->laces) l.push_back(lace->colorID);
+Json Numbers(const std::vector<int>& v) {
+    Json l = Json::Array();
+    for (const int x : v) l.PushBack(x);
     return l;
 }
 
-ordered_json ShoeJson(const game::Shoes* s) {
-    ordered_json j;
+Json LacesOf(const game::Shoes* s) {
+    Json l = Json::Array();
+    for (const auto* lace : s->laces) l.PushBack(lace->colorID);
+    return l;
+}
+
+Json ShoeJson(const game::Shoes* s) {
+    Json j;
     j["laces"] = LacesOf(s);
     j["finished"] = s->finished;
     j["colorID"] = s->colorID;
@@ -97,10 +103,10 @@ bool ParseTarget(app::Driver& d, std::istringstream& in, engine::Vec2& p, std::s
 
 }  // namespace
 
-ordered_json DumpState(app::Driver& d) {
+Json DumpState(app::Driver& d) {
     using game::LevelManager;
     using game::ShoeManager;
-    ordered_json j;
+    Json j;
     j["gameState"] = game::SceneManager::gameState;
     j["session"] = game::SceneManager::session;
     j["frame"] = d.Engine().frameCount;
@@ -111,14 +117,14 @@ ordered_json DumpState(app::Driver& d) {
     j["height"] = LevelManager::height;
     j["tileCount"] = LevelManager::tileCount;
     j["availableTileCount"] = LevelManager::availableTileCount;
-    j["disabledTiles"] = LevelManager::disabledTiles;
-    ordered_json cells = ordered_json::array();
+    j["disabledTiles"] = Numbers(LevelManager::disabledTiles);
+    Json cells = Json::Array();
     for (int i = 0; i < game::CellCount(); ++i) {
         const game::CellView c = game::ViewCell(i);
         if (c.kind == game::CellKind::Locked)
-            cells.push_back(ordered_json{{"locked", c.lockCount}});
+            cells.PushBack(Json::Object({{"locked", c.lockCount}}));
         else
-            cells.push_back(game::CellKindName(c.kind));
+            cells.PushBack(game::CellKindName(c.kind));
     }
     j["cells"] = cells;
     auto* lm = game::Managers::levelManager;
@@ -129,40 +135,40 @@ ordered_json DumpState(app::Driver& d) {
     j["totalGoalCount"] = LevelManager::totalGoalCount;
     j["totalGoalFinished"] = LevelManager::totalGoalFinished;
     j["finished"] = LevelManager::finished;
-    j["availableColorIDs_ForShoeboxes"] = ShoeManager::availableColorIDs_ForShoeboxes;
-    ordered_json prefs = ordered_json::object();
+    j["availableColorIDs_ForShoeboxes"] = Numbers(ShoeManager::availableColorIDs_ForShoeboxes);
+    Json prefs = Json::Object();
     for (const auto& [k, v] : d.Engine().prefs->All()) prefs[k] = v;
     j["prefs"] = prefs;
-    ordered_json active = ordered_json::array();
-    for (const auto* s : ShoeManager::activeShoes) active.push_back(s ? ShoeJson(s) : ordered_json());
+    Json active = Json::Array();
+    for (const auto* s : ShoeManager::activeShoes) active.PushBack(s ? ShoeJson(s) : Json());
     j["activeShoes"] = active;
-    ordered_json dock = ordered_json::array();
+    Json dock = Json::Array();
     for (const auto* s : ShoeManager::dockShoes) {
-        ordered_json ds;
+        Json ds;
         ds["dockIndex"] = s->dockIndex;
         ds["laces"] = LacesOf(s);
         ds["pickable"] = s->collider && s->collider->enabled;
-        dock.push_back(ds);
+        dock.PushBack(ds);
     }
     j["dockShoes"] = dock;
     j["shoesInDock"] = ShoeManager::shoesInDock;
     j["shoesOnBoard"] = ShoeManager::shoesOnBoard;
     j["landedShoeCount"] = ShoeManager::landedShoeCount;
-    ordered_json boxes = ordered_json::array();
+    Json boxes = Json::Array();
     for (const auto* b : game::Managers::shoeManager->shoeboxes) {
-        ordered_json bj;
+        Json bj;
         bj["colorID"] = b->colorID;
         bj["ready"] = b->ready;
-        boxes.push_back(bj);
+        boxes.PushBack(bj);
     }
     j["shoeboxes"] = boxes;
-    ordered_json fin = ordered_json::array();
-    for (const auto* s : ShoeManager::finishedShoes) fin.push_back(ShoeJson(s));
+    Json fin = Json::Array();
+    for (const auto* s : ShoeManager::finishedShoes) fin.PushBack(ShoeJson(s));
     j["finishedShoes"] = fin;
     j["movingLaceCount"] = game::LaceManager::movingLaceCount;
     j["isAlive"] = game::CharacterManager::isAlive;
     j["canTouch"] = game::CharacterManager::canTouch;
-    j["boosterCounts"] = LevelManager::boosterCounts;
+    j["boosterCounts"] = Numbers(LevelManager::boosterCounts);
     j["activatingBoosterIndex"] = LevelManager::activatingBoosterIndex;
     j["swapIndex0"] = LevelManager::swapIndex0;
     j["swapIndex1"] = LevelManager::swapIndex1;
@@ -172,14 +178,14 @@ ordered_json DumpState(app::Driver& d) {
     auto* cam = game::Managers::cameraManager;
     j["fieldOfView"] = cam && cam->camera ? cam->camera->fieldOfView : 0.0f;
     j["_Intensity"] = cam && cam->grayScaleMat ? cam->grayScaleMat->GetFloat("_Intensity") : 0.0f;
-    ordered_json events = ordered_json::array();
+    Json events = Json::Array();
     for (const auto& e : d.Analytics().events) {
-        ordered_json ej;
+        Json ej;
         ej["name"] = e.name;
-        ordered_json args = ordered_json::object();
+        Json args = Json::Object();
         for (const auto& [k, v] : e.args) args[k] = v;
         ej["args"] = args;
-        events.push_back(ej);
+        events.PushBack(ej);
     }
     j["events"] = events;
     return j;
@@ -273,7 +279,7 @@ bool RunScript(app::Driver& d, std::istream& script, std::ostream& out, std::str
             game::Managers::sceneManager->LoadScene();
             d.Step();
         } else if (cmd == "dump") {
-            out << DumpState(d).dump() << "\n";
+            out << DumpState(d).Dump(-1, true) << "\n";
         } else {
             return fail("unknown command " + cmd);
         }
@@ -370,7 +376,7 @@ int SimMain(int argc, char** argv) {
         std::cerr << "eyelet-sim: " << error << "\n";
         return 1;
     }
-    std::cout << DumpState(d).dump() << "\n";
+    std::cout << DumpState(d).Dump(-1, true) << "\n";
     return 0;
 }
 

@@ -4,17 +4,16 @@
 #include <iosfwd>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/Driver.h"
+#include "engine/Json.h"
 
 namespace tools {
 
 // Runs script lines against a driver; every "dump" line writes the state as one JSON line to out.
 // Returns false with a message for a line it cannot understand.
 bool RunScript(app::Driver& driver, std::istream& script, std::ostream& out, std::string* error);
-// The game state under the design's field names.
-nlohmann::ordered_json DumpState(app::Driver& driver);
+// The game state, each value under the name the game gives it (the keys in the order they are set).
+engine::Json DumpState(app::Driver& driver);
 
 int SimMain(int argc, char** argv);
 

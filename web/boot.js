@@ -37,7 +37,7 @@
   function addPageExtras() {
     [
       ["manifest", "manifest.webmanifest"],
-      ["icon", "icon-192.png", "image/png"],
+      ["icon", "icon-192.webp", "image/webp"],
       ["apple-touch-icon", "apple-touch-icon.png"],
     ].forEach(function (l) {
       var link = document.createElement("link");

@@ -3,7 +3,7 @@
 #   web/build.sh [JOBS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh emscripten nodejs node-terser zopfli cmake ninja-build libstb-dev nlohmann-json3-dev fonts-quicksand
+scripts/deps.sh emscripten nodejs node-terser zopfli webp cmake ninja-build libstb-dev fonts-quicksand
 jobs=${1:-$(nproc 2>/dev/null || echo 2)}
 [ "$jobs" -gt 8 ] && jobs=8
 # emscripten's optimiser needs Debian's acorn, which lives there.

@@ -5,37 +5,39 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
 #include "app/Game.h"
+#include "engine/Json.h"
 #include "engine/backend/core/Png.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using engine::Json;
 
 class SceneDataTest : public ::testing::Test {
 protected:
     fs::path dir;
-    json data;
+    Json data;
     void SetUp() override {
         dir = fs::temp_directory_path() / ("eyelet-scene-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         const fs::path source = fs::path(EYELET_TEST_DATA) / "assets";
         fs::copy(source, dir, fs::copy_options::recursive);
         std::ifstream in(dir / "scene.json");
-        data = json::parse(in);
+        std::stringstream text;
+        text << in.rdbuf();
+        ASSERT_TRUE(Json::Parse(text.str(), data));
     }
     void TearDown() override { fs::remove_all(dir); }
 
     // Builds a game from the (changed) data; returns the refusal message, or "" when it starts.
     std::string Build() {
-        std::ofstream(dir / "scene.json") << data.dump(2);
+        std::ofstream(dir / "scene.json") << data.Dump(2);
         engine::Engine e;
         app::GameOptions o;
         o.assetsDir = dir.string();
@@ -53,53 +55,54 @@ TEST_F(SceneDataTest, TheShippedDataStarts) {
 TEST_F(SceneDataTest, BadFieldsAreRefusedNamingFileAndField) {
     struct Case {
         const char* what;
-        std::function<void(json&)> change;
+        std::function<void(Json&)> change;
         const char* field;
     };
     const Case cases[] = {
-        {"missing field", [](json& d) { d["levelManager"].erase("coinPerLevel"); }, "levelManager.coinPerLevel"},
-        {"ill-typed field", [](json& d) { d["shoeManager"]["minLace"] = "two"; }, "shoeManager.minLace"},
-        {"missing section", [](json& d) { d.erase("laceManager"); }, "laceManager"},
-        {"goal with one field", [](json& d) { d["levelManager"]["goals"][2] = "12"; }, "levelManager.goals[2]"},
-        {"goal count not whole", [](json& d) { d["levelManager"]["goals"][0] = "x_easy"; }, "levelManager.goals[0]"},
-        {"goal count zero", [](json& d) { d["levelManager"]["goals"][1] = "0_easy"; }, "levelManager.goals[1]"},
-        {"one priority", [](json& d) { d["levelManager"]["priorities"] = {"0_0.5"}; }, "levelManager.priorities"},
-        {"first threshold not 0", [](json& d) { d["levelManager"]["priorities"][0] = "0.1_0.8"; },
+        {"missing field", [](Json& d) { d["levelManager"].Erase("coinPerLevel"); }, "levelManager.coinPerLevel"},
+        {"ill-typed field", [](Json& d) { d["shoeManager"]["minLace"] = "two"; }, "shoeManager.minLace"},
+        {"missing section", [](Json& d) { d.Erase("laceManager"); }, "laceManager"},
+        {"goal with one field", [](Json& d) { d["levelManager"]["goals"][2] = "12"; }, "levelManager.goals[2]"},
+        {"goal count not whole", [](Json& d) { d["levelManager"]["goals"][0] = "x_easy"; }, "levelManager.goals[0]"},
+        {"goal count zero", [](Json& d) { d["levelManager"]["goals"][1] = "0_easy"; }, "levelManager.goals[1]"},
+        {"one priority", [](Json& d) { d["levelManager"]["priorities"] = Json::Array({"0_0.5"}); },
+         "levelManager.priorities"},
+        {"first threshold not 0", [](Json& d) { d["levelManager"]["priorities"][0] = "0.1_0.8"; },
          "levelManager.priorities[0]"},
         {"thresholds out of order",
-         [](json& d) {
-             d["levelManager"]["priorities"] = {"0_0.8", "0.7_0.4", "0.4_0.2"};
+         [](Json& d) {
+             d["levelManager"]["priorities"] = Json::Array({"0_0.8", "0.7_0.4", "0.4_0.2"});
          },
          "levelManager.priorities[2]"},
-        {"priority not a number", [](json& d) { d["levelManager"]["priorities"][1] = "0.4_lots"; },
+        {"priority not a number", [](Json& d) { d["levelManager"]["priorities"][1] = "0.4_lots"; },
          "levelManager.priorities[1]"},
-        {"two colours a level", [](json& d) { d["levelManager"]["maxColorCounts"][3] = 2; },
+        {"two colours a level", [](Json& d) { d["levelManager"]["maxColorCounts"][3] = 2; },
          "levelManager.maxColorCounts[3]"},
-        {"two colours beyond", [](json& d) { d["levelManager"]["maxColorCountLimit"] = 2; },
+        {"two colours beyond", [](Json& d) { d["levelManager"]["maxColorCountLimit"] = 2; },
          "levelManager.maxColorCountLimit"},
-        {"more laces than slots", [](json& d) { d["shoeManager"]["maxLace"] = 5; }, "shoeManager.maxLace"},
+        {"more laces than slots", [](Json& d) { d["shoeManager"]["maxLace"] = 5; }, "shoeManager.maxLace"},
         {"fewer laces than the least",
-         [](json& d) {
+         [](Json& d) {
              d["shoeManager"]["minLace"] = 4;
              d["shoeManager"]["maxLace"] = 3;
          },
          "shoeManager.maxLace"},
-        {"cell height 0 is named as itself", [](json& d) { d["levelManager"]["unitHeight"] = 0; },
+        {"cell height 0 is named as itself", [](Json& d) { d["levelManager"]["unitHeight"] = 0; },
          "levelManager.unitHeight:"},
-        {"an int beyond int's range", [](json& d) { d["levelManager"]["coinPerLevel"] = 2147483648u; },
+        {"an int beyond int's range", [](Json& d) { d["levelManager"]["coinPerLevel"] = 2147483648u; },
          "levelManager.coinPerLevel:"},
-        {"a weight that would overflow the colour pick", [](json& d) { d["shoeManager"]["colorWeight"] = 1 << 30; },
+        {"a weight that would overflow the colour pick", [](Json& d) { d["shoeManager"]["colorWeight"] = 1 << 30; },
          "shoeManager.colorWeight:"},
         {"a milestone that would overflow the colour count",
-         [](json& d) { d["shoeManager"]["maxColorAtMilestone"] = 1e9; }, "shoeManager.maxColorAtMilestone:"},
-        {"a goal beyond any level", [](json& d) { d["levelManager"]["goals"][3] = "100001_easy"; },
+         [](Json& d) { d["shoeManager"]["maxColorAtMilestone"] = 1e9; }, "shoeManager.maxColorAtMilestone:"},
+        {"a goal beyond any level", [](Json& d) { d["levelManager"]["goals"][3] = "100001_easy"; },
          "levelManager.goals[3]"},
-        {"a chance that is no number", [](json& d) { d["levelManager"]["priorities"][1] = "0.4_nan"; },
+        {"a chance that is no number", [](Json& d) { d["levelManager"]["priorities"][1] = "0.4_nan"; },
          "levelManager.priorities[1]"},
-        {"a lift beyond reach", [](json& d) { d["characterManager"]["liftOffset"][2] = 40; },
+        {"a lift beyond reach", [](Json& d) { d["characterManager"]["liftOffset"][2] = 40; },
          "characterManager.liftOffset[2]:"},
-        {"missing level image", [](json& d) { d["levels"][1] = "levels/nowhere.png"; }, "levels[1]"},
-        {"level image outside the assets", [](json& d) { d["levels"][0] = "../../etc/passwd"; }, "levels[0]"},
+        {"missing level image", [](Json& d) { d["levels"][1] = "levels/nowhere.png"; }, "levels[1]"},
+        {"level image outside the assets", [](Json& d) { d["levels"][0] = "../../etc/passwd"; }, "levels[0]"},
     };
     for (const auto& c : cases) {
         SetUp();

@@ -9,37 +9,37 @@
 #include <filesystem>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
-
 #include "app/Game.h"
+#include "engine/Json.h"
 #include "tools/bot/Runs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using engine::Json;
 
-json Shipped() {
-    std::ifstream in(std::string(EYELET_ASSETS_DIR) + "/scene.json");
-    return json::parse(in);
+Json Shipped() {
+    Json j;
+    EXPECT_TRUE(bot::ReadJsonFile(std::string(EYELET_ASSETS_DIR) + "/scene.json", j));
+    return j;
 }
 
-json& At(json& data, const std::string& field) {
+Json& At(Json& data, const std::string& field) {
     const auto dot = field.find('.');
     return data[field.substr(0, dot)][field.substr(dot + 1)];
 }
 
 // Sets the field, every entry of it where it is a list or a vector.
-void Set(json& data, const std::string& field, const json& value) {
-    json& v = At(data, field);
-    if (v.is_array())
-        for (auto& e : v) e = value;
+void Set(Json& data, const std::string& field, const Json& value) {
+    Json& v = At(data, field);
+    if (v.IsArray())
+        for (size_t i = 0; i < v.size(); ++i) v[i] = value;
     else
         v = value;
 }
 
-json Value(const app::SceneRange& r, double v) {
-    return r.whole ? json(static_cast<int64_t>(v)) : json(v);
+Json Value(const app::SceneRange& r, double v) {
+    return r.whole ? Json(static_cast<int64_t>(v)) : Json(v);
 }
 
 // The fields checked against each other: a minimum is not above its maximum.
@@ -62,8 +62,8 @@ protected:
         fs::copy(EYELET_ASSETS_DIR, dir, fs::copy_options::recursive);
     }
     void TearDown() override { fs::remove_all(dir); }
-    void Write(const json& data) const { std::ofstream(dir / "scene.json") << data.dump(); }
-    std::string Refusal(const json& data) const {
+    void Write(const Json& data) const { std::ofstream(dir / "scene.json") << data.Dump(); }
+    std::string Refusal(const Json& data) const {
         Write(data);
         engine::Engine e;
         app::GameOptions o;
@@ -75,23 +75,23 @@ protected:
 
 TEST_P(SceneRanges, BothEndsPlayToTheEnd) {
     const app::SceneRange& r = GetParam();
-    const json shipped = Shipped();
+    const Json shipped = Shipped();
     // The tutorial, a plain level and the first level with six-slot shoes.
     std::vector<int> levels = {1, 2};
-    const auto& goals = shipped["levelManager"]["goals"];
+    const Json& goals = shipped["levelManager"]["goals"];
     for (size_t i = 0; i < goals.size(); ++i) {
-        const std::string goal = goals[i].get<std::string>();
+        const std::string goal = goals[i].AsString();
         if (std::count(goal.begin(), goal.end(), '_') >= 2) {
             levels.push_back(static_cast<int>(i) + 1);
             break;
         }
     }
     for (const double end : {r.lo, r.hi}) {
-        json data = shipped;
+        Json data = shipped;
         Set(data, r.field, Value(r, end));
         for (const auto& [min, max] : kPairs) {
-            if (r.field == min && At(data, max) < At(data, min)) At(data, max) = At(data, min);
-            if (r.field == max && At(data, min) > At(data, max)) At(data, min) = At(data, max);
+            if (r.field == min && At(data, max).AsDouble() < At(data, min).AsDouble()) At(data, max) = At(data, min);
+            if (r.field == max && At(data, min).AsDouble() > At(data, max).AsDouble()) At(data, min) = At(data, max);
         }
         Write(data);
         const bot::SceneFacts facts = bot::ReadSceneFacts(dir.string());
@@ -116,21 +116,21 @@ TEST_P(SceneRanges, BothEndsPlayToTheEnd) {
 TEST_P(SceneRanges, BeyondEitherEndIsRefusedNamingTheField) {
     const app::SceneRange& r = GetParam();
     const double step = r.whole ? 1 : std::max(1e-3, (r.hi - r.lo) * 0.01);
-    const json beyond[] = {Value(r, r.lo - step), Value(r, r.hi + step),   json(2147483648.0),
-                           json(-2147483649.0),   json(uint64_t{1} << 63), json(1e300)};
+    const Json beyond[] = {Value(r, r.lo - step), Value(r, r.hi + step),   Json(2147483648.0),
+                           Json(-2147483649.0),   Json(uint64_t{1} << 63), Json(1e300)};
     // A list or a vector names its first entry.
-    json shipped = Shipped();
-    const bool entries = At(shipped, r.field).is_array();
+    Json shipped = Shipped();
+    const bool entries = At(shipped, r.field).IsArray();
     const std::string named = r.field + (entries ? "[0]" : "") + ":";
-    for (const json& v : beyond) {
-        json data = shipped;
+    for (const Json& v : beyond) {
+        Json data = shipped;
         Set(data, r.field,
-            r.whole && v.is_number_float() && std::fabs(v.get<double>()) < 1e18
-                ? json(static_cast<int64_t>(v.get<double>()))
+            r.whole && v.kind() == Json::Kind::Double && std::fabs(v.AsDouble()) < 1e18
+                ? Json(static_cast<int64_t>(v.AsDouble()))
                 : v);
         const std::string error = Refusal(data);
         EXPECT_NE(error.find("scene.json: " + named), std::string::npos)
-            << r.field << " = " << v.dump() << ": " << error;
+            << r.field << " = " << v.Dump() << ": " << error;
     }
 }
 

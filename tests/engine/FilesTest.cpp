@@ -9,8 +9,7 @@
 #include <functional>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/Json.h"
 #include "engine/backend/core/FileAnalytics.h"
 #include "engine/backend/core/Files.h"
 
@@ -204,13 +203,15 @@ TEST_F(FilesTest, TheAnalyticsFileIsRotatedAndKeepsOneOldFile) {
     int count = 0;
     for (const fs::path& p : {fs::path(a.OldPath()), file})
         for (const std::string& l : Lines(p)) {
-            const auto j = nlohmann::json::parse(l, nullptr, false);
-            ASSERT_FALSE(j.is_discarded()) << l;
+            engine::Json j;
+            ASSERT_TRUE(engine::Json::Parse(l, j)) << l;
             ++count;
         }
     EXPECT_GT(count, 4);
     EXPECT_LT(count, 40) << "the oldest events are gone with the second rotation";
-    EXPECT_EQ(nlohmann::json::parse(Lines(file).back())["args"]["missionID"], "39");
+    engine::Json last;
+    EXPECT_TRUE(engine::Json::Parse(Lines(file).back(), last));
+    EXPECT_EQ(last["args"]["missionID"].AsString(), "39");
     size_t others = 0;
     for (const auto& e : fs::directory_iterator(dir)) others += e.path() != file && e.path() != a.OldPath();
     EXPECT_EQ(others, 0u) << "one old file only";
@@ -224,7 +225,9 @@ TEST_F(FilesTest, ALineTornByAFailedWriteNeverSwallowsTheNext) {
     const auto lines = Lines(file);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], "{\"event\":\"missio");
-    EXPECT_EQ(nlohmann::json::parse(lines[2])["args"]["missionID"], "3");
+    engine::Json third;
+    EXPECT_TRUE(engine::Json::Parse(lines[2], third));
+    EXPECT_EQ(third["args"]["missionID"].AsString(), "3");
 
     // A full disk: nothing is added, the game goes on, and it is said once.
     const fs::path full = dir / "full.jsonl";

@@ -53,6 +53,8 @@ TEST(FontTest, ADamagedFileIsRefused) {
         {"an atlas of no size", damaged([](auto& d) { std::fill(d.begin() + 8, d.begin() + 12, 0); })},
         {"an atlas wider than any", damaged([](auto& d) { d[11] = 0x7f; })},
         {"cut short in the glyphs", std::vector<uint8_t>(good.begin(), good.begin() + 200)},
+        // The first glyph's place (after the tag, the atlas's size, the metrics and its own box).
+        {"a glyph outside its atlas", damaged([](auto& d) { d[60] = d[61] = 0xff; })},
         {"an atlas cut short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
         {"a byte too many", damaged([](auto& d) { d.push_back(0); })},
     };

@@ -7,13 +7,14 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/Json.h"
 #include "game/flow/Managers.h"
 #include "game/input/CharacterManager.h"
 #include "tools/SimScript.h"
 
 namespace {
 
-std::vector<nlohmann::json> Replay(int reduceMotion, bool systemAsks) {
+std::vector<engine::Json> Replay(int reduceMotion, bool systemAsks) {
     app::Driver::Options o;
     o.game.seed = 11;
     o.prefs = {{"ReduceMotion", reduceMotion}};
@@ -35,11 +36,12 @@ std::vector<nlohmann::json> Replay(int reduceMotion, bool systemAsks) {
     std::ostringstream out;
     std::string error;
     EXPECT_TRUE(tools::RunScript(d, script, out, &error)) << error;
-    std::vector<nlohmann::json> dumps;
+    std::vector<engine::Json> dumps;
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) {
-        nlohmann::json j = nlohmann::json::parse(line);
-        j["prefs"].erase("ReduceMotion");
+        engine::Json j;
+        EXPECT_TRUE(engine::Json::Parse(line, j)) << line;
+        j["prefs"].Erase("ReduceMotion");
         dumps.push_back(std::move(j));
     }
     return dumps;
@@ -53,7 +55,8 @@ TEST(ReducedMotion, TheSameReplayGivesTheSameDumpsOnAndOff) {
     ASSERT_EQ(on.size(), off.size());
     ASSERT_EQ(on.size(), bySystem.size());
     EXPECT_EQ(on.back()["gameState"], "GameOver") << "the replay should reach a loss, where the camera shakes";
-    const auto inFlight = std::count_if(on.begin(), on.end(), [](const auto& j) { return j["movingLaceCount"] > 0; });
+    const auto inFlight =
+        std::count_if(on.begin(), on.end(), [](const auto& j) { return j["movingLaceCount"].AsInt() > 0; });
     EXPECT_GT(inFlight, 40) << "the replay should see laces in flight";
     for (size_t k = 0; k < on.size(); ++k) {
         EXPECT_EQ(on[k], off[k]) << "dump " << k;

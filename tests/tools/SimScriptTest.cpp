@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "engine/Json.h"
 #include "tools/SimScript.h"
 
 namespace {
@@ -24,8 +25,9 @@ TEST(SimScriptTest, DumpsTheStateUnderTheGamesFieldNames) {
     std::string first, second;
     std::getline(lines, first);
     std::getline(lines, second);
-    const auto a = nlohmann::json::parse(first);
-    const auto b = nlohmann::json::parse(second);
+    engine::Json a, b;
+    ASSERT_TRUE(engine::Json::Parse(first, a)) << first;
+    ASSERT_TRUE(engine::Json::Parse(second, b)) << second;
     EXPECT_EQ(a["gameState"], "Scene");
     EXPECT_EQ(a["currentLevel"], 1);
     EXPECT_EQ(a["session"], 1);
@@ -62,7 +64,7 @@ TEST(SimScriptTest, DumpsTheStateUnderTheGamesFieldNames) {
                             "settingsShown",
                             "fieldOfView",
                             "_Intensity"})
-        EXPECT_TRUE(b.contains(key)) << key;
+        EXPECT_TRUE(b.Contains(key)) << key;
     EXPECT_EQ(b["cells"].size(), 12u);
     EXPECT_EQ(b["activeShoes"].size(), 12u);
 }
@@ -78,8 +80,9 @@ TEST(SimScriptTest, PlaysTheFirstTutorialMoveAndPressesControls) {
     std::string first, second;
     std::getline(lines, first);
     std::getline(lines, second);
-    const auto open = nlohmann::json::parse(first);
-    const auto closed = nlohmann::json::parse(second);
+    engine::Json open, closed;
+    ASSERT_TRUE(engine::Json::Parse(first, open)) << first;
+    ASSERT_TRUE(engine::Json::Parse(second, closed)) << second;
     EXPECT_EQ(open["landedShoeCount"], 1);
     EXPECT_EQ(open["totalGoalFinished"], 1);  // the move's complete shoe was finished and packed
     EXPECT_EQ(open["settingsShown"], true);

@@ -16,8 +16,6 @@
 #include <sstream>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
 #include "game/Booster.h"
 #include "tools/bot/Batch.h"
 #include "tools/bot/Curve.h"
@@ -133,9 +131,8 @@ std::string Board(const LevelFacts& f) {
 
 // The values of scene.json that shape every level, as the file has them.
 void TuningSection(std::ostream& md, const std::string& assets) {
-    std::ifstream in(assets + "/scene.json");
-    const auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) return;
+    engine::Json j;
+    if (!ReadJsonFile(assets + "/scene.json", j)) return;
     static const char* const fields[] = {"/shoeManager/minLace",
                                          "/shoeManager/maxLace",
                                          "/shoeManager/maxSameColorCount",
@@ -154,8 +151,7 @@ void TuningSection(std::ostream& md, const std::string& assets) {
     md << "## Tuning values\n\nThe values of scene.json that shape every level (each level's own are its image, "
           "goal string and colour count above).\n\n| field | value |\n|---|---|\n";
     for (const char* f : fields) {
-        const nlohmann::json::json_pointer at(f);
-        if (j.contains(at)) md << "| `" << f << "` | `" << j[at].dump() << "` |\n";
+        if (const engine::Json* at = j.At(f)) md << "| `" << f << "` | `" << at->Dump() << "` |\n";
     }
     md << "\n";
 }

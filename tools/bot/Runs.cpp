@@ -3,8 +3,7 @@
 
 #include <fstream>
 #include <ostream>
-
-#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "game/Daily.h"
 #include "game/board/LevelManager.h"
@@ -15,22 +14,26 @@
 
 namespace bot {
 
+bool ReadJsonFile(const std::string& path, engine::Json& out) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return in && engine::Json::Parse(text.str(), out);
+}
+
 SceneFacts ReadSceneFacts(const std::string& assetsDir) {
     SceneFacts f;
-    std::ifstream in(assetsDir + "/scene.json");
-    const auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    engine::Json j;
+    if (!ReadJsonFile(assetsDir + "/scene.json", j) || !j.IsObject()) {
         f.error = assetsDir + "/scene.json: not readable";
         return f;
     }
-    if (j.contains("levels") && j["levels"].is_array())
-        f.levelCount = std::max<int>(1, static_cast<int>(j["levels"].size()));
-    if (j.contains("levelManager") && j["levelManager"].contains("levelToUnlockBoosters")) {
-        const auto& u = j["levelManager"]["levelToUnlockBoosters"];
-        if (u.is_array()) {
-            f.boosterUnlock.clear();
-            for (const auto& v : u) f.boosterUnlock.push_back(v.is_number_integer() ? v.get<int>() : 1 << 30);
-        }
+    if (const engine::Json* levels = j.Find("levels"); levels && levels->IsArray())
+        f.levelCount = std::max<int>(1, static_cast<int>(levels->size()));
+    if (const engine::Json* u = j.At("/levelManager/levelToUnlockBoosters"); u && u->IsArray()) {
+        f.boosterUnlock.clear();
+        for (size_t i = 0; i < u->size(); ++i)
+            f.boosterUnlock.push_back((*u)[i].IsInteger() ? static_cast<int>((*u)[i].AsInt()) : 1 << 30);
     }
     return f;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Json.h"
 #include "tools/bot/Player.h"
 
 namespace bot {
@@ -44,6 +45,8 @@ struct SceneFacts {
     std::string error;
 };
 SceneFacts ReadSceneFacts(const std::string& assetsDir);
+// The JSON file at path; false (out null) when it cannot be read or is not valid JSON.
+bool ReadJsonFile(const std::string& path, engine::Json& out);
 
 // The game seed of run k of a level in a report or a sweep taken with `seed`: the same for every
 // policy, so that they meet the same deals, and unrelated from one `seed` to another (SplitMix64

@@ -7,19 +7,18 @@
 #include <filesystem>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/Json.h"
 #include "tools/bot/Runs.h"
 
 namespace bot {
 
 namespace {
 
-using nlohmann::json;
+using engine::Json;
 
 struct Variant {
     const char* field;
-    json value;
+    Json value;
 };
 
 // The values tried against the shipped ones: lace counts per dock shoe, the longest run of one
@@ -33,14 +32,14 @@ const std::vector<Variant>& Variants() {
         {"/shoeManager/maxSameColorCount", 2},
         {"/shoeManager/maxColorAtMilestone", 0.4},
         {"/shoeManager/maxColorAtMilestone", 0.8},
-        {"/levelManager/rainbowEveryColors", json::array({3, 4, 6, 5})},
-        {"/levelManager/rainbowEveryColors", json::array({6, 9, 12, 10})},
-        {"/levelManager/priorities", json::array({"0_0.5", "0.5_0.35", "0.8_0.25", "1.01_0"})},
-        {"/levelManager/priorities", json::array({"0_0.95", "0.5_0.8", "0.8_0.6", "1.01_0"})},
+        {"/levelManager/rainbowEveryColors", Json::Array({3, 4, 6, 5})},
+        {"/levelManager/rainbowEveryColors", Json::Array({6, 9, 12, 10})},
+        {"/levelManager/priorities", Json::Array({"0_0.5", "0.5_0.35", "0.8_0.25", "1.01_0"})},
+        {"/levelManager/priorities", Json::Array({"0_0.95", "0.5_0.8", "0.8_0.6", "1.01_0"})},
         {"/shoeManager/colorWeight", 0},
         {"/shoeManager/freeSlotWeight", 30},
         {"/levelManager/tileForSalePrice", 100},
-        {"/levelManager/boosterPrices", json::array({60, 80, 50})},
+        {"/levelManager/boosterPrices", Json::Array({60, 80, 50})},
     };
     return v;
 }
@@ -76,9 +75,8 @@ std::vector<SweepRow> SweepTuning(const std::string& assetsDir, const std::vecto
                                   std::string* error) {
     namespace fs = std::filesystem;
     std::vector<SweepRow> rows;
-    std::ifstream in(assetsDir + "/scene.json");
-    const json shipped = json::parse(in, nullptr, false);
-    if (shipped.is_discarded()) {
+    Json shipped;
+    if (!ReadJsonFile(assetsDir + "/scene.json", shipped)) {
         if (error) *error = assetsDir + "/scene.json: not readable";
         return rows;
     }
@@ -91,32 +89,32 @@ std::vector<SweepRow> SweepTuning(const std::string& assetsDir, const std::vecto
         if (error) *error = "cannot copy the level images to " + scratch.string() + ": " + ec.message();
         return rows;
     }
-    auto write = [&](const json& j) {
+    auto write = [&](const Json& j) {
         std::ofstream out(scratch / "scene.json");
-        out << j.dump(2);
+        out << j.Dump(2);
     };
 
     write(shipped);
     const SweepRow base = Play(scratch.string(), levels, runs, seed);
     std::string last;
     for (const auto& v : Variants()) {
-        const json::json_pointer at(v.field);
-        if (!shipped.contains(at)) continue;
+        const Json* at = shipped.At(v.field);
+        if (!at) continue;
         if (last != v.field) {
             // Each field's shipped value first, then its alternatives.
             SweepRow row = base;
             row.field = v.field;
-            row.value = shipped[at].dump();
+            row.value = at->Dump();
             row.shipped = true;
             rows.push_back(row);
             last = v.field;
         }
-        json changed = shipped;
-        changed[at] = v.value;
+        Json changed = shipped;
+        *changed.At(v.field) = v.value;
         write(changed);
         SweepRow row = Play(scratch.string(), levels, runs, seed);
         row.field = v.field;
-        row.value = v.value.dump();
+        row.value = v.value.Dump();
         rows.push_back(row);
     }
     fs::remove_all(scratch, ec);

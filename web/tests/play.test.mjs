@@ -373,14 +373,39 @@ describe("Eyelet in a phone browser", () => {
     assert.equal(manifest.name, "Eyelet");
     assert.equal(manifest.display, "standalone");
     assert.equal(manifest.orientation, "portrait");
+    // Each icon as the browser decodes it: as large as the manifest says, and the very pixels the
+    // build drew (the PNG that icons.mjs wrote beside the site, before it became a WebP file).
+    const drawn = join(site, "..", "icons");
     for (const icon of manifest.icons) {
       const r = await page.request.get(new URL(icon.src, env.url).href);
       assert.equal(r.status(), 200, icon.src);
-      const png = await r.body();
-      assert.equal(png.subarray(1, 4).toString(), "PNG", `${icon.src} is a PNG`);
-      const [w, h] = [png.readUInt32BE(16), png.readUInt32BE(20)];
-      assert.equal(`${w}x${h}`, icon.sizes, `${icon.src} is as large as the manifest says`);
+      assert.equal(r.headers()["content-type"], icon.type, `${icon.src} is sent as what the manifest says`);
+      const original = readFileSync(join(drawn, icon.src.replace(/\.webp$/, ".png")));
+      const decoded = await look(
+        page,
+        async ([src, png]) => {
+          const pixels = async (blob) => {
+            const bitmap = await createImageBitmap(blob, { premultiplyAlpha: "none", colorSpaceConversion: "none" });
+            const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+            const g = canvas.getContext("2d");
+            g.drawImage(bitmap, 0, 0);
+            return { size: `${bitmap.width}x${bitmap.height}`, rgba: g.getImageData(0, 0, bitmap.width, bitmap.height).data };
+          };
+          const served = await pixels(await (await fetch(src)).blob());
+          const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+          const made = await pixels(new Blob([bytes], { type: "image/png" }));
+          let differ = 0;
+          for (let i = 0; i < made.rgba.length; i++) differ += made.rgba[i] !== served.rgba[i];
+          return { size: served.size, drawnSize: made.size, differ };
+        },
+        [icon.src, original.toString("base64")]
+      );
+      assert.equal(decoded.size, icon.sizes, `${icon.src} is as large as the manifest says`);
+      assert.equal(decoded.drawnSize, icon.sizes, `${icon.src} was drawn at that size`);
+      assert.equal(decoded.differ, 0, `${icon.src} holds the pixels drawn`);
     }
+    const touch = await page.request.get(new URL("apple-touch-icon.png", env.url).href);
+    assert.equal((await touch.body()).subarray(1, 4).toString(), "PNG", "the Apple touch icon is a PNG, as iOS wants");
     await context.close();
   });
 

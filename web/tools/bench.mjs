@@ -174,7 +174,7 @@ function size() {
     .sort()
     .map((f) => {
       const body = readFileSync(join(dir, f));
-      const packed = !f.endsWith(".png");
+      const packed = !/\.(png|webp)$/.test(f);
       return { f, raw: body.length, gzip: gzipSync(body, { level: 9 }).length, br: packed ? compress(body, "br").length : body.length };
     });
   const kib = (n) => (n / 1024).toFixed(1).padStart(7);

@@ -4,6 +4,8 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { deflateSync } from "node:zlib";
 
+import { PNG_SIGNATURE, pngChunk as chunk } from "./png.mjs";
+
 const outDir = process.argv[2];
 if (!outDir) {
   console.error("usage: node icons.mjs OUT_DIR");
@@ -11,24 +13,6 @@ if (!outDir) {
 }
 
 // --- PNG, truecolour or, where it looks the same, with a palette of 256 colours.
-const crcTable = new Uint32Array(256).map((_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-  return c >>> 0;
-});
-function crc32(buf) {
-  let c = 0xffffffff;
-  for (const b of buf) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
-  return (c ^ 0xffffffff) >>> 0;
-}
-function chunk(type, data) {
-  const head = Buffer.alloc(8);
-  head.writeUInt32BE(data.length, 0);
-  head.write(type, 4, "ascii");
-  const crc = Buffer.alloc(4);
-  crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])), 0);
-  return Buffer.concat([head, data, crc]);
-}
 function paeth(a, b, c) {
   const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
   return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
@@ -66,7 +50,7 @@ function pngFile(size, colourType, idat, extra = []) {
   ihdr[8] = 8;
   ihdr[9] = colourType;
   return Buffer.concat([
-    Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]),
+    PNG_SIGNATURE,
     chunk("IHDR", ihdr),
     ...extra,
     chunk("IDAT", deflateSync(idat, { level: 9 })),

@@ -1,7 +1,9 @@
 // Shortens the module's script in place after the link: emscripten's own minifier keeps every
 // local name as written (Closure, which would rename them, is not in Debian's emscripten), so
-// terser (Debian's node-terser) renames the locals and folds what it safely can. Top-level names
-// stay: the page's script and the module's EM_JS code reach them by name.
+// terser (Debian's node-terser) renames the names and folds what it safely can. The script is the
+// module's whole runtime, its EM_JS code included, so its top-level names are renamed too and what
+// nothing calls is left out; only `Module` stays, the one name the page's script (boot.js) and the
+// module share (everything else goes through its properties, which are never renamed).
 //   NODE_PATH=/usr/share/nodejs node minify.mjs FILE.js
 import { readFileSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -28,9 +30,9 @@ if (!file) {
 const source = readFileSync(file, "utf8");
 const result = await terser().minify(source, {
   ecma: 2017,
-  toplevel: false,
+  toplevel: true,
   compress: { passes: 2 },
-  mangle: true,
+  mangle: { reserved: ["Module"] },
   format: { comments: false },
 });
 writeFileSync(file, result.code);

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/Json.h"
 
 namespace engine::backend {
 
@@ -20,7 +20,7 @@ namespace engine::backend {
 // keeps its first place and its last value). Written out here rather than through an ordered
 // JSON object, whose code the web build would carry beside the plain one for this line alone.
 std::string FileAnalytics::ToJsonLine(const AnalyticsEvent& e) {
-    const auto quoted = [](const std::string& s) { return nlohmann::json(s).dump(); };
+    const auto quoted = [](const std::string& s) { return engine::Json(s).Dump(); };
     std::vector<std::pair<std::string, std::string>> args;
     for (const auto& arg : e.args) {
         auto same = std::find_if(args.begin(), args.end(), [&](const auto& a) { return a.first == arg.first; });

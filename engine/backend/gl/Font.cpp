@@ -10,18 +10,20 @@ namespace engine::gl {
 
 namespace {
 
-// A baked font file: this tag, the metrics, the glyphs, the kerning pairs that are not zero, and
-// the atlas with each pixel stored as its difference from the plane through its left, upper and
-// upper-left neighbours (a distance field is nearly a plane near every edge, so what is stored is
-// mostly zeros and small numbers, which compress well).
-constexpr char kTag[8] = {'E', 'Y', 'E', 'F', 'O', 'N', 'T', '2'};
+// A baked font file: this tag, the metrics, the glyphs with their places in the atlas, the kerning
+// pairs that are not zero, and then each glyph's field (the atlas is zero between them) with each
+// pixel stored as its difference from the plane through its left, upper and upper-left neighbours
+// in the glyph, held within 0..255. A distance field is nearly a plane near every edge, so what is
+// stored is mostly zeros and small numbers, which compress well; the glyph's own first row and
+// column are told from the pixel before them, and nothing is told from across a glyph's border.
+constexpr char kTag[8] = {'E', 'Y', 'E', 'F', 'O', 'N', 'T', '3'};
 
-// The plane's value at (x, y) from the pixels already known, in the bytes' wrapping arithmetic.
-uint8_t Predicted(const std::vector<uint8_t>& atlas, size_t w, size_t x, size_t y) {
-    const auto at = [&](size_t px, size_t py) { return atlas[py * w + px]; };
-    const int left = x > 0 ? at(x - 1, y) : 0, up = y > 0 ? at(x, y - 1) : 0;
-    const int corner = x > 0 && y > 0 ? at(x - 1, y - 1) : 0;
-    return static_cast<uint8_t>(left + up - corner);
+// The plane's value at (x, y) of a glyph whose first pixel is at `at`, from the pixels known before.
+uint8_t Predicted(const uint8_t* at, size_t stride, size_t x, size_t y) {
+    if (y == 0) return x > 0 ? at[x - 1] : 0;
+    if (x == 0) return at[(y - 1) * stride];
+    const int left = at[y * stride + x - 1], up = at[(y - 1) * stride + x], corner = at[(y - 1) * stride + x - 1];
+    return static_cast<uint8_t>(std::clamp(left + up - corner, 0, 255));
 }
 constexpr int kGlyphs = Font::kLast - Font::kFirst + 1;
 constexpr uint32_t kMaxAtlasSide = 4096;
@@ -62,8 +64,11 @@ std::vector<uint8_t> Font::Save() const {
     w.Put(static_cast<uint32_t>(atlasW_));
     w.Put(static_cast<uint32_t>(atlasH_));
     for (float f : {ascent_, descent_, capHeight_, bakeSize_, distPerPixel_, reach_}) w.Put(f);
-    for (const Glyph& g : glyphs_)
-        for (float f : {g.advance, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1}) w.Put(f);
+    for (size_t i = 0; i < glyphs_.size(); ++i) {
+        const Glyph& g = glyphs_[i];
+        for (float f : {g.advance, g.x0, g.y0, g.x1, g.y1}) w.Put(f);
+        for (uint16_t v : {places_[i].x, places_[i].y, places_[i].w, places_[i].h}) w.Put(v);
+    }
     uint32_t pairs = 0;
     for (float k : kern_) pairs += k != 0;
     w.Put(pairs);
@@ -73,8 +78,11 @@ std::vector<uint8_t> Font::Save() const {
             w.Put(kern_[i]);
         }
     const auto aw = static_cast<size_t>(atlasW_);
-    for (size_t y = 0; y < static_cast<size_t>(atlasH_); ++y)
-        for (size_t x = 0; x < aw; ++x) w.Put(static_cast<uint8_t>(atlas_[y * aw + x] - Predicted(atlas_, aw, x, y)));
+    for (const Place& p : places_) {
+        const uint8_t* at = atlas_.data() + p.y * aw + p.x;
+        for (size_t y = 0; y < p.h; ++y)
+            for (size_t x = 0; x < p.w; ++x) w.Put(static_cast<uint8_t>(at[y * aw + x] - Predicted(at, aw, x, y)));
+    }
     return w.bytes;
 }
 
@@ -96,9 +104,19 @@ bool Font::Parse(const std::vector<uint8_t>& data, std::string* error) {
     for (float* f : {&ascent_, &descent_, &capHeight_, &bakeSize_, &distPerPixel_, &reach_})
         if (!r.Get(*f)) return fail("a baked font cut short in its metrics");
     glyphs_.assign(kGlyphs, {});
-    for (Glyph& g : glyphs_)
-        for (float* f : {&g.advance, &g.x0, &g.y0, &g.x1, &g.y1, &g.u0, &g.v0, &g.u1, &g.v1})
+    places_.assign(kGlyphs, {});
+    size_t pixels = 0;
+    for (size_t i = 0; i < glyphs_.size(); ++i) {
+        Glyph& g = glyphs_[i];
+        Place& p = places_[i];
+        for (float* f : {&g.advance, &g.x0, &g.y0, &g.x1, &g.y1})
             if (!r.Get(*f)) return fail("a baked font cut short in its glyphs");
+        for (uint16_t* v : {&p.x, &p.y, &p.w, &p.h})
+            if (!r.Get(*v)) return fail("a baked font cut short in its glyphs");
+        if (uint32_t{p.x} + p.w > w || uint32_t{p.y} + p.h > h)
+            return fail("a baked font with a glyph outside its atlas");
+        pixels += size_t{p.w} * p.h;
+    }
     kern_.assign(static_cast<size_t>(kGlyphs * kGlyphs), 0);
     uint32_t pairs = 0;
     if (!r.Get(pairs) || pairs > kern_.size()) return fail("a baked font with too many kerning pairs");
@@ -108,16 +126,29 @@ bool Font::Parse(const std::vector<uint8_t>& data, std::string* error) {
         if (!r.Get(at) || !r.Get(v) || at >= kern_.size()) return fail("a baked font with a bad kerning pair");
         kern_[at] = v;
     }
-    const size_t pixels = static_cast<size_t>(w) * h;
     if (r.Left() != pixels) return fail("a baked font whose atlas is not the size it says");
     atlasW_ = static_cast<int>(w);
     atlasH_ = static_cast<int>(h);
-    atlas_.resize(pixels);
+    atlas_.assign(static_cast<size_t>(w) * h, 0);
     const uint8_t* in = r.Here();
-    for (size_t y = 0; y < h; ++y)
-        for (size_t x = 0; x < w; ++x)
-            atlas_[y * w + x] = static_cast<uint8_t>(in[y * w + x] + Predicted(atlas_, w, x, y));
+    for (const Place& p : places_) {
+        uint8_t* at = atlas_.data() + size_t{p.y} * w + p.x;
+        for (size_t y = 0; y < p.h; ++y)
+            for (size_t x = 0; x < p.w; ++x) at[y * w + x] = static_cast<uint8_t>(*in++ + Predicted(at, w, x, y));
+    }
+    PlaceGlyphs();
     return true;
+}
+
+void Font::PlaceGlyphs() {
+    for (size_t i = 0; i < glyphs_.size(); ++i) {
+        const Place& p = places_[i];
+        Glyph& g = glyphs_[i];
+        g.u0 = static_cast<float>(p.x) / static_cast<float>(atlasW_);
+        g.v0 = static_cast<float>(p.y) / static_cast<float>(atlasH_);
+        g.u1 = static_cast<float>(p.x + p.w) / static_cast<float>(atlasW_);
+        g.v1 = static_cast<float>(p.y + p.h) / static_cast<float>(atlasH_);
+    }
 }
 
 bool Font::Load(const std::string& path, std::string* error) {

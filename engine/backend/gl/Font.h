@@ -86,13 +86,19 @@ private:
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bitmap rectangle relative to the pen, in ems (y down)
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     };
+    // Where a glyph's field lies in the atlas, in atlas pixels (nothing for a blank glyph).
+    struct Place {
+        uint16_t x = 0, y = 0, w = 0, h = 0;
+    };
+    void PlaceGlyphs();  // the glyphs' atlas coordinates from their places
     [[nodiscard]] const Glyph* Find(char c) const;
     float Kern(char a, char b) const;
 
     std::vector<uint8_t> atlas_;
     int atlasW_ = 0, atlasH_ = 0;
     std::vector<Glyph> glyphs_;
-    std::vector<float> kern_;  // (kLast-kFirst+1)^2 pair adjustments, in ems
+    std::vector<Place> places_;  // one a glyph; the atlas is zero outside them
+    std::vector<float> kern_;    // (kLast-kFirst+1)^2 pair adjustments, in ems
     float ascent_ = 0, descent_ = 0, capHeight_ = 0.7f;
     float bakeSize_ = 0;      // pixel size of the atlas glyphs
     float distPerPixel_ = 0;  // distance-field units per atlas pixel

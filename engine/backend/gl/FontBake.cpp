@@ -43,10 +43,7 @@ bool Font::Bake(const std::vector<uint8_t>& ttf, std::string* error) {
     atlasW_ = kAtlasWidth;
     std::vector<uint8_t> atlas(static_cast<size_t>(kAtlasWidth) * kMaxAtlasHeight, 0);
     glyphs_.assign(kLast - kFirst + 1, {});
-    struct Place {
-        int x, y, w, h;
-    };
-    std::vector<Place> places(glyphs_.size(), {0, 0, 0, 0});
+    places_.assign(glyphs_.size(), {});
     int penX = 1, penY = 1, rowH = 0;
     for (int c = kFirst; c <= kLast; ++c) {
         Glyph& g = glyphs_[static_cast<size_t>(c - kFirst)];
@@ -76,21 +73,15 @@ bool Font::Bake(const std::vector<uint8_t>& ttf, std::string* error) {
         g.y0 = static_cast<float>(yoff) / kBakeSize;
         g.x1 = static_cast<float>(xoff + w) / kBakeSize;
         g.y1 = static_cast<float>(yoff + h) / kBakeSize;
-        places[static_cast<size_t>(c - kFirst)] = {penX, penY, w, h};
+        places_[static_cast<size_t>(c - kFirst)] = {static_cast<uint16_t>(penX), static_cast<uint16_t>(penY),
+                                                    static_cast<uint16_t>(w), static_cast<uint16_t>(h)};
         penX += w + 1;
         rowH = std::max(rowH, h);
     }
     atlasH_ = penY + rowH + 1;
     atlas.resize(static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(atlasH_));
     atlas_ = std::move(atlas);
-    for (size_t i = 0; i < glyphs_.size(); ++i) {
-        const Place& p = places[i];
-        Glyph& g = glyphs_[i];
-        g.u0 = static_cast<float>(p.x) / static_cast<float>(atlasW_);
-        g.v0 = static_cast<float>(p.y) / static_cast<float>(atlasH_);
-        g.u1 = static_cast<float>(p.x + p.w) / static_cast<float>(atlasW_);
-        g.v1 = static_cast<float>(p.y + p.h) / static_cast<float>(atlasH_);
-    }
+    PlaceGlyphs();
     const int n = kLast - kFirst + 1;
     kern_.assign(static_cast<size_t>(n * n), 0);
     for (int a = 0; a < n; ++a)

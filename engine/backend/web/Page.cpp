@@ -127,6 +127,37 @@ EM_JS(void, page_suspend_audio, (int suspended), {
 });
 // clang-format on
 
+// The frame loop: one call of the frame at each of the browser's animation frames, none while it is
+// paused. Our own, as emscripten's main loop brings its whole Browser library with it. A frame may
+// pause the loop or start it again; it is never asked for twice at once, and never after the
+// module has stopped.
+using FrameCall = void (*)();
+// clang-format off
+EM_JS(void, page_frames_run, (FrameCall frame), {
+    var loop = Module.frameLoop = { frame: wasmTable.get(frame), id: 0, paused: false };
+    loop.tick = function() {
+        loop.id = 0;
+        if (loop.paused || ABORT) return;
+        loop.frame();
+        if (!loop.paused && !loop.id && !ABORT) loop.id = requestAnimationFrame(loop.tick);
+    };
+    loop.id = requestAnimationFrame(loop.tick);
+});
+EM_JS(void, page_frames_pause, (), {
+    var loop = Module.frameLoop;
+    if (!loop) return;
+    loop.paused = true;
+    if (loop.id) cancelAnimationFrame(loop.id);
+    loop.id = 0;
+});
+EM_JS(void, page_frames_resume, (), {
+    var loop = Module.frameLoop;
+    if (!loop || !loop.paused) return;
+    loop.paused = false;
+    if (!loop.id) loop.id = requestAnimationFrame(loop.tick);
+});
+// clang-format on
+
 engine::Function<void(bool)> gOnVisibility;
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
@@ -179,6 +210,9 @@ bool OpenWebGl2(const char* selector, std::string* error) {
     a.stencil = EM_FALSE;
     a.antialias = EM_FALSE;
     a.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+    // The renderer draws with WebGL2's own features alone; turning on every extension the browser
+    // offers, as emscripten would, took a software GL some 13 ms of the start.
+    a.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(selector, &a);
     if (ctx <= 0 || emscripten_webgl_make_context_current(ctx) != EMSCRIPTEN_RESULT_SUCCESS) {
         *error = "this browser cannot draw with WebGL2";
@@ -220,15 +254,15 @@ double NowSeconds() {
 }
 
 void RunFrameLoop(void (*frame)()) {
-    emscripten_set_main_loop(frame, 0, false);
+    page_frames_run(frame);
 }
 
 void PauseFrameLoop() {
-    emscripten_pause_main_loop();
+    page_frames_pause();
 }
 
 void ResumeFrameLoop() {
-    emscripten_resume_main_loop();
+    page_frames_resume();
 }
 
 int CallAfter(double ms, void (*fn)(void*), void* data) {

@@ -1,13 +1,15 @@
 // localStorage preferences.
 #include "engine/backend/web/WebPrefs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include <emscripten.h>
-#include <nlohmann/json.hpp>
 
+#include "engine/Json.h"
 #include "engine/backend/core/FilePrefs.h"
 
 namespace {
@@ -92,22 +94,29 @@ namespace engine::backend::web {
 
 WebPrefs::WebPrefs(std::string program) : program_(std::move(program)), prefix_(program_ + ".") {
     char* raw = page_storage_entries(prefix_.c_str());
-    const nlohmann::json entries = nlohmann::json::parse(raw, nullptr, false);
+    engine::Json entries;
+    engine::Json::Parse(raw ? raw : "", entries);
     std::free(raw);
-    if (!entries.is_object()) {
+    if (!entries.IsObject()) {
         Refused("cannot be read");
         return;
     }
     bool kept = false;
-    for (const auto& [key, value] : entries.items()) {
+    // In the order of their keys, whatever order the browser lists them in.
+    std::vector<size_t> order(entries.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return entries.Key(a) < entries.Key(b); });
+    for (const size_t i : order) {
+        const std::string& key = entries.Key(i);
+        const engine::Json& value = entries[i];
         int v = 0;
-        if (ValidPrefKey(key) && value.is_string() && ParsePrefValue(value.get<std::string>(), v)) {
+        if (ValidPrefKey(key) && value.IsString() && ParsePrefValue(value.AsString(), v)) {
             values_[key] = v;
             continue;
         }
         // The game writes a key of its own again at the next change: what the entry held is kept
         // first, under a copy key outside the game's prefix (never replacing an older copy).
-        const std::string copy = ValidPrefKey(key) && value.is_string() ? KeepCopy(key, value.get<std::string>()) : "";
+        const std::string copy = ValidPrefKey(key) && value.IsString() ? KeepCopy(key, value.AsString()) : "";
         std::fprintf(stderr, "%s: ignored the damaged saved entry %s%s%s%s\n", program_.c_str(), prefix_.c_str(),
                      key.c_str(), copy.empty() ? "" : "; kept as ", copy.c_str());
         kept = kept || !copy.empty();
@@ -135,12 +144,13 @@ std::string WebPrefs::KeepState() const {
 std::string WebPrefs::KeepCopy(const std::string& key, const std::string& text) {
     const std::string base = program_ + "-damaged." + key;
     char* raw = page_storage_entries(base.c_str());
-    const nlohmann::json taken = nlohmann::json::parse(raw, nullptr, false);
+    engine::Json taken;
+    engine::Json::Parse(raw ? raw : "", taken);
     std::free(raw);
-    if (!taken.is_object()) return "";
+    if (!taken.IsObject()) return "";
     for (int n = 1; n <= 99; ++n) {
         const std::string suffix = n == 1 ? "" : "." + std::to_string(n);
-        if (taken.contains(suffix)) continue;
+        if (taken.Contains(suffix)) continue;
         const std::string name = base + suffix;
         return page_storage_set(name.c_str(), text.c_str()) ? name : "";
     }
