@@ -40,7 +40,7 @@ void Driver::StepSeconds(float seconds) {
     while (engine_->time < end) Step();
 }
 
-bool Driver::RunUntil(const std::function<bool()>& pred, float maxSeconds) {
+bool Driver::RunUntil(const engine::Function<bool()>& pred, float maxSeconds) {
     const double end = engine_->time + static_cast<double>(maxSeconds);
     while (!pred()) {
         if (engine_->time >= end) return false;

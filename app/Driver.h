@@ -3,7 +3,6 @@
 // shows them. Shared by the simulator, the bot and the tests.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "app/Game.h"
 #include "engine/Engine.h"
+#include "engine/Function.h"
 
 namespace app {
 
@@ -35,10 +35,10 @@ public:
 
     void Step(int frames = 1);
     // Called after every frame the driver steps, whatever stepped it (a press, a drag, a wait).
-    void SetFrameCheck(std::function<void()> check) { frameCheck_ = std::move(check); }
+    void SetFrameCheck(engine::Function<void()> check) { frameCheck_ = std::move(check); }
     void StepSeconds(float seconds);
     // Steps until pred() holds or the game time passes maxSeconds; returns whether it held.
-    bool RunUntil(const std::function<bool()>& pred, float maxSeconds);
+    bool RunUntil(const engine::Function<bool()>& pred, float maxSeconds);
 
     // The pointer; each call takes effect in the next frame (each steps one frame).
     void Press(engine::Vec2 p);
@@ -75,7 +75,7 @@ private:
     float dt_;
     bool ok_ = false;
     std::string error_;
-    std::function<void()> frameCheck_;
+    engine::Function<void()> frameCheck_;
 };
 
 }  // namespace app

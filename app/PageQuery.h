@@ -4,10 +4,10 @@
 // tests build them natively.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/Function.h"
 #include "engine/Json.h"
 
 namespace app::page {
@@ -17,7 +17,7 @@ struct PagePoint {
     double x = 0, y = 0;
 };
 // Turns a point of the screen's pixels into the page's.
-using ToPage = std::function<PagePoint(engine::Vec2)>;
+using ToPage = engine::Function<PagePoint(engine::Vec2)>;
 
 // { level, progress: { finished, total }, coins, gameState, isAlive, canTouch, carrying,
 //   shoesOnBoard, dock: [{ slot, pickable }], frame, time, paused, screen, notice }

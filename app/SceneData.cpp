@@ -230,7 +230,7 @@ using Place = std::variant<float*, int*, bool*, std::string*, engine::Vec3*, std
 struct SceneField {
     SceneRange range;  // range.field is "section.key"
     bool number;
-    std::function<Place(Places&)> place;
+    engine::Function<Place(Places&)> place;
 };
 
 template <class T>

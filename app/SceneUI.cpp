@@ -3,9 +3,9 @@
 // level-select field, the corner areas and the black screen. Laid out in reference units of a
 // 1080 x 1920 portrait screen, each element anchored to the edge it sits against.
 #include <algorithm>
-#include <deque>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/Palette.h"
 #include "app/SceneParts.h"
@@ -82,7 +82,7 @@ struct UIBuilder {
     }
     // A button whose tap pulses it and clicks (AnimateButton), then runs the action.
     GameObject* Btn(GameObject* parent, const char* name, const char* sprite, Vec2 anchor, Vec2 pos, Vec2 size,
-                    const Color& c, std::function<void()> action, bool pulse = true) {
+                    const Color& c, engine::Function<void()> action, bool pulse = true) {
         GameObject* o = Node(parent, name, anchor, pos, size);
         Img(o, sprite, c, *sprite ? 0.5f : 0.35f);
         auto* b = o->Add<engine::Button>();
@@ -96,7 +96,7 @@ struct UIBuilder {
     // A button with a label over the whole of it but a margin: a long label shrinks before it
     // would reach the button's edges.
     GameObject* LabelledBtn(GameObject* parent, const char* name, const char* label, float fontSize, Vec2 anchor,
-                            Vec2 pos, Vec2 size, const Color& c, std::function<void()> action) {
+                            Vec2 pos, Vec2 size, const Color& c, engine::Function<void()> action) {
         GameObject* b = Btn(parent, name, "", anchor, pos, size, c, std::move(action));
         Label(b, "label", label, fontSize, {0.5f, 0.5f}, {0, 0}, LabelArea(size), Color(1, 1, 1, 1));
         return b;
@@ -156,7 +156,7 @@ public:
 // "ON"; off, the button grey, crossed out, and its name with "OFF".
 class SwitchShown : public engine::ComponentT<SwitchShown> {
 public:
-    std::function<bool()> on;
+    engine::Function<bool()> on;
     engine::Image* plate = nullptr;
     Color onColor;
     GameObject* offMark = nullptr;
@@ -205,7 +205,7 @@ public:
         if (shown_ < 0) {
             if (waiting_.empty()) return;
             text->text = std::move(waiting_.front());
-            waiting_.pop_front();
+            waiting_.erase(waiting_.begin());
             game::Narration::Tell(text->text);
             shownAt_ = e.time;
             shown_ = 0;
@@ -224,7 +224,7 @@ public:
 private:
     float shown_ = -1;  // seconds the current notice has been up; -1 while none is
     double shownAt_ = 0;
-    std::deque<std::string> waiting_;
+    std::vector<std::string> waiting_;
 };
 
 }  // namespace
@@ -242,7 +242,7 @@ struct UIParts {
     static constexpr Color kWhite{1, 1, 1, 1};
 
     // A press that runs one of the level manager's steps (one kind of callable for them all).
-    [[nodiscard]] std::function<void()> Step(void (game::LevelManager::*step)()) const {
+    [[nodiscard]] engine::Function<void()> Step(void (game::LevelManager::*step)()) const {
         return [lm = r.levelManager, step] { (lm->*step)(); };
     }
 

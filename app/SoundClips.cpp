@@ -11,7 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
+
+#include "engine/Function.h"
 
 namespace app {
 
@@ -144,7 +145,7 @@ float Semitones(float f, int n) {
 struct ClipMaker {
     const char* name;
     float level;
-    std::function<Clip()> make;
+    engine::Function<Clip()> make;
 };
 
 // The coins of a payout: two bell notes a fourth apart, each coin a step up a major scale.

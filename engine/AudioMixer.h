@@ -8,12 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/Function.h"
 
 namespace engine {
 
@@ -81,7 +82,7 @@ private:
 class ClipBank {
 public:
     // Fills mono samples in [-1, 1] at a sample rate for a clip name; false for an unknown clip.
-    using Source = std::function<bool(const std::string& clip, std::vector<float>& samples, int& sampleRate)>;
+    using Source = Function<bool(const std::string& clip, std::vector<float>& samples, int& sampleRate)>;
 
     ClipBank(Source source, int sampleRate) : source_(std::move(source)), rate_(sampleRate) {}
     [[nodiscard]] AudioMixer::Samples Get(const std::string& clip);

@@ -7,11 +7,11 @@
 // draw (scene, full-screen effects, user interface) -> free destroyed objects.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/Components.h"
+#include "engine/Function.h"
 #include "engine/Physics.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -138,10 +138,10 @@ public:
     [[nodiscard]] Vec3 WorldToScreenPoint(Vec3 world) const;
 
     // Called when a preference is written, so web saves can be flushed at once.
-    std::function<void()> onPrefsWritten;
+    Function<void()> onPrefsWritten;
     // Hands a text and a page fragment to the platform's share (a share sheet, else the
     // clipboard), which puts the page's own address before the fragment.
-    std::function<void(const std::string& text, const std::string& fragment)> share;
+    Function<void(const std::string& text, const std::string& fragment)> share;
 
 private:
     void ReadPointer(const PointerState& p);

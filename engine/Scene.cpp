@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <functional>
+
+#include "engine/Function.h"
 
 namespace engine {
 
@@ -156,8 +157,7 @@ GameObject* Scene::Clone(const GameObject& original, GameObject* parent) {
     CloneMap map;
     std::vector<Component*> made;
     // Copy the tree, keeping the local placement of the root.
-    std::function<GameObject*(const GameObject&, GameObject*)> copy = [&](const GameObject& src,
-                                                                          GameObject* dstParent) {
+    Function<GameObject*(const GameObject&, GameObject*)> copy = [&](const GameObject& src, GameObject* dstParent) {
         GameObject* dst = Create(src.name, dstParent);
         dst->layer = src.layer;
         dst->active_ = src.active_;
@@ -185,6 +185,20 @@ GameObject* Scene::Clone(const GameObject& original, GameObject* parent) {
     return root;
 }
 
+Scene::CacheBase& Scene::Cache(const void* tag, std::unique_ptr<CacheBase> (*make)()) const {
+    auto& slot = caches_[tag];
+    if (!slot) slot = make();
+    if (slot->version != version_) {
+        slot->Clear();
+        for (const auto& o : objects_)
+            if (!o->destroyed_)
+                for (const auto& comp : o->components_)
+                    if (comp->Is(tag)) slot->Offer(comp.get());
+        slot->version = version_;
+    }
+    return *slot;
+}
+
 void Scene::Appended(const std::vector<Component*>& made) {
     const uint64_t current = version_++;
     for (auto& [type, cache] : caches_) {
@@ -201,7 +215,7 @@ void Scene::Appended(const std::vector<Component*>& made) {
 
 void Scene::Destroy(GameObject* obj) {
     if (!obj || obj->destroyed_) return;
-    std::function<void(GameObject*)> mark = [&](GameObject* o) {
+    Function<void(GameObject*)> mark = [&](GameObject* o) {
         o->destroyed_ = true;
         byId_.erase(o->id_);
         o->active_ = false;

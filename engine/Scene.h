@@ -249,18 +249,7 @@ public:
     // list is rebuilt only after the scene's objects or components change.
     template <class T>
     [[nodiscard]] const std::vector<T*>& Cached() const {
-        auto& slot = caches_[&kComponentTypeTag<std::remove_const_t<T>>];
-        if (!slot) slot = std::make_unique<CacheOf<T>>();
-        auto& c = static_cast<CacheOf<T>&>(*slot);
-        if (c.version != version_) {
-            c.items.clear();
-            for (const auto& o : objects_)
-                if (!o->destroyed_)
-                    for (const auto& comp : o->components_)
-                        if (auto* t = ComponentAs<T>(comp.get())) c.items.push_back(t);
-            c.version = version_;
-        }
-        return c.items;
+        return static_cast<CacheOf<T>&>(Cache(&kComponentTypeTag<std::remove_const_t<T>>, &MakeCache<T>)).items;
     }
     // Bumped whenever objects or components are added, destroyed or freed.
     void Changed() { ++version_; }
@@ -292,6 +281,7 @@ private:
         virtual ~CacheBase() = default;
         // Takes a component made after the list was built, if it is of the list's type.
         virtual void Offer(Component* c) = 0;
+        virtual void Clear() = 0;
         uint64_t version = ~0ull;
     };
     template <class T>
@@ -300,7 +290,15 @@ private:
         void Offer(Component* c) override {
             if (auto* t = ComponentAs<T>(c)) items.push_back(t);
         }
+        void Clear() override { items.clear(); }
     };
+    template <class T>
+    static std::unique_ptr<CacheBase> MakeCache() {
+        return std::make_unique<CacheOf<T>>();
+    }
+    // The list of the type with this tag, made by make the first time and rebuilt when the scene
+    // has changed since. One body for every type: each Cached<T> is only a call.
+    CacheBase& Cache(const void* tag, std::unique_ptr<CacheBase> (*make)()) const;
     // A clone's components, appended at the end of the scene: lists that were up to date take
     // them in the order a rebuild would give, so pooling new objects costs no full rebuild.
     void Appended(const std::vector<Component*>& made);

@@ -12,9 +12,9 @@
 // top).
 #pragma once
 
-#include <functional>
 #include <string>
 
+#include "engine/Function.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -75,7 +75,7 @@ public:
 
 class Button final : public ComponentT<Button> {
 public:
-    std::function<void()> onClick;
+    Function<void()> onClick;
     bool invisibleHit = false;  // an area that takes presses though it shows nothing
 };
 

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/Function.h"
 #include "engine/Random.h"
 
 namespace game {
@@ -73,7 +73,7 @@ void WriteStreak(const Streak& s);
 class Daily {
 public:
     // The device's clock as Unix seconds; tests and tools set their own.
-    static inline std::function<int64_t()> clock;
+    static inline engine::Function<int64_t()> clock;
     // The daily is being played (from the tap that opened it until the level after it starts).
     static inline bool active = false;
     // Opened by the next level start: set by Open, taken by the level's Init.

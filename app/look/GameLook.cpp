@@ -301,7 +301,7 @@ private:
     engine::Material boardMaterial_{"board", palette::kBoard, {}, {}, {}};
 };
 
-MeshLook Mesh(std::function<MeshData()> build, float gloss = 0.12f) {
+MeshLook Mesh(engine::Function<MeshData()> build, float gloss = 0.12f) {
     MeshLook m;
     m.build = std::move(build);
     m.gloss = gloss;

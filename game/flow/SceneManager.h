@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/Engine.h"
 
@@ -89,11 +89,14 @@ public:
 private:
     // A press pulse under way on a button: the scale it returns to, whatever the taps meanwhile.
     struct Pulse {
+        uint64_t button;
         engine::SeqHandle seq;
         engine::Vec3 rest;
     };
+    // The pulse of the button with this id, nullptr when it has none.
+    Pulse* PulseOf(uint64_t button);
     engine::SeqHandle showNewLevel_, init_;
-    std::unordered_map<uint64_t, Pulse> pulses_;
+    std::vector<Pulse> pulses_;  // one per button pulsing now: a handful at most
 };
 
 }  // namespace game

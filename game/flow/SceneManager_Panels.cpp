@@ -1,4 +1,6 @@
 // Panel fades, the button press pulse and the haptics switch.
+#include <algorithm>
+
 #include "engine/Tween.h"
 #include "game/GameCommon.h"
 #include "game/flow/Managers.h"
@@ -45,13 +47,20 @@ void SceneManager::AnimateButton() {
     // A tap during the button's pulse starts the pulse again from the scale it has reached, but
     // towards the same rest: otherwise each quick tap would take the enlarged scale as the rest
     // and the button would grow for good.
-    auto it = pulses_.find(selected->Id());
-    if (it != pulses_.end() && IsRunning(it->second.seq)) {
-        StopSequence(it->second.seq);
+    Pulse* pulse = PulseOf(selected->Id());
+    if (pulse && IsRunning(pulse->seq)) {
+        StopSequence(pulse->seq);
+    } else if (pulse) {
+        *pulse = Pulse{selected->Id(), {}, selected->localScale};
     } else {
-        it = pulses_.insert_or_assign(selected->Id(), Pulse{{}, selected->localScale}).first;
+        pulse = &pulses_.emplace_back(Pulse{selected->Id(), {}, selected->localScale});
     }
-    it->second.seq = StartSequence(AnimateButton_(selected));
+    pulse->seq = StartSequence(AnimateButton_(selected));
+}
+
+SceneManager::Pulse* SceneManager::PulseOf(uint64_t button) {
+    const auto it = std::find_if(pulses_.begin(), pulses_.end(), [&](const Pulse& p) { return p.button == button; });
+    return it != pulses_.end() ? &*it : nullptr;
 }
 
 // Grows toward the top scale, then shrinks toward the rest scale; each frame moves from where
@@ -60,8 +69,8 @@ engine::Seq SceneManager::AnimateButton_(engine::GameObject* button) {
     if (!button) co_return;
     const uint64_t id = button->Id();
     engine::Scene& scene = GetScene();
-    const auto known = pulses_.find(id);
-    const engine::Vec3 rest = known != pulses_.end() ? known->second.rest : button->localScale;
+    const Pulse* known = PulseOf(id);
+    const engine::Vec3 rest = known ? known->rest : button->localScale;
     // With motion kept small the button does not swell; the pulse keeps its length all the same.
     const engine::Vec3 top = engine::ReduceMotion() ? rest : rest * buttonAnimateScaleMult;
     const float grow = buttonAnimateTime * 0.268f;
@@ -71,7 +80,7 @@ engine::Seq SceneManager::AnimateButton_(engine::GameObject* button) {
     for (engine::Tween tw(shrink); tw.Running(); co_await tw.NextFrame())
         if (auto* b = scene.ById(id)) b->localScale = b->localScale + (rest - b->localScale) * tw.Fraction();
     if (auto* b = scene.ById(id)) b->localScale = rest;
-    pulses_.erase(id);
+    std::erase_if(pulses_, [&](const Pulse& p) { return p.button == id; });
 }
 
 void SceneManager::ToggleHaptic() {

@@ -192,7 +192,7 @@ void Tips::Update() {
     }
     if (current_ < 0 && playing && !waiting_.empty() && fade_ <= 0) {
         const int next = waiting_.front();
-        waiting_.pop_front();
+        waiting_.erase(waiting_.begin());
         if (next == kDrag && ShoeManager::landedShoeCount > 0) {
             // Too late to say: the player has dragged already.
             MarkSeen(kDrag);

@@ -6,10 +6,10 @@
 #pragma once
 
 #include <array>
-#include <deque>
-#include <functional>
+#include <vector>
 
 #include "engine/Components.h"
+#include "engine/Function.h"
 #include "engine/UI.h"
 
 namespace game {
@@ -40,7 +40,7 @@ public:
     engine::Panel* panel = nullptr;
     engine::Text* text = nullptr;
     engine::GameObject* stepsAside = nullptr;  // hidden while a line is up (it stands in its place)
-    std::function<bool()> inTheWay;            // whether the line stands in its place now (always when empty)
+    engine::Function<bool()> inTheWay;         // whether the line stands in its place now (always when empty)
     float shownSeconds = 4.5f;                 // each line stays this long, at least
     float fadeSeconds = 0.25f;
 
@@ -62,7 +62,7 @@ private:
     // The first time the swap waits for its shoe, the hand drags one over a neighbouring cell.
     void ShowSwapHand();
 
-    std::deque<int> waiting_;
+    std::vector<int> waiting_;  // in the order the tips fell due; a handful at most
     int current_ = -1;
     float shown_ = 0;  // seconds the current line has been up
     float fade_ = 0;   // the panel's opacity, 0..1

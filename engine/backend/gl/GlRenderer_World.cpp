@@ -486,11 +486,15 @@ void GlRenderer::DrawWorld(Engine& e, const Mat4& viewProj, Vec3 camPos, int w, 
     // Opaque items grouped by mesh; transparent ones far to near; outlines last.
     std::vector<Item*> opaque, transparent;
     for (Item& it : f.items) (it.transparent ? transparent : opaque).push_back(&it);
-    std::stable_sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) {
+    // Both orders go through one comparison type, so that the page carries one stable sort, not
+    // a copy of the algorithm for each.
+    using ItemLess = bool (*)(const Item*, const Item*);
+    const ItemLess byMesh = [](const Item* a, const Item* b) {
         return a->mesh != b->mesh ? a->mesh < b->mesh : a->lookSurface < b->lookSurface;
-    });
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const Item* a, const Item* b) { return a->depth > b->depth; });
+    };
+    const ItemLess farToNear = [](const Item* a, const Item* b) { return a->depth > b->depth; };
+    std::stable_sort(opaque.begin(), opaque.end(), byMesh);
+    std::stable_sort(transparent.begin(), transparent.end(), farToNear);
     instanceScratch_.clear();
     for (const Item* it : opaque) instanceScratch_.push_back(it->inst);
     for (const Item* it : transparent) instanceScratch_.push_back(it->inst);

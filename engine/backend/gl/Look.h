@@ -11,7 +11,6 @@
 // Nothing here touches GL, so a look builds and is tested without a GL context.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Function.h"
 #include "engine/backend/gl/MeshData.h"
 #include "engine/backend/gl/Painter.h"
 
@@ -67,12 +67,12 @@ struct TubeShape {
 };
 
 struct MeshLook {
-    std::function<MeshData()> build;
+    Function<MeshData()> build;
     // Built for the object's x and z scale instead, so rounded corners keep their radius (the
     // scale is then taken out of the placement); sizes are rounded to a hundredth.
-    std::function<MeshData(float sizeX, float sizeZ)> buildSized;
+    Function<MeshData(float sizeX, float sizeZ)> buildSized;
     // A hull of its own for the Outline component, when the mesh's own has too many edges.
-    std::function<MeshData()> buildHull;
+    Function<MeshData()> buildHull;
     float gloss = 0.12f;  // unless the material has "_Gloss"
     ContactShadow shadow;
     // An outline drawn whatever the Outline component says (width in pixels at 1080 wide; 0: none).
@@ -85,7 +85,7 @@ struct MeshLook {
 
 // A picture drawn into the square centred in a rectangle, tinted by a colour.
 struct SpriteLook {
-    std::function<void(Painter&, const Rect&, Color)> draw;
+    Function<void(Painter&, const Rect&, Color)> draw;
     // One colour: on a button it becomes a round candy face with the picture in white or ink.
     bool glyph = false;
 };

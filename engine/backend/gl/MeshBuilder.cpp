@@ -108,8 +108,8 @@ void FlatRing(MeshData& m, const Outline2& outer, float oi, const Outline2& inne
     for (size_t i = 0; i < n; ++i) m.Quad(a[i], a[(i + 1) % n], b[(i + 1) % n], b[i]);
 }
 
-void ParametricSurface(MeshData& m, int nu, int nv, bool closedU, const std::function<Vec3(float, float)>& f,
-                       const std::function<VertexStyle(float, float)>& style, bool flip) {
+void ParametricSurface(MeshData& m, int nu, int nv, bool closedU, const Function<Vec3(float, float)>& f,
+                       const Function<VertexStyle(float, float)>& style, bool flip) {
     const int cols = closedU ? nu : nu + 1;
     const auto base = static_cast<uint32_t>(m.vertices.size());
     const float eps = 1e-3f;
@@ -231,7 +231,7 @@ void Disc(MeshData& m, Vec3 c, float rx, float rz, const VertexStyle& st, int se
     for (size_t i = 0; i < ring.size(); ++i) m.Tri(ci, ring[i], ring[(i + 1) % ring.size()]);
 }
 
-void OrientOutward(MeshData& m, size_t firstVertex, size_t firstIndex, const std::function<Vec3(Vec3)>& outward) {
+void OrientOutward(MeshData& m, size_t firstVertex, size_t firstIndex, const Function<Vec3(Vec3)>& outward) {
     for (size_t i = firstVertex; i < m.vertices.size(); ++i) {
         Vertex& v = m.vertices[i];
         const Vec3 p{v.pos[0], v.pos[1], v.pos[2]};

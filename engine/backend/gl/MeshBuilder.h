@@ -2,9 +2,9 @@
 // discs), rings, tori, ellipsoids and capsules, and lofted cross-sections.
 #pragma once
 
-#include <functional>
 #include <vector>
 
+#include "engine/Function.h"
 #include "engine/backend/gl/MeshData.h"
 
 namespace engine::gl {
@@ -52,11 +52,11 @@ void Disc(MeshData& m, Vec3 center, float radiusX, float radiusZ, const VertexSt
 
 // A grid surface from a parametric function over [0,1]^2 with normals by finite differences;
 // closedU joins the last column to the first. style(u, v) colours each vertex.
-void ParametricSurface(MeshData& m, int nu, int nv, bool closedU, const std::function<Vec3(float, float)>& f,
-                       const std::function<VertexStyle(float, float)>& style, bool flipNormals = false);
+void ParametricSurface(MeshData& m, int nu, int nv, bool closedU, const Function<Vec3(float, float)>& f,
+                       const Function<VertexStyle(float, float)>& style, bool flipNormals = false);
 
 // Turns the normals of the vertices from firstVertex on to the side `outward(p)` points to, then
 // orders the triangles from firstIndex on to face their normals again.
-void OrientOutward(MeshData& m, size_t firstVertex, size_t firstIndex, const std::function<Vec3(Vec3)>& outward);
+void OrientOutward(MeshData& m, size_t firstVertex, size_t firstIndex, const Function<Vec3(Vec3)>& outward);
 
 }  // namespace engine::gl

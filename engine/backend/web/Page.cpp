@@ -158,7 +158,7 @@ EM_JS(void, page_frames_resume, (), {
 });
 // clang-format on
 
-std::function<void(bool)> gOnVisibility;
+engine::Function<void(bool)> gOnVisibility;
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     if (gOnVisibility) gOnVisibility(e->hidden != 0);
@@ -296,7 +296,7 @@ void ReportError(const std::string& program, const std::string& message) {
     page_report_error(program.c_str(), message.c_str());
 }
 
-void WatchVisibility(std::function<void(bool)> onChange) {
+void WatchVisibility(engine::Function<void(bool)> onChange) {
     gOnVisibility = std::move(onChange);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
 }

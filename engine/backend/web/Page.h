@@ -4,8 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
+
+#include "engine/Function.h"
 
 namespace engine::backend::web {
 
@@ -66,7 +67,7 @@ void ReportError(const std::string& program, const std::string& message);
 
 // Calls back with true when the page is hidden (another tab, the phone locked, the app switched)
 // and with false when it is shown again.
-void WatchVisibility(std::function<void(bool hidden)> onChange);
+void WatchVisibility(engine::Function<void(bool hidden)> onChange);
 [[nodiscard]] bool PageHidden();
 // The system asks for less motion (prefers-reduced-motion: reduce).
 [[nodiscard]] bool PrefersReducedMotion();

@@ -6,7 +6,6 @@
 // sized at the device's pixel ratio (and again whenever the window changes size).
 #pragma once
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +13,7 @@
 #include <emscripten/html5.h>
 
 #include "engine/Engine.h"
+#include "engine/Function.h"
 #include "engine/backend/web/Page.h"
 
 namespace engine::backend::web {
@@ -40,7 +40,7 @@ public:
     [[nodiscard]] CssPoint ToPage(Vec2 canvasPixels) const;
     // Called at every event of the page it listens to, before the event is taken: a frame loop
     // that sleeps while nothing moves starts again here.
-    void OnActivity(std::function<void()> wake) { onActivity_ = std::move(wake); }
+    void OnActivity(engine::Function<void()> wake) { onActivity_ = std::move(wake); }
 
 private:
     [[nodiscard]] Vec2 ToCanvas(double cssX, double cssY) const;
@@ -59,7 +59,7 @@ private:
     std::vector<Key> keys_;
     int touchId_ = -1;  // the finger that is the pointer
     bool mouseDown_ = false;
-    std::function<void()> onActivity_;
+    engine::Function<void()> onActivity_;
 };
 
 }  // namespace engine::backend::web
