@@ -14,7 +14,7 @@ std::string Squeezed(std::string_view source) {
     return out;
 }
 
-EYELET_SHADER_TEXT(kSample, R"(#version 300 es
+SHADER_TEXT(kSample, R"(#version 300 es
 // a note for the reader
 precision mediump float;
 

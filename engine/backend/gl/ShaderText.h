@@ -2,7 +2,7 @@
 // blank lines, so they are left out when the game is compiled and the page downloads only what
 // the GL reads. Every line the GL sees keeps its own line (preprocessor lines need theirs).
 //
-//   EYELET_SHADER_TEXT(kCopyFragment, R"(#version 300 es ...)");
+//   SHADER_TEXT(kCopyFragment, R"(#version 300 es ...)");
 //
 // declares `const char* const kCopyFragment` pointing at the squeezed text.
 #pragma once
@@ -64,7 +64,7 @@ constexpr ShaderText<N> SqueezedShader(std::string_view source) {
 }  // namespace engine::gl
 
 // The source literal is only read while compiling; the program holds the squeezed copy alone.
-#define EYELET_SHADER_TEXT(name, source)                                                                      \
+#define SHADER_TEXT(name, source)                                                                             \
     constexpr std::string_view name##Source_ = source;                                                        \
     constexpr auto name##Text_ =                                                                              \
         ::engine::gl::SqueezedShader<::engine::gl::SqueezeShader(name##Source_, nullptr) + 1>(name##Source_); \

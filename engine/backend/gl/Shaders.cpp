@@ -8,7 +8,7 @@
 
 namespace engine::gl::shaders {
 
-EYELET_SHADER_TEXT(kLitVertex, R"(#version 300 es
+SHADER_TEXT(kLitVertex, R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -58,7 +58,7 @@ void main() {
 
 namespace {
 
-EYELET_SHADER_TEXT(kLitFragmentHead, R"(#version 300 es
+SHADER_TEXT(kLitFragmentHead, R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -75,11 +75,11 @@ uniform vec3 uGround;
 out vec4 fragColor;
 )");
 
-EYELET_SHADER_TEXT(kPlainSurface, R"(
+SHADER_TEXT(kPlainSurface, R"(
 vec3 LookSurface(vec3 albedo) { return albedo; }
 )");
 
-EYELET_SHADER_TEXT(kLitFragmentMain, R"(
+SHADER_TEXT(kLitFragmentMain, R"(
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -117,7 +117,7 @@ std::string LitFragment(const std::string& surface) {
     return std::string(kLitFragmentHead) + (surface.empty() ? kPlainSurface : surface) + kLitFragmentMain;
 }
 
-EYELET_SHADER_TEXT(kOutlineVertex, R"(#version 300 es
+SHADER_TEXT(kOutlineVertex, R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 5) in vec4 iM0;
@@ -146,14 +146,14 @@ void main() {
 }
 )");
 
-EYELET_SHADER_TEXT(kOutlineFragment, R"(#version 300 es
+SHADER_TEXT(kOutlineFragment, R"(#version 300 es
 precision mediump float;
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )");
 
-EYELET_SHADER_TEXT(kSpriteVertex, R"(#version 300 es
+SHADER_TEXT(kSpriteVertex, R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -170,7 +170,7 @@ void main() {
 }
 )");
 
-EYELET_SHADER_TEXT(kSpriteFragment, R"(#version 300 es
+SHADER_TEXT(kSpriteFragment, R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
@@ -218,7 +218,7 @@ void main() {
 }
 )");
 
-EYELET_SHADER_TEXT(kFullscreenVertex, R"(#version 300 es
+SHADER_TEXT(kFullscreenVertex, R"(#version 300 es
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -232,7 +232,7 @@ void main() {
 // instruction of a fragment shader at every pixel. The grid lies on the far plane: drawn first,
 // writing that depth, it is the depth's clear as well (a software GL); drawn after the opaque
 // world, the pixels the world covers are never shaded (a GPU).
-EYELET_SHADER_TEXT(kBackgroundVertex, R"(#version 300 es
+SHADER_TEXT(kBackgroundVertex, R"(#version 300 es
 uniform ivec2 uGrid;    // columns, rows
 uniform vec3 uTop;
 uniform vec3 uBottom;
@@ -256,14 +256,14 @@ void main() {
 }
 )");
 
-EYELET_SHADER_TEXT(kBackgroundFragment, R"(#version 300 es
+SHADER_TEXT(kBackgroundFragment, R"(#version 300 es
 precision mediump float;
 in vec3 vColor;
 out vec4 fragColor;
 void main() { fragColor = vec4(vColor, 1.0); }
 )");
 
-EYELET_SHADER_TEXT(kCopyFragment, R"(#version 300 es
+SHADER_TEXT(kCopyFragment, R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 uniform sampler2D uSrc;
@@ -275,7 +275,7 @@ void main() { fragColor = vec4(texture(uSrc, vUv).rgb, 1.0); }
 // pixel's diagonal neighbours (an edge), the pixel takes up to half of their mean; flat areas come
 // through unchanged. Five plain texel reads a pixel and no filtered ones: on a software GL this
 // costs a seventh of what 4x multisampling adds, and reads as smooth on a phone's screen.
-EYELET_SHADER_TEXT(kSmoothFragment, R"(#version 300 es
+SHADER_TEXT(kSmoothFragment, R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 uniform sampler2D uSrc;
@@ -294,7 +294,7 @@ void main() {
 }
 )");
 
-EYELET_SHADER_TEXT(kGrayscaleFragment, R"(#version 300 es
+SHADER_TEXT(kGrayscaleFragment, R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 uniform sampler2D uSrc;
@@ -307,7 +307,7 @@ void main() {
 }
 )");
 
-EYELET_SHADER_TEXT(kPixelateFragment, R"(#version 300 es
+SHADER_TEXT(kPixelateFragment, R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 uniform sampler2D uSrc;
@@ -320,7 +320,7 @@ void main() {
 }
 )");
 
-EYELET_SHADER_TEXT(kUiVertex, R"(#version 300 es
+SHADER_TEXT(kUiVertex, R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aLocal;
 layout(location = 2) in vec4 aColor;
@@ -340,7 +340,7 @@ void main() {
 }
 )");
 
-EYELET_SHADER_TEXT(kUiFragment, R"(#version 300 es
+SHADER_TEXT(kUiFragment, R"(#version 300 es
 precision highp float;
 in vec2 vLocal;
 in vec4 vColor;
