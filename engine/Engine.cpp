@@ -161,6 +161,10 @@ void Engine::QuietStep(float dt) {
     deltaTime = dt;
     time += static_cast<double>(dt);
     scheduler.time = time;
+    // A pose is a function of its state's time, which keeps pace with the clock: a motion still
+    // settling too finely to see (a spring's last tail) is then where the equal steps would have
+    // left it, and settles, instead of creeping on a step at each wake and being drawn again.
+    for (auto* a : scene.Cached<Animator>()) a->stateTime += dt;
 }
 
 void Engine::TypeText(const std::string& text) {

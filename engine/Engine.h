@@ -126,8 +126,9 @@ public:
 
     // Runs one frame with the given frame time and pointer.
     void Step(float dt, const PointerState& pointer);
-    // A step of a still screen in which nothing is due: the clock moves exactly as Step moves it;
-    // no component, sequence, effect or sound runs, nothing is drawn, and no frame is counted.
+    // A step of a still screen in which nothing is due: the clock and the animators' state times
+    // move exactly as Step moves them; no component, sequence, effect or sound runs, nothing is
+    // drawn, and no frame is counted.
     void QuietStep(float dt);
     // Typed text goes to the focused field.
     void TypeText(const std::string& text);

@@ -278,4 +278,20 @@ TEST_F(SleepTest, ATimedWaitWakesTheLoopAtItsTimeAndKeepsGameTime) {
     EXPECT_LE(sleeps, 4) << "slept through the wait in a few long steps, not at 60 frames a second";
 }
 
+TEST_F(SleepTest, AnAnimatorsTimeKeepsPaceWithTheClockThroughASleep) {
+    // A pose is read from its state's time: one that lagged behind the clock after each sleep
+    // would creep through the tail of its motion one step a wake, and be drawn again and again.
+    auto* anim = e.scene.Create("box")->Add<engine::Animator>();
+    Frame();
+    Frame();
+    const double clockBefore = e.time;
+    const float animBefore = anim->stateTime;
+    ASSERT_GE(loop.SleepSeconds(), 0);
+    loop.Slept();
+    Frame({}, 0.5);
+    EXPECT_NEAR(e.time - clockBefore, 0.5, 0.02);
+    EXPECT_NEAR(anim->stateTime - animBefore, e.time - clockBefore, 1e-4)
+        << "the animator's time moved as the clock did";
+}
+
 }  // namespace
