@@ -55,7 +55,14 @@ TEST(FontTest, ADamagedFileIsRefused) {
         {"cut short in the glyphs", std::vector<uint8_t>(good.begin(), good.begin() + 200)},
         // The first glyph's place (after the tag, the atlas's size, the metrics and its own box).
         {"a glyph outside its atlas", damaged([](auto& d) { d[60] = d[61] = 0xff; })},
+        // The first glyph placed over the whole atlas: more glyph than atlas.
+        {"glyphs that overlap", damaged([](auto& d) {
+             std::fill(d.begin() + 60, d.begin() + 64, 0);
+             d[64] = 0x00, d[65] = 0x04, d[66] = 150, d[67] = 0;
+         })},
         {"an atlas cut short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
+        {"an atlas cut short by a few bytes", std::vector<uint8_t>(good.begin(), good.end() - 4)},
+        {"an atlas cut in half", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2)},
         {"a byte too many", damaged([](auto& d) { d.push_back(0); })},
     };
     for (const auto& c : cases) {
@@ -64,6 +71,28 @@ TEST(FontTest, ADamagedFileIsRefused) {
         EXPECT_FALSE(f.Parse(c.data, &error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
         EXPECT_FALSE(f.Loaded()) << c.what;
+    }
+}
+
+// The atlas is range coded, so one wrong byte in it throws off all that follows: the file is
+// either refused or read as some other atlas of the size it says, never read beyond its end.
+TEST(FontTest, AGarbledAtlasIsNeverTakenForTheBakedOne) {
+    const Font& baked = Baked();
+    const std::vector<uint8_t> good = baked.Save();
+    for (const size_t at : {good.size() / 3, good.size() / 2, good.size() - 40}) {
+        for (const uint8_t flip : {0x01, 0x80, 0xff}) {
+            std::vector<uint8_t> d = good;
+            d[at] ^= flip;
+            Font f;
+            std::string error;
+            if (f.Parse(d, &error)) {
+                EXPECT_EQ(f.Atlas().size(), baked.Atlas().size()) << at;
+                EXPECT_NE(f.Atlas(), baked.Atlas()) << at;
+            } else {
+                EXPECT_FALSE(error.empty()) << at;
+                EXPECT_FALSE(f.Loaded()) << at;
+            }
+        }
     }
 }
 

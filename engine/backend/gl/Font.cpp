@@ -4,19 +4,24 @@
 #include "engine/backend/core/Files.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace engine::gl {
 
 namespace {
 
 // A baked font file: this tag, the metrics, the glyphs with their places in the atlas, the kerning
-// pairs that are not zero, and then each glyph's field (the atlas is zero between them) with each
-// pixel stored as its difference from the plane through its left, upper and upper-left neighbours
-// in the glyph, held within 0..255. A distance field is nearly a plane near every edge, so what is
-// stored is mostly zeros and small numbers, which compress well; the glyph's own first row and
-// column are told from the pixel before them, and nothing is told from across a glyph's border.
-constexpr char kTag[8] = {'E', 'Y', 'E', 'F', 'O', 'N', 'T', '3'};
+// pairs that are not zero, and then each glyph's field (the atlas is zero between them), range
+// coded. Each pixel is told as its difference from the plane through its left, upper and
+// upper-left neighbours in the glyph, held within 0..255; the glyph's own first row and column
+// are told from the pixel before them, and nothing is told from across a glyph's border. A
+// distance field is nearly a plane near every edge, so the differences are mostly zeros and small
+// numbers; how small depends on the neighbourhood (how far its own pixels missed their planes, how
+// steep it is, whether it reaches the field's empty rim), so each difference is coded with the
+// odds learnt so far in a neighbourhood of its kind.
+constexpr char kTag[8] = {'E', 'Y', 'E', 'F', 'O', 'N', 'T', '4'};
 
 // The plane's value at (x, y) of a glyph whose first pixel is at `at`, from the pixels known before.
 uint8_t Predicted(const uint8_t* at, size_t stride, size_t x, size_t y) {
@@ -25,6 +30,186 @@ uint8_t Predicted(const uint8_t* at, size_t stride, size_t x, size_t y) {
     const int left = at[y * stride + x - 1], up = at[(y - 1) * stride + x], corner = at[(y - 1) * stride + x - 1];
     return static_cast<uint8_t>(std::clamp(left + up - corner, 0, 255));
 }
+
+// A difference taken as a signed byte and folded so that small ones of either sign are small:
+// 0, -1, 1, -2, 2 ... become 0, 1, 2, 3, 4 ...
+uint8_t Folded(uint8_t difference) {
+    const int d = static_cast<int8_t>(difference);
+    return static_cast<uint8_t>(d >= 0 ? 2 * d : -2 * d - 1);
+}
+uint8_t Unfolded(uint8_t folded) {
+    return static_cast<uint8_t>(folded & 1 ? -((folded + 1) >> 1) : folded >> 1);
+}
+
+// An adaptive binary range coder. Each bit is coded with its model's chance of a zero (in
+// 1/65536ths), which then moves toward what was coded: by a half, a third, a quarter ... of the
+// way while the model is new (so it soon holds the odds seen so far), then by a 64th. A byte is
+// coded as the eight bits of a path down a tree of 255 models, so each model learns the odds of
+// one bit given the bits above it.
+constexpr int kChanceBits = 16;
+constexpr uint32_t kCertain = 1u << kChanceBits;
+constexpr uint32_t kTop = 1u << 24;  // the range is kept at least this wide, a byte at a time
+
+struct Model {
+    uint16_t chance = kCertain / 2;
+    uint8_t seen = 0;
+    void Learn(unsigned bit) {
+        constexpr uint32_t kLeast = 32, kSlowest = 62;
+        const uint32_t step = seen + 2u;
+        uint32_t c = bit == 0 ? chance + (kCertain - chance) / step : chance - chance / step;
+        chance = static_cast<uint16_t>(std::clamp(c, kLeast, kCertain - kLeast));
+        if (seen < kSlowest) ++seen;
+    }
+};
+
+class RangeEncoder {
+public:
+    explicit RangeEncoder(std::vector<uint8_t>& out) : out_(out) {}
+    void Bit(Model& m, unsigned bit) {
+        const uint32_t bound = (range_ >> kChanceBits) * m.chance;
+        if (bit == 0) {
+            range_ = bound;
+        } else {
+            low_ += bound;
+            range_ -= bound;
+        }
+        m.Learn(bit);
+        while (range_ < kTop) {
+            range_ <<= 8;
+            ShiftLow();
+        }
+    }
+    void Byte(Model* tree, uint8_t value) {
+        unsigned node = 1;
+        for (int i = 7; i >= 0; --i) {
+            const unsigned bit = (value >> i) & 1u;
+            Bit(tree[node], bit);
+            node = node * 2 + bit;
+        }
+    }
+    // Writes out what is still held: the decoder then reads exactly the bytes written.
+    void Finish() {
+        for (int i = 0; i < 5; ++i) ShiftLow();
+    }
+
+private:
+    // Moves the top byte of `low_` out. A byte of 0xFF is held back until it is known whether a
+    // carry reaches it; the very first byte (nothing, or a carry into nothing) is never written,
+    // as the decoder's 32 bits do not see it.
+    void ShiftLow() {
+        if (static_cast<uint32_t>(low_) < 0xFF000000u || (low_ >> 32) != 0) {
+            const auto carry = static_cast<uint8_t>(low_ >> 32);
+            for (uint8_t next = cache_; held_ > 0; --held_, next = 0xFF) {
+                if (!first_) out_.push_back(static_cast<uint8_t>(next + carry));
+                first_ = false;
+            }
+            cache_ = static_cast<uint8_t>(low_ >> 24);
+        }
+        ++held_;
+        low_ = (low_ & 0x00FFFFFFu) << 8;
+    }
+    std::vector<uint8_t>& out_;
+    uint64_t low_ = 0;
+    uint32_t range_ = 0xFFFFFFFFu;
+    uint8_t cache_ = 0;
+    size_t held_ = 1;
+    bool first_ = true;
+};
+
+// Reads what RangeEncoder wrote. Past the end it reads zeros and says so (`Overran`): a stream cut
+// short is refused, never read beyond.
+class RangeDecoder {
+public:
+    RangeDecoder(const uint8_t* in, size_t size) : in_(in), end_(in + size) {
+        for (int i = 0; i < 4; ++i) code_ = (code_ << 8) | Next();
+    }
+    unsigned Bit(Model& m) {
+        const uint32_t bound = (range_ >> kChanceBits) * m.chance;
+        const unsigned bit = code_ < bound ? 0 : 1;
+        if (bit == 0) {
+            range_ = bound;
+        } else {
+            code_ -= bound;
+            range_ -= bound;
+        }
+        m.Learn(bit);
+        while (range_ < kTop) {
+            range_ <<= 8;
+            code_ = (code_ << 8) | Next();
+        }
+        return bit;
+    }
+    uint8_t Byte(Model* tree) {
+        unsigned node = 1;
+        while (node < 256) node = node * 2 + Bit(tree[node]);
+        return static_cast<uint8_t>(node - 256);
+    }
+    [[nodiscard]] bool Overran() const { return overran_; }
+    // Every byte read, and none wanted beyond them.
+    [[nodiscard]] bool ReadAll() const { return !overran_ && in_ == end_; }
+
+private:
+    uint8_t Next() {
+        if (in_ == end_) {
+            overran_ = true;
+            return 0;
+        }
+        return *in_++;
+    }
+    const uint8_t* in_;
+    const uint8_t* end_;
+    uint32_t code_ = 0, range_ = 0xFFFFFFFFu;
+    bool overran_ = false;
+};
+
+// The kind of neighbourhood a pixel's difference is coded in: how far its left, upper, upper-left
+// and upper-right neighbours missed their planes (folded), how steep the field is at its left and
+// upper neighbours, and whether one of them is on the field's empty rim. Nothing outside the glyph
+// counts (it reads as zero).
+constexpr int kMissed[] = {0, 1, 2, 3, 5, 8, 12, 20, 40};
+constexpr int kSteep[] = {0, 1, 2, 3, 4, 5, 6, 8, 10, 12, 16, 20, 24, 32};
+constexpr size_t kKinds = (std::size(kMissed) + 1) * (std::size(kSteep) + 1) * 2;
+template <size_t N>
+size_t Band(int v, const int (&edges)[N]) {
+    size_t i = 0;
+    while (i < N && v > edges[i]) ++i;
+    return i;
+}
+size_t Kind(const uint8_t* at, size_t stride, const uint8_t* folded, size_t w, size_t x, size_t y) {
+    const bool hasLeft = x > 0, hasUp = y > 0;
+    const int left = hasLeft ? at[y * stride + x - 1] : 0, up = hasUp ? at[(y - 1) * stride + x] : 0;
+    const int corner = hasLeft && hasUp ? at[(y - 1) * stride + x - 1] : 0;
+    int missed = 0;
+    if (hasLeft) missed += folded[y * w + x - 1];
+    if (hasUp) missed += folded[(y - 1) * w + x];
+    if (hasLeft && hasUp) missed += folded[(y - 1) * w + x - 1];
+    if (hasUp && x + 1 < w) missed += folded[(y - 1) * w + x + 1];
+    const int steep = std::abs(left - corner) + std::abs(up - corner);
+    const bool rim = left == 0 || up == 0;
+    return ((Band(missed, kMissed) * (std::size(kSteep) + 1)) + Band(steep, kSteep)) * 2 + (rim ? 1 : 0);
+}
+
+// Walks the glyphs' pixels in the order they are stored, each with the tree of models of its
+// neighbourhood's kind and its plane's value; `coder.Pixel` writes or reads the pixel's difference
+// and returns it folded, which the pixels after it take their kind from. Stops early when the
+// coder has gone wrong.
+template <typename Places, typename Pixel, typename Coder>
+void WalkGlyphs(const Places& places, Pixel* atlas, size_t stride, Coder& coder) {
+    std::vector<Model> models(kKinds * 256);
+    std::vector<uint8_t> folded;
+    for (const auto& p : places) {
+        Pixel* at = atlas + p.y * stride + p.x;
+        folded.assign(size_t{p.w} * p.h, 0);
+        for (size_t y = 0; y < p.h; ++y) {
+            if (coder.Stopped()) return;
+            for (size_t x = 0; x < p.w; ++x) {
+                Model* tree = models.data() + Kind(at, stride, folded.data(), p.w, x, y) * 256;
+                folded[y * p.w + x] = coder.Pixel(tree, at[y * stride + x], Predicted(at, stride, x, y));
+            }
+        }
+    }
+}
+
 constexpr int kGlyphs = Font::kLast - Font::kFirst + 1;
 constexpr uint32_t kMaxAtlasSide = 4096;
 
@@ -77,12 +262,17 @@ std::vector<uint8_t> Font::Save() const {
             w.Put(static_cast<uint16_t>(i));
             w.Put(kern_[i]);
         }
-    const auto aw = static_cast<size_t>(atlasW_);
-    for (const Place& p : places_) {
-        const uint8_t* at = atlas_.data() + p.y * aw + p.x;
-        for (size_t y = 0; y < p.h; ++y)
-            for (size_t x = 0; x < p.w; ++x) w.Put(static_cast<uint8_t>(at[y * aw + x] - Predicted(at, aw, x, y)));
-    }
+    struct Writing {
+        RangeEncoder out;
+        uint8_t Pixel(Model* tree, const uint8_t& pixel, uint8_t predicted) {
+            const uint8_t f = Folded(static_cast<uint8_t>(pixel - predicted));
+            out.Byte(tree, f);
+            return f;
+        }
+        static bool Stopped() { return false; }
+    } writing{RangeEncoder(w.bytes)};
+    WalkGlyphs(places_, atlas_.data(), static_cast<size_t>(atlasW_), writing);
+    writing.out.Finish();
     return w.bytes;
 }
 
@@ -117,6 +307,9 @@ bool Font::Parse(const std::vector<uint8_t>& data, std::string* error) {
             return fail("a baked font with a glyph outside its atlas");
         pixels += size_t{p.w} * p.h;
     }
+    // The glyphs lie side by side in the atlas: more of them than it holds is a damaged file (and
+    // would be work without end to read).
+    if (pixels > size_t{w} * h) return fail("a baked font whose glyphs overlap");
     kern_.assign(static_cast<size_t>(kGlyphs * kGlyphs), 0);
     uint32_t pairs = 0;
     if (!r.Get(pairs) || pairs > kern_.size()) return fail("a baked font with too many kerning pairs");
@@ -126,16 +319,20 @@ bool Font::Parse(const std::vector<uint8_t>& data, std::string* error) {
         if (!r.Get(at) || !r.Get(v) || at >= kern_.size()) return fail("a baked font with a bad kerning pair");
         kern_[at] = v;
     }
-    if (r.Left() != pixels) return fail("a baked font whose atlas is not the size it says");
+    atlas_.assign(static_cast<size_t>(w) * h, 0);
+    struct Reading {
+        RangeDecoder in;
+        uint8_t Pixel(Model* tree, uint8_t& pixel, uint8_t predicted) {
+            const uint8_t f = in.Byte(tree);
+            pixel = static_cast<uint8_t>(predicted + Unfolded(f));
+            return f;
+        }
+        [[nodiscard]] bool Stopped() const { return in.Overran(); }
+    } reading{RangeDecoder(r.Here(), r.Left())};
+    WalkGlyphs(places_, atlas_.data(), size_t{w}, reading);
+    if (!reading.in.ReadAll()) return fail("a baked font whose atlas is cut short or runs on");
     atlasW_ = static_cast<int>(w);
     atlasH_ = static_cast<int>(h);
-    atlas_.assign(static_cast<size_t>(w) * h, 0);
-    const uint8_t* in = r.Here();
-    for (const Place& p : places_) {
-        uint8_t* at = atlas_.data() + size_t{p.y} * w + p.x;
-        for (size_t y = 0; y < p.h; ++y)
-            for (size_t x = 0; x < p.w; ++x) at[y * w + x] = static_cast<uint8_t>(*in++ + Predicted(at, w, x, y));
-    }
     PlaceGlyphs();
     return true;
 }
