@@ -163,30 +163,36 @@ private:
 };
 
 // The kind of neighbourhood a pixel's difference is coded in: how far its left, upper, upper-left
-// and upper-right neighbours missed their planes (folded), how steep the field is at its left and
-// upper neighbours, and whether one of them is on the field's empty rim. Nothing outside the glyph
-// counts (it reads as zero).
-constexpr int kMissed[] = {0, 1, 2, 3, 5, 8, 12, 20, 40};
-constexpr int kSteep[] = {0, 1, 2, 3, 4, 5, 6, 8, 10, 12, 16, 20, 24, 32};
-constexpr size_t kKinds = (std::size(kMissed) + 1) * (std::size(kSteep) + 1) * 2;
+// and upper-right neighbours missed their planes (folded), which way its left and upper ones
+// missed, how steep the field is at its left and upper neighbours, and whether one of them is on
+// the field's empty rim. Nothing outside the glyph counts (it reads as zero).
+constexpr int kMissed[] = {0, 1, 2, 4, 8, 16};
+constexpr int kSteep[] = {0, 2, 4, 6, 8, 12, 16, 24};
+constexpr size_t kWays = 3;  // no miss, over, under
+constexpr size_t kKinds = (std::size(kMissed) + 1) * (std::size(kSteep) + 1) * 2 * kWays * kWays;
 template <size_t N>
 size_t Band(int v, const int (&edges)[N]) {
     size_t i = 0;
     while (i < N && v > edges[i]) ++i;
     return i;
 }
+size_t Way(uint8_t folded) {
+    return folded == 0 ? 0 : 1 + (folded & 1);
+}
 size_t Kind(const uint8_t* at, size_t stride, const uint8_t* folded, size_t w, size_t x, size_t y) {
     const bool hasLeft = x > 0, hasUp = y > 0;
     const int left = hasLeft ? at[y * stride + x - 1] : 0, up = hasUp ? at[(y - 1) * stride + x] : 0;
     const int corner = hasLeft && hasUp ? at[(y - 1) * stride + x - 1] : 0;
-    int missed = 0;
-    if (hasLeft) missed += folded[y * w + x - 1];
-    if (hasUp) missed += folded[(y - 1) * w + x];
+    const uint8_t missedLeft = hasLeft ? folded[y * w + x - 1] : 0, missedUp = hasUp ? folded[(y - 1) * w + x] : 0;
+    int missed = missedLeft + missedUp;
     if (hasLeft && hasUp) missed += folded[(y - 1) * w + x - 1];
     if (hasUp && x + 1 < w) missed += folded[(y - 1) * w + x + 1];
     const int steep = std::abs(left - corner) + std::abs(up - corner);
     const bool rim = left == 0 || up == 0;
-    return ((Band(missed, kMissed) * (std::size(kSteep) + 1)) + Band(steep, kSteep)) * 2 + (rim ? 1 : 0);
+    size_t kind = Band(missed, kMissed);
+    kind = kind * (std::size(kSteep) + 1) + Band(steep, kSteep);
+    kind = kind * 2 + (rim ? 1 : 0);
+    return (kind * kWays + Way(missedLeft)) * kWays + Way(missedUp);
 }
 
 // Walks the glyphs' pixels in the order they are stored, each with the tree of models of its
