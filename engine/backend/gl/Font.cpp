@@ -4,6 +4,7 @@
 #include "engine/backend/core/Files.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -43,20 +44,31 @@ uint8_t Unfolded(uint8_t folded) {
 
 // An adaptive binary range coder. Each bit is coded with its model's chance of a zero (in
 // 1/65536ths), which then moves toward what was coded: by a half, a third, a quarter ... of the
-// way while the model is new (so it soon holds the odds seen so far), then by a 64th. A byte is
-// coded as the eight bits of a path down a tree of 255 models, so each model learns the odds of
-// one bit given the bits above it.
+// way while the model is new (so it soon holds the odds seen so far), then by a 64th. A folded
+// difference is coded as whether it is 0, else whether it is 1, 2 or 3 (most are one of these),
+// and else as the eight bits of what it is over 3, a path down a tree of 255 models, each of
+// which learns the odds of one bit given the bits above it.
 constexpr int kChanceBits = 16;
 constexpr uint32_t kCertain = 1u << kChanceBits;
-constexpr uint32_t kTop = 1u << 24;  // the range is kept at least this wide, a byte at a time
+constexpr uint32_t kTop = 1u << 24;       // the range is kept at least this wide, a byte at a time
+constexpr unsigned kSmall = 4;            // the differences told one by one before the tree
+constexpr size_t kModels = 256 + kSmall;  // the tree's (from 1), then the small ones'
 
 struct Model {
+    static constexpr uint32_t kLeast = 32, kSlowest = 62;
+    // What a step toward the bit coded is, in 1/65536ths of the way: 1 / (seen + 2), so that
+    // learning multiplies instead of dividing.
+    static constexpr auto kStep = [] {
+        std::array<uint32_t, kSlowest + 1> step{};
+        for (uint32_t i = 0; i < step.size(); ++i) step[i] = kCertain / (i + 2);
+        return step;
+    }();
     uint16_t chance = kCertain / 2;
     uint8_t seen = 0;
     void Learn(unsigned bit) {
-        constexpr uint32_t kLeast = 32, kSlowest = 62;
-        const uint32_t step = seen + 2u;
-        uint32_t c = bit == 0 ? chance + (kCertain - chance) / step : chance - chance / step;
+        const uint32_t step = kStep[seen];
+        const uint32_t c = bit == 0 ? chance + (((kCertain - chance) * step) >> kChanceBits)
+                                    : chance - ((chance * step) >> kChanceBits);
         chance = static_cast<uint16_t>(std::clamp(c, kLeast, kCertain - kLeast));
         if (seen < kSlowest) ++seen;
     }
@@ -79,11 +91,17 @@ public:
             ShiftLow();
         }
     }
-    void Byte(Model* tree, uint8_t value) {
+    void Difference(Model* models, uint8_t folded) {
+        for (unsigned small = 0; small < kSmall; ++small) {
+            const unsigned more = folded != small ? 1 : 0;
+            Bit(models[256 + small], more);
+            if (more == 0) return;
+        }
         unsigned node = 1;
+        const auto over = static_cast<uint8_t>(folded - kSmall);
         for (int i = 7; i >= 0; --i) {
-            const unsigned bit = (value >> i) & 1u;
-            Bit(tree[node], bit);
+            const unsigned bit = (over >> i) & 1u;
+            Bit(models[node], bit);
             node = node * 2 + bit;
         }
     }
@@ -139,10 +157,12 @@ public:
         }
         return bit;
     }
-    uint8_t Byte(Model* tree) {
+    uint8_t Difference(Model* models) {
+        for (unsigned small = 0; small < kSmall; ++small)
+            if (Bit(models[256 + small]) == 0) return static_cast<uint8_t>(small);
         unsigned node = 1;
-        while (node < 256) node = node * 2 + Bit(tree[node]);
-        return static_cast<uint8_t>(node - 256);
+        while (node < 256) node = node * 2 + Bit(models[node]);
+        return static_cast<uint8_t>(node - 256 + kSmall);
     }
     [[nodiscard]] bool Overran() const { return overran_; }
     // Every byte read, and none wanted beyond them.
@@ -195,13 +215,13 @@ size_t Kind(const uint8_t* at, size_t stride, const uint8_t* folded, size_t w, s
     return (kind * kWays + Way(missedLeft)) * kWays + Way(missedUp);
 }
 
-// Walks the glyphs' pixels in the order they are stored, each with the tree of models of its
+// Walks the glyphs' pixels in the order they are stored, each with the models of its
 // neighbourhood's kind and its plane's value; `coder.Pixel` writes or reads the pixel's difference
 // and returns it folded, which the pixels after it take their kind from. Stops early when the
 // coder has gone wrong.
 template <typename Places, typename Pixel, typename Coder>
 void WalkGlyphs(const Places& places, Pixel* atlas, size_t stride, Coder& coder) {
-    std::vector<Model> models(kKinds * 256);
+    std::vector<Model> models(kKinds * kModels);
     std::vector<uint8_t> folded;
     for (const auto& p : places) {
         Pixel* at = atlas + p.y * stride + p.x;
@@ -209,8 +229,8 @@ void WalkGlyphs(const Places& places, Pixel* atlas, size_t stride, Coder& coder)
         for (size_t y = 0; y < p.h; ++y) {
             if (coder.Stopped()) return;
             for (size_t x = 0; x < p.w; ++x) {
-                Model* tree = models.data() + Kind(at, stride, folded.data(), p.w, x, y) * 256;
-                folded[y * p.w + x] = coder.Pixel(tree, at[y * stride + x], Predicted(at, stride, x, y));
+                Model* kind = models.data() + Kind(at, stride, folded.data(), p.w, x, y) * kModels;
+                folded[y * p.w + x] = coder.Pixel(kind, at[y * stride + x], Predicted(at, stride, x, y));
             }
         }
     }
@@ -270,9 +290,9 @@ std::vector<uint8_t> Font::Save() const {
         }
     struct Writing {
         RangeEncoder out;
-        uint8_t Pixel(Model* tree, const uint8_t& pixel, uint8_t predicted) {
+        uint8_t Pixel(Model* models, const uint8_t& pixel, uint8_t predicted) {
             const uint8_t f = Folded(static_cast<uint8_t>(pixel - predicted));
-            out.Byte(tree, f);
+            out.Difference(models, f);
             return f;
         }
         static bool Stopped() { return false; }
@@ -328,8 +348,8 @@ bool Font::Parse(const std::vector<uint8_t>& data, std::string* error) {
     atlas_.assign(static_cast<size_t>(w) * h, 0);
     struct Reading {
         RangeDecoder in;
-        uint8_t Pixel(Model* tree, uint8_t& pixel, uint8_t predicted) {
-            const uint8_t f = in.Byte(tree);
+        uint8_t Pixel(Model* models, uint8_t& pixel, uint8_t predicted) {
+            const uint8_t f = in.Difference(models);
             pixel = static_cast<uint8_t>(predicted + Unfolded(f));
             return f;
         }
