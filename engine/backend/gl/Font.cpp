@@ -13,15 +13,16 @@ namespace engine::gl {
 
 namespace {
 
-// A baked font file: this tag, the metrics, the glyphs with their places in the atlas, the kerning
-// pairs that are not zero, and then each glyph's field (the atlas is zero between them), range
-// coded. Each pixel is told as its difference from the plane through its left, upper and
-// upper-left neighbours in the glyph, held within 0..255; the glyph's own first row and column
-// are told from the pixel before them, and nothing is told from across a glyph's border. A
-// distance field is nearly a plane near every edge, so the differences are mostly zeros and small
-// numbers; how small depends on the neighbourhood (how far its own pixels missed their planes, how
-// steep it is, whether it reaches the field's empty rim), so each difference is coded with the
-// odds learnt so far in a neighbourhood of its kind.
+// A baked font file: this tag, the metrics, the glyphs' metrics and places in the atlas (field by
+// field), the kerning pairs that are not zero (the few values they take, then each pair's place
+// as its distance from the one before, a byte and 255 going on, then each pair's value as its
+// number in those), and then each glyph's field (the atlas is zero between them), range coded. Each pixel is told as
+// its difference from the plane through its left, upper and upper-left neighbours in the glyph, held within 0..255; the
+// glyph's own first row and column are told from the pixel before them, and nothing is told from across a glyph's
+// border. A distance field is nearly a plane near every edge, so the differences are mostly zeros and small numbers;
+// how small depends on the neighbourhood (how far its own pixels missed their planes, how steep it is, whether it
+// reaches the field's empty rim), so each difference is coded with the odds learnt so far in a neighbourhood of its
+// kind.
 constexpr char kTag[8] = {'E', 'Y', 'E', 'F', 'O', 'N', 'T', '4'};
 
 // The plane's value at (x, y) of a glyph whose first pixel is at `at`, from the pixels known before.
@@ -275,19 +276,34 @@ std::vector<uint8_t> Font::Save() const {
     w.Put(static_cast<uint32_t>(atlasW_));
     w.Put(static_cast<uint32_t>(atlasH_));
     for (float f : {ascent_, descent_, capHeight_, bakeSize_, distPerPixel_, reach_}) w.Put(f);
-    for (size_t i = 0; i < glyphs_.size(); ++i) {
-        const Glyph& g = glyphs_[i];
-        for (float f : {g.advance, g.x0, g.y0, g.x1, g.y1}) w.Put(f);
-        for (uint16_t v : {places_[i].x, places_[i].y, places_[i].w, places_[i].h}) w.Put(v);
-    }
-    uint32_t pairs = 0;
-    for (float k : kern_) pairs += k != 0;
-    w.Put(pairs);
+    for (float Glyph::*f : kGlyphFields)
+        for (const Glyph& g : glyphs_) w.Put(g.*f);
+    for (uint16_t Place::*f : kPlaceFields)
+        for (const Place& p : places_) w.Put(p.*f);
+    std::vector<size_t> pairs;
+    std::vector<float> values;
     for (size_t i = 0; i < kern_.size(); ++i)
         if (kern_[i] != 0) {
-            w.Put(static_cast<uint16_t>(i));
-            w.Put(kern_[i]);
+            pairs.push_back(i);
+            if (std::find(values.begin(), values.end(), kern_[i]) == values.end()) values.push_back(kern_[i]);
         }
+    w.Put(static_cast<uint32_t>(pairs.size()));
+    w.Put(static_cast<uint16_t>(values.size()));
+    for (float v : values) w.Put(v);
+    size_t next = 0;
+    for (size_t at : pairs) {
+        size_t gap = at - next;
+        for (; gap >= 255; gap -= 255) w.Put(uint8_t{255});
+        w.Put(static_cast<uint8_t>(gap));
+        next = at + 1;
+    }
+    for (size_t at : pairs) {
+        const auto v = static_cast<size_t>(std::find(values.begin(), values.end(), kern_[at]) - values.begin());
+        if (values.size() > 256)
+            w.Put(static_cast<uint16_t>(v));
+        else
+            w.Put(static_cast<uint8_t>(v));
+    }
     struct Writing {
         RangeEncoder out;
         uint8_t Pixel(Model* models, const uint8_t& pixel, uint8_t predicted) {
@@ -321,14 +337,14 @@ bool Font::Parse(const std::vector<uint8_t>& data, std::string* error) {
         if (!r.Get(*f)) return fail("a baked font cut short in its metrics");
     glyphs_.assign(kGlyphs, {});
     places_.assign(kGlyphs, {});
+    for (float Glyph::*f : kGlyphFields)
+        for (Glyph& g : glyphs_)
+            if (!r.Get(g.*f)) return fail("a baked font cut short in its glyphs");
+    for (uint16_t Place::*f : kPlaceFields)
+        for (Place& p : places_)
+            if (!r.Get(p.*f)) return fail("a baked font cut short in its glyphs");
     size_t pixels = 0;
-    for (size_t i = 0; i < glyphs_.size(); ++i) {
-        Glyph& g = glyphs_[i];
-        Place& p = places_[i];
-        for (float* f : {&g.advance, &g.x0, &g.y0, &g.x1, &g.y1})
-            if (!r.Get(*f)) return fail("a baked font cut short in its glyphs");
-        for (uint16_t* v : {&p.x, &p.y, &p.w, &p.h})
-            if (!r.Get(*v)) return fail("a baked font cut short in its glyphs");
+    for (const Place& p : places_) {
         if (uint32_t{p.x} + p.w > w || uint32_t{p.y} + p.h > h)
             return fail("a baked font with a glyph outside its atlas");
         pixels += size_t{p.w} * p.h;
@@ -338,12 +354,31 @@ bool Font::Parse(const std::vector<uint8_t>& data, std::string* error) {
     if (pixels > size_t{w} * h) return fail("a baked font whose glyphs overlap");
     kern_.assign(static_cast<size_t>(kGlyphs * kGlyphs), 0);
     uint32_t pairs = 0;
-    if (!r.Get(pairs) || pairs > kern_.size()) return fail("a baked font with too many kerning pairs");
-    for (uint32_t k = 0; k < pairs; ++k) {
-        uint16_t at = 0;
-        float v = 0;
-        if (!r.Get(at) || !r.Get(v) || at >= kern_.size()) return fail("a baked font with a bad kerning pair");
-        kern_[at] = v;
+    uint16_t kinds = 0;
+    if (!r.Get(pairs) || pairs > kern_.size() || !r.Get(kinds) || kinds > pairs)
+        return fail("a baked font with too many kerning pairs");
+    std::vector<float> values(kinds);
+    for (float& v : values)
+        if (!r.Get(v)) return fail("a baked font cut short in its kerning");
+    std::vector<size_t> at(pairs);
+    size_t next = 0;
+    for (size_t& a : at) {
+        uint8_t gap = 0;
+        a = next;
+        do {
+            if (!r.Get(gap)) return fail("a baked font cut short in its kerning");
+            a += gap;
+        } while (gap == 255 && a < kern_.size());
+        if (a >= kern_.size()) return fail("a baked font with a bad kerning pair");
+        next = a + 1;
+    }
+    for (size_t a : at) {
+        uint16_t v = 0;
+        uint8_t narrow = 0;
+        if (kinds > 256 ? !r.Get(v) : !r.Get(narrow)) return fail("a baked font cut short in its kerning");
+        if (kinds <= 256) v = narrow;
+        if (v >= kinds) return fail("a baked font with a bad kerning pair");
+        kern_[a] = values[v];
     }
     atlas_.assign(static_cast<size_t>(w) * h, 0);
     struct Reading {
