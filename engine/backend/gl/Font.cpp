@@ -191,12 +191,25 @@ constexpr int kMissed[] = {0, 1, 2, 4, 8, 16};
 constexpr int kSteep[] = {0, 2, 4, 6, 8, 12, 16, 24};
 constexpr size_t kWays = 3;  // no miss, over, under
 constexpr size_t kKinds = (std::size(kMissed) + 1) * (std::size(kSteep) + 1) * 2 * kWays * kWays;
-template <size_t N>
-size_t Band(int v, const int (&edges)[N]) {
-    size_t i = 0;
-    while (i < N && v > edges[i]) ++i;
-    return i;
-}
+// Which band of `edges` each number is in, looked up: the numbers above the last edge are all in
+// the last band.
+struct Bands {
+    static constexpr size_t kSpan = 34;
+    template <size_t N>
+    constexpr explicit Bands(const int (&edges)[N]) {
+        static_assert(N > 0);
+        for (size_t v = 0; v < kSpan; ++v) {
+            size_t i = 0;
+            while (i<N&& static_cast<int>(v)> edges[i]) ++i;
+            band[v] = static_cast<uint8_t>(i);
+        }
+    }
+    [[nodiscard]] size_t Of(int v) const { return band[static_cast<size_t>(std::min(v, int{kSpan} - 1))]; }
+    uint8_t band[kSpan] = {};
+};
+constexpr Bands kMissedBands(kMissed), kSteepBands(kSteep);
+static_assert(kMissed[std::size(kMissed) - 1] + 1 < int{Bands::kSpan} &&
+              kSteep[std::size(kSteep) - 1] + 1 < int{Bands::kSpan});
 size_t Way(uint8_t folded) {
     return folded == 0 ? 0 : 1 + (folded & 1);
 }
@@ -210,8 +223,8 @@ size_t Kind(const uint8_t* at, size_t stride, const uint8_t* folded, size_t w, s
     if (hasUp && x + 1 < w) missed += folded[(y - 1) * w + x + 1];
     const int steep = std::abs(left - corner) + std::abs(up - corner);
     const bool rim = left == 0 || up == 0;
-    size_t kind = Band(missed, kMissed);
-    kind = kind * (std::size(kSteep) + 1) + Band(steep, kSteep);
+    size_t kind = kMissedBands.Of(missed);
+    kind = kind * (std::size(kSteep) + 1) + kSteepBands.Of(steep);
     kind = kind * 2 + (rim ? 1 : 0);
     return (kind * kWays + Way(missedLeft)) * kWays + Way(missedUp);
 }
