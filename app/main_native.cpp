@@ -21,6 +21,7 @@
 #include "engine/backend/core/FileAnalytics.h"
 #include "engine/backend/core/FilePrefs.h"
 #include "engine/backend/gl/Window.h"
+#include "game/play/Tips.h"
 
 namespace {
 
@@ -114,7 +115,8 @@ int main(int argc, char** argv) {
     engine::Engine e(seed);
     if (idle) {
         auto prefs = std::make_unique<engine::MemoryPrefs>();
-        prefs->values = {{"CurrentLevel", 5}};
+        // A player back at level 5 who has seen every tip: no line comes and goes over the level.
+        prefs->values = {{"CurrentLevel", 5}, {game::Tips::kSeenKey, (1 << game::Tips::kCount) - 1}};
         e.prefs = std::move(prefs);
     } else {
         const std::string dir = engine::backend::DataDir(kProgram);

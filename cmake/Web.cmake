@@ -81,7 +81,10 @@ target_link_options(eyelet_web PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_eyelet_state,_eyelet_board,_eyelet_carried_point,_eyelet_cell_point,_eyelet_dock_point,_eyelet_control_point"
   "-sEXPORTED_RUNTIME_METHODS=ccall,addRunDependency,removeRunDependency"
-  -sFILESYSTEM=0)
+  -sFILESYSTEM=0
+  # emscripten's compact allocator: 7 KB less code than dlmalloc, and the hint's search (the
+  # page's busiest allocating code) as quick with it (docs/perf.md).
+  -sMALLOC=emmalloc)
 # Its script's names shortened (web/tools/minify.mjs), linked again when that changes.
 set_property(TARGET eyelet_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/tools/minify.mjs)
 add_custom_command(

@@ -16,6 +16,7 @@
 #include "app/look/LaceTags.h"
 #include "app/look/Meshes.h"
 #include "app/look/Motions.h"
+#include "engine/backend/gl/ShaderText.h"
 
 namespace app::look {
 
@@ -62,7 +63,7 @@ constexpr Color kBands[6] = {Color::FromBytes(247, 160, 28), Color::FromBytes(24
 // carries its symbol over and over along its top, as large as the lace is wide, and a finished
 // shoe shows it on a hang tag at its heel. A shoebox always shows it on the card under its lid,
 // so the card is never blank and says which laces it takes.
-const char* const kSurfaceShader = R"(
+SHADER_TEXT(kSurfaceShader, R"(
 uniform vec3 uBands[9];
 
 float Box(vec2 p, vec2 h) {
@@ -150,7 +151,7 @@ vec3 LookSurface(vec3 albedo) {
     }
     return albedo;
 }
-)";
+)");
 
 class GameHooks final : public engine::gl::LookHooks {
 public:

@@ -323,7 +323,11 @@ describe("Eyelet in a phone browser", () => {
 
   test("a still screen stops the frame loop, game time keeps up, and a touch wakes it", async () => {
     const context = await env.browser.newContext(quickPhone);
-    await context.addInitScript(() => localStorage.setItem("eyelet.CurrentLevel", "5"));
+    // Every tip seen (all their bits): no line comes and goes over the level.
+    await context.addInitScript(() => {
+      localStorage.setItem("eyelet.CurrentLevel", "5");
+      localStorage.setItem("eyelet.TipsSeen", String(2 ** 30 - 1));
+    });
     const page = await openPage(context);
     await start(page, env.url + "?seed=5");
     await playable(page);

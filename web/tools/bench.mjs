@@ -135,7 +135,12 @@ async function idle(seconds) {
   const env = await openBrowser([marker], root);
   try {
     const context = await env.browser.newContext(phone);
-    await context.addInitScript(() => localStorage.setItem("eyelet.CurrentLevel", "5"));
+    // A player back at level 5 who has seen every tip (all their bits): no line comes and goes
+    // over the level.
+    await context.addInitScript(() => {
+      localStorage.setItem("eyelet.CurrentLevel", "5");
+      localStorage.setItem("eyelet.TipsSeen", String(2 ** 30 - 1));
+    });
     const page = await openPage(context);
     await start(page, env.url + "?seed=5");
     // The level dealt and at rest: a shoe can be picked, and two seconds more.

@@ -1,13 +1,14 @@
 // Shader sources. Lighting is a warm hemisphere plus one soft key light with a wrapped diffuse
 // term, a small specular and a rim, tuned for a bright toy-like look rather than realism.
 #include "engine/backend/gl/Shaders.h"
+#include "engine/backend/gl/ShaderText.h"
 
 #include <string>
 #include <vector>
 
 namespace engine::gl::shaders {
 
-const char* const kLitVertex = R"(#version 300 es
+SHADER_TEXT(kLitVertex, R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -53,11 +54,11 @@ void main() {
     if (aMark >= LOOK_ONLY_MARK) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
 #endif
 }
-)";
+)");
 
 namespace {
 
-const char* const kLitFragmentHead = R"(#version 300 es
+SHADER_TEXT(kLitFragmentHead, R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -72,13 +73,13 @@ uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 out vec4 fragColor;
-)";
+)");
 
-const char* const kPlainSurface = R"(
+SHADER_TEXT(kPlainSurface, R"(
 vec3 LookSurface(vec3 albedo) { return albedo; }
-)";
+)");
 
-const char* const kLitFragmentMain = R"(
+SHADER_TEXT(kLitFragmentMain, R"(
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -101,7 +102,7 @@ void main() {
     col = mix(col, albedo * (uSky * 0.9 + uLightColor * 0.35), vParams.w);
     fragColor = vec4(col, vAlbedo.a);
 }
-)";
+)");
 
 }  // namespace
 
@@ -116,7 +117,7 @@ std::string LitFragment(const std::string& surface) {
     return std::string(kLitFragmentHead) + (surface.empty() ? kPlainSurface : surface) + kLitFragmentMain;
 }
 
-const char* const kOutlineVertex = R"(#version 300 es
+SHADER_TEXT(kOutlineVertex, R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 5) in vec4 iM0;
@@ -143,16 +144,16 @@ void main() {
     vColor = iColor0;
     gl_Position = c;
 }
-)";
+)");
 
-const char* const kOutlineFragment = R"(#version 300 es
+SHADER_TEXT(kOutlineFragment, R"(#version 300 es
 precision mediump float;
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
-)";
+)");
 
-const char* const kSpriteVertex = R"(#version 300 es
+SHADER_TEXT(kSpriteVertex, R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -167,9 +168,9 @@ void main() {
     vShape = aShape;
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
-)";
+)");
 
-const char* const kSpriteFragment = R"(#version 300 es
+SHADER_TEXT(kSpriteFragment, R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
@@ -215,23 +216,23 @@ void main() {
     }
     fragColor = vec4(vColor.rgb, vColor.a * a);
 }
-)";
+)");
 
-const char* const kFullscreenVertex = R"(#version 300 es
+SHADER_TEXT(kFullscreenVertex, R"(#version 300 es
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
-)";
+)");
 
 // The background's light is smooth, so it is worked out at the corners of a grid of cells
 // covering the screen and only interpolated between them: a software GL pays for every
 // instruction of a fragment shader at every pixel. The grid lies on the far plane: drawn first,
 // writing that depth, it is the depth's clear as well (a software GL); drawn after the opaque
 // world, the pixels the world covers are never shaded (a GPU).
-const char* const kBackgroundVertex = R"(#version 300 es
+SHADER_TEXT(kBackgroundVertex, R"(#version 300 es
 uniform ivec2 uGrid;    // columns, rows
 uniform vec3 uTop;
 uniform vec3 uBottom;
@@ -253,28 +254,28 @@ void main() {
     vColor = c;
     gl_Position = vec4(uv * 2.0 - 1.0, 1.0, 1.0);
 }
-)";
+)");
 
-const char* const kBackgroundFragment = R"(#version 300 es
+SHADER_TEXT(kBackgroundFragment, R"(#version 300 es
 precision mediump float;
 in vec3 vColor;
 out vec4 fragColor;
 void main() { fragColor = vec4(vColor, 1.0); }
-)";
+)");
 
-const char* const kCopyFragment = R"(#version 300 es
+SHADER_TEXT(kCopyFragment, R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 uniform sampler2D uSrc;
 out vec4 fragColor;
 void main() { fragColor = vec4(texture(uSrc, vUv).rgb, 1.0); }
-)";
+)");
 
 // Smooths the world's edges without multisampling: where the light changes sharply among a
 // pixel's diagonal neighbours (an edge), the pixel takes up to half of their mean; flat areas come
 // through unchanged. Five plain texel reads a pixel and no filtered ones: on a software GL this
 // costs a seventh of what 4x multisampling adds, and reads as smooth on a phone's screen.
-const char* const kSmoothFragment = R"(#version 300 es
+SHADER_TEXT(kSmoothFragment, R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 uniform sampler2D uSrc;
@@ -291,9 +292,9 @@ void main() {
     float k = smoothstep(0.04, 0.25, hi - lo) * 0.5;
     fragColor = vec4(mix(m, 0.25 * (a + b + c + d), k), 1.0);
 }
-)";
+)");
 
-const char* const kGrayscaleFragment = R"(#version 300 es
+SHADER_TEXT(kGrayscaleFragment, R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 uniform sampler2D uSrc;
@@ -304,9 +305,9 @@ void main() {
     float l = dot(c, vec3(0.299, 0.587, 0.114));
     fragColor = vec4(mix(c, vec3(l), clamp(uIntensity, 0.0, 1.0)), 1.0);
 }
-)";
+)");
 
-const char* const kPixelateFragment = R"(#version 300 es
+SHADER_TEXT(kPixelateFragment, R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 uniform sampler2D uSrc;
@@ -317,9 +318,9 @@ void main() {
     vec2 px = floor(gl_FragCoord.xy / uCell) * uCell + uCell * 0.5;
     fragColor = vec4(texture(uSrc, min(px, uSize - 0.5) / uSize).rgb, 1.0);
 }
-)";
+)");
 
-const char* const kUiVertex = R"(#version 300 es
+SHADER_TEXT(kUiVertex, R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aLocal;
 layout(location = 2) in vec4 aColor;
@@ -337,9 +338,9 @@ void main() {
     vP1 = aP1;
     gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
 }
-)";
+)");
 
-const char* const kUiFragment = R"(#version 300 es
+SHADER_TEXT(kUiFragment, R"(#version 300 es
 precision highp float;
 in vec2 vLocal;
 in vec4 vColor;
@@ -416,6 +417,6 @@ void main() {
     }
     fragColor = vec4(vColor.rgb, vColor.a * a);
 }
-)";
+)");
 
 }  // namespace engine::gl::shaders
