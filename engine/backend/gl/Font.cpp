@@ -4,19 +4,26 @@
 #include "engine/backend/core/Files.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace engine::gl {
 
 namespace {
 
-// A baked font file: this tag, the metrics, the glyphs with their places in the atlas, the kerning
-// pairs that are not zero, and then each glyph's field (the atlas is zero between them) with each
-// pixel stored as its difference from the plane through its left, upper and upper-left neighbours
-// in the glyph, held within 0..255. A distance field is nearly a plane near every edge, so what is
-// stored is mostly zeros and small numbers, which compress well; the glyph's own first row and
-// column are told from the pixel before them, and nothing is told from across a glyph's border.
-constexpr char kTag[8] = {'E', 'Y', 'E', 'F', 'O', 'N', 'T', '3'};
+// A baked font file: this tag, the metrics, the glyphs' metrics and places in the atlas (field by
+// field), the kerning pairs that are not zero (the few values they take, then each pair's place
+// as its distance from the one before, a byte and 255 going on, then each pair's value as its
+// number in those), and then each glyph's field (the atlas is zero between them), range coded. Each pixel is told as
+// its difference from the plane through its left, upper and upper-left neighbours in the glyph, held within 0..255; the
+// glyph's own first row and column are told from the pixel before them, and nothing is told from across a glyph's
+// border. A distance field is nearly a plane near every edge, so the differences are mostly zeros and small numbers;
+// how small depends on the neighbourhood (how far its own pixels missed their planes, how steep it is, whether it
+// reaches the field's empty rim), so each difference is coded with the odds learnt so far in a neighbourhood of its
+// kind.
+constexpr char kTag[8] = {'E', 'Y', 'E', 'F', 'O', 'N', 'T', '4'};
 
 // The plane's value at (x, y) of a glyph whose first pixel is at `at`, from the pixels known before.
 uint8_t Predicted(const uint8_t* at, size_t stride, size_t x, size_t y) {
@@ -25,6 +32,224 @@ uint8_t Predicted(const uint8_t* at, size_t stride, size_t x, size_t y) {
     const int left = at[y * stride + x - 1], up = at[(y - 1) * stride + x], corner = at[(y - 1) * stride + x - 1];
     return static_cast<uint8_t>(std::clamp(left + up - corner, 0, 255));
 }
+
+// A difference taken as a signed byte and folded so that small ones of either sign are small:
+// 0, -1, 1, -2, 2 ... become 0, 1, 2, 3, 4 ...
+uint8_t Folded(uint8_t difference) {
+    const int d = static_cast<int8_t>(difference);
+    return static_cast<uint8_t>(d >= 0 ? 2 * d : -2 * d - 1);
+}
+uint8_t Unfolded(uint8_t folded) {
+    return static_cast<uint8_t>(folded & 1 ? -((folded + 1) >> 1) : folded >> 1);
+}
+
+// An adaptive binary range coder. Each bit is coded with its model's chance of a zero (in
+// 1/65536ths), which then moves toward what was coded: by a half, a third, a quarter ... of the
+// way while the model is new (so it soon holds the odds seen so far), then by a 64th. A folded
+// difference is coded as whether it is 0, else whether it is 1, 2 or 3 (most are one of these),
+// and else as the eight bits of what it is over 3, a path down a tree of 255 models, each of
+// which learns the odds of one bit given the bits above it.
+constexpr int kChanceBits = 16;
+constexpr uint32_t kCertain = 1u << kChanceBits;
+constexpr uint32_t kTop = 1u << 24;       // the range is kept at least this wide, a byte at a time
+constexpr unsigned kSmall = 4;            // the differences told one by one before the tree
+constexpr size_t kModels = 256 + kSmall;  // the tree's (from 1), then the small ones'
+
+struct Model {
+    static constexpr uint32_t kLeast = 32, kSlowest = 62;
+    // What a step toward the bit coded is, in 1/65536ths of the way: 1 / (seen + 2), so that
+    // learning multiplies instead of dividing.
+    static constexpr auto kStep = [] {
+        std::array<uint32_t, kSlowest + 1> step{};
+        for (uint32_t i = 0; i < step.size(); ++i) step[i] = kCertain / (i + 2);
+        return step;
+    }();
+    uint16_t chance = kCertain / 2;
+    uint8_t seen = 0;
+    void Learn(unsigned bit) {
+        const uint32_t step = kStep[seen];
+        const uint32_t c = bit == 0 ? chance + (((kCertain - chance) * step) >> kChanceBits)
+                                    : chance - ((chance * step) >> kChanceBits);
+        chance = static_cast<uint16_t>(std::clamp(c, kLeast, kCertain - kLeast));
+        if (seen < kSlowest) ++seen;
+    }
+};
+
+class RangeEncoder {
+public:
+    explicit RangeEncoder(std::vector<uint8_t>& out) : out_(out) {}
+    void Bit(Model& m, unsigned bit) {
+        const uint32_t bound = (range_ >> kChanceBits) * m.chance;
+        if (bit == 0) {
+            range_ = bound;
+        } else {
+            low_ += bound;
+            range_ -= bound;
+        }
+        m.Learn(bit);
+        while (range_ < kTop) {
+            range_ <<= 8;
+            ShiftLow();
+        }
+    }
+    void Difference(Model* models, uint8_t folded) {
+        for (unsigned small = 0; small < kSmall; ++small) {
+            const unsigned more = folded != small ? 1 : 0;
+            Bit(models[256 + small], more);
+            if (more == 0) return;
+        }
+        unsigned node = 1;
+        const auto over = static_cast<uint8_t>(folded - kSmall);
+        for (int i = 7; i >= 0; --i) {
+            const unsigned bit = (over >> i) & 1u;
+            Bit(models[node], bit);
+            node = node * 2 + bit;
+        }
+    }
+    // Writes out what is still held: the decoder then reads exactly the bytes written.
+    void Finish() {
+        for (int i = 0; i < 5; ++i) ShiftLow();
+    }
+
+private:
+    // Moves the top byte of `low_` out. A byte of 0xFF is held back until it is known whether a
+    // carry reaches it; the very first byte (nothing, or a carry into nothing) is never written,
+    // as the decoder's 32 bits do not see it.
+    void ShiftLow() {
+        if (static_cast<uint32_t>(low_) < 0xFF000000u || (low_ >> 32) != 0) {
+            const auto carry = static_cast<uint8_t>(low_ >> 32);
+            for (uint8_t next = cache_; held_ > 0; --held_, next = 0xFF) {
+                if (!first_) out_.push_back(static_cast<uint8_t>(next + carry));
+                first_ = false;
+            }
+            cache_ = static_cast<uint8_t>(low_ >> 24);
+        }
+        ++held_;
+        low_ = (low_ & 0x00FFFFFFu) << 8;
+    }
+    std::vector<uint8_t>& out_;
+    uint64_t low_ = 0;
+    uint32_t range_ = 0xFFFFFFFFu;
+    uint8_t cache_ = 0;
+    size_t held_ = 1;
+    bool first_ = true;
+};
+
+// Reads what RangeEncoder wrote. Past the end it reads zeros and says so (`Overran`): a stream cut
+// short is refused, never read beyond.
+class RangeDecoder {
+public:
+    RangeDecoder(const uint8_t* in, size_t size) : in_(in), end_(in + size) {
+        for (int i = 0; i < 4; ++i) code_ = (code_ << 8) | Next();
+    }
+    unsigned Bit(Model& m) {
+        const uint32_t bound = (range_ >> kChanceBits) * m.chance;
+        const unsigned bit = code_ < bound ? 0 : 1;
+        if (bit == 0) {
+            range_ = bound;
+        } else {
+            code_ -= bound;
+            range_ -= bound;
+        }
+        m.Learn(bit);
+        while (range_ < kTop) {
+            range_ <<= 8;
+            code_ = (code_ << 8) | Next();
+        }
+        return bit;
+    }
+    uint8_t Difference(Model* models) {
+        for (unsigned small = 0; small < kSmall; ++small)
+            if (Bit(models[256 + small]) == 0) return static_cast<uint8_t>(small);
+        unsigned node = 1;
+        while (node < 256) node = node * 2 + Bit(models[node]);
+        return static_cast<uint8_t>(node - 256 + kSmall);
+    }
+    [[nodiscard]] bool Overran() const { return overran_; }
+    // Every byte read, and none wanted beyond them.
+    [[nodiscard]] bool ReadAll() const { return !overran_ && in_ == end_; }
+
+private:
+    uint8_t Next() {
+        if (in_ == end_) {
+            overran_ = true;
+            return 0;
+        }
+        return *in_++;
+    }
+    const uint8_t* in_;
+    const uint8_t* end_;
+    uint32_t code_ = 0, range_ = 0xFFFFFFFFu;
+    bool overran_ = false;
+};
+
+// The kind of neighbourhood a pixel's difference is coded in: how far its left, upper, upper-left
+// and upper-right neighbours missed their planes (folded), which way its left and upper ones
+// missed, how steep the field is at its left and upper neighbours, and whether one of them is on
+// the field's empty rim. Nothing outside the glyph counts (it reads as zero).
+constexpr int kMissed[] = {0, 1, 2, 4, 8, 16};
+constexpr int kSteep[] = {0, 2, 4, 6, 8, 12, 16, 24};
+constexpr size_t kWays = 3;  // no miss, over, under
+constexpr size_t kKinds = (std::size(kMissed) + 1) * (std::size(kSteep) + 1) * 2 * kWays * kWays;
+// Which band of `edges` each number is in, looked up: the numbers above the last edge are all in
+// the last band.
+struct Bands {
+    static constexpr size_t kSpan = 34;
+    template <size_t N>
+    constexpr explicit Bands(const int (&edges)[N]) {
+        static_assert(N > 0);
+        for (size_t v = 0; v < kSpan; ++v) {
+            size_t i = 0;
+            while (i<N&& static_cast<int>(v)> edges[i]) ++i;
+            band[v] = static_cast<uint8_t>(i);
+        }
+    }
+    [[nodiscard]] size_t Of(int v) const { return band[static_cast<size_t>(std::min(v, int{kSpan} - 1))]; }
+    uint8_t band[kSpan] = {};
+};
+constexpr Bands kMissedBands(kMissed), kSteepBands(kSteep);
+static_assert(kMissed[std::size(kMissed) - 1] + 1 < int{Bands::kSpan} &&
+              kSteep[std::size(kSteep) - 1] + 1 < int{Bands::kSpan});
+size_t Way(uint8_t folded) {
+    return folded == 0 ? 0 : 1 + (folded & 1);
+}
+size_t Kind(const uint8_t* at, size_t stride, const uint8_t* folded, size_t w, size_t x, size_t y) {
+    const bool hasLeft = x > 0, hasUp = y > 0;
+    const int left = hasLeft ? at[y * stride + x - 1] : 0, up = hasUp ? at[(y - 1) * stride + x] : 0;
+    const int corner = hasLeft && hasUp ? at[(y - 1) * stride + x - 1] : 0;
+    const uint8_t missedLeft = hasLeft ? folded[y * w + x - 1] : 0, missedUp = hasUp ? folded[(y - 1) * w + x] : 0;
+    int missed = missedLeft + missedUp;
+    if (hasLeft && hasUp) missed += folded[(y - 1) * w + x - 1];
+    if (hasUp && x + 1 < w) missed += folded[(y - 1) * w + x + 1];
+    const int steep = std::abs(left - corner) + std::abs(up - corner);
+    const bool rim = left == 0 || up == 0;
+    size_t kind = kMissedBands.Of(missed);
+    kind = kind * (std::size(kSteep) + 1) + kSteepBands.Of(steep);
+    kind = kind * 2 + (rim ? 1 : 0);
+    return (kind * kWays + Way(missedLeft)) * kWays + Way(missedUp);
+}
+
+// Walks the glyphs' pixels in the order they are stored, each with the models of its
+// neighbourhood's kind and its plane's value; `coder.Pixel` writes or reads the pixel's difference
+// and returns it folded, which the pixels after it take their kind from. Stops early when the
+// coder has gone wrong.
+template <typename Places, typename Pixel, typename Coder>
+void WalkGlyphs(const Places& places, Pixel* atlas, size_t stride, Coder& coder) {
+    std::vector<Model> models(kKinds * kModels);
+    std::vector<uint8_t> folded;
+    for (const auto& p : places) {
+        Pixel* at = atlas + p.y * stride + p.x;
+        folded.assign(size_t{p.w} * p.h, 0);
+        for (size_t y = 0; y < p.h; ++y) {
+            if (coder.Stopped()) return;
+            for (size_t x = 0; x < p.w; ++x) {
+                Model* kind = models.data() + Kind(at, stride, folded.data(), p.w, x, y) * kModels;
+                folded[y * p.w + x] = coder.Pixel(kind, at[y * stride + x], Predicted(at, stride, x, y));
+            }
+        }
+    }
+}
+
 constexpr int kGlyphs = Font::kLast - Font::kFirst + 1;
 constexpr uint32_t kMaxAtlasSide = 4096;
 
@@ -64,25 +289,45 @@ std::vector<uint8_t> Font::Save() const {
     w.Put(static_cast<uint32_t>(atlasW_));
     w.Put(static_cast<uint32_t>(atlasH_));
     for (float f : {ascent_, descent_, capHeight_, bakeSize_, distPerPixel_, reach_}) w.Put(f);
-    for (size_t i = 0; i < glyphs_.size(); ++i) {
-        const Glyph& g = glyphs_[i];
-        for (float f : {g.advance, g.x0, g.y0, g.x1, g.y1}) w.Put(f);
-        for (uint16_t v : {places_[i].x, places_[i].y, places_[i].w, places_[i].h}) w.Put(v);
-    }
-    uint32_t pairs = 0;
-    for (float k : kern_) pairs += k != 0;
-    w.Put(pairs);
+    for (float Glyph::*f : kGlyphFields)
+        for (const Glyph& g : glyphs_) w.Put(g.*f);
+    for (uint16_t Place::*f : kPlaceFields)
+        for (const Place& p : places_) w.Put(p.*f);
+    std::vector<size_t> pairs;
+    std::vector<float> values;
     for (size_t i = 0; i < kern_.size(); ++i)
         if (kern_[i] != 0) {
-            w.Put(static_cast<uint16_t>(i));
-            w.Put(kern_[i]);
+            pairs.push_back(i);
+            if (std::find(values.begin(), values.end(), kern_[i]) == values.end()) values.push_back(kern_[i]);
         }
-    const auto aw = static_cast<size_t>(atlasW_);
-    for (const Place& p : places_) {
-        const uint8_t* at = atlas_.data() + p.y * aw + p.x;
-        for (size_t y = 0; y < p.h; ++y)
-            for (size_t x = 0; x < p.w; ++x) w.Put(static_cast<uint8_t>(at[y * aw + x] - Predicted(at, aw, x, y)));
+    w.Put(static_cast<uint32_t>(pairs.size()));
+    w.Put(static_cast<uint16_t>(values.size()));
+    for (float v : values) w.Put(v);
+    size_t next = 0;
+    for (size_t at : pairs) {
+        size_t gap = at - next;
+        for (; gap >= 255; gap -= 255) w.Put(uint8_t{255});
+        w.Put(static_cast<uint8_t>(gap));
+        next = at + 1;
     }
+    for (size_t at : pairs) {
+        const auto v = static_cast<size_t>(std::find(values.begin(), values.end(), kern_[at]) - values.begin());
+        if (values.size() > 256)
+            w.Put(static_cast<uint16_t>(v));
+        else
+            w.Put(static_cast<uint8_t>(v));
+    }
+    struct Writing {
+        RangeEncoder out;
+        uint8_t Pixel(Model* models, const uint8_t& pixel, uint8_t predicted) {
+            const uint8_t f = Folded(static_cast<uint8_t>(pixel - predicted));
+            out.Difference(models, f);
+            return f;
+        }
+        static bool Stopped() { return false; }
+    } writing{RangeEncoder(w.bytes)};
+    WalkGlyphs(places_, atlas_.data(), static_cast<size_t>(atlasW_), writing);
+    writing.out.Finish();
     return w.bytes;
 }
 
@@ -105,37 +350,63 @@ bool Font::Parse(const std::vector<uint8_t>& data, std::string* error) {
         if (!r.Get(*f)) return fail("a baked font cut short in its metrics");
     glyphs_.assign(kGlyphs, {});
     places_.assign(kGlyphs, {});
+    for (float Glyph::*f : kGlyphFields)
+        for (Glyph& g : glyphs_)
+            if (!r.Get(g.*f)) return fail("a baked font cut short in its glyphs");
+    for (uint16_t Place::*f : kPlaceFields)
+        for (Place& p : places_)
+            if (!r.Get(p.*f)) return fail("a baked font cut short in its glyphs");
     size_t pixels = 0;
-    for (size_t i = 0; i < glyphs_.size(); ++i) {
-        Glyph& g = glyphs_[i];
-        Place& p = places_[i];
-        for (float* f : {&g.advance, &g.x0, &g.y0, &g.x1, &g.y1})
-            if (!r.Get(*f)) return fail("a baked font cut short in its glyphs");
-        for (uint16_t* v : {&p.x, &p.y, &p.w, &p.h})
-            if (!r.Get(*v)) return fail("a baked font cut short in its glyphs");
+    for (const Place& p : places_) {
         if (uint32_t{p.x} + p.w > w || uint32_t{p.y} + p.h > h)
             return fail("a baked font with a glyph outside its atlas");
         pixels += size_t{p.w} * p.h;
     }
+    // The glyphs lie side by side in the atlas: more of them than it holds is a damaged file (and
+    // would be work without end to read).
+    if (pixels > size_t{w} * h) return fail("a baked font whose glyphs overlap");
     kern_.assign(static_cast<size_t>(kGlyphs * kGlyphs), 0);
     uint32_t pairs = 0;
-    if (!r.Get(pairs) || pairs > kern_.size()) return fail("a baked font with too many kerning pairs");
-    for (uint32_t k = 0; k < pairs; ++k) {
-        uint16_t at = 0;
-        float v = 0;
-        if (!r.Get(at) || !r.Get(v) || at >= kern_.size()) return fail("a baked font with a bad kerning pair");
-        kern_[at] = v;
+    uint16_t kinds = 0;
+    if (!r.Get(pairs) || pairs > kern_.size() || !r.Get(kinds) || kinds > pairs)
+        return fail("a baked font with too many kerning pairs");
+    std::vector<float> values(kinds);
+    for (float& v : values)
+        if (!r.Get(v)) return fail("a baked font cut short in its kerning");
+    std::vector<size_t> at(pairs);
+    size_t next = 0;
+    for (size_t& a : at) {
+        uint8_t gap = 0;
+        a = next;
+        do {
+            if (!r.Get(gap)) return fail("a baked font cut short in its kerning");
+            a += gap;
+        } while (gap == 255 && a < kern_.size());
+        if (a >= kern_.size()) return fail("a baked font with a bad kerning pair");
+        next = a + 1;
     }
-    if (r.Left() != pixels) return fail("a baked font whose atlas is not the size it says");
+    for (size_t a : at) {
+        uint16_t v = 0;
+        uint8_t narrow = 0;
+        if (kinds > 256 ? !r.Get(v) : !r.Get(narrow)) return fail("a baked font cut short in its kerning");
+        if (kinds <= 256) v = narrow;
+        if (v >= kinds) return fail("a baked font with a bad kerning pair");
+        kern_[a] = values[v];
+    }
+    atlas_.assign(static_cast<size_t>(w) * h, 0);
+    struct Reading {
+        RangeDecoder in;
+        uint8_t Pixel(Model* models, uint8_t& pixel, uint8_t predicted) {
+            const uint8_t f = in.Difference(models);
+            pixel = static_cast<uint8_t>(predicted + Unfolded(f));
+            return f;
+        }
+        [[nodiscard]] bool Stopped() const { return in.Overran(); }
+    } reading{RangeDecoder(r.Here(), r.Left())};
+    WalkGlyphs(places_, atlas_.data(), size_t{w}, reading);
+    if (!reading.in.ReadAll()) return fail("a baked font whose atlas is cut short or runs on");
     atlasW_ = static_cast<int>(w);
     atlasH_ = static_cast<int>(h);
-    atlas_.assign(static_cast<size_t>(w) * h, 0);
-    const uint8_t* in = r.Here();
-    for (const Place& p : places_) {
-        uint8_t* at = atlas_.data() + size_t{p.y} * w + p.x;
-        for (size_t y = 0; y < p.h; ++y)
-            for (size_t x = 0; x < p.w; ++x) at[y * w + x] = static_cast<uint8_t>(*in++ + Predicted(at, w, x, y));
-    }
     PlaceGlyphs();
     return true;
 }

@@ -90,6 +90,10 @@ private:
     struct Place {
         uint16_t x = 0, y = 0, w = 0, h = 0;
     };
+    // A baked file holds the glyphs field by field (every glyph's advance, then every x0 ...), as
+    // each field's numbers are alike.
+    static constexpr float Glyph::*kGlyphFields[] = {&Glyph::advance, &Glyph::x0, &Glyph::y0, &Glyph::x1, &Glyph::y1};
+    static constexpr uint16_t Place::*kPlaceFields[] = {&Place::x, &Place::y, &Place::w, &Place::h};
     void PlaceGlyphs();  // the glyphs' atlas coordinates from their places
     [[nodiscard]] const Glyph* Find(char c) const;
     float Kern(char a, char b) const;
