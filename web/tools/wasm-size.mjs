@@ -109,7 +109,9 @@ export function parse(bytes) {
 // Where a function comes from, told by its (demangled) name.
 export function origin(name) {
   const rules = [
-    [/nlohmann/, "JSON (nlohmann)"],
+    [/^engine::Json\b|nlohmann/, "JSON"],
+    // A lambda kept in a callback: its call function, named with its return type first.
+    [/^(\S+ )?engine::Function</, "callbacks (engine::Function)"],
     [/^std::__2::basic_(i|o)?stringstream|basic_stringbuf|basic_[io]stream|basic_ios|basic_streambuf|ios_base|locale|num_put|num_get|ctype|codecvt|moneypunct|money_|time_put|time_get|numpunct|collate|messages|__num_|__stdinbuf|__stdoutbuf/, "C++ streams and locales"],
     [/^std::__2::(basic_string|char_traits)/, "C++ strings"],
     [/^std::__2::(__function|function)/, "std::function"],
@@ -119,7 +121,7 @@ export function origin(name) {
     [/^std::__2::__?(to_chars|__itoa|__d2s|__f2s|__fmt|format)|to_string|ryu|__d2fixed|__d2exp/, "number formatting (to_chars/to_string)"],
     [/^(std::|__cxa|__cxx|__dynamic_cast|operator new|operator delete|__gxx|__cxxabiv1)/, "C++ library (other)"],
     [/^(printf|vfprintf|fprintf|snprintf|vsnprintf|sprintf|fmt_fp|printf_core|pop_arg|fmt_|out|pad|__towrite|__fwrite|fwrite|strtod|strtof|__floatscan|scanf|vfscanf|sscanf|__intscan|decfloat|hexfloat|scanexp|__shgetc|__shlim|frexp|wcrtomb|wctomb)/, "C printf/scanf"],
-    [/^(dlmalloc|dlfree|dlrealloc|malloc|free|realloc|calloc|sbrk|emscripten_builtin|internal_memalign|dispose_chunk|try_realloc|prepend_alloc|tmalloc|init_top|init_bins|sys_alloc|change_mparam|__libc)/, "malloc"],
+    [/^(dlmalloc|dlfree|dlrealloc|emmalloc|malloc|free|realloc|calloc|sbrk|emscripten_builtin|internal_memalign|dispose_chunk|try_realloc|prepend_alloc|tmalloc|init_top|init_bins|sys_alloc|change_mparam|__libc)/, "malloc"],
     [/^(mem|str|__mem|__str|__stpcpy|__stpncpy|wmem|wcs|__lctrans|__get_locale|__newlocale|__ctype|isw|tow|btowc|mbr|mbs|wcr|__fdopen|__stdio|fflush|__lock|__unlock|__ofl|fclose|fopen|fread|fseek|ftell|__toread|__uflow|getc|ungetc|puts|fputs|fputc|putc|__overflow|__errno|__syscall|abort|__emscripten|emscripten_|_emscripten|__wasm|stackAlloc|stackSave|stackRestore|__funcs|__cxa_atexit|atexit|exit|_Exit|__time|clock|time|gettimeofday|__clock|__math|sin|cos|tan|exp|log|pow|sqrt|atan|asin|acos|floor|ceil|fmod|round|trunc|scalbn|__rem_pio2|__sin|__cos|__tan|__expo|__log|__pow|fmin|fmax|ldexp|hypot|cbrt|lround|lrint|rint|modf|copysign)/, "C library"],
     [/^(stbi|stbtt|stbir|stbiw|stb_)/, "stb"],
     [/^engine::gl::/, "engine/backend/gl"],
